@@ -1,0 +1,2 @@
+#include "cli/command_line.h"
+int RunCommandLine(int, char**) { return 0; }

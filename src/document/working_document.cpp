@@ -1,0 +1,129 @@
+#include "document/working_document.h"
+
+#include <cmath>
+
+#include "core/number_format.h"
+#include "core/pixel_math.h"
+#include "io/image_files.h"
+
+std::array<std::uint16_t, 256> BuildLightenTable() {
+    std::array<std::uint16_t, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[static_cast<std::size_t>(i)] =
+            static_cast<std::uint16_t>(RoundHalfEven(255.0L * std::pow(i / 255.0L, 0.85L)));
+    return t;
+}
+
+std::array<float, 256> BuildSineTable() {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i)
+        t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i / 255.0L) * 1.8L);
+    return t;
+}
+
+WorkingDocument::WorkingDocument(Host& host) : host_(&host) {
+    WorkImage.Allocate(256, 256);
+    WorkImage.Fill(MakePixel(0, 0, 0));
+    CopySurface(WorkImage, PreviewImage);
+    CopySurface(WorkImage, BufferImage);
+    RefreshDisplay(WorkImage);
+    CopySurface(WorkImage, LoadedImage);
+    Params.SetDefaults();
+    SineTable = BuildSineTable();
+    LightenTable = BuildLightenTable();
+    CurrentEffect = -1;
+}
+
+WorkingDocument::~WorkingDocument() {
+    WorkImage.Allocate(0, 0);
+    BufferImage.Allocate(0, 0);
+    PreviewImage.Allocate(0, 0);
+    LoadedImage.Allocate(0, 0);
+    Log.Close();
+}
+
+void WorkingDocument::BeginChange() {
+    host_->SetBusy(true);
+    PushSnapshot();
+}
+
+void WorkingDocument::PushSnapshot() {
+    Undo.PushSnapshot(WorkImage);
+    host_->UndoAvailable(true);
+}
+
+void WorkingDocument::EndChange() {
+    RefreshDisplay(WorkImage);
+    host_->SetBusy(false);
+}
+
+void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
+    Display.Allocate(surface.Width(), surface.Height());
+    host_->SetStatusText(0, "Width: " + std::to_string(Display.Width()));
+    host_->SetStatusText(1, "Height: " + std::to_string(Display.Height()));
+    surface.PaintTo(Display, 0, 0);
+    host_->ShowPicture(Display);
+}
+
+void WorkingDocument::UndoCommand() {
+    if (Undo.RestoreSnapshot(WorkImage)) {
+        host_->UndoAvailable(!Undo.UndoEmpty());
+        WriteLogLine("UnDo");
+    }
+    RefreshDisplay(WorkImage);
+}
+
+void WorkingDocument::ResetImage() {
+    PushSnapshot();
+    CopySurface(LoadedImage, WorkImage);
+    RefreshDisplay(WorkImage);
+    WriteLogLine("Image Reset");
+}
+
+bool WorkingDocument::LoadPictureIntoDocument(const std::string& fileName) {
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(fileName, picture, &error)) {
+        host_->ShowError(error);
+        return false;
+    }
+    TakeNewPicture(std::move(picture));
+    return true;
+}
+
+void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {
+    WorkImage = std::move(picture);
+    CopySurface(WorkImage, LoadedImage);
+    PreviewImage.Allocate(WorkImage.Width(), WorkImage.Height());
+    RefreshDisplay(WorkImage);
+}
+
+void WorkingDocument::ChangeUndoQuantity() {
+    const auto answer = host_->AskText("Change Number of Undo", "Enter a New Maximum Undo: ",
+                                       std::to_string(Undo.MaxUndo()));
+    if (!answer) return;
+    const auto value = ParseInt32(*answer);
+    if (!value) {
+        host_->ShowError(InvalidIntegerMessage(*answer));
+        return;
+    }
+    if (*value == Undo.MaxUndo()) return;
+    if (*value < 1) {
+        host_->ShowError("The number of undo levels must be at least 1 (you entered " +
+                         std::to_string(*value) + ").");
+        return;
+    }
+    if (!host_->Confirm(" This will clear current Undo buffers \rand reset all pointers.  Continue with "
+                        "\r          Undo modification?"))
+        return;
+    Undo.Reset(*value);
+    host_->UndoAvailable(false);
+}
+
+void WorkingDocument::WriteLogLine(std::string_view line) {
+    if (!Log.Logging()) return;
+    std::string error;
+    if (!Log.Write(line, &error)) host_->ShowError(error);
+}
+
+std::string WorkingDocument::LogFilePath() const { return ProgramFolder + "/VornLog.txt"; }

@@ -1,0 +1,92 @@
+#pragma once
+// The working document: the work image and its companions, the display copy,
+// the undo ring, the parameter store, the log, the shared random generator,
+// and the apply cycle every change goes through:
+//
+//   read parameters -> BeginChange (busy, one snapshot) -> change WorkImage
+//   -> EndChange (display and size panels, normal cursor) -> log line.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/colour.h"
+#include "core/fast_dib.h"
+#include "core/random.h"
+#include "document/host.h"
+#include "document/undo_ring.h"
+#include "effects/effect_store.h"
+#include "log/activity_log.h"
+
+class WorkingDocument {
+public:
+    explicit WorkingDocument(Host& host);
+    WorkingDocument(const WorkingDocument&) = delete;
+    WorkingDocument& operator=(const WorkingDocument&) = delete;
+    ~WorkingDocument();
+
+    Host& host() { return *host_; }
+
+    // Surfaces.  The display is a second copy of the work image that the
+    // drawing tools paint on; saving and copying read it.
+    TFastDIB WorkImage;
+    TFastDIB BufferImage;
+    TFastDIB PreviewImage;
+    TFastDIB LoadedImage;
+    TFastDIB Display;
+
+    // Computed once, never changed.
+    std::array<float, 256> SineTable{};
+    std::array<std::uint16_t, 256> LightenTable{};
+
+    UndoRing Undo;
+    EffectStore Params;
+    ActivityLog Log;
+    TRandom Random;
+
+    int CurrentEffect = -1;
+    std::string EffectLogName;
+    TColor PenColor = RGBColour(0, 0, 0);
+    TColor BrushColor = RGBColour(255, 255, 255);
+    // The folder the log file lives in (the program folder).
+    std::string ProgramFolder = ".";
+
+    // --- The apply cycle -------------------------------------------------
+    // Busy cursor and one undo snapshot, before the first pixel changes.
+    void BeginChange();
+    // Only the snapshot (commands that show no busy cursor).
+    void PushSnapshot();
+    // Display and size panels from WorkImage, normal cursor.
+    void EndChange();
+    // Shows a surface in the display (size, panels 0 and 1, pixels).
+    void RefreshDisplay(const TFastDIB& surface);
+
+    // --- Document commands ----------------------------------------------
+    // The Undo command: newest snapshot back, "UnDo" logged; the display is
+    // refreshed also when there was nothing to undo.
+    void UndoCommand();
+    // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
+    void ResetImage();
+    // Loads an image file into the document (work, loaded, preview, display).
+    // On failure shows the error through the host and changes nothing.
+    bool LoadPictureIntoDocument(const std::string& fileName);
+    // Puts a decoded picture into the document as a whole new picture.
+    void TakeNewPicture(TFastDIB&& picture);
+    // Asks for a new undo maximum and rebuilds the ring.
+    void ChangeUndoQuantity();
+
+    // --- Log ------------------------------------------------------------
+    bool Logging() const { return Log.Logging(); }
+    // Appends a line when logging is on; an I/O error reaches the host.
+    void WriteLogLine(std::string_view line);
+    std::string LogFilePath() const;
+
+private:
+    Host* host_;
+};
+
+// Entry i = Round(255 * (i / 255)^0.85), halves to even.
+std::array<std::uint16_t, 256> BuildLightenTable();
+// Entry i = sin(i / 255) * 1.8 in extended precision, stored as float.
+std::array<float, 256> BuildSineTable();

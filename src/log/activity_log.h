@@ -1,0 +1,38 @@
+#pragma once
+// The activity log file: while logging is on, every line is appended with
+// CR LF and written through to the file at once, so nothing is lost if the
+// program dies.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class ActivityLog {
+public:
+    ActivityLog() = default;
+    ActivityLog(const ActivityLog&) = delete;
+    ActivityLog& operator=(const ActivityLog&) = delete;
+    ~ActivityLog() { Close(); }
+
+    bool Logging() const { return file_ != nullptr; }
+    const std::string& Path() const { return path_; }
+
+    // Creates the file anew (an existing one is emptied) and starts logging.
+    // False with `error` set when the file cannot be created.
+    bool StartNew(const std::string& path, std::string* error);
+    // Opens the file for appending and starts logging.  A Ctrl+Z (code 26)
+    // in the last 128 bytes cuts the file at the first such character.
+    bool Append(const std::string& path, std::string* error);
+    void Close();
+
+    // Writes the line and CR LF when logging is on.  False with `error` set
+    // when the write fails.
+    bool Write(std::string_view line, std::string* error);
+
+private:
+    std::FILE* file_ = nullptr;
+    std::string path_;
+};
+
+// The I/O error text for a failed log operation on `path`.
+std::string LogIoError(const std::string& path);

@@ -1,0 +1,62 @@
+#pragma once
+// Shared test helpers: a scripted host and small pictures.
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fast_dib.h"
+#include "document/host.h"
+
+// Records everything the engine tells the user and answers from queues.
+// An empty queue answers "No" / "Cancel".
+class ScriptedHost : public Host {
+public:
+    void SetBusy(bool busy) override { busyCalls.push_back(busy); }
+    void ShowPicture(const TFastDIB&) override { ++repaints; }
+    void SetStatusText(int panel, std::string_view text) override {
+        if (panel >= 0 && panel < 8) status[panel] = std::string(text);
+    }
+    void UndoAvailable(bool available) override { undoAvailable = available; }
+    void Inform(std::string_view text) override { informs.emplace_back(text); }
+    void ShowError(std::string_view text) override { errors.emplace_back(text); }
+    bool Confirm(std::string_view text) override {
+        confirms.emplace_back(text);
+        return Pop(confirmAnswers, false);
+    }
+    std::optional<std::string> AskText(std::string_view, std::string_view prompt,
+                                       std::string_view preset) override {
+        prompts.emplace_back(std::string(prompt) + "|" + std::string(preset));
+        return Pop(textAnswers, std::optional<std::string>{});
+    }
+    std::optional<TColor> ChooseColour(TColor) override {
+        return Pop(colourAnswers, std::optional<TColor>{});
+    }
+
+    std::vector<bool> busyCalls;
+    int repaints = 0;
+    std::string status[8];
+    bool undoAvailable = false;
+    std::vector<std::string> informs, errors, confirms, prompts;
+    std::deque<bool> confirmAnswers;
+    std::deque<std::optional<std::string>> textAnswers;
+    std::deque<std::optional<TColor>> colourAnswers;
+
+private:
+    template <class T>
+    static T Pop(std::deque<T>& q, T fallback) {
+        if (q.empty()) return fallback;
+        T v = q.front();
+        q.pop_front();
+        return v;
+    }
+};
+
+// A w x h picture whose pixel (x, y) is MakePixel(r0 + x, g0 + y, b0 + x + y),
+// so every pixel is distinct in small pictures.
+TFastDIB Gradient(int w, int h, int r0 = 10, int g0 = 20, int b0 = 30);
+TFastDIB Flat(int w, int h, TPixel24 p);
+// A fresh temporary folder for one test (removed at exit).
+std::string TempFolder();
+std::string ReadFile(const std::string& path);
