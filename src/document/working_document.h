@@ -16,6 +16,7 @@
 #include "core/random.h"
 #include "document/host.h"
 #include "document/undo_ring.h"
+#include "effects/convolution.h"
 #include "effects/effect_store.h"
 #include "log/activity_log.h"
 
@@ -51,6 +52,14 @@ public:
     TColor BrushColor = RGBColour(255, 255, 255);
     // The folder the log file lives in (the program folder).
     std::string ProgramFolder = ".";
+
+    // Tool box state the effects read: the sine waves' "Use Peaks" and wrap
+    // check boxes (both checked at start), and the custom filter's texts.
+    bool UsePeaks = true;
+    bool WrapAround = true;
+    FilterModel CustomFilter;
+
+    // Effect families add the document state they own below this line.
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
