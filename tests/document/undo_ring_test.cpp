@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "document/undo_ring.h"
+#include "document/working_document.h"
+#include "support/test_support.h"
+
+namespace {
+TFastDIB Marked(int v, int w = 3, int h = 3) { return Flat(w, h, MakePixel(v, v, v)); }
+int Mark(const TFastDIB& d) { return d.PixelAt(0, 0).r; }
+}  // namespace
+
+TEST(UndoRing, ThreeSlotsFourChangesThreeUndos) {
+    UndoRing ring(3);
+    TFastDIB work = Marked(0);
+    for (int change = 1; change <= 4; ++change) {
+        ring.PushSnapshot(work);
+        work = Marked(change);
+    }
+    EXPECT_TRUE(ring.UndoFull());
+    EXPECT_EQ(ring.UndoCount(), 3);
+    for (int expected : {3, 2, 1}) {
+        ASSERT_TRUE(ring.RestoreSnapshot(work));
+        EXPECT_EQ(Mark(work), expected);
+    }
+    EXPECT_TRUE(ring.UndoEmpty());
+    EXPECT_FALSE(ring.RestoreSnapshot(work));  // a fourth undo does nothing
+    EXPECT_EQ(Mark(work), 1);
+}
+
+TEST(UndoRing, SlotsFollowTheRingOrder) {
+    UndoRing ring(3);
+    TFastDIB work = Marked(0);
+    ring.PushSnapshot(work);
+    ring.PushSnapshot(work);
+    ring.PushSnapshot(work);
+    EXPECT_EQ(ring.Order(), (std::vector<int>{0, 1, 2}));
+    ring.PushSnapshot(work);  // full: the oldest slot is reused as the newest
+    EXPECT_EQ(ring.Order(), (std::vector<int>{1, 2, 0}));
+    ring.RestoreSnapshot(work);
+    EXPECT_FALSE(ring.UndoFull());
+    EXPECT_EQ(ring.Order(), (std::vector<int>{1, 2}));
+    ring.PushSnapshot(Marked(77));  // appends in the slot just freed
+    EXPECT_EQ(ring.Order(), (std::vector<int>{1, 2, 0}));
+    ring.RestoreSnapshot(work);
+    EXPECT_EQ(Mark(work), 77);
+}
+
+TEST(UndoRing, OneSlotRingKeepsTheNewest) {
+    UndoRing ring(1);
+    TFastDIB work;
+    ring.PushSnapshot(Marked(5));
+    ring.PushSnapshot(Marked(6));
+    EXPECT_EQ(ring.Order(), (std::vector<int>{0}));
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(Mark(work), 6);
+    EXPECT_FALSE(ring.RestoreSnapshot(work));
+}
+
+TEST(UndoRing, RestoresSizeAndEveryPixelOfAPaddedPicture) {
+    UndoRing ring;
+    const TFastDIB before = Gradient(17, 13);
+    ring.PushSnapshot(before);
+    EXPECT_EQ(ring.BytesHeld(), 17u * 13u * 3u);  // packed, no padding kept
+    TFastDIB work = Marked(1, 256, 256);
+    ring.RestoreSnapshot(work);
+    ASSERT_EQ(work.Width(), 17);
+    ASSERT_EQ(work.Height(), 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x) ASSERT_EQ(work.PixelAt(y, x), before.PixelAt(y, x));
+    EXPECT_EQ(ring.BytesHeld(), 0u);
+}
+
+TEST(UndoRing, ResetDropsEverything) {
+    UndoRing ring(15);
+    ring.PushSnapshot(Marked(1));
+    ring.Reset(0);  // below 1 is taken as 1
+    EXPECT_EQ(ring.MaxUndo(), 1);
+    EXPECT_TRUE(ring.UndoEmpty());
+    TFastDIB work = Marked(9);
+    EXPECT_FALSE(ring.RestoreSnapshot(work));
+}
+
+TEST(ChangeUndoQuantity, AsksConfirmsAndRebuilds) {
+    ScriptedHost host;
+    WorkingDocument doc(host);
+    doc.BeginChange();
+    doc.EndChange();
+    host.textAnswers = {std::string("4")};
+    host.confirmAnswers = {true};
+    doc.ChangeUndoQuantity();
+    ASSERT_EQ(host.prompts.size(), 1u);
+    EXPECT_EQ(host.prompts[0], "Enter a New Maximum Undo: |15");
+    ASSERT_EQ(host.confirms.size(), 1u);
+    EXPECT_EQ(host.confirms[0],
+              " This will clear current Undo buffers \rand reset all pointers.  Continue with \r          Undo modification?");
+    EXPECT_EQ(doc.Undo.MaxUndo(), 4);
+    EXPECT_TRUE(doc.Undo.UndoEmpty());
+    EXPECT_FALSE(host.undoAvailable);
+}
+
+TEST(ChangeUndoQuantity, SameValueNoAndBadAnswersChangeNothing) {
+    struct Case { const char* answer; bool confirm; int confirms; int errors; };
+    const Case cases[] = {{"15", true, 0, 0}, {"7", false, 1, 0}, {"abc", true, 0, 1}, {"0", true, 0, 1}, {"-3", true, 0, 1}};
+    for (const auto& c : cases) {
+        ScriptedHost host;
+        WorkingDocument doc(host);
+        doc.PushSnapshot();
+        host.textAnswers = {std::string(c.answer)};
+        host.confirmAnswers = {c.confirm};
+        doc.ChangeUndoQuantity();
+        EXPECT_EQ(doc.Undo.MaxUndo(), 15) << c.answer;
+        EXPECT_EQ(doc.Undo.UndoCount(), 1) << c.answer;
+        EXPECT_EQ(static_cast<int>(host.confirms.size()), c.confirms) << c.answer;
+        EXPECT_EQ(static_cast<int>(host.errors.size()), c.errors) << c.answer;
+    }
+}
