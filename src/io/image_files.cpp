@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 #include <QImageReader>
@@ -16,6 +17,28 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 struct RaiseQtLimit {
     RaiseQtLimit() { QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 64); }
 };
+
+// Width and height from a BMP header, read before Qt sees the file, so an
+// absurd size is refused without any decoding.
+bool BmpHeaderSize(const std::string& fileName, std::int64_t& width, std::int64_t& height) {
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return false;
+    unsigned char h[26] = {};
+    const std::size_t got = std::fread(h, 1, sizeof h, f);
+    std::fclose(f);
+    if (got < 22 || h[0] != 'B' || h[1] != 'M') return false;
+    const std::uint32_t headerSize = h[14] | (h[15] << 8) | (h[16] << 16) | (std::uint32_t(h[17]) << 24);
+    if (headerSize == 12) {
+        width = static_cast<std::int16_t>(h[18] | (h[19] << 8));
+        height = static_cast<std::int16_t>(h[20] | (h[21] << 8));
+    } else {
+        if (got < 26) return false;
+        width = static_cast<std::int32_t>(h[18] | (h[19] << 8) | (h[20] << 16) | (std::uint32_t(h[21]) << 24));
+        height = static_cast<std::int32_t>(h[22] | (h[23] << 8) | (h[24] << 16) | (std::uint32_t(h[25]) << 24));
+    }
+    if (height < 0) height = -height;  // top-down rows
+    return true;
+}
 
 }  // namespace
 
@@ -50,6 +73,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     const std::string ext = FileExtension(fileName);
     if (ext != "bmp")
         return fail("Cannot open \"" + fileName + "\": unknown picture file extension \"." + ext + "\".");
+    std::int64_t headerW = 0, headerH = 0;
+    if (BmpHeaderSize(fileName, headerW, headerH)) {
+        const std::string tooLarge = CheckPictureSize(headerW, headerH);
+        if (!tooLarge.empty()) return fail(tooLarge);
+    }
     QImageReader reader(Q(fileName), "bmp");
     if (!reader.canRead())
         return fail("\"" + fileName + "\" is not a valid bitmap file.");
