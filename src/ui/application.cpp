@@ -1,11 +1,93 @@
 #include "ui/application.h"
 
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QLabel>
+#include <QPointer>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QSplashScreen>
+#include <QThread>
+#include <QTimer>
+#include <QPainter>
+
+#include "ui/vorn_tile.h"
+
+namespace {
+
+int gSignalPipe[2] = {-1, -1};
+
+void OnTerminate(int) {
+    const char c = 1;
+    [[maybe_unused]] auto n = ::write(gSignalPipe[1], &c, 1);
+}
+
+QPixmap SplashPicture() {
+    QPixmap pm(400, 200);
+    QPainter p(&pm);
+    QLinearGradient g(0, 0, 400, 200);
+    g.setColorAt(0, QColor(30, 60, 120));
+    g.setColorAt(1, QColor(90, 30, 110));
+    p.fillRect(pm.rect(), g);
+    // A faint repeating tile behind the greeting.
+    p.setPen(QColor(255, 255, 255, 40));
+    for (int y = 0; y < 200; y += 25)
+        for (int x = 0; x < 400; x += 25) p.drawEllipse(QPoint(x + 12, y + 12), 8, 8);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPointSize(22);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRect(0, 40, 400, 60), Qt::AlignCenter, "Welcome to Tessellor 99");
+    f.setPointSize(10);
+    f.setBold(false);
+    p.setFont(f);
+    p.drawText(QRect(0, 140, 400, 30), Qt::AlignCenter, "Initializing Environment...");
+    return pm;
+}
+
+}  // namespace
 
 int RunTessellorApplication(int argc, char** argv) {
     QApplication app(argc, argv);
-    QLabel label("Tessellor 99");
-    label.show();
+    QApplication::setApplicationName("Tessellor99");
+    QApplication::setApplicationDisplayName("Tessellor 99");
+    QApplication::setApplicationVersion(TESSELLOR_VERSION);
+
+    QStringList args = QApplication::arguments();
+    args.removeFirst();
+    const bool splash = !args.removeAll("--no-splash");
+
+    std::unique_ptr<QSplashScreen> splashWindow;
+    if (splash) {
+        splashWindow = std::make_unique<QSplashScreen>(SplashPicture());
+        splashWindow->show();
+        QApplication::processEvents();
+        QThread::msleep(2000);
+        splashWindow->repaint();
+    }
+
+    TfVornTile window(args);
+
+    // SIGTERM and SIGINT end the program as Exit does, without the question.
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
+        auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
+        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+            char c;
+            [[maybe_unused]] auto n = ::read(gSignalPipe[0], &c, 1);
+            window.QuitWithoutAsking();
+        });
+        struct sigaction sa = {};
+        sa.sa_handler = OnTerminate;
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        sigaction(SIGTERM, &sa, nullptr);
+        sigaction(SIGINT, &sa, nullptr);
+    }
+
+    if (splashWindow) splashWindow->finish(&window);
+    window.show();
     return app.exec();
 }

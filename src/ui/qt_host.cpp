@@ -1,0 +1,76 @@
+#include "ui/qt_host.h"
+
+#include <QApplication>
+#include <QColorDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+#include "ui/filter_dialog.h"
+
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+// The engine's confirmation texts break lines with CR; Qt wants LF.
+QString Lines(std::string_view s) { return Q(s).replace("\r\n", "\n").replace('\r', '\n'); }
+}  // namespace
+
+void QtHost::SetBusy(bool busy) {
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        ++busyDepth_;
+    } else if (busyDepth_ > 0) {
+        QApplication::restoreOverrideCursor();
+        --busyDepth_;
+    }
+}
+
+void QtHost::ShowPicture(const TFastDIB& picture) {
+    if (onShowPicture) onShowPicture(picture);
+}
+
+void QtHost::SetStatusText(int panel, std::string_view text) {
+    if (onStatusText) onStatusText(panel, Q(text));
+}
+
+void QtHost::UndoAvailable(bool available) {
+    if (onUndoAvailable) onUndoAvailable(available);
+}
+
+void QtHost::LoggingChanged(bool logging) {
+    if (onLoggingChanged) onLoggingChanged(logging);
+}
+
+void QtHost::Inform(std::string_view text) {
+    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Lines(text));
+}
+
+void QtHost::ShowError(std::string_view text) {
+    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), Lines(text));
+}
+
+bool QtHost::Confirm(std::string_view text) {
+    return QMessageBox::question(parent_, "Confirm", Lines(text), QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+bool QtHost::ConfirmOkCancel(std::string_view text) {
+    return QMessageBox::question(parent_, "Confirm", Lines(text), QMessageBox::Ok | QMessageBox::Cancel,
+                                 QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<std::string> QtHost::AskText(std::string_view caption, std::string_view prompt,
+                                           std::string_view preset) {
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
+    if (!ok) return std::nullopt;
+    return answer.toStdString();
+}
+
+std::optional<TColor> QtHost::ChooseColour(TColor initial) {
+    const QColor c = QColorDialog::getColor(QColor(RedOf(initial), GreenOf(initial), BlueOf(initial)), parent_);
+    if (!c.isValid()) return std::nullopt;
+    return RGBColour(c.red(), c.green(), c.blue());
+}
+
+bool QtHost::RunFilterDialog(FilterModel& model) { return filterDialog && filterDialog->Run(model); }
+
+bool QtHost::RunSizeDialog(SizerModel& model) { return onSizeDialog && onSizeDialog(model); }

@@ -1,0 +1,43 @@
+#pragma once
+// The window's answer to the engine: real dialogs and the main window's
+// display and status bar.
+
+#include <functional>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "document/host.h"
+
+class TfFilter;
+
+class QtHost : public Host {
+public:
+    explicit QtHost(QWidget* parent) : parent_(parent) {}
+
+    std::function<void(const TFastDIB&)> onShowPicture;
+    std::function<void(int, const QString&)> onStatusText;
+    std::function<void(bool)> onUndoAvailable;
+    std::function<void(bool)> onLoggingChanged;
+    std::function<bool(SizerModel&)> onSizeDialog;
+    TfFilter* filterDialog = nullptr;
+
+    void SetBusy(bool busy) override;
+    void ShowPicture(const TFastDIB& picture) override;
+    void SetStatusText(int panel, std::string_view text) override;
+    void UndoAvailable(bool available) override;
+    void LoggingChanged(bool logging) override;
+    void Inform(std::string_view text) override;
+    void ShowError(std::string_view text) override;
+    bool Confirm(std::string_view text) override;
+    bool ConfirmOkCancel(std::string_view text) override;
+    std::optional<std::string> AskText(std::string_view caption, std::string_view prompt,
+                                       std::string_view preset) override;
+    std::optional<TColor> ChooseColour(TColor initial) override;
+    bool RunFilterDialog(FilterModel& model) override;
+    bool RunSizeDialog(SizerModel& model) override;
+
+private:
+    QPointer<QWidget> parent_;
+    int busyDepth_ = 0;
+};

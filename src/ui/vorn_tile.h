@@ -1,0 +1,76 @@
+#pragma once
+// TfVornTile: the main window.  It owns the working document and forwards
+// every command to the engine; it holds no pixel logic of its own.
+
+#include <functional>
+#include <map>
+#include <memory>
+
+#include <QMainWindow>
+
+#include "document/working_document.h"
+#include "ui/qt_host.h"
+
+class DisplayView;
+class QAction;
+class QLabel;
+class QMenu;
+class QScrollArea;
+class QStatusBar;
+class TfFilter;
+class LoggingPanel;
+
+class TfVornTile : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TfVornTile(QStringList arguments = {}, QWidget* parent = nullptr);
+    ~TfVornTile() override;
+
+    WorkingDocument& Document() { return *doc_; }
+    QtHost& HostForDialogs() { return host_; }
+    // A menu command or tool bar button by its component name ("UnDo1", "bUndo").
+    QAction* Action(const QString& name) const;
+    QString StatusText(int panel) const;
+    DisplayView* Display() const { return imSine_; }
+    TfFilter* FilterDialog() const { return filterDialog_; }
+    bool DeferredStartDone() const { return deferredStartDone_; }
+    // Ends the program without the save question (a signal, a logout).
+    void QuitWithoutAsking();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Command = std::function<void()>;
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildLayout();
+    void BuildStatusBar();
+    QAction* AddItem(QMenu* menu, const char* name, const QString& text, const QString& shortcut = {},
+                     Command command = {});
+    void DeferredStart();
+    void ShowPicture(const TFastDIB& picture);
+    void SetStatus(int panel, const QString& text);
+
+    // Commands of the window itself.
+    void OpenStartupFile();
+    void UnDo1Click();
+    void DesignYourOwn1Click();
+    void FilterClick(int effectNumber);
+    void ClassicEmboss1Click();
+
+    QtHost host_;
+    std::unique_ptr<WorkingDocument> doc_;
+    QStringList arguments_;
+    std::map<QString, QAction*> actions_;
+    DisplayView* imSine_ = nullptr;
+    QWidget* pnlSine_ = nullptr;
+    QScrollArea* ScrollBox1_ = nullptr;
+    QLabel* panels_[6] = {};
+    LoggingPanel* loggingPanel_ = nullptr;
+    TfFilter* filterDialog_ = nullptr;
+    bool shownOnce_ = false;
+    bool deferredStartDone_ = false;
+    bool quitting_ = false;
+};

@@ -1,0 +1,67 @@
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "effects/convolution.h"
+#include "io/image_files.h"
+#include "support/test_support.h"
+#include "ui/display_view.h"
+#include "ui/filter_dialog.h"
+#include "ui/vorn_tile.h"
+
+TEST(TfVornTile, StartsWithTheBlackPictureAndItsSizePanels) {
+    TfVornTile w;
+    EXPECT_EQ(w.windowTitle(), "Tessellor 99");
+    EXPECT_EQ(w.StatusText(0), "Width: 256");
+    EXPECT_EQ(w.StatusText(1), "Height: 256");
+    EXPECT_EQ(w.StatusText(5), "Not Logging");
+    EXPECT_EQ(w.Display()->size(), QSize(256, 256));
+    ASSERT_NE(w.Action("bUndo"), nullptr);
+    EXPECT_FALSE(w.Action("bUndo")->isEnabled());
+}
+
+TEST(TfVornTile, OpensTheFileNamedOnTheCommandLineAfterShowing) {
+    const std::string file = TempFolder() + "/start.bmp";
+    ASSERT_TRUE(SaveImageFile(file, Gradient(100, 80), nullptr));
+    TfVornTile w({QString::fromStdString(file)});
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.DeferredStartDone());
+    EXPECT_EQ(w.StatusText(0), "Width: 100");
+    EXPECT_EQ(w.Display()->size(), QSize(100, 80));
+    EXPECT_TRUE(w.Document().Undo.UndoEmpty());
+}
+
+TEST(TfVornTile, FilterMenuItemsApplyAndUndo) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    TFastDIB expected = Gradient(5, 5);
+    Convolve3x3(expected, *FixedKernel(0));
+    QAction* soften = w.Action("SoftenMore1");
+    ASSERT_NE(soften, nullptr);
+    EXPECT_EQ(soften->shortcut(), QKeySequence("Ctrl+Alt+Y"));
+    soften->trigger();
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(2, 2), expected.PixelAt(2, 2));
+    EXPECT_TRUE(w.Action("bUndo")->isEnabled());
+    w.Action("UnDo1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(2, 2), Gradient(5, 5).PixelAt(2, 2));
+    EXPECT_FALSE(w.Action("bUndo")->isEnabled());
+}
+
+TEST(TfVornTile, DesignYourOwnDialogFeedsTheFilter) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(3, 3, MakePixel(10, 20, 30)));
+    QTimer::singleShot(0, [&w] {
+        TfFilter* dlg = w.FilterDialog();
+        const char* texts[] = {"0", "0", "0", "0", "2", "0", "0", "0", "0", "1"};
+        for (int i = 0; i < 10; ++i) dlg->Field(i)->setText(texts[i]);
+        dlg->accept();
+    });
+    w.Action("DesignYourOwn1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(1, 1), MakePixel(20, 40, 60));
+    EXPECT_EQ(w.Document().CustomFilter.texts[4], "2");
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+}
