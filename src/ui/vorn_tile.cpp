@@ -1,6 +1,9 @@
 #include "ui/vorn_tile.h"
 
 #include <QAction>
+#include <QActionGroup>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
@@ -11,8 +14,10 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 #include "effects/convolution.h"
+#include "io/image_files.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/glyphs.h"
@@ -141,11 +146,97 @@ QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text,
 
 void TfVornTile::BuildMenus() {
     QMenuBar* bar = menuBar();
+
+    QMenu* file = bar->addMenu("&File");
+    AddItem(file, "Open1", "&Open...", {}, [this] { Open1Click(); });
+    AddItem(file, "New1", "&New...");
+    AddItem(file, "SaveAs1", "Save &As...", {}, [this] { SaveAs1Click(); });
+    AddItem(file, "Print1", "&Print...");
+    file->addSeparator();
+    QMenu* log = file->addMenu("&Log");
+    log->setObjectName("Log1");
+    AddItem(log, "LogthisSession1", "&Log this Session");
+    AddItem(log, "CloseLog1", "&Close Log");
+    AddItem(log, "AppendtoLog1", "&Append to Log");
+    AddItem(log, "ViewLog1", "&View Log");
+    AddItem(log, "EditLog1", "&Edit Log");
+    file->addSeparator();
+    AddItem(file, "Exit1", "E&xit", {}, [this] { close(); });
+
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
+    AddItem(edit, "Copy1", "&Copy", "Ctrl+C");
+    QMenu* paste = edit->addMenu("&Paste");
+    paste->setObjectName("Paste1");
+    AddItem(paste, "AsSelection1", "As &Selection");
+    AddItem(paste, "ReplaceImage1", "&Replace Image", "Ctrl+V");
+    AddItem(paste, "Transparent1", "&Transparent...");
     AddItem(edit, "Reset1", "&Reset to Loaded Picture", {}, [this] { doc_->ResetImage(); });
 
-    QMenu* effects = bar->addMenu("E&ffects");
+    QMenu* gradient = bar->addMenu("&Gradient");
+    AddItem(gradient, "Design1", "&Design...");
+    AddItem(gradient, "PasteToImage1", "&Paste to Image");
+    AddItem(gradient, "MergeWithImage1", "&Merge with Image");
+
+    QMenu* buffer = bar->addMenu("&Buffer");
+    AddItem(buffer, "CopyImagetoBuffer1", "&Copy Image to Buffer");
+    AddItem(buffer, "PasteBuffertoImage1", "&Paste Buffer to Image");
+    AddItem(buffer, "MergeBufferWithImage1", "&Merge Buffer with Image");
+    AddItem(buffer, "LoadBufferfromFile1", "&Load Buffer from File...");
+    AddItem(buffer, "CopyBuffertoClipboard1", "Copy Buffer to Clip&board");
+    AddItem(buffer, "PasteClipboardtoBuffer1", "Paste Clipboard to B&uffer");
+
+    QMenu* image = bar->addMenu("&Image");
+    AddItem(image, "TestTiles1", "&Test Tiles");
+    QMenu* seamless = image->addMenu("&Seamless");
+    seamless->setObjectName("Seamless1");
+    QMenu* merge = seamless->addMenu("&Edge Merge");
+    merge->setObjectName("EdgeMerge1");
+    AddItem(merge, "N1161", "1/16");
+    AddItem(merge, "N181", "1/8");
+    AddItem(merge, "N141", "1/4");
+    AddItem(seamless, "N4WayFlip1", "&4-Way Flip");
+    AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper");
+
+    effectsMenu_ = bar->addMenu("E&ffects");
+    effectsMenu_->setObjectName("Effects1");
+    BuildEffectsMenu(effectsMenu_);
+
+    QMenu* pen = bar->addMenu("&Pen");
+    const std::pair<const char*, const char*> penModes[] = {
+        {"Normal1", "&Normal"},           {"MaskNotPen1", "Mask Not Pen"}, {"MaskPen1", "Mask Pen"},
+        {"MaskPenNot1", "Mask Pen Not"},  {"MergeNotPen1", "Merge Not Pen"}, {"MergePen1", "Merge Pen"},
+        {"MergePenNot1", "Merge Pen Not"}, {"NotCopyPen1", "Not Copy Pen"}, {"NotMaskPen1", "Not Mask Pen"},
+        {"NotMergePen1", "Not Merge Pen"}, {"NotXORPen1", "Not XOR Pen"}, {"XORPen1", "XOR Pen"}};
+    for (auto [name, text] : penModes) AddItem(pen, name, text)->setCheckable(true);
+    Action("Normal1")->setChecked(true);
+
+    QMenu* options = bar->addMenu("&Options");
+    AddItem(options, "SetJPGCompression2", "Set &JPG Compression...");
+    QMenu* gif = options->addMenu("&GIF Transparency");
+    gif->setObjectName("GIFTransparency1");
+    auto* group = new QActionGroup(this);
+    QAction* showDlg = AddItem(gif, "ShowDialogDuringSave1", "&Show Dialog During Save", {}, [] {});
+    QAction* hideDlg = AddItem(gif, "HideDialogDuringSave1", "&Hide Dialog During Save", {}, [] {});
+    for (QAction* a : {showDlg, hideDlg}) {
+        a->setCheckable(true);
+        group->addAction(a);
+    }
+    hideDlg->setChecked(true);
+    QMenu* logFile = options->addMenu("&Log File");
+    logFile->setObjectName("LogFile1");
+    AddItem(logFile, "SaveImagewithLogFileName1", "&Save Image with Log File Name", {}, [] {})->setCheckable(true);
+    AddItem(options, "ChangeUndoQuantity1", "Change &Undo Quantity...", {}, [this] { doc_->ChangeUndoQuantity(); });
+    AddItem(options, "PromptforSaveAtTermination1", "&Prompt for Save at Termination", {}, [] {})
+        ->setCheckable(true);
+    AddItem(options, "PrintShortcutKeyList1", "Print Shortcut &Key List...");
+
+    QMenu* help = bar->addMenu("&Help");
+    AddItem(help, "Contents1", "&Contents");
+    AddItem(help, "About1", "&About...");
+}
+
+void TfVornTile::BuildEffectsMenu(QMenu* effects) {
     QMenu* filters = effects->addMenu("&Filters");
     filters->setObjectName("Filters1");
     struct Fixed { int n; const char* item; const char* text; const char* key; };
@@ -171,13 +262,67 @@ void TfVornTile::BuildToolBar() {
     QToolBar* tb = addToolBar("Tools");
     tb->setObjectName("ToolBar1");
     tb->setMovable(false);
+    tb->setFloatable(false);
     tb->setIconSize(QSize(16, 16));
-    auto* undo = tb->addAction(GlyphIcon(Glyph::Undo), "Undo");
-    undo->setObjectName("bUndo");
-    undo->setToolTip("Undo the last change");
-    undo->setEnabled(false);
-    connect(undo, &QAction::triggered, this, [this] { UnDo1Click(); });
-    actions_["bUndo"] = undo;
+    tb->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    struct Button { const char* name; Glyph glyph; const char* hint; const char* command; };
+    // nullptr marks a separator; "command" is the menu item the button runs.
+    const Button buttons[] = {
+        {"bOpen", Glyph::Open, "Open a picture", "Open1"},
+        {"bSave", Glyph::Save, "Save the picture", "SaveAs1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bCopy", Glyph::Copy, "Copy the picture to the clipboard", "Copy1"},
+        {"bPaste", Glyph::Paste, "Paste the clipboard as the picture", "ReplaceImage1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bTools", Glyph::Tools, "Show or hide the tool box", nullptr},
+        {"bColor", Glyph::Colour, "Show or hide the colour sliders", nullptr},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bGo", Glyph::Apply, "Apply the chosen effect", nullptr},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bUndo", Glyph::Undo, "Undo the last change", "UnDo1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bPrint", Glyph::Print, "Print the picture", "Print1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bPstGrad", Glyph::PasteGradient, "Paste the gradient as the picture", "PasteToImage1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bCpyBufr", Glyph::CopyToBuffer, "Copy the picture to the buffer", "CopyImagetoBuffer1"},
+        {"bPstBufr", Glyph::PasteBuffer, "Paste the buffer into the picture", "PasteBuffertoImage1"},
+        {nullptr, Glyph::Open, nullptr, nullptr},
+        {"bPreview", Glyph::Preview, "Preview the picture as tiles", "TestTiles1"},
+    };
+    for (const Button& b : buttons) {
+        if (!b.name) {
+            tb->addSeparator();
+            continue;
+        }
+        auto* a = new QAction(GlyphIcon(b.glyph), b.hint, this);
+        a->setObjectName(b.name);
+        a->setToolTip(b.hint);
+        if (std::string_view(b.name) == "bGo") {
+            a->setText("Apply");
+            a->setIconText("Apply");
+        }
+        tb->addAction(a);
+        actions_[b.name] = a;
+        if (b.command) {
+            QAction* item = Action(b.command);
+            a->setEnabled(item && item->isEnabled());
+            if (item) {
+                connect(a, &QAction::triggered, item, &QAction::trigger);
+                // The button follows its menu item, except Undo, which starts disabled.
+                if (std::string_view(b.name) != "bUndo")
+                    connect(item, &QAction::changed, a, [a, item] { a->setEnabled(item->isEnabled()); });
+            }
+        } else {
+            a->setEnabled(false);
+        }
+    }
+    Action("bUndo")->setEnabled(false);
+    if (auto* go = qobject_cast<QToolButton*>(tb->widgetForAction(Action("bGo")))) {
+        go->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        go->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
+        go->setMinimumWidth(63);
+    }
 }
 
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
@@ -245,4 +390,22 @@ void TfVornTile::DesignYourOwn1Click() {
     Convolve3x3(doc_->WorkImage, *kernel);
     doc_->EndChange();
     doc_->WriteLogLine(doc_->CustomFilter.LogLine());
+}
+
+void TfVornTile::Open1Click() {
+    const QString name = QFileDialog::getOpenFileName(this, "Open", lastFolder_, "Bitmaps (*.bmp)");
+    if (name.isEmpty()) return;
+    doc_->PushSnapshot();
+    if (!doc_->LoadPictureIntoDocument(name.toStdString())) return;
+    lastFolder_ = QFileInfo(name).absolutePath();
+    doc_->WriteLogLine("Open File " + QFileInfo(name).absoluteFilePath().toStdString());
+}
+
+void TfVornTile::SaveAs1Click() {
+    QString name = QFileDialog::getSaveFileName(this, "Save As", lastFolder_, "Bitmaps (*.bmp)");
+    if (name.isEmpty()) return;
+    if (QFileInfo(name).suffix().isEmpty()) name += ".bmp";
+    lastFolder_ = QFileInfo(name).absolutePath();
+    std::string error;
+    if (!SaveImageFile(name.toStdString(), doc_->Display, &error)) host_.ShowError(error);
 }

@@ -44,6 +44,7 @@ protected:
 private:
     using Command = std::function<void()>;
     void BuildMenus();
+    void BuildEffectsMenu(QMenu* effects);
     void BuildToolBar();
     void BuildLayout();
     void BuildStatusBar();
@@ -55,6 +56,8 @@ private:
 
     // Commands of the window itself.
     void OpenStartupFile();
+    void Open1Click();
+    void SaveAs1Click();
     void UnDo1Click();
     void DesignYourOwn1Click();
     void FilterClick(int effectNumber);
@@ -70,6 +73,8 @@ private:
     QLabel* panels_[6] = {};
     LoggingPanel* loggingPanel_ = nullptr;
     TfFilter* filterDialog_ = nullptr;
+    QMenu* effectsMenu_ = nullptr;
+    QString lastFolder_;
     bool shownOnce_ = false;
     bool deferredStartDone_ = false;
     bool quitting_ = false;
