@@ -1,0 +1,53 @@
+#include "ui/panel_widgets.h"
+
+#include <QPainter>
+
+#include "core/fast_dib.h"
+
+Label3D::Label3D(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAlignment(Qt::AlignCenter);
+    QFont f = font();
+    f.setBold(true);
+    setFont(f);
+}
+
+void Label3D::SetStyle3D(Style style) {
+    style_ = style;
+    update();
+}
+
+void Label3D::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QPalette pal = palette();
+    const QColor light = pal.color(QPalette::Light), dark = pal.color(QPalette::Dark);
+    const QRect r = contentsRect();
+    // Raised text has its highlight above-left; inset text has it below-right.
+    const int d = style_ == Style::Raised ? -1 : 1;
+    p.setPen(light);
+    p.drawText(r.translated(d, d), int(alignment()), text());
+    p.setPen(dark);
+    p.drawText(r.translated(-d, -d), int(alignment()), text());
+    p.setPen(pal.color(QPalette::WindowText));
+    p.drawText(r, int(alignment()), text());
+}
+
+Thumbnail::Thumbnail(QWidget* parent) : QWidget(parent) { setFixedSize(65, 65); }
+
+void Thumbnail::SetPicture(const TFastDIB& picture) {
+    if (picture.Empty()) {
+        image_ = QImage();
+    } else {
+        TFastDIB small(65, 65);
+        picture.StretchTo(small, 0, 0, 65, 65);
+        image_ = SurfaceToImage(small);
+    }
+    update();
+}
+
+void Thumbnail::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Dark));
+    if (!image_.isNull()) p.drawImage(rect(), image_);
+}
+
+void Thumbnail::mouseDoubleClickEvent(QMouseEvent*) { Q_EMIT DoubleClicked(); }
