@@ -24,17 +24,18 @@ TFastDIB Reference(const TFastDIB& s, const Kernel3x3& k) {
     TFastDIB out = s;
     for (int y = 0; y < s.Height(); ++y)
         for (int x = 0; x < s.Width(); ++x) {
-            int sum[3] = {0, 0, 0};
+            std::uint32_t sum[3] = {0, 0, 0};  // wraps like the 32-bit sum
             for (int j = 0; j < 3; ++j)
                 for (int i = 0; i < 3; ++i) {
                     const TPixel24 p = PaddedAt(s, x + i, y + j);
-                    const int wgt = k.weights[3 * j + i];
+                    const std::uint32_t wgt = static_cast<std::uint32_t>(k.weights[3 * j + i]);
                     sum[0] += wgt * p.b;
                     sum[1] += wgt * p.g;
                     sum[2] += wgt * p.r;
                 }
             const int d = k.divisor;
-            out.PutPixel(y, x, MakePixel(ClampFilter(sum[2] / d), ClampFilter(sum[1] / d), ClampFilter(sum[0] / d)));
+            auto q = [d](std::uint32_t v) { return ClampFilter(static_cast<std::int32_t>(v) / d); };
+            out.PutPixel(y, x, MakePixel(q(sum[2]), q(sum[1]), q(sum[0])));
         }
     return out;
 }
@@ -208,4 +209,22 @@ TEST(FilterModel, DivisorMinusOneMakesOrdinaryPicturesBlack) {
     TFastDIB pic = Gradient(5, 5, 200, 200, 200);
     Convolve3x3(pic, *m.ToKernel(nullptr));
     EXPECT_EQ(pic.PixelAt(2, 2), MakePixel(0, 0, 0));
+}
+
+TEST(Convolve3x3, EveryArithmeticPathMatchesTheReference) {
+    // Small sums with various divisors, sums up to 2^24, and huge weights
+    // whose sums wrap in 32 bits all give the reference's bytes.
+    const Kernel3x3 kernels[] = {
+        {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 7},          {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 3},
+        {{5, -3, 2, 7, -9, 4, 1, 1, 1}, 13},       {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 65535},
+        {{3000, -20, 10, 0, 5, 0, -7000, 3, 3}, 9}, {{1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 40000},
+        {{2000000, -1, 1, 0, 3, 0, 1, 1, 1}, 65521}, {{1 << 30, 1 << 30, 3, 0, 0, 0, 0, 0, -5}, 2},
+        {{1, 1, 1, 1, 1, 1, 1, 1, 1}, 1},          {{2, 0, 0, 0, 0, 0, 0, 0, 0}, 5}};
+    for (const auto& k : kernels) {
+        TFastDIB pic = Gradient(19, 7, 0, 100, 200);
+        for (int x = 0; x < 19; ++x) pic.PutPixel(3, x, MakePixel(255 - x, x * 13 % 256, 255));
+        const TFastDIB expected = Reference(pic, k);
+        Convolve3x3(pic, k);
+        ExpectSame(pic, expected, "kernel starting " + std::to_string(k.weights[0]) + " / " + std::to_string(k.divisor));
+    }
 }
