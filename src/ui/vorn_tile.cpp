@@ -18,6 +18,7 @@
 
 #include "effects/convolution.h"
 #include "io/image_files.h"
+#include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/glyphs.h"
@@ -233,7 +234,10 @@ void TfVornTile::BuildMenus() {
 
     QMenu* help = bar->addMenu("&Help");
     AddItem(help, "Contents1", "&Contents");
-    AddItem(help, "About1", "&About...");
+    AddItem(help, "About1", "&About...", {}, [this] {
+        if (!about_) about_ = new TfAbout(this);
+        about_->exec();
+    });
 }
 
 void TfVornTile::BuildEffectsMenu(QMenu* effects) {

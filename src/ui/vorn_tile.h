@@ -18,6 +18,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class TfFilter;
+class TfAbout;
 class LoggingPanel;
 
 class TfVornTile : public QMainWindow {
@@ -74,6 +75,7 @@ private:
     LoggingPanel* loggingPanel_ = nullptr;
     TfFilter* filterDialog_ = nullptr;
     QMenu* effectsMenu_ = nullptr;
+    TfAbout* about_ = nullptr;
     QString lastFolder_;
     bool shownOnce_ = false;
     bool deferredStartDone_ = false;
