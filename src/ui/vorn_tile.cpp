@@ -1,6 +1,13 @@
 #include "ui/vorn_tile.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
 #include <QActionGroup>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -56,6 +63,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     : QMainWindow(parent), host_(this), arguments_(std::move(arguments)) {
     setObjectName("TfVornTile");
     setWindowTitle("Tessellor 99");
+    setAcceptDrops(true);
     resize(541, 445);
     doc_ = std::make_unique<WorkingDocument>(host_);
     filterDialog_ = new TfFilter(this);
@@ -230,7 +238,7 @@ void TfVornTile::BuildMenus() {
     AddItem(options, "ChangeUndoQuantity1", "Change &Undo Quantity...", {}, [this] { doc_->ChangeUndoQuantity(); });
     AddItem(options, "PromptforSaveAtTermination1", "&Prompt for Save at Termination", {}, [] {})
         ->setCheckable(true);
-    AddItem(options, "PrintShortcutKeyList1", "Print Shortcut &Key List...");
+    AddItem(options, "PrintShortcutKeyList1", "Print Shortcut &Key List...", {}, [this] { PrintShortcutKeyList1Click(); });
 
     QMenu* help = bar->addMenu("&Help");
     AddItem(help, "Contents1", "&Contents");
@@ -359,7 +367,72 @@ void TfVornTile::OpenStartupFile() {
     doc_->LoadPictureIntoDocument(arguments_.first().toStdString());
 }
 
-void TfVornTile::closeEvent(QCloseEvent* event) { event->accept(); }
+void TfVornTile::closeEvent(QCloseEvent* event) {
+    QAction* prompt = Action("PromptforSaveAtTermination1");
+    if (!quitting_ && prompt && prompt->isChecked()) {
+        const auto answer = QMessageBox::question(
+            this, "Confirm",
+            "Save the Current Image?\n\n(To avoid this prompt, uncheck the menu item under the Options menu)",
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        if (answer == QMessageBox::Cancel) {
+            event->ignore();
+            return;
+        }
+        if (answer == QMessageBox::Yes) SaveAs1Click();  // closes even if the save was cancelled
+    }
+    if (onClosing) onClosing();
+    event->accept();
+}
+
+QStringList TfVornTile::ShortcutList() const {
+    QStringList lines;
+    std::function<void(const QMenu*, const QString&)> walk = [&](const QMenu* menu, const QString& path) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const QString text = QString(a->text()).remove('&');
+            if (a->menu()) {
+                walk(a->menu(), path + text + " > ");
+            } else if (!a->shortcut().isEmpty()) {
+                lines << path + text + "\t" + a->shortcut().toString(QKeySequence::NativeText);
+            }
+        }
+    };
+    for (QAction* top : menuBar()->actions())
+        if (top->menu()) walk(top->menu(), QString(top->text()).remove('&') + " > ");
+    return lines;
+}
+
+void TfVornTile::PrintShortcutKeyList1Click() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setWindowTitle("Print Shortcut Key List");
+    if (dialog.exec() != QDialog::Accepted) return;
+    PrintShortcutList(printer);
+}
+
+void TfVornTile::PrintShortcutList(QPrinter& printer) const {
+    QString html = "<h2>Tessellor 99 shortcut keys</h2><table cellspacing=0 cellpadding=2>";
+    for (const QString& line : ShortcutList()) {
+        const QStringList parts = line.split('\t');
+        html += "<tr><td>" + parts.value(0).toHtmlEscaped() + "</td><td>&nbsp;&nbsp;<b>" +
+                parts.value(1).toHtmlEscaped() + "</b></td></tr>";
+    }
+    html += "</table>";
+    QTextDocument doc;
+    doc.setHtml(html);
+    doc.print(&printer);
+}
+
+void TfVornTile::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls() && event->mimeData()->urls().value(0).isLocalFile()) event->acceptProposedAction();
+}
+
+void TfVornTile::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || !urls.first().isLocalFile()) return;
+    event->acceptProposedAction();
+    OpenFile(urls.first().toLocalFile());
+}
 
 void TfVornTile::QuitWithoutAsking() {
     quitting_ = true;
@@ -399,6 +472,10 @@ void TfVornTile::DesignYourOwn1Click() {
 void TfVornTile::Open1Click() {
     const QString name = QFileDialog::getOpenFileName(this, "Open", lastFolder_, "Bitmaps (*.bmp)");
     if (name.isEmpty()) return;
+    OpenFile(name);
+}
+
+void TfVornTile::OpenFile(const QString& name) {
     doc_->PushSnapshot();
     if (!doc_->LoadPictureIntoDocument(name.toStdString())) return;
     lastFolder_ = QFileInfo(name).absolutePath();

@@ -13,6 +13,7 @@
 
 class DisplayView;
 class QAction;
+class QPrinter;
 class QLabel;
 class QMenu;
 class QScrollArea;
@@ -37,10 +38,19 @@ public:
     bool DeferredStartDone() const { return deferredStartDone_; }
     // Ends the program without the save question (a signal, a logout).
     void QuitWithoutAsking();
+    // Every menu command with a shortcut: "Menu > Item<TAB>Shortcut", menu order.
+    QStringList ShortcutList() const;
+    void PrintShortcutList(QPrinter& printer) const;
+    // Opens a picture file as Open does once the name is chosen.
+    void OpenFile(const QString& name);
+    // Runs when the window closes for good (settings are written here).
+    std::function<void()> onClosing;
 
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     using Command = std::function<void()>;
@@ -59,6 +69,7 @@ private:
     void OpenStartupFile();
     void Open1Click();
     void SaveAs1Click();
+    void PrintShortcutKeyList1Click();
     void UnDo1Click();
     void DesignYourOwn1Click();
     void FilterClick(int effectNumber);

@@ -65,3 +65,42 @@ TEST(TfVornTile, DesignYourOwnDialogFeedsTheFilter) {
     EXPECT_EQ(w.Document().CustomFilter.texts[4], "2");
     EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
 }
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPrinter>
+
+TEST(TfVornTile, ShortcutListComesFromTheMenusAndPrints) {
+    TfVornTile w;
+    const QStringList list = w.ShortcutList();
+    EXPECT_TRUE(list.contains("Edit > Undo\t" + QKeySequence("Ctrl+Z").toString(QKeySequence::NativeText)));
+    EXPECT_TRUE(list.contains("Effects > Filters > Soften More\t" +
+                              QKeySequence("Ctrl+Alt+Y").toString(QKeySequence::NativeText)));
+    const QString pdf = QString::fromStdString(TempFolder() + "/keys.pdf");
+    QPrinter printer;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    w.PrintShortcutList(printer);
+    EXPECT_EQ(ReadFile(pdf.toStdString()).substr(0, 4), "%PDF");
+}
+
+TEST(TfVornTile, CloseQueryCancelKeepsTheWindowOpen) {
+    TfVornTile w;
+    w.show();
+    w.Action("PromptforSaveAtTermination1")->setChecked(true);
+    QString asked;
+    QTimer::singleShot(0, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        asked = box->text();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(asked, "Save the Current Image?\n\n(To avoid this prompt, uncheck the menu item under the Options menu)");
+    w.Action("PromptforSaveAtTermination1")->setChecked(false);
+    bool closing = false;
+    w.onClosing = [&closing] { closing = true; };
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(closing);
+}
