@@ -1,0 +1,52 @@
+#pragma once
+// The dispatch: Apply (tool bar, tool box, tree), the Effects menu commands
+// and the tree's choices.  Every effect's pixel work is one routine in a
+// table keyed by effect number; the routine runs the whole apply cycle from
+// the parameter store.
+
+#include <string>
+#include <string_view>
+
+class WorkingDocument;
+class PanelModel;
+
+// Runs an effect from the store; false when nothing was changed because the
+// user cancelled one of its dialogs or a value was refused.
+using EffectRoutine = bool (*)(WorkingDocument&);
+
+// The routine of effect n, nullptr while it is not wired.
+EffectRoutine EffectRoutineOf(int n);
+// Whether effect n can run: its routine exists (Scroll needs none).  The
+// window disables the menu item and tree leaf of an effect that cannot.
+bool EffectAvailable(int n);
+// Replaces the routine of effect n and returns the previous one (tests).
+EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine);
+
+// "<name>" is not available yet.
+std::string NotAvailableMessage(int n);
+
+enum class EffectOutcome {
+    Done,          // the effect ran (or, for Scroll, its value was stored)
+    NoEffect,      // no effect chosen
+    NotAvailable,  // the effect's routine is not wired
+    BadField,      // a field was not a number; the conversion message was shown
+    Cancelled,     // the routine changed nothing (dialog cancelled, value refused)
+};
+
+// Apply: bGo, bGo2, the tree's double-click and Enter key.  Reads the current
+// effect's fields into the store (with the corrections of Gaussian Blur,
+// Astroid and Whirl/Pinch), runs its routine and logs its line.
+EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel);
+
+// The Effects menu command of effect n: the routine from the store, then n
+// becomes the current effect under its menu log name, the panel shows it and
+// its line is logged (Design Your Own, the resizes and Scroll differ).
+EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n);
+
+// The tree's selection changed or a mouse button went down on a node.
+void ChooseEffectFromTree(WorkingDocument& doc, PanelModel& panel, std::string_view text);
+// A double-click on a node: a leaf is chosen and applied; a group node only
+// clears the choice.
+EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::string_view text);
+// The Enter key in the tree (the window swallows the key).
+EffectOutcome TreeEnterKey(WorkingDocument& doc, PanelModel& panel);

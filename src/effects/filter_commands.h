@@ -1,0 +1,19 @@
+#pragma once
+// The commands around the 3 x 3 filters: each runs the whole apply cycle
+// from the parameter store and returns false when nothing was changed
+// (the user cancelled, or a value was refused).
+
+class WorkingDocument;
+
+// Fixed-kernel filters 0-5 and 7-12.
+bool FixedFilterCommand(WorkingDocument& doc, int effectNumber);
+template <int N>
+bool FixedFilterRoutine(WorkingDocument& doc) {
+    return FixedFilterCommand(doc, N);
+}
+// Effect 6, amount EffectVals[6], PreviewImage as the scratch copy.
+bool ClassicEmbossCommand(WorkingDocument& doc);
+// Effect 14: the custom filter dialog, then the filter and the dialog's own
+// log line.  A field that is not an integer or a zero divisor is refused
+// with a message and changes nothing.
+bool DesignYourOwnCommand(WorkingDocument& doc);
