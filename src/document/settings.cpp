@@ -200,16 +200,18 @@ void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings) {
     ini.WriteString(s, "Pen Size", settings.PenSize);
 }
 
-bool LoadFilterSettings(const IniFile& ini, FilterModel& model) {
+static_assert(std::tuple_size_v<FilterTexts> == FilterModel::kKeys.size());
+
+bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts) {
     if (!SettingsPresent(ini)) return false;
     for (std::size_t i = 0; i < FilterModel::kKeys.size(); ++i)
-        model.texts[i] = ini.ReadString(kFilterSection, FilterModel::kKeys[i], FilterModel::kDefaults[i]);
+        texts[i] = ini.ReadString(kFilterSection, FilterModel::kKeys[i], FilterModel::kDefaults[i]);
     return true;
 }
 
-void SaveFilterSettings(IniFile& ini, const FilterModel& model) {
+void SaveFilterSettings(IniFile& ini, const FilterTexts& texts) {
     for (std::size_t i = 0; i < FilterModel::kKeys.size(); ++i)
-        ini.WriteString(kFilterSection, FilterModel::kKeys[i], model.texts[i]);
+        ini.WriteString(kFilterSection, FilterModel::kKeys[i], texts[i]);
 }
 
 bool LoadJpegSettings(const IniFile& ini, JpegDialogSettings& settings) {

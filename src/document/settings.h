@@ -13,6 +13,7 @@
 // The readers and writers work on an IniFile; LoadSettingsFile and
 // UpdateSettingsFile open and replace the file around them.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -23,7 +24,6 @@
 #include "document/ini_file.h"
 
 struct EffectStore;
-class FilterModel;
 
 inline constexpr std::string_view kEffectValsSection = "EffectVals";
 inline constexpr std::string_view kMainFormSection = "MainForm";
@@ -104,8 +104,10 @@ void SaveMainSettings(IniFile& ini, const EffectStore& store, const MainWindowSe
 bool LoadToolBoxSettings(const IniFile& ini, ToolBoxSettings& settings);
 void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings);
 
-bool LoadFilterSettings(const IniFile& ini, FilterModel& model);
-void SaveFilterSettings(IniFile& ini, const FilterModel& model);
+// The custom filter dialog's ten texts (`FilterModel::texts`: e1..e9, eDiv).
+using FilterTexts = std::array<std::string, 10>;
+bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts);
+void SaveFilterSettings(IniFile& ini, const FilterTexts& texts);
 
 bool LoadJpegSettings(const IniFile& ini, JpegDialogSettings& settings);
 void SaveJpegSettings(IniFile& ini, const JpegDialogSettings& settings);
