@@ -1,2 +1,332 @@
 #include "cli/command_line.h"
-int RunCommandLine(int, char**) { return 0; }
+
+#include <cctype>
+#include <iostream>
+#include <map>
+#include <sstream>
+
+#include "cli/cli_host.h"
+#include "cli/named_commands.h"
+#include "core/number_format.h"
+#include "document/settings.h"
+#include "document/working_document.h"
+#include "effects/catalogue.h"
+#include "effects/dispatch.h"
+#include "effects/panel_model.h"
+#include "io/image_files.h"
+
+namespace {
+
+const char* const kUsage =
+    "Usage:\n"
+    "  tessellor --help | --version\n"
+    "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
+    "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
+    "\n"
+    "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
+    "        the picture the program starts with)\n"
+    "OUTPUT  the image file to write; its name's extension selects the format\n"
+    "COMMAND an effect number (0-65), an effect name or its menu name (letter case\n"
+    "        ignored), or a named command; commands run in order, each as its\n"
+    "        Effects menu command runs it, with its own log line\n"
+    "\n"
+    "Options:\n"
+    "  --set KEY=VALUE     store a parameter first (EffectVals<n> or a named value)\n"
+    "  --settings FILE     read the EffectVals section of a settings file first\n"
+    "  --pen RRGGBB        the pen colour (default 000000)\n"
+    "  --brush RRGGBB      the brush colour (default FFFFFF)\n"
+    "  --kernel \"E1 .. E9 DIV\"  the custom filter's ten fields (Design Your Own)\n"
+    "  --colour RRGGBB     the colour the colour dialog returns (Tint)\n"
+    "  --size WxH          the size dialog's result\n"
+    "  --peaks on|off      the sine waves' Use Peaks box (default on)\n"
+    "  --wrap on|off       the sine waves' wrap box (default on)\n"
+    "  --yes | --no        the answer to confirmations (default yes)\n"
+    "  --seed N            the random generator's seed at start (default 0)\n"
+    "  --clock MS          milliseconds since midnight for the reseeding effects\n"
+    "  --log FILE          append the commands' log lines to FILE\n"
+    "\n"
+    "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
+
+struct UsageError {
+    std::string text;
+};
+
+std::string GroupName(EffectGroup g) { return std::string(GroupInfo(g).name); }
+
+bool ParseOnOff(const std::string& v, bool& out) {
+    if (v == "on" || v == "1" || v == "true" || v == "yes") return out = true, true;
+    if (v == "off" || v == "0" || v == "false" || v == "no") return out = false, true;
+    return false;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    const auto a = ParseInt32(text.substr(0, x)), b = ParseInt32(text.substr(x + 1));
+    if (!a || !b) return false;
+    w = *a;
+    h = *b;
+    return true;
+}
+
+std::string ValueText(const EffectStore& store, const NamedValue& v) {
+    const long double x = store.Get(v);
+    switch (v.type) {
+        case ValueType::Float32:
+        case ValueType::Float64: return FormatGeneral15(x);
+        case ValueType::Bool: return x != 0 ? "true" : "false";
+        case ValueType::Colour: {
+            char buf[16];
+            const auto c = static_cast<TColor>(x);
+            std::snprintf(buf, sizeof buf, "%02X%02X%02X", RedOf(c), GreenOf(c), BlueOf(c));
+            return buf;
+        }
+        case ValueType::Int32: break;
+    }
+    return std::to_string(static_cast<long long>(x));
+}
+
+// Stores KEY=VALUE, converting VALUE to the stored value's own type.
+void SetStoredValue(EffectStore& store, const std::string& assignment) {
+    const auto eq = assignment.find('=');
+    if (eq == std::string::npos) throw UsageError{"--set needs KEY=VALUE, not \"" + assignment + "\""};
+    const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    if (const auto n = EffectValsIndex(key)) {
+        const auto v = ParseInt32(value);
+        if (!v) throw UsageError{"--set " + key + ": " + InvalidIntegerMessage(value)};
+        store.EffectVals[static_cast<std::size_t>(*n)] = *v;
+        return;
+    }
+    const NamedValue* named = FindNamedValue(key);
+    if (!named) throw UsageError{"--set: unknown key \"" + key + "\""};
+    switch (named->type) {
+        case ValueType::Int32: {
+            const auto v = ParseInt32(value);
+            if (!v) throw UsageError{"--set " + key + ": " + InvalidIntegerMessage(value)};
+            store.Set(*named, *v);
+            return;
+        }
+        case ValueType::Float32:
+        case ValueType::Float64: {
+            const auto v = ParseFloat(value);
+            if (!v) throw UsageError{"--set " + key + ": " + InvalidFloatMessage(value)};
+            store.Set(*named, *v);
+            return;
+        }
+        case ValueType::Bool: {
+            bool b = false;
+            if (!ParseOnOff(value, b)) throw UsageError{"--set " + key + ": \"" + value + "\" is not true or false"};
+            store.Set(*named, b ? 1 : 0);
+            return;
+        }
+        case ValueType::Colour: {
+            TColor c = 0;
+            if (!ParseHexColour(value, c)) throw UsageError{"--set " + key + ": \"" + value + "\" is not a colour RRGGBB"};
+            store.Set(*named, c);
+            return;
+        }
+    }
+}
+
+TColor ColourOption(const std::string& option, const std::string& value) {
+    TColor c = 0;
+    if (!ParseHexColour(value, c)) throw UsageError{option + ": \"" + value + "\" is not a colour RRGGBB"};
+    return c;
+}
+
+int ListEffects(bool params, std::ostream& out) {
+    const EffectStore defaults;
+    for (const EffectInfo& e : kEffects) {
+        out << e.number << '\t' << e.name << '\t' << GroupName(e.group);
+        if (params) {
+            out << "\tEffectVals" << e.number << '=' << defaults.EffectVals[static_cast<std::size_t>(e.number)];
+            for (std::string_view key : ValuesOfEffect(e.number)) {
+                if (const NamedValue* v = FindNamedValue(key)) out << ' ' << v->key << '=' << ValueText(defaults, *v);
+            }
+        }
+        out << '\n';
+    }
+    if (params) {
+        for (const NamedCommand& c : NamedCommands()) out << "-\t" << c.name << "\tcommand\t" << c.help << '\n';
+    }
+    return 0;
+}
+
+struct ApplyOptions {
+    CliAnswers answers;
+    std::vector<std::string> sets;
+    std::string settingsFile;
+    std::optional<TColor> pen, brush;
+    std::optional<bool> peaks, wrap;
+    std::optional<std::uint32_t> seed, clock;
+    std::string logFile;
+    std::map<std::string, std::string> extra;  // options of the named commands
+    std::vector<std::string> positional;
+};
+
+ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start) {
+    ApplyOptions o;
+    auto need = [&](std::size_t& i) -> const std::string& {
+        if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
+        return args[++i];
+    };
+    for (std::size_t i = start; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a.size() < 3 || a.compare(0, 2, "--") != 0) {
+            o.positional.push_back(a);
+            continue;
+        }
+        if (a == "--set") o.sets.push_back(need(i));
+        else if (a == "--settings") o.settingsFile = need(i);
+        else if (a == "--pen") o.pen = ColourOption(a, need(i));
+        else if (a == "--brush") o.brush = ColourOption(a, need(i));
+        else if (a == "--colour" || a == "--color") o.answers.colour = ColourOption(a, need(i));
+        else if (a == "--kernel") {
+            std::istringstream in(need(i));
+            std::array<std::string, 10> texts;
+            std::size_t n = 0;
+            for (std::string t; in >> t;) {
+                if (n == 10) throw UsageError{"--kernel takes exactly ten fields"};
+                texts[n++] = t;
+            }
+            if (n != 10) throw UsageError{"--kernel takes exactly ten fields: nine weights and the divisor"};
+            o.answers.kernel = texts;
+        } else if (a == "--size") {
+            int w = 0, h = 0;
+            if (!ParseSize(need(i), w, h)) throw UsageError{"--size needs WxH, e.g. 512x384"};
+            o.answers.size = std::make_pair(w, h);
+        } else if (a == "--peaks" || a == "--wrap") {
+            bool b = false;
+            if (!ParseOnOff(need(i), b)) throw UsageError{a + " takes on or off"};
+            (a == "--peaks" ? o.peaks : o.wrap) = b;
+        } else if (a == "--yes") o.answers.yes = true;
+        else if (a == "--no") o.answers.yes = false;
+        else if (a == "--seed" || a == "--clock") {
+            const std::string& v = need(i);
+            char* end = nullptr;
+            const unsigned long long n = std::strtoull(v.c_str(), &end, 10);
+            if (v.empty() || *end || v[0] == '-' || n > 0xFFFFFFFFull)
+                throw UsageError{a + " takes a whole number from 0 to 4294967295"};
+            (a == "--seed" ? o.seed : o.clock) = static_cast<std::uint32_t>(n);
+        } else if (a == "--log") o.logFile = need(i);
+        else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
+        else throw UsageError{"unknown option " + a};
+    }
+    if (o.positional.size() < 3) throw UsageError{"apply needs INPUT, OUTPUT and at least one COMMAND"};
+    return o;
+}
+
+int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
+    ApplyOptions o = ParseApply(args, start);
+    const std::string& input = o.positional[0];
+    const std::string& output = o.positional[1];
+    // Resolve every command before any work, so a typo is a usage error.
+    struct Step {
+        int effect = -1;
+        const NamedCommand* named = nullptr;
+        std::string text;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 2; i < o.positional.size(); ++i) {
+        Step s;
+        s.text = o.positional[i];
+        if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
+        else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
+        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects)"};
+        steps.push_back(s);
+    }
+
+    CliHost host(o.answers, err);
+    WorkingDocument doc(host);
+    PanelModel panel(doc, '.');
+    if (!o.settingsFile.empty()) {
+        const EffectSettingsResult r = LoadEffectSettingsFile(o.settingsFile, doc.Params);
+        if (!r.ok) throw UsageError{"--settings: " + r.error};
+        for (const std::string& w : r.warnings) err << "tessellor: --settings: " << w << '\n';
+    }
+    for (const std::string& s : o.sets) SetStoredValue(doc.Params, s);
+    if (o.pen) doc.PenColor = *o.pen;
+    if (o.brush) doc.BrushColor = *o.brush;
+    if (o.peaks) doc.UsePeaks = *o.peaks;
+    if (o.wrap) doc.WrapAround = *o.wrap;
+    if (o.seed) doc.Random.SetSeed(*o.seed);
+    if (o.clock) doc.Random.SetClock([ms = *o.clock] { return ms; });
+    if (o.answers.kernel) doc.CustomFilter.texts = *o.answers.kernel;
+
+    if (input.rfind("black:", 0) == 0) {
+        int w = 0, h = 0;
+        if (!ParseSize(input.substr(6), w, h)) throw UsageError{"INPUT black:WxH needs a size, e.g. black:256x256"};
+        const std::string tooLarge = CheckPictureSize(w, h);
+        if (!tooLarge.empty()) throw UsageError{tooLarge};
+        TFastDIB black(w, h);
+        doc.TakeNewPicture(std::move(black));
+    } else if (!doc.LoadPictureIntoDocument(input)) {
+        return 1;
+    }
+    host.TakeFailure();
+
+    if (!o.logFile.empty()) {
+        std::string error;
+        if (!doc.Log.Append(o.logFile, &error)) {
+            err << error << '\n';
+            return 1;
+        }
+    }
+
+    for (const Step& s : steps) {
+        bool ok = true;
+        if (s.named) {
+            ok = s.named->run(doc, panel, o.extra, err);
+        } else {
+            const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
+            if (r == EffectOutcome::NotAvailable) return 1;  // the dispatch said so
+            ok = r == EffectOutcome::Done;
+        }
+        if (host.TakeFailure() || !ok) {
+            err << "Command \"" << s.text << "\" failed; " << output << " was not written.\n";
+            return 1;
+        }
+    }
+    doc.Log.Close();
+    std::string error;
+    if (!SaveImageFile(output, doc.Display, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty()) throw UsageError{"no command given"};
+        const std::string& cmd = args[0];
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            out << kUsage;
+            return 0;
+        }
+        if (cmd == "--version") {
+            out << "tessellor " << TESSELLOR_VERSION << '\n';
+            return 0;
+        }
+        if (cmd == "effects") {
+            bool params = false;
+            for (std::size_t i = 1; i < args.size(); ++i) {
+                if (args[i] == "--params") params = true;
+                else throw UsageError{"effects takes only --params, not " + args[i]};
+            }
+            return ListEffects(params, out);
+        }
+        if (cmd == "apply") return Apply(args, 1, err);
+        throw UsageError{"unknown command \"" + cmd + "\""};
+    } catch (const UsageError& e) {
+        err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";
+        return 2;
+    }
+}
+
+int RunCommandLine(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return RunCommandLine(args, std::cout, std::cerr);
+}

@@ -1,5 +1,10 @@
 #pragma once
+// The `tessellor` command: runs the engine without a window.
+
+#include <iosfwd>
 #include <string>
 #include <vector>
-// The `tessellor` command: runs the engine without a window.
+
+// Exit status: 0 success, 1 a command failed, 2 a usage error.
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 int RunCommandLine(int argc, char** argv);

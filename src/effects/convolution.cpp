@@ -183,9 +183,10 @@ std::optional<Kernel3x3> FilterModel::ToKernel(std::string* error) const {
             k.divisor = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*v) & 0xFFFF);
             if (k.divisor == 0) {
                 if (error)
-                    *error = "The divisor " + texts[i] +
-                             " acts as 0 (only its low 16 bits count), and nothing can be divided by 0. "
-                             "Enter a divisor from 1 to 65535.";
+                    *error = *v == 0 ? "The divisor cannot be 0. Enter a divisor from 1 to 65535."
+                                     : "The divisor " + texts[i] +
+                                           " acts as 0 (only its low 16 bits count), and nothing can be "
+                                           "divided by 0. Enter a divisor from 1 to 65535.";
                 return std::nullopt;
             }
         }

@@ -1,0 +1,126 @@
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "cli/command_line.h"
+#include "effects/convolution.h"
+#include "io/image_files.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun Cli(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int status = RunCommandLine(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+}  // namespace
+
+TEST(CommandLine, HelpVersionAndUsageErrors) {
+    const CliRun help = Cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("tessellor apply [options] INPUT OUTPUT COMMAND..."), std::string::npos);
+    EXPECT_EQ(Cli({"--version"}).out.rfind("tessellor ", 0), 0u);
+    const std::vector<std::vector<std::string>> bad = {
+        {},
+        {"frobnicate"},
+        {"apply", "black:5x5", "out.bmp"},
+        {"apply", "black:5x5", "out.bmp", "no such effect"},
+        {"apply", "black:5x5", "out.bmp", "0", "--bogus"},
+        {"apply", "black:5x5", "out.bmp", "0", "--set", "NoSuchKey=1"},
+        {"apply", "black:5x5", "out.bmp", "0", "--set", "EffectVals6=abc"},
+        {"apply", "black:5x5", "out.bmp", "0", "--set", "FishVal=x"},
+        {"apply", "black:5x5", "out.bmp", "0", "--pen", "red"},
+        {"apply", "black:5x5", "out.bmp", "0", "--kernel", "1 2 3"},
+        {"apply", "black:0x5", "out.bmp", "0"},
+        {"apply", "black:99999x99999", "out.bmp", "0"},
+        {"apply", "black:5x5", "out.bmp", "0", "--seed", "-1"},
+        {"effects", "--bogus"},
+    };
+    for (const auto& args : bad) {
+        const CliRun r = Cli(args);
+        std::string joined;
+        for (const auto& a : args) joined += a + " ";
+        EXPECT_EQ(r.status, 2) << joined;
+        EXPECT_NE(r.err.find("tessellor: "), std::string::npos) << joined;
+    }
+}
+
+TEST(CommandLine, EffectsListsEveryEffectInNumberOrder) {
+    const CliRun r = Cli({"effects"});
+    ASSERT_EQ(r.status, 0);
+    std::istringstream in(r.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+        EXPECT_EQ(line.rfind(std::to_string(n) + "\t", 0), 0u) << line;
+        ++n;
+    }
+    EXPECT_EQ(n, 66);
+    EXPECT_NE(r.out.find("18\tTwist\tDistortions\n"), std::string::npos);
+    EXPECT_NE(r.out.find("7\tHi Pass\tFilters\n"), std::string::npos);
+    const CliRun p = Cli({"effects", "--params"});
+    EXPECT_NE(p.out.find("6\tClassic Emboss\tFilters\tEffectVals6=250\n"), std::string::npos);
+    EXPECT_NE(p.out.find("EffectVals65=270 WhPchVal=0.5 WhRadVal=1"), std::string::npos);
+}
+
+TEST(CommandLine, AppliesFiltersAndWritesTheirLogLinesByteForByte) {
+    const std::string dir = TempFolder();
+    const std::string in = dir + "/in.bmp", out = dir + "/out.bmp", log = dir + "/log.txt";
+    ASSERT_TRUE(SaveImageFile(in, Gradient(17, 13), nullptr));
+    const CliRun r = Cli({"apply", in, out, "Soften More", "6", "hipass", "Design Your Own", "--set", "EffectVals6=300",
+                       "--kernel", "0 0 0 0 1 0 0 0 0 1", "--log", log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(log),
+              "Soften More\r\nClassic Emboss, Lightness 300\r\nHiPass\r\n"
+              "Design Your Own Filter, Settings: 0 0 0 0 1 0 0 0 0 , Divisor 1\r\n");
+    TFastDIB expected = Gradient(17, 13), scratch, got;
+    Convolve3x3(expected, *FixedKernel(0));
+    ClassicEmboss(expected, scratch, 300);
+    Convolve3x3(expected, *FixedKernel(7));
+    ASSERT_TRUE(LoadImageFile(out, got, nullptr));
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x) ASSERT_EQ(got.PixelAt(y, x), expected.PixelAt(y, x)) << x << "," << y;
+}
+
+TEST(CommandLine, AFailingCommandWritesNoOutput) {
+    const std::string dir = TempFolder();
+    const std::string out = dir + "/out.bmp";
+    const CliRun zero = Cli({"apply", "black:4x4", out, "14", "--kernel", "1 1 1 1 1 1 1 1 1 65536"});
+    EXPECT_EQ(zero.status, 1);
+    EXPECT_NE(zero.err.find("divisor"), std::string::npos);
+    EXPECT_TRUE(ReadFile(out).empty());
+    const CliRun missing = Cli({"apply", dir + "/missing.bmp", out, "0"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("missing.bmp"), std::string::npos);
+}
+
+TEST(CommandLine, SettingsFileFeedsTheStore) {
+    const std::string dir = TempFolder();
+    const std::string ini = dir + "/VornTile.ini", log = dir + "/log.txt";
+    {
+        std::ofstream f(ini);
+        f << "[EffectVals]\nEffectVals6=120\n";
+    }
+    const CliRun r = Cli({"apply", "black:3x3", dir + "/o.bmp", "Classic Emboss", "--settings", ini, "--log", log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(log), "Classic Emboss, Lightness 120\r\n");
+}
+
+TEST(CommandLine, TheInstalledCommandRuns) {
+    const std::string dir = TempFolder();
+    const std::string cmd = std::string(TESSELLOR_CLI_PATH) + " apply black:8x8 " + dir + "/o.bmp 0 > " + dir +
+                            "/stdout.txt 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir + "/stdout.txt");
+    TFastDIB got;
+    ASSERT_TRUE(LoadImageFile(dir + "/o.bmp", got, nullptr));
+    EXPECT_EQ(got.Width(), 8);
+}
