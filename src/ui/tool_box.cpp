@@ -1,0 +1,249 @@
+#include "ui/tool_box.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "effects/panel_model.h"
+#include "ui/glyphs.h"
+#include "ui/panel_widgets.h"
+
+namespace {
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+}  // namespace
+
+TfToolBox::TfToolBox(PanelModel& panel, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
+      panel_(panel) {
+    setObjectName("TfToolBox");
+    setWindowTitle("Tool Box");
+    setMinimumHeight(kHeightWithoutSliders);
+    setMinimumWidth(230);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(6, 6, 6, 6);
+    root->setSpacing(4);
+
+    toolsSection_ = new QVBoxLayout;
+    root->addLayout(toolsSection_);
+
+    lblEffect_ = new Label3D("");
+    lblEffect_->setObjectName("lblEffect");
+    lblEffect_->SetStyle3D(Label3D::Style::Raised);
+    lblEffect_->setFrameShape(QFrame::Panel);
+    lblEffect_->setFrameShadow(QFrame::Raised);
+    lblEffect_->setMinimumHeight(22);
+    root->addWidget(lblEffect_);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(3);
+    auto makeEdit = [this](const char* name, const char* labelName, QLineEdit*& edit, QLabel*& label) {
+        edit = new QLineEdit(this);
+        edit->setObjectName(name);
+        edit->setMaximumWidth(80);
+        label = new QLabel(this);
+        label->setObjectName(labelName);
+        label->setBuddy(edit);
+        connect(edit, &QLineEdit::textEdited, this, [this] { ReadFieldsIntoModel(); });
+        connect(edit, &QLineEdit::returnPressed, this, [this] {
+            if (onApply) onApply();
+        });
+    };
+    makeEdit("eAmtMain", "lblMain", eAmtMain_, lblMain_);
+    makeEdit("eAmtSecond", "lblSecond", eAmtSecond_, lblSecond_);
+    makeEdit("ePeaks2", "lblPeaks2", ePeaks2_, lblPeaks2_);
+    makeEdit("eHeight2", "lblHeight2", eHeight2_, lblHeight2_);
+    makeEdit("eYPos", "lYPos", eYPos_, lYPos_);
+    grid->addWidget(eAmtMain_, 0, 0);
+    grid->addWidget(lblMain_, 0, 1);
+    grid->addWidget(eAmtSecond_, 1, 0);
+    grid->addWidget(lblSecond_, 1, 1);
+    grid->addWidget(ePeaks2_, 2, 0);
+    grid->addWidget(lblPeaks2_, 2, 1);
+    grid->addWidget(eHeight2_, 3, 0);
+    grid->addWidget(lblHeight2_, 3, 1);
+    grid->addWidget(eYPos_, 4, 0);
+    grid->addWidget(lYPos_, 4, 1);
+    root->addLayout(grid);
+
+    auto* checks = new QHBoxLayout;
+    ckbxPeaks_ = new QCheckBox(QString::fromUtf8(PanelModel::kUsePeaksCaption.data(),
+                                                 int(PanelModel::kUsePeaksCaption.size())), this);
+    ckbxPeaks_->setObjectName("ckbxPeaks");
+    ckbxWrap_ = new QCheckBox("Wrap", this);
+    ckbxWrap_->setObjectName("ckbxWrap");
+    cbBump_ = new QCheckBox(this);
+    cbBump_->setObjectName("cbBump");
+    checks->addWidget(ckbxPeaks_);
+    checks->addWidget(ckbxWrap_);
+    checks->addWidget(cbBump_);
+    checks->addStretch();
+    root->addLayout(checks);
+    connect(ckbxPeaks_, &QCheckBox::clicked, this, [this](bool on) {
+        panel_.SetPeaksChecked(on);
+        Refresh();
+    });
+    connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) { panel_.SetWrapChecked(on); });
+    connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) { panel_.cbBump.checked = on; });
+
+    sbLR_ = new QScrollBar(Qt::Horizontal, this);
+    sbLR_->setObjectName("sbLR");
+    sbUD_ = new QScrollBar(Qt::Vertical, this);
+    sbUD_->setObjectName("sbUD");
+    sbUD_->setMinimumHeight(60);
+    auto* scrolls = new QHBoxLayout;
+    scrolls->addWidget(sbLR_, 1);
+    scrolls->addWidget(sbUD_);
+    root->addLayout(scrolls);
+    connect(sbLR_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (refreshing_) return;
+        const int d = v - lastLR_;
+        lastLR_ = v;
+        panel_.sbLR.position = v;
+        if (onScroll && d) onScroll(d, 0);
+    });
+    connect(sbUD_, &QScrollBar::valueChanged, this, [this](int v) {
+        if (refreshing_) return;
+        const int d = v - lastUD_;
+        lastUD_ = v;
+        panel_.sbUD.position = v;
+        if (onScroll && d) onScroll(0, d);
+    });
+
+    lblBtn_ = new QLabel(this);
+    lblBtn_->setObjectName("lblBtn");
+    lblBtn_->setWordWrap(true);
+    root->addWidget(lblBtn_);
+
+    auto* helpRow = new QHBoxLayout;
+    lblHelp_ = new QLabel(this);
+    lblHelp_->setObjectName("lblHelp");
+    lblHelp_->setStyleSheet("color: #1c48c4;");
+    btnDefault_ = new QToolButton(this);
+    btnDefault_->setObjectName("btnDefault");
+    btnDefault_->setText("D");
+    btnDefault_->setAutoRaise(true);
+    btnDefault_->setToolTip("Restore the default values of this effect");
+    helpRow->addWidget(lblHelp_, 1);
+    helpRow->addWidget(btnDefault_);
+    root->addLayout(helpRow);
+    connect(btnDefault_, &QToolButton::clicked, this, [this] {
+        panel_.DefaultClick();
+        Refresh();
+    });
+
+    auto* buttons = new QHBoxLayout;
+    bGo2_ = new QPushButton(GlyphIcon(Glyph::Apply), "Apply", this);
+    bGo2_->setObjectName("bGo2");
+    bGo2_->setToolTip("Apply the chosen effect");
+    SpeedButton1_ = new QPushButton(GlyphIcon(Glyph::Undo), "", this);
+    SpeedButton1_->setObjectName("SpeedButton1");
+    SpeedButton1_->setToolTip("Undo the last change");
+    bCols2_ = new QPushButton(GlyphIcon(Glyph::Colour), "", this);
+    bCols2_->setObjectName("bCols2");
+    bCols2_->setToolTip("Show or hide the colour sliders");
+    buttons->addWidget(bGo2_, 1);
+    buttons->addWidget(SpeedButton1_);
+    buttons->addWidget(bCols2_);
+    root->addLayout(buttons);
+    connect(bGo2_, &QPushButton::clicked, this, [this] {
+        if (onApply) onApply();
+    });
+    connect(SpeedButton1_, &QPushButton::clicked, this, [this] {
+        if (onUndo) onUndo();
+    });
+    connect(bCols2_, &QPushButton::clicked, this, [this] {
+        if (onColours) onColours();
+    });
+
+    pnlColors_ = new QWidget(this);
+    pnlColors_->setObjectName("pnlColors");
+    pnlColors_->setVisible(false);
+    root->addWidget(pnlColors_);
+    root->addStretch();
+
+    resize(240, kHeightWithoutSliders);
+    Refresh();
+}
+
+QLineEdit* TfToolBox::Field(const char* name) const { return findChild<QLineEdit*>(name); }
+
+void TfToolBox::ReadFieldsIntoModel() {
+    if (refreshing_) return;
+    panel_.eAmtMain.text = eAmtMain_->text().toStdString();
+    panel_.eAmtSecond.text = eAmtSecond_->text().toStdString();
+    panel_.ePeaks2.text = ePeaks2_->text().toStdString();
+    panel_.eHeight2.text = eHeight2_->text().toStdString();
+    panel_.eYPos.text = eYPos_->text().toStdString();
+}
+
+void TfToolBox::Refresh() {
+    refreshing_ = true;
+    lblEffect_->setText(Q(panel_.lblEffect));
+    auto show = [](QLineEdit* e, QLabel* l, const PanelEdit& m) {
+        if (e->text().toStdString() != m.text) e->setText(Q(m.text));
+        l->setText(Q(m.label));
+        e->setVisible(m.visible);
+        l->setVisible(m.visible);
+    };
+    show(eAmtMain_, lblMain_, panel_.eAmtMain);
+    show(eAmtSecond_, lblSecond_, panel_.eAmtSecond);
+    show(ePeaks2_, lblPeaks2_, panel_.ePeaks2);
+    show(eHeight2_, lblHeight2_, panel_.eHeight2);
+    show(eYPos_, lYPos_, panel_.eYPos);
+    ckbxPeaks_->setChecked(panel_.PeaksChecked());
+    ckbxPeaks_->setVisible(panel_.ckbxPeaksVisible);
+    ckbxWrap_->setChecked(panel_.WrapChecked());
+    ckbxWrap_->setVisible(panel_.ckbxWrapVisible);
+    cbBump_->setText(Q(panel_.cbBump.caption));
+    cbBump_->setChecked(panel_.cbBump.checked);
+    cbBump_->setVisible(panel_.cbBump.visible);
+    auto bar = [](QScrollBar* b, const PanelScrollBar& m) {
+        b->setRange(m.min, m.max);
+        b->setPageStep(m.largeChange);
+        b->setValue(m.position);
+        b->setVisible(m.visible);
+    };
+    bar(sbLR_, panel_.sbLR);
+    bar(sbUD_, panel_.sbUD);
+    lastLR_ = sbLR_->value();
+    lastUD_ = sbUD_->value();
+    lblBtn_->setText(Q(panel_.lblBtn));
+    lblBtn_->setVisible(panel_.lblBtnVisible);
+    lblHelp_->setText(Q(panel_.lblHelp));
+    lblHelp_->setVisible(panel_.lblHelpVisible);
+    btnDefault_->setVisible(panel_.btnDefaultVisible);
+    refreshing_ = false;
+}
+
+void TfToolBox::SetColoursVisible(bool visible) {
+    pnlColors_->setVisible(visible);
+    resize(width(), visible ? kHeightWithSliders : kHeightWithoutSliders);
+}
+
+bool TfToolBox::ColoursVisible() const { return pnlColors_->isVisibleTo(this); }
+
+void TfToolBox::SetCommandsBlocked(bool blocked) {
+    bGo2_->setEnabled(!blocked);
+    SpeedButton1_->setEnabled(!blocked);
+    for (int i = 0; i < toolsSection_->count(); ++i)
+        if (QWidget* w = toolsSection_->itemAt(i)->widget()) w->setEnabled(!blocked);
+}
+
+void TfToolBox::closeEvent(QCloseEvent* event) {
+    if (onClosedByUser) onClosedByUser();
+    QWidget::closeEvent(event);
+}
+
+void TfToolBox::showEvent(QShowEvent* event) {
+    if (isMinimized()) showNormal();
+    QWidget::showEvent(event);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// TfToolBox: the floating tool box.  It stays on top of the main window and
+// shows the parameter panel of the chosen effect (a view over PanelModel),
+// Apply, Undo and the colour-slider switch.  Its drawing tools and colour
+// sliders live in their own sections.
+
+#include <functional>
+
+#include <QWidget>
+
+class PanelModel;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QToolButton;
+class QVBoxLayout;
+class Label3D;
+
+class TfToolBox : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeightWithoutSliders = 270;
+    static constexpr int kHeightWithSliders = 446;
+
+    TfToolBox(PanelModel& panel, QWidget* parent);
+
+    // Shows the model's state (after ConfigurePanel, the Default button, ...).
+    void Refresh();
+
+    // Buttons the main window wires to its commands.
+    std::function<void()> onApply;
+    std::function<void()> onUndo;
+    std::function<void()> onColours;
+    std::function<void()> onClosedByUser;
+    std::function<void(int dx, int dy)> onScroll;
+
+    // The section for the drawing tools and the colour sliders (empty until
+    // those tools exist).
+    QVBoxLayout* ToolsSection() const { return toolsSection_; }
+    QWidget* ColoursPanel() const { return pnlColors_; }
+    void SetColoursVisible(bool visible);
+    bool ColoursVisible() const;
+    // Blocks Apply, Undo and the drawing tools (while a slider preview is pending).
+    void SetCommandsBlocked(bool blocked);
+
+    QLineEdit* Field(const char* name) const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ReadFieldsIntoModel();
+
+    PanelModel& panel_;
+    Label3D* lblEffect_;
+    QLineEdit *eAmtMain_, *eAmtSecond_, *ePeaks2_, *eHeight2_, *eYPos_;
+    QLabel *lblMain_, *lblSecond_, *lblPeaks2_, *lblHeight2_, *lYPos_;
+    QCheckBox *ckbxPeaks_, *ckbxWrap_, *cbBump_;
+    QScrollBar *sbLR_, *sbUD_;
+    QLabel *lblBtn_, *lblHelp_;
+    QToolButton* btnDefault_;
+    QPushButton *bGo2_, *SpeedButton1_, *bCols2_;
+    QVBoxLayout* toolsSection_;
+    QWidget* pnlColors_;
+    bool refreshing_ = false;
+    int lastLR_ = 0, lastUD_ = 0;
+};
