@@ -20,15 +20,25 @@
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTimer>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QSplitter>
+#include <QTextBrowser>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QToolButton>
 
+#include "document/program_folder.h"
+#include "effects/catalogue.h"
 #include "effects/convolution.h"
+#include "effects/dispatch.h"
 #include "io/image_files.h"
 #include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/glyphs.h"
+#include "ui/panel_widgets.h"
+#include "ui/tool_box.h"
 
 // Status panel 5: the logging indicator, drawn by the program.
 class LoggingPanel : public QWidget {
@@ -66,6 +76,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     setAcceptDrops(true);
     resize(541, 445);
     doc_ = std::make_unique<WorkingDocument>(host_);
+    const QString point = QLocale().decimalPoint();
+    const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
+    panel_ = std::make_unique<PanelModel>(*doc_, decimal);
     filterDialog_ = new TfFilter(this);
     host_.filterDialog = filterDialog_;
     host_.onShowPicture = [this](const TFastDIB& picture) { ShowPicture(picture); };
@@ -84,9 +97,79 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     SetStatus(0, "Width: " + QString::number(doc_->Display.Width()));
     SetStatus(1, "Height: " + QString::number(doc_->Display.Height()));
     SetStatus(4, "Idle...");
+    ReadSettings();
+    doc_->CurrentEffect = -1;
+
+    toolBox_ = new TfToolBox(*panel_, this);
+    toolBox_->move(toolBoxSettings_.Left, toolBoxSettings_.Top);
+    toolBox_->onApply = [this] { ApplyClick(); };
+    toolBox_->onUndo = [this] { UnDo1Click(); };
+    toolBox_->onColours = [this] { bColorClick(); };
+    toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
+    panel_->ConfigurePanel(-1, "");
+    toolBox_->Refresh();
 }
 
-TfVornTile::~TfVornTile() = default;
+TfVornTile::~TfVornTile() { WriteSettings(); }
+
+void TfVornTile::ReadSettings() {
+    doc_->ProgramFolder = FindProgramFolder();
+    const char decimal = panel_->DecimalSeparator();
+    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal);
+    settings_.DefaultDirectory = doc_->ProgramFolder + "/";
+    LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
+    LoadToolBoxSettings(ini, toolBoxSettings_);
+    FilterTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
+    if (LoadFilterSettings(ini, texts))
+        for (std::size_t i = 0; i < texts.size(); ++i) doc_->CustomFilter.texts[i] = texts[i];
+    doc_->Undo.Reset(settings_.UndoLevels);
+    doc_->PenColor = toolBoxSettings_.PenColor;
+    doc_->BrushColor = toolBoxSettings_.BrushColor;
+    lastFolder_ = QString::fromStdString(settings_.DefaultDirectory);
+    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
+    else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
+    Action("PromptforSaveAtTermination1")->setChecked(settings_.PromptForSaveAtTermination);
+    Action("SaveImagewithLogFileName1")->setChecked(settings_.SaveImageWithLogFileName);
+}
+
+void TfVornTile::WriteSettings() {
+    if (settingsWritten_) return;
+    settingsWritten_ = true;
+    if (isMaximized()) settings_.Status = WindowStatus::Maximized;
+    else if (isMinimized()) settings_.Status = WindowStatus::Minimized;
+    else {
+        settings_.Status = WindowStatus::Normal;
+        const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+        settings_.Left = g.left();
+        settings_.Top = g.top();
+        settings_.Width = g.width();
+        settings_.Height = g.height();
+    }
+    settings_.UndoLevels = doc_->Undo.MaxUndo();
+    settings_.PromptForSaveAtTermination = Action("PromptforSaveAtTermination1")->isChecked();
+    settings_.SaveImageWithLogFileName = Action("SaveImagewithLogFileName1")->isChecked();
+    if (!lastFolder_.isEmpty()) settings_.DefaultDirectory = lastFolder_.toStdString();
+    toolBoxSettings_.PenColor = doc_->PenColor;
+    toolBoxSettings_.BrushColor = doc_->BrushColor;
+    if (toolBox_) {
+        toolBoxSettings_.Left = toolBox_->pos().x();
+        toolBoxSettings_.Top = toolBox_->pos().y();
+    }
+    FilterTexts texts;
+    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
+    std::string error;
+    const bool ok = UpdateSettingsFile(
+        SettingsFileIn(doc_->ProgramFolder),
+        [&](IniFile& ini) {
+            SaveMainSettings(ini, doc_->Params, settings_);
+            SaveToolBoxSettings(ini, toolBoxSettings_);
+            SaveFilterSettings(ini, texts);
+        },
+        &error, panel_->DecimalSeparator());
+    if (!ok && !error.empty()) qWarning("%s", error.c_str());
+}
 
 QAction* TfVornTile::Action(const QString& name) const {
     const auto it = actions_.find(name);
@@ -117,7 +200,123 @@ void TfVornTile::BuildLayout() {
         SetStatus(2, "X: " + QString::number(x));
         SetStatus(3, "Y: " + QString::number(y));
     });
-    setCentralWidget(ScrollBox1_);
+    auto* central = new QWidget;
+    auto* row = new QHBoxLayout(central);
+    row->setContentsMargins(0, 5, 0, 0);
+    row->setSpacing(0);
+    auto* panel1 = new QFrame;
+    panel1->setObjectName("Panel1");
+    panel1->setFrameShape(QFrame::Panel);
+    panel1->setFrameShadow(QFrame::Sunken);
+    panel1->setFixedWidth(185);
+    BuildLeftPanel(panel1);
+    row->addWidget(panel1);
+    row->addWidget(ScrollBox1_, 1);
+    setCentralWidget(central);
+}
+
+void TfVornTile::BuildLeftPanel(QWidget* panel) {
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(4, 8, 4, 4);
+    v->setSpacing(3);
+    auto* thumbs = new QGridLayout;
+    imGrad_ = new Thumbnail;
+    imGrad_->setObjectName("imGrad");
+    imGrad_->setVisible(false);  // shown once the first gradient exists
+    imBuffer_ = new Thumbnail;
+    imBuffer_->setObjectName("imBuffer");
+    imBuffer_->SetPicture(doc_->BufferImage);
+    Lbl3D1_ = new Label3D("Gradient");
+    Lbl3D1_->setObjectName("Lbl3D1");
+    Lbl3D2_ = new Label3D("Buffer");
+    Lbl3D2_->setObjectName("Lbl3D2");
+    auto* gradFrame = new QFrame;
+    gradFrame->setFrameShape(QFrame::Box);
+    gradFrame->setFixedSize(69, 69);
+    auto* gl = new QVBoxLayout(gradFrame);
+    gl->setContentsMargins(2, 2, 2, 2);
+    gl->addWidget(imGrad_);
+    auto* bufFrame = new QFrame;
+    bufFrame->setFrameShape(QFrame::Box);
+    bufFrame->setFixedSize(69, 69);
+    auto* bl = new QVBoxLayout(bufFrame);
+    bl->setContentsMargins(2, 2, 2, 2);
+    bl->addWidget(imBuffer_);
+    thumbs->addWidget(gradFrame, 0, 0, Qt::AlignHCenter);
+    thumbs->addWidget(bufFrame, 0, 1, Qt::AlignHCenter);
+    thumbs->addWidget(Lbl3D1_, 1, 0);
+    thumbs->addWidget(Lbl3D2_, 1, 1);
+    v->addLayout(thumbs);
+    auto* line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    v->addWidget(line);
+    auto* head = new QHBoxLayout;
+    auto* Lbl3D3 = new Label3D("Effects");
+    Lbl3D3->setObjectName("Lbl3D3");
+    Lbl3D3->SetStyle3D(Label3D::Style::Raised);
+    bExpand_ = new QToolButton;
+    bExpand_->setObjectName("bExpand");
+    bExpand_->setText("E");
+    bExpand_->setToolTip("Expand or collapse the effect groups");
+    bExpand_->setFixedSize(20, 20);
+    connect(bExpand_, &QToolButton::clicked, this, [this] { ExpandClick(); });
+    head->addWidget(Lbl3D3, 1);
+    head->addWidget(bExpand_);
+    v->addLayout(head);
+
+    tree_ = new QTreeWidget;
+    tree_->setObjectName("TreeView1");
+    tree_->setHeaderHidden(true);
+    tree_->setIndentation(19);
+    tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (const EffectTreeGroup& g : EffectTree()) {
+        auto* node = new QTreeWidgetItem(tree_, {QString::fromUtf8(g.name.data(), int(g.name.size()))});
+        for (const EffectInfo* e : g.leaves) {
+            auto* leaf = new QTreeWidgetItem(node, {QString::fromUtf8(e->name.data(), int(e->name.size()))});
+            if (!EffectAvailable(e->number)) {
+                leaf->setDisabled(true);
+                leaf->setToolTip(0, "Not available yet");
+            }
+        }
+    }
+    connect(tree_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { TreeChoose(item); });
+    connect(tree_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { TreeChoose(item); });
+    connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
+        if (!item || item->isDisabled()) return;
+        DoubleClickTree(*doc_, *panel_, item->text(0).toStdString());
+        AfterEffectCommand();
+    });
+    tree_->installEventFilter(this);
+    v->addWidget(tree_, 1);
+}
+
+void TfVornTile::TreeChoose(QTreeWidgetItem* item) {
+    if (!item) return;
+    ChooseEffectFromTree(*doc_, *panel_, item->text(0).toStdString());
+    if (toolBox_) toolBox_->Refresh();
+}
+
+bool TfVornTile::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            TreeEnterKey(*doc_, *panel_);
+            AfterEffectCommand();
+            return true;  // swallowed
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TfVornTile::ExpandClick() {
+    if (bExpand_->text() == "E") {
+        tree_->expandAll();
+        bExpand_->setText("C");
+    } else {
+        tree_->collapseAll();
+        bExpand_->setText("E");
+    }
 }
 
 void TfVornTile::BuildStatusBar() {
@@ -241,7 +440,7 @@ void TfVornTile::BuildMenus() {
     AddItem(options, "PrintShortcutKeyList1", "Print Shortcut &Key List...", {}, [this] { PrintShortcutKeyList1Click(); });
 
     QMenu* help = bar->addMenu("&Help");
-    AddItem(help, "Contents1", "&Contents");
+    AddItem(help, "Contents1", "&Contents", "F1", [this] { Contents1Click(); });
     AddItem(help, "About1", "&About...", {}, [this] {
         if (!about_) about_ = new TfAbout(this);
         about_->exec();
@@ -249,25 +448,58 @@ void TfVornTile::BuildMenus() {
 }
 
 void TfVornTile::BuildEffectsMenu(QMenu* effects) {
-    QMenu* filters = effects->addMenu("&Filters");
-    filters->setObjectName("Filters1");
-    struct Fixed { int n; const char* item; const char* text; const char* key; };
-    const Fixed fixed[] = {
-        {10, "Blur1", "Blur", "Ctrl+Alt+H"}, {6, "ClassicEmboss1", "Classic Emboss", "Ctrl+Alt+E"},
-        {14, "DesignYourOwn1", "Design Your Own...", "Ctrl+F5"},
-        {5, "EdgeEmbossLess1", "Edge Emboss Less", "Ctrl+Alt+D"}, {4, "EdgeEmbossMore1", "Edge Emboss More", "Ctrl+Alt+C"},
-        {3, "EdgeEnhanceLess1", "Edge Enhance Less", "Ctrl+Alt+B"},
-        {2, "EdgeEnhanceMore1", "Edge Enhance More", "Ctrl+Alt+A"}, {11, "FindEdges1", "Find Edges", "Ctrl+Alt+F"},
-        {12, "GaussianSoft1", "Gaussian Soft", "Ctrl+Alt+G"}, {7, "HiPass1", "Hi Pass", "Ctrl+I"},
-        {9, "Laplace1", "Laplace", "Ctrl+P"}, {8, "Sharpen1", "Sharpen", "Ctrl+S"},
-        {1, "SoftenLess1", "Soften Less", "Ctrl+Y"}, {0, "SoftenMore1", "Soften More", "Ctrl+Alt+Y"}};
-    for (const auto& f : fixed) {
-        Command c;
-        if (f.n == 14) c = [this] { DesignYourOwn1Click(); };
-        else if (f.n == 6) c = [this] { ClassicEmboss1Click(); };
-        else c = [this, n = f.n] { FilterClick(n); };
-        AddItem(filters, f.item, f.text, f.key, c);
+    for (const EffectGroupInfo& g : EffectGroups()) {
+        QString title = QString::fromUtf8(g.name.data(), int(g.name.size()));
+        QMenu* sub = effects->addMenu(title.replace("&", "&&"));
+        sub->setObjectName(QString::fromUtf8(g.menuItem.data(), int(g.menuItem.size())));
+        for (const EffectInfo* e : MenuEffects(g.group)) {
+            const QString item = QString::fromUtf8(e->menuItem.data(), int(e->menuItem.size()));
+            QString text = QString::fromUtf8(e->name.data(), int(e->name.size())).replace("&", "&&");
+            if (e->number == 14) text += "...";
+            const QString key = QString::fromUtf8(e->shortcut.data(), int(e->shortcut.size()));
+            const int n = e->number;
+            Command command;
+            if (EffectAvailable(n)) command = [this, n] { MenuEffectClick(n); };
+            AddItem(sub, item.toUtf8().constData(), text, key, command);
+        }
     }
+}
+
+void TfVornTile::MenuEffectClick(int n) {
+    RunMenuCommand(*doc_, *panel_, n);
+    AfterEffectCommand();
+}
+
+void TfVornTile::ApplyClick() {
+    Apply(*doc_, *panel_);
+    AfterEffectCommand();
+}
+
+void TfVornTile::AfterEffectCommand() {
+    if (toolBox_) toolBox_->Refresh();
+    imBuffer_->SetPicture(doc_->BufferImage);
+}
+
+void TfVornTile::bToolsClick() {
+    toolBox_->setVisible(!toolBox_->isVisible());
+    toolBoxShown_ = toolBox_->isVisible();
+}
+
+void TfVornTile::bColorClick() { toolBox_->SetColoursVisible(!toolBox_->ColoursVisible()); }
+
+void TfVornTile::Contents1Click() {
+    if (!helpWindow_) {
+        auto* browser = new QTextBrowser(this);
+        browser->setWindowFlag(Qt::Window);
+        browser->setObjectName("HelpWindow");
+        browser->setWindowTitle("Tessellor 99 Help");
+        browser->setOpenExternalLinks(true);
+        browser->setSource(QUrl("qrc:/help.html"));
+        browser->resize(640, 600);
+        helpWindow_ = browser;
+    }
+    helpWindow_->show();
+    helpWindow_->raise();
 }
 
 void TfVornTile::BuildToolBar() {
@@ -316,7 +548,13 @@ void TfVornTile::BuildToolBar() {
         }
         tb->addAction(a);
         actions_[b.name] = a;
-        if (b.command) {
+        if (std::string_view(b.name) == "bTools") {
+            connect(a, &QAction::triggered, this, [this] { bToolsClick(); });
+        } else if (std::string_view(b.name) == "bColor") {
+            connect(a, &QAction::triggered, this, [this] { bColorClick(); });
+        } else if (std::string_view(b.name) == "bGo") {
+            connect(a, &QAction::triggered, this, [this] { ApplyClick(); });
+        } else if (b.command) {
             QAction* item = Action(b.command);
             a->setEnabled(item && item->isEnabled());
             if (item) {
@@ -330,6 +568,7 @@ void TfVornTile::BuildToolBar() {
         }
     }
     Action("bUndo")->setEnabled(false);
+    for (const char* name : {"bTools", "bColor", "bGo"}) Action(name)->setEnabled(true);
     if (auto* go = qobject_cast<QToolButton*>(tb->widgetForAction(Action("bGo")))) {
         go->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         go->setLayoutDirection(Qt::RightToLeft);  // glyph right of the caption
@@ -348,6 +587,7 @@ void TfVornTile::SetStatus(int panel, const QString& text) {
 
 void TfVornTile::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (toolBoxShown_ && toolBox_ && shownOnce_) toolBox_->show();
     setEnabled(true);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -356,8 +596,20 @@ void TfVornTile::showEvent(QShowEvent* event) {
     }
 }
 
+void TfVornTile::hideEvent(QHideEvent* event) {
+    if (toolBox_ && toolBox_->isVisible()) {
+        toolBoxShown_ = true;
+        toolBox_->hide();
+    }
+    QMainWindow::hideEvent(event);
+}
+
 void TfVornTile::DeferredStart() {
     QApplication::processEvents();
+    if (toolBox_) {
+        toolBox_->show();
+        toolBoxShown_ = true;
+    }
     OpenStartupFile();
     deferredStartDone_ = true;
 }
@@ -381,6 +633,9 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
         if (answer == QMessageBox::Yes) SaveAs1Click();  // closes even if the save was cancelled
     }
     if (onClosing) onClosing();
+    if (toolBox_) toolBox_->hide();
+    if (helpWindow_) helpWindow_->close();
+    WriteSettings();
     event->accept();
 }
 
@@ -440,34 +695,6 @@ void TfVornTile::QuitWithoutAsking() {
 }
 
 void TfVornTile::UnDo1Click() { doc_->UndoCommand(); }
-
-void TfVornTile::FilterClick(int n) {
-    const auto kernel = FixedKernel(n);
-    if (!kernel) return;
-    doc_->BeginChange();
-    Convolve3x3(doc_->WorkImage, *kernel);
-    doc_->EndChange();
-}
-
-void TfVornTile::ClassicEmboss1Click() {
-    doc_->BeginChange();
-    ClassicEmboss(doc_->WorkImage, doc_->PreviewImage, doc_->Params.EffectVals[6]);
-    doc_->EndChange();
-}
-
-void TfVornTile::DesignYourOwn1Click() {
-    if (!host_.RunFilterDialog(doc_->CustomFilter)) return;
-    std::string error;
-    const auto kernel = doc_->CustomFilter.ToKernel(&error);
-    if (!kernel) {
-        host_.ShowError(error);
-        return;
-    }
-    doc_->BeginChange();
-    Convolve3x3(doc_->WorkImage, *kernel);
-    doc_->EndChange();
-    doc_->WriteLogLine(doc_->CustomFilter.LogLine());
-}
 
 void TfVornTile::Open1Click() {
     const QString name = QFileDialog::getOpenFileName(this, "Open", lastFolder_, "Bitmaps (*.bmp)");

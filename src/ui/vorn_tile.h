@@ -8,7 +8,9 @@
 
 #include <QMainWindow>
 
+#include "document/settings.h"
 #include "document/working_document.h"
+#include "effects/panel_model.h"
 #include "ui/qt_host.h"
 
 class DisplayView;
@@ -21,6 +23,12 @@ class QStatusBar;
 class TfFilter;
 class TfAbout;
 class LoggingPanel;
+class Label3D;
+class QToolButton;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TfToolBox;
+class Thumbnail;
 
 class TfVornTile : public QMainWindow {
     Q_OBJECT
@@ -29,6 +37,13 @@ public:
     ~TfVornTile() override;
 
     WorkingDocument& Document() { return *doc_; }
+    PanelModel& Panel() { return *panel_; }
+    TfToolBox* ToolBox() const { return toolBox_; }
+    QTreeWidget* Tree() const { return tree_; }
+    QToolButton* ExpandButton() const { return bExpand_; }
+    bool ToolBoxShown() const { return toolBoxShown_; }
+    // Where the settings file and the log live.
+    const std::string& ProgramFolder() const { return doc_->ProgramFolder; }
     QtHost& HostForDialogs() { return host_; }
     // A menu command or tool bar button by its component name ("UnDo1", "bUndo").
     QAction* Action(const QString& name) const;
@@ -49,6 +64,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -56,6 +73,17 @@ private:
     using Command = std::function<void()>;
     void BuildMenus();
     void BuildEffectsMenu(QMenu* effects);
+    void BuildLeftPanel(QWidget* panel);
+    void ReadSettings();
+    void WriteSettings();
+    void AfterEffectCommand();
+    void ApplyClick();
+    void MenuEffectClick(int n);
+    void bToolsClick();
+    void bColorClick();
+    void ExpandClick();
+    void Contents1Click();
+    void TreeChoose(QTreeWidgetItem* item);
     void BuildToolBar();
     void BuildLayout();
     void BuildStatusBar();
@@ -71,12 +99,22 @@ private:
     void SaveAs1Click();
     void PrintShortcutKeyList1Click();
     void UnDo1Click();
-    void DesignYourOwn1Click();
-    void FilterClick(int effectNumber);
-    void ClassicEmboss1Click();
 
     QtHost host_;
     std::unique_ptr<WorkingDocument> doc_;
+    std::unique_ptr<PanelModel> panel_;
+    MainWindowSettings settings_;
+    ToolBoxSettings toolBoxSettings_;
+    TfToolBox* toolBox_ = nullptr;
+    QTreeWidget* tree_ = nullptr;
+    QToolButton* bExpand_ = nullptr;
+    Thumbnail* imGrad_ = nullptr;
+    Thumbnail* imBuffer_ = nullptr;
+    Label3D* Lbl3D1_ = nullptr;
+    Label3D* Lbl3D2_ = nullptr;
+    QWidget* helpWindow_ = nullptr;
+    bool toolBoxShown_ = true;
+    bool settingsWritten_ = false;
     QStringList arguments_;
     std::map<QString, QAction*> actions_;
     DisplayView* imSine_ = nullptr;
