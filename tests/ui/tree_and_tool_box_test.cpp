@@ -1,0 +1,157 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "effects/convolution.h"
+#include "support/test_support.h"
+#include "ui/tool_box.h"
+#include "ui/vorn_tile.h"
+
+namespace {
+
+QTreeWidgetItem* FindNode(QTreeWidget* tree, const QString& text) {
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
+QString Text(TfToolBox* box, const char* name) {
+    if (auto* e = box->findChild<QLineEdit*>(name)) return e->text();
+    if (auto* l = box->findChild<QLabel*>(name)) return l->text();
+    return "<missing>";
+}
+
+bool Shown(TfToolBox* box, const char* name) {
+    QWidget* w = box->findChild<QWidget*>(name);
+    return w && w->isVisibleTo(box);
+}
+
+}  // namespace
+
+TEST(EffectTree, HoldsTheFiveGroupsSortedAndExpands) {
+    TfVornTile w;
+    QTreeWidget* tree = w.Tree();
+    ASSERT_EQ(tree->topLevelItemCount(), 5);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), "Color");
+    EXPECT_EQ(tree->topLevelItem(4)->text(0), "Size/Aspect");
+    QTreeWidgetItem* filters = FindNode(tree, "Filters");
+    ASSERT_NE(filters, nullptr);
+    EXPECT_EQ(filters->child(0)->text(0), "Blur");
+    int leaves = 0;
+    for (int i = 0; i < 5; ++i) leaves += tree->topLevelItem(i)->childCount();
+    EXPECT_EQ(leaves, 66);
+    w.ExpandButton()->click();
+    EXPECT_EQ(w.ExpandButton()->text(), "C");
+    EXPECT_TRUE(filters->isExpanded());
+    w.ExpandButton()->click();
+    EXPECT_EQ(w.ExpandButton()->text(), "E");
+    EXPECT_FALSE(filters->isExpanded());
+}
+
+TEST(EffectTree, ChoosingALeafShowsItsFieldsAndDefaultsComeBack) {
+    TfVornTile w;
+    TfToolBox* box = w.ToolBox();
+    w.Tree()->setCurrentItem(FindNode(w.Tree(), "Classic Emboss"));
+    EXPECT_EQ(w.StatusText(4), "Classic Emboss");
+    EXPECT_EQ(Text(box, "lblEffect"), "Classic Emboss");
+    EXPECT_EQ(Text(box, "eAmtMain"), "250");
+    EXPECT_EQ(Text(box, "lblMain"), "Lightness");
+    EXPECT_EQ(Text(box, "lblHelp"), "Range: 1 - 510");
+    EXPECT_TRUE(Shown(box, "eAmtMain"));
+    EXPECT_TRUE(Shown(box, "btnDefault"));
+    EXPECT_FALSE(Shown(box, "eAmtSecond"));
+
+    // A typed value is stored by Apply; "D" brings the default back.
+    QLineEdit* main = box->Field("eAmtMain");
+    main->setText("300");
+    Q_EMIT main->textEdited("300");
+    w.Action("bGo")->trigger();
+    EXPECT_EQ(w.Document().Params.EffectVals[6], 300);
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+    box->findChild<QToolButton*>("btnDefault")->click();
+    EXPECT_EQ(w.Document().Params.EffectVals[6], 250);
+    EXPECT_EQ(Text(box, "eAmtMain"), "250");
+
+    w.Tree()->setCurrentItem(FindNode(w.Tree(), "Filters"));
+    EXPECT_EQ(w.StatusText(4), "Idle...");
+    EXPECT_EQ(Text(box, "lblHelp"), "Choose an effect...");
+    EXPECT_FALSE(Shown(box, "btnDefault"));
+    EXPECT_FALSE(Shown(box, "eAmtMain"));
+}
+
+TEST(EffectTree, DoubleClickAndEnterApply) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    QTreeWidgetItem* leaf = FindNode(w.Tree(), "Gaussian Soft");
+    w.Tree()->setCurrentItem(leaf);
+    Q_EMIT w.Tree()->itemDoubleClicked(leaf, 0);
+    TFastDIB expected = Gradient(5, 5);
+    Convolve3x3(expected, *FixedKernel(12));
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(2, 2), expected.PixelAt(2, 2));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(w.Tree(), &enter);
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 2);
+}
+
+TEST(EffectTree, EffectsNotYetBuiltAreDisabledEverywhere) {
+    TfVornTile w;
+    for (const char* item : {"PlasmaCloud1", "Marble1", "SuperNova1"}) {
+        ASSERT_NE(w.Action(item), nullptr) << item;
+        EXPECT_FALSE(w.Action(item)->isEnabled()) << item;
+    }
+    EXPECT_TRUE(FindNode(w.Tree(), "Plasma Cloud")->isDisabled());
+    EXPECT_TRUE(w.Action("SoftenMore1")->isEnabled());
+    EXPECT_FALSE(FindNode(w.Tree(), "Soften More")->isDisabled());
+}
+
+TEST(ToolBox, ColourButtonSetsTheHeightAndTheButtonShowsOrHidesIt) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    TfToolBox* box = w.ToolBox();
+    EXPECT_TRUE(box->isVisible());
+    w.Action("bColor")->trigger();
+    EXPECT_EQ(box->height(), TfToolBox::kHeightWithSliders);
+    w.Action("bColor")->trigger();
+    EXPECT_EQ(box->height(), TfToolBox::kHeightWithoutSliders);
+    w.Action("bTools")->trigger();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_FALSE(w.ToolBoxShown());
+    w.Action("bTools")->trigger();
+    EXPECT_TRUE(box->isVisible());
+    // Hiding the main window hides the tool box; showing it brings it back.
+    w.hide();
+    EXPECT_FALSE(box->isVisible());
+    w.show();
+    EXPECT_TRUE(box->isVisible());
+}
+
+TEST(Settings, OptionsAndValuesSurviveARestart) {
+    {
+        TfVornTile w;
+        w.Action("PromptforSaveAtTermination1")->setChecked(false);
+        w.Action("SaveImagewithLogFileName1")->setChecked(true);
+        w.Document().Params.EffectVals[18] = 123;
+        w.Document().Params.FishVal = 2.7f;
+        w.Document().Undo.Reset(7);
+        w.Document().CustomFilter.texts[4] = "9";
+    }
+    TfVornTile again;
+    EXPECT_TRUE(again.Action("SaveImagewithLogFileName1")->isChecked());
+    EXPECT_EQ(again.Document().Params.EffectVals[18], 123);
+    EXPECT_EQ(again.Document().Params.FishVal, 2.7f);
+    EXPECT_EQ(again.Document().Undo.MaxUndo(), 7);
+    EXPECT_EQ(again.Document().CustomFilter.texts[4], "9");
+    EXPECT_EQ(again.Document().CurrentEffect, -1);
+    const std::string ini = ReadFile(again.ProgramFolder() + "/VornTile.ini");
+    EXPECT_NE(ini.find("FishVal=2.70000004768372"), std::string::npos);
+    again.Document().Params.SetDefaults();
+    again.Document().Undo.Reset(15);
+    again.Action("SaveImagewithLogFileName1")->setChecked(false);
+}
