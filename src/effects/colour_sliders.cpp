@@ -90,6 +90,7 @@ void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const Slide
     const int sat = std::clamp(s, ColourSliders::kMin, ColourSliders::kMax);
     const auto m = SaturationMultipliers(sat);
     const auto k = SaturationGreyOffsets(m);
+    // scaled[v] = M[tone[v]], indexed by the unadjusted value.
     std::array<std::int16_t, 256> scaled{};
     for (std::size_t v = 0; v < 256; ++v) scaled[v] = static_cast<std::int16_t>(m[toneTable[v]]);
     std::array<std::int16_t, 768> offset{};
@@ -108,9 +109,9 @@ void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const Slide
         for (int x = 0; x < width; ++x, src += 3, dst += 3) {
             const std::uint8_t v0 = toneTable[src[0]], v1 = toneTable[src[1]], v2 = toneTable[src[2]];
             const int off = offset[static_cast<std::size_t>(v0 + v1 + v2)];
-            dst[0] = out[0][static_cast<std::size_t>(scaled[v0] + off)];
-            dst[1] = out[1][static_cast<std::size_t>(scaled[v1] + off)];
-            dst[2] = out[2][static_cast<std::size_t>(scaled[v2] + off)];
+            dst[0] = out[0][static_cast<std::size_t>(scaled[src[0]] + off)];
+            dst[1] = out[1][static_cast<std::size_t>(scaled[src[1]] + off)];
+            dst[2] = out[2][static_cast<std::size_t>(scaled[src[2]] + off)];
         }
         std::memcpy(dst, src, padding);
     });
