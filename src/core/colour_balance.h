@@ -35,3 +35,14 @@ void AdjustChannels(TFastDIB& surface, int r, int g, int b);
 // new = g + (old - g) * s / 256 in integer steps: s = 0 greys the picture,
 // 255 and 256 leave it as it is.
 void AdjustSaturation(TFastDIB& surface, int s);
+
+// The six slider positions, 0 .. 510 each, 255 neutral: lightness, contrast,
+// saturation, red, green, blue.
+using SliderPositions = std::array<int, 6>;
+constexpr int kNeutralPosition = 255;
+
+// preview := work with lightness, contrast, saturation and the channel shifts
+// of `positions` applied in that order (each only when off centre).  The same
+// bytes as the copy followed by the separate passes, in one pass.
+// Saturation is taken within 0 .. 510, the sliders' range.
+void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const SliderPositions& positions);

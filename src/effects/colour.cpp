@@ -20,12 +20,29 @@ void ForEachRow(int height, RowFn&& fn) {
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
+// A byte store may alias anything, so the loops keep what they read in
+// locals rather than in captured references.
+void TableBytes(std::uint8_t* p, std::ptrdiff_t n, const std::uint8_t* __restrict t) {
+    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = t[p[i]];
+}
+
+void InvertBytes(std::uint8_t* p, std::ptrdiff_t n) {
+    for (std::ptrdiff_t i = 0; i < n; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
+}
+
+// Whole pixels three bytes apart vectorise only with byte shuffles (SSSE3
+// and up), so the row has clones for those and a plain fallback.
+__attribute__((target_clones("avx2", "ssse3", "default")))
+void GrayRow(std::uint8_t* __restrict p, int width) {
+    for (int x = 0; x < width; ++x) {
+        const unsigned gray = (77u * p[3 * x + 2] + 151u * p[3 * x + 1] + 28u * p[3 * x]) >> 8;
+        p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = static_cast<std::uint8_t>(gray);
+    }
+}
+
 void ApplyTable(TFastDIB& image, const ByteTable& t) {
     const std::ptrdiff_t bytes = 3 * static_cast<std::ptrdiff_t>(image.Width());
-    ForEachRow(image.Height(), [&](int y) {
-        std::uint8_t* p = image.Row(y);
-        for (std::ptrdiff_t i = 0; i < bytes; ++i) p[i] = t[p[i]];
-    });
+    ForEachRow(image.Height(), [&image, &t, bytes](int y) { TableBytes(image.Row(y), bytes, t.data()); });
 }
 
 }  // namespace
@@ -48,21 +65,12 @@ void Lighten(TFastDIB& image, const std::array<std::uint16_t, 256>& table) {
 
 void Negative(TFastDIB& image) {
     const std::ptrdiff_t stride = image.Stride();
-    ForEachRow(image.Height(), [&](int y) {
-        std::uint8_t* p = image.Row(y);
-        for (std::ptrdiff_t i = 0; i < stride; ++i) p[i] = static_cast<std::uint8_t>(~p[i]);
-    });
+    ForEachRow(image.Height(), [&image, stride](int y) { InvertBytes(image.Row(y), stride); });
 }
 
 void GrayScale(TFastDIB& image) {
     const int width = image.Width();
-    ForEachRow(image.Height(), [&](int y) {
-        std::uint8_t* p = image.Row(y);
-        for (int x = 0; x < width; ++x, p += 3) {
-            const unsigned gray = (77u * p[2] + 151u * p[1] + 28u * p[0]) >> 8;
-            p[0] = p[1] = p[2] = static_cast<std::uint8_t>(gray);
-        }
-    });
+    ForEachRow(image.Height(), [&image, width](int y) { GrayRow(image.Row(y), width); });
 }
 
 void TintWith(TFastDIB& image, int red, int green, int blue) {

@@ -11,19 +11,16 @@
 #include <array>
 #include <string>
 
-#include "core/fast_dib.h"
+#include "core/colour_balance.h"
 #include "document/working_document.h"
 
 enum class ColourSlider { Lightness, Contrast, Saturation, Red, Green, Blue };
-
-// In ColourSlider order.
-using SliderPositions = std::array<int, 6>;
 
 class ColourSliders {
 public:
     static constexpr int kMin = 0;
     static constexpr int kMax = 510;
-    static constexpr int kNeutral = 255;
+    static constexpr int kNeutral = kNeutralPosition;
     static constexpr int kSmallChange = 1;
     static constexpr int kLargeChange = 20;
     // Tool box heights with the slider panel shown and hidden.
@@ -59,11 +56,6 @@ private:
     bool pending_ = false;
     bool panelVisible_ = false;  // hidden at start
 };
-
-// preview := work with lightness, contrast, saturation and the channel shifts
-// of `positions` applied in that order (each only when off centre).  The same
-// bytes as the copy followed by the separate passes, in one pass.
-void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const SliderPositions& positions);
 
 // "ToolBox Sliders to positions:  Lightness 20, Contrast 0, ..." (each
 // position minus 255).
