@@ -61,6 +61,10 @@ public:
 
     // Effect families add the document state they own below this line.
 
+    // The colour dialog of Tint keeps the colour last chosen in it (black
+    // until the first choice).
+    TColor TintColour = RGBColour(0, 0, 0);
+
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
     void BeginChange();

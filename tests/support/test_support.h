@@ -30,7 +30,8 @@ public:
         prompts.emplace_back(std::string(prompt) + "|" + std::string(preset));
         return Pop(textAnswers, std::optional<std::string>{});
     }
-    std::optional<TColor> ChooseColour(TColor) override {
+    std::optional<TColor> ChooseColour(TColor initial) override {
+        colourInitials.push_back(initial);
         return Pop(colourAnswers, std::optional<TColor>{});
     }
 
@@ -42,6 +43,8 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<std::string>> textAnswers;
     std::deque<std::optional<TColor>> colourAnswers;
+    // The colour each colour dialog started from.
+    std::vector<TColor> colourInitials;
 
 private:
     template <class T>

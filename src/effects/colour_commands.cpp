@@ -1,0 +1,80 @@
+#include "effects/colour_commands.h"
+
+#include <cstdint>
+
+#include "effects/colour.h"
+
+namespace {
+
+constexpr int kColorNoise = 25;
+constexpr int kColorRotate = 30;
+constexpr int kExchangeColor = 37;
+
+// The full cycle: busy cursor and snapshot, the work, display and cursor.
+template <class Work>
+bool RunChange(WorkingDocument& doc, Work&& work) {
+    doc.BeginChange();
+    work(doc.WorkImage);
+    doc.EndChange();
+    return true;
+}
+
+// The cycle of the commands that show no busy cursor.
+template <class Work>
+bool RunQuietChange(WorkingDocument& doc, Work&& work) {
+    doc.PushSnapshot();
+    work(doc.WorkImage);
+    doc.RefreshDisplay(doc.WorkImage);
+    return true;
+}
+
+}  // namespace
+
+bool BrightenRoutine(WorkingDocument& doc) {
+    return RunChange(doc, [](TFastDIB& work) { Brighten(work); });
+}
+
+bool LightenRoutine(WorkingDocument& doc) {
+    return RunChange(doc, [&](TFastDIB& work) { Lighten(work, doc.LightenTable); });
+}
+
+bool NegativeRoutine(WorkingDocument& doc) {
+    return RunQuietChange(doc, [](TFastDIB& work) { Negative(work); });
+}
+
+bool GrayScaleRoutine(WorkingDocument& doc) {
+    return RunChange(doc, [](TFastDIB& work) { GrayScale(work); });
+}
+
+bool TintRoutine(WorkingDocument& doc) {
+    const auto chosen = doc.host().ChooseColour(doc.TintColour);
+    if (!chosen) return false;
+    doc.TintColour = *chosen;
+    const TColor c = *chosen;
+    return RunChange(doc, [c](TFastDIB& work) { TintWith(work, RedOf(c), GreenOf(c), BlueOf(c)); });
+}
+
+bool ColorRotateRoutine(WorkingDocument& doc) {
+    const int bits = doc.Params.EffectVals[kColorRotate];
+    return RunChange(doc, [bits](TFastDIB& work) { ColorRotate(work, bits); });
+}
+
+bool ExchangeColorRoutine(WorkingDocument& doc) {
+    const auto tolerance =
+        static_cast<std::uint16_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kExchangeColor]));
+    const TColor from = doc.PenColor;
+    const TColor to = doc.BrushColor;
+    return RunChange(doc, [&](TFastDIB& work) { ExchangeColor(work, from, to, tolerance); });
+}
+
+bool ErasetoBlackRoutine(WorkingDocument& doc) {
+    return RunQuietChange(doc, [](TFastDIB& work) { EraseToBlack(work); });
+}
+
+bool ColorNoiseRoutine(WorkingDocument& doc) {
+    const auto amount =
+        static_cast<std::uint8_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kColorNoise]));
+    return RunChange(doc, [&](TFastDIB& work) { AddNoise(work, amount, false, doc.Random); });
+}
+
+std::string TintLogSuffix(const WorkingDocument& doc) { return ", Color " + ColourText(doc.TintColour); }

@@ -1,0 +1,30 @@
+#pragma once
+// The colour effects as whole commands on the document: each reads its
+// values from the document (parameter store, pen and brush, generator), runs
+// its own apply cycle around the pixel work and returns true when it ran;
+// false means the user cancelled and nothing changed (no undo snapshot).
+// The caller sets the current effect and writes the log line.
+
+#include <string>
+
+#include "document/working_document.h"
+
+bool BrightenRoutine(WorkingDocument& doc);
+bool LightenRoutine(WorkingDocument& doc);
+// Snapshot without the busy cursor.
+bool NegativeRoutine(WorkingDocument& doc);
+bool GrayScaleRoutine(WorkingDocument& doc);
+// Asks for the colour (starting from the last one chosen); Cancel changes
+// nothing.
+bool TintRoutine(WorkingDocument& doc);
+// Bits from EffectVals[30].
+bool ColorRotateRoutine(WorkingDocument& doc);
+// Pen colour to brush colour, tolerance the low 16 bits of EffectVals[37].
+bool ExchangeColorRoutine(WorkingDocument& doc);
+// Snapshot without the busy cursor.
+bool ErasetoBlackRoutine(WorkingDocument& doc);
+// Amount the low 8 bits of EffectVals[25]; draws from doc.Random.
+bool ColorNoiseRoutine(WorkingDocument& doc);
+
+// ", Color " + the colour text of the tint colour last chosen.
+std::string TintLogSuffix(const WorkingDocument& doc);
