@@ -8,6 +8,7 @@
 #include "document/working_document.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
+#include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/panel_model.h"
 
@@ -29,6 +30,15 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {11, &FixedFilterRoutine<11>},
     {12, &FixedFilterRoutine<12>},
     {14, &DesignYourOwnCommand},
+    {25, &ColorNoiseRoutine},
+    {30, &ColorRotateRoutine},
+    {31, &NegativeRoutine},
+    {32, &BrightenRoutine},
+    {33, &LightenRoutine},
+    {34, &TintRoutine},
+    {35, &GrayScaleRoutine},
+    {36, &ErasetoBlackRoutine},
+    {37, &ExchangeColorRoutine},
 };
 
 constexpr int kScroll = 45;

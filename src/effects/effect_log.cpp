@@ -28,10 +28,7 @@ std::string TextureSource(D d) {
     const auto& hook = LogHooks().textureSource;
     return hook ? hook(d) : "Use Current Texture";
 }
-TColor TintColour(D d) {
-    const auto& hook = LogHooks().tintColour;
-    return hook ? hook(d) : 0;
-}
+TColor TintColour(D d) { return d.TintColour; }
 GradientLogTexts GradientTexts(D d) {
     const auto& hook = LogHooks().gradientTexts;
     return hook ? hook(d) : GradientLogTexts{};

@@ -24,13 +24,11 @@ struct GradientLogTexts {
 };
 
 // State other parts of the program own.  An empty hook gives the state those
-// parts start with: no texture chosen yet, a black tint, the designer's
+// parts start with: no texture chosen yet, the designer's
 // initial settings.
 struct EffectLogHooks {
     // "Use File " + name, "Use Buffer" or "Use Current Texture".
     std::function<std::string(const WorkingDocument&)> textureSource;
-    // The colour last chosen for Tint.
-    std::function<TColor(const WorkingDocument&)> tintColour;
     std::function<GradientLogTexts(const WorkingDocument&)> gradientTexts;
 };
 // The program-wide hooks (one document per program).

@@ -1,5 +1,7 @@
 #include "effects/dispatch.h"
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -521,8 +523,11 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
 }
 
 TEST(Dispatch, TheWiredEffects) {
+    // The effects whose algorithms exist; every other one is unavailable.
+    const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14,
+                                 25, 30, 31, 32, 33, 34, 35, 36, 37};
     for (int n = 0; n < kEffectCount; ++n) {
-        const bool wired = n <= 12 || n == 14;
+        const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;
         EXPECT_EQ(EffectAvailable(n), wired || n == 45) << n;
     }

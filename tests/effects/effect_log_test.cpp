@@ -162,9 +162,9 @@ TEST_F(EffectLog, TheMenuLogNameStandsFirst) {
     EXPECT_EQ(ReadFile(path_), "HiPass\r\nTwist, Looseness 100\r\n");
 }
 
-TEST_F(EffectLog, HooksSupplyStateOwnedElsewhere) {
+TEST_F(EffectLog, HooksAndTheTintColourSupplyStateOwnedElsewhere) {
     LogHooks().textureSource = [](const WorkingDocument&) { return std::string("Use File /tmp/rock.bmp"); };
-    LogHooks().tintColour = [](const WorkingDocument&) { return RGBColour(255, 0, 0); };
+    doc.TintColour = RGBColour(255, 0, 0);  // the colour last chosen in Tint's dialog
     LogHooks().gradientTexts = [](const WorkingDocument&) {
         GradientLogTexts g;
         g.width = "64";
