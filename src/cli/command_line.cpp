@@ -44,6 +44,7 @@ const char* const kUsage =
     "  --seed N            the random generator's seed at start (default 0)\n"
     "  --clock MS          milliseconds since midnight for the reseeding effects\n"
     "  --log FILE          append the commands' log lines to FILE\n"
+    "  --sliders L,C,S,R,G,B  the six colour slider positions for colour-balance\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 

@@ -3,7 +3,9 @@
 #include <ostream>
 
 #include "document/working_document.h"
+#include "core/number_format.h"
 #include "effects/catalogue.h"
+#include "effects/colour_sliders.h"
 
 namespace {
 
@@ -17,7 +19,43 @@ bool UndoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, 
     return true;
 }
 
+// The tool box sliders at the given positions, previewed and accepted.
+bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+                          std::ostream& err) {
+    SliderPositions positions{255, 255, 255, 255, 255, 255};
+    if (const auto it = options.find("--sliders"); it != options.end()) {
+        std::size_t i = 0, start = 0;
+        const std::string& text = it->second;
+        for (;;) {
+            const auto comma = text.find(',', start);
+            const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const auto v = ParseInt32(part);
+            if (i >= positions.size() || !v || *v < 0 || *v > 510) {
+                err << "--sliders takes six positions from 0 to 510: lightness, contrast, saturation, red, "
+                       "green, blue (255 leaves a slider neutral).\n";
+                return false;
+            }
+            positions[i++] = *v;
+            if (comma == std::string::npos) break;
+            start = comma + 1;
+        }
+        if (i != positions.size()) {
+            err << "--sliders takes six positions, not " << i << ".\n";
+            return false;
+        }
+    }
+    ColourSliders sliders;
+    const ColourSlider order[] = {ColourSlider::Lightness, ColourSlider::Contrast, ColourSlider::Saturation,
+                                  ColourSlider::Red,       ColourSlider::Green,    ColourSlider::Blue};
+    for (std::size_t i = 0; i < positions.size(); ++i)
+        if (positions[i] != 255) sliders.Scroll(doc, order[i], positions[i]);
+    if (!sliders.Pending()) return true;  // every slider neutral: nothing to accept
+    return sliders.Accept(doc);
+}
+
 const NamedCommand kCommands[] = {
+    {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
+     ColourBalanceCommand},
     {"undo", "take back the last command", UndoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
 };

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
@@ -18,10 +19,10 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
-TfToolBox::TfToolBox(PanelModel& panel, QWidget* parent)
+TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
-      panel_(panel) {
+      panel_(panel), colourSliders_(sliders) {
     setObjectName("TfToolBox");
     setWindowTitle("Tool Box");
     setMinimumHeight(kHeightWithoutSliders);
@@ -168,6 +169,7 @@ TfToolBox::TfToolBox(PanelModel& panel, QWidget* parent)
     pnlColors_->setObjectName("pnlColors");
     pnlColors_->setVisible(false);
     root->addWidget(pnlColors_);
+    BuildColourPanel();
     root->addStretch();
 
     resize(240, kHeightWithoutSliders);
@@ -246,4 +248,71 @@ void TfToolBox::closeEvent(QCloseEvent* event) {
 void TfToolBox::showEvent(QShowEvent* event) {
     if (isMinimized()) showNormal();
     QWidget::showEvent(event);
+}
+
+void TfToolBox::BuildColourPanel() {
+    auto* grid = new QGridLayout(pnlColors_);
+    grid->setContentsMargins(0, 4, 0, 0);
+    grid->setVerticalSpacing(2);
+    const char* names[6] = {"sbBright", "sbContrast", "sbSaturation", "sbRed", "sbGreen", "sbBlue"};
+    const char* captions[6] = {"Lightness", "Contrast", "Saturation", "Red", "Green", "Blue"};
+    for (int i = 0; i < 6; ++i) {
+        auto* caption = new Label3D(captions[i], pnlColors_);
+        caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        auto* bar = new QScrollBar(Qt::Horizontal, pnlColors_);
+        bar->setObjectName(names[i]);
+        bar->setRange(ColourSliders::kMin, ColourSliders::kMax);
+        bar->setSingleStep(ColourSliders::kSmallChange);
+        bar->setPageStep(ColourSliders::kLargeChange);
+        bar->setValue(ColourSliders::kNeutral);
+        bar->setMinimumHeight(16);
+        grid->addWidget(caption, i, 0);
+        grid->addWidget(bar, i, 1);
+        sliders_[i] = bar;
+        connect(bar, &QScrollBar::valueChanged, this, [this, i](int v) { SliderMoved(i, v, false); });
+        connect(bar, &QScrollBar::sliderReleased, this, [this, i] { SliderMoved(i, sliders_[i]->value(), true); });
+    }
+    grid->setColumnStretch(1, 1);
+    auto* row = new QHBoxLayout;
+    bGood_ = new QPushButton("Accept", pnlColors_);
+    bGood_->setObjectName("bGood");
+    bGood_->setToolTip("Make the preview the picture");
+    bBad_ = new QPushButton("Reject", pnlColors_);
+    bBad_->setObjectName("bBad");
+    bBad_->setToolTip("Go back to the picture as it was");
+    row->addWidget(bGood_);
+    row->addWidget(bBad_);
+    grid->addLayout(row, 6, 0, 1, 2);
+    bGood_->hide();
+    bBad_->hide();
+    connect(bGood_, &QPushButton::clicked, this, [this] {
+        colourSliders_.Accept(panel_.doc());
+        EndPreview();
+    });
+    connect(bBad_, &QPushButton::clicked, this, [this] {
+        colourSliders_.Reject(panel_.doc());
+        EndPreview();
+    });
+}
+
+void TfToolBox::SliderMoved(int index, int position, bool released) {
+    if (refreshing_) return;
+    colourSliders_.Scroll(panel_.doc(), static_cast<ColourSlider>(index), position);
+    if (colourSliders_.Pending()) {
+        bGood_->show();
+        bBad_->show();
+        SetCommandsBlocked(true);
+        if (onPreviewPending) onPreviewPending(true);
+        if (released) bGood_->setFocus();
+    }
+}
+
+void TfToolBox::EndPreview() {
+    refreshing_ = true;
+    for (QScrollBar* bar : sliders_) bar->setValue(ColourSliders::kNeutral);
+    refreshing_ = false;
+    bGood_->hide();
+    bBad_->hide();
+    SetCommandsBlocked(false);
+    if (onPreviewPending) onPreviewPending(false);
 }

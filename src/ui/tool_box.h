@@ -8,7 +8,9 @@
 
 #include <QWidget>
 
+class ColourSliders;
 class PanelModel;
+class WorkingDocument;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +26,7 @@ public:
     static constexpr int kHeightWithoutSliders = 270;
     static constexpr int kHeightWithSliders = 446;
 
-    TfToolBox(PanelModel& panel, QWidget* parent);
+    TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent);
 
     // Shows the model's state (after ConfigurePanel, the Default button, ...).
     void Refresh();
@@ -35,6 +37,12 @@ public:
     std::function<void()> onColours;
     std::function<void()> onClosedByUser;
     std::function<void(int dx, int dy)> onScroll;
+    // A slider preview started or ended: the main window disables itself.
+    std::function<void(bool pending)> onPreviewPending;
+
+    QScrollBar* Slider(int index) const { return sliders_[index]; }
+    QPushButton* AcceptButton() const { return bGood_; }
+    QPushButton* RejectButton() const { return bBad_; }
 
     // The section for the drawing tools and the colour sliders (empty until
     // those tools exist).
@@ -53,8 +61,14 @@ protected:
 
 private:
     void ReadFieldsIntoModel();
+    void BuildColourPanel();
+    void SliderMoved(int index, int position, bool released);
+    void EndPreview();
 
     PanelModel& panel_;
+    ColourSliders& colourSliders_;
+    QScrollBar* sliders_[6] = {};
+    QPushButton *bGood_ = nullptr, *bBad_ = nullptr;
     Label3D* lblEffect_;
     QLineEdit *eAmtMain_, *eAmtSecond_, *ePeaks2_, *eHeight2_, *eYPos_;
     QLabel *lblMain_, *lblSecond_, *lblPeaks2_, *lblHeight2_, *lYPos_;

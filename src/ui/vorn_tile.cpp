@@ -100,12 +100,19 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     ReadSettings();
     doc_->CurrentEffect = -1;
 
-    toolBox_ = new TfToolBox(*panel_, this);
+    toolBox_ = new TfToolBox(*panel_, colourSliders_, this);
     toolBox_->move(toolBoxSettings_.Left, toolBoxSettings_.Top);
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
+    toolBox_->onPreviewPending = [this](bool pending) {
+        // The main window is disabled while a slider preview waits.
+        menuBar()->setEnabled(!pending);
+        centralWidget()->setEnabled(!pending);
+        for (QToolBar* tb : findChildren<QToolBar*>()) tb->setEnabled(!pending);
+        if (!pending) activateWindow();
+    };
     panel_->ConfigurePanel(-1, "");
     toolBox_->Refresh();
 }

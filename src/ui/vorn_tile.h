@@ -10,6 +10,7 @@
 
 #include "document/settings.h"
 #include "document/working_document.h"
+#include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
 #include "ui/qt_host.h"
 
@@ -38,6 +39,7 @@ public:
 
     WorkingDocument& Document() { return *doc_; }
     PanelModel& Panel() { return *panel_; }
+    ColourSliders& Sliders() { return colourSliders_; }
     TfToolBox* ToolBox() const { return toolBox_; }
     QTreeWidget* Tree() const { return tree_; }
     QToolButton* ExpandButton() const { return bExpand_; }
@@ -103,6 +105,7 @@ private:
     QtHost host_;
     std::unique_ptr<WorkingDocument> doc_;
     std::unique_ptr<PanelModel> panel_;
+    ColourSliders colourSliders_;
     MainWindowSettings settings_;
     ToolBoxSettings toolBoxSettings_;
     TfToolBox* toolBox_ = nullptr;

@@ -124,3 +124,28 @@ TEST(CommandLine, TheInstalledCommandRuns) {
     ASSERT_TRUE(LoadImageFile(dir + "/o.bmp", got, nullptr));
     EXPECT_EQ(got.Width(), 8);
 }
+
+TEST(CommandLine, ColourCommandsTakeTheirAnswersFromOptions) {
+    const std::string dir = TempFolder();
+    const std::string log = dir + "/log.txt";
+    const CliRun r = Cli({"apply", "black:4x4", dir + "/o.bmp", "colour-balance", "--sliders", "275,255,200,255,250,300",
+                          "Tint", "--colour", "#FF0000", "Exchange Color", "--pen", "000000", "--brush", "00FF00", "--log",
+                          log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(log),
+              "ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation -55, Red 0, Green -5, Blue 45\r\n"
+              "Tint, Color R: 255 G: 0 B: 0\r\n"
+              "Exchange Color, Pen R: 0 G: 0 B: 0, Brush R: 0 G: 255 B: 0\r\n");
+    EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "Tint"}).status, 1);  // no --colour: the dialog is "cancelled"
+    EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "colour-balance", "--sliders", "1,2,3"}).status, 1);
+    EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "colour-balance", "--sliders", "1,2,3,4,5,999"}).status, 1);
+}
+
+TEST(CommandLine, TheSeedMakesColourNoiseRepeatable) {
+    const std::string dir = TempFolder();
+    for (const char* name : {"a.bmp", "b.bmp"})
+        ASSERT_EQ(Cli({"apply", "black:6x6", dir + "/" + name, "Color Noise", "--seed", "7"}).status, 0);
+    ASSERT_EQ(Cli({"apply", "black:6x6", dir + "/c.bmp", "Color Noise", "--seed", "8"}).status, 0);
+    EXPECT_EQ(ReadFile(dir + "/a.bmp"), ReadFile(dir + "/b.bmp"));
+    EXPECT_NE(ReadFile(dir + "/a.bmp"), ReadFile(dir + "/c.bmp"));
+}

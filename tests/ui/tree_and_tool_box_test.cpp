@@ -155,3 +155,39 @@ TEST(Settings, OptionsAndValuesSurviveARestart) {
     again.Document().Undo.Reset(15);
     again.Action("SaveImagewithLogFileName1")->setChecked(false);
 }
+
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include "ui/display_view.h"
+
+TEST(ColourSlidersView, DraggingPreviewsAndAcceptOrRejectEndsIt) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    box->Slider(0)->setValue(275);  // lightness +20
+    EXPECT_TRUE(w.Sliders().Pending());
+    EXPECT_TRUE(box->AcceptButton()->isVisibleTo(box));
+    EXPECT_FALSE(w.menuBar()->isEnabled());
+    EXPECT_FALSE(box->findChild<QPushButton*>("bGo2")->isEnabled());
+    // The display shows the preview; the work image is untouched.
+    EXPECT_NE(w.Document().Display.PixelAt(0, 0), MakePixel(100, 100, 100));
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(0, 0), MakePixel(100, 100, 100));
+    const TPixel24 preview = w.Document().Display.PixelAt(0, 0);
+
+    box->RejectButton()->click();
+    EXPECT_FALSE(w.Sliders().Pending());
+    EXPECT_EQ(w.Document().Display.PixelAt(0, 0), MakePixel(100, 100, 100));
+    EXPECT_TRUE(w.Document().Undo.UndoEmpty());
+    EXPECT_EQ(box->Slider(0)->value(), 255);
+    EXPECT_TRUE(w.menuBar()->isEnabled());
+
+    box->Slider(0)->setValue(275);
+    box->AcceptButton()->click();
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(0, 0), preview);
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+    EXPECT_TRUE(box->findChild<QPushButton*>("bGo2")->isEnabled());
+    EXPECT_FALSE(box->AcceptButton()->isVisibleTo(box));
+}
