@@ -141,8 +141,11 @@ int ListEffects(bool params, std::ostream& out) {
         out << e.number << '\t' << e.name << '\t' << GroupName(e.group);
         if (params) {
             out << "\tEffectVals" << e.number << '=' << defaults.EffectVals[static_cast<std::size_t>(e.number)];
-            for (std::string_view key : ValuesOfEffect(e.number)) {
-                if (const NamedValue* v = FindNamedValue(key)) out << ' ' << v->key << '=' << ValueText(defaults, *v);
+            for (std::string_view key : DefaultExtrasOf(e.number)) {
+                if (const auto ev = EffectValsIndex(key))
+                    out << ' ' << key << '=' << defaults.EffectVals[static_cast<std::size_t>(*ev)];
+                else if (const NamedValue* v = FindNamedValue(key))
+                    out << ' ' << v->key << '=' << ValueText(defaults, *v);
             }
         }
         out << '\n';

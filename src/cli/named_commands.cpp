@@ -77,25 +77,3 @@ bool IsNamedCommandOption(std::string_view option) {
         if (o == option) return true;
     return false;
 }
-
-std::span<const std::string_view> ValuesOfEffect(int n) {
-    static const std::map<int, std::vector<std::string_view>> kValues = {
-        {15, {"UDPeakVal", "UDWavVal"}},
-        {16, {"LRPeakVal", "LRWavVal"}},
-        {17, {"UDPeakVal", "LRPeakVal"}},
-        {19, {"FishVal"}},
-        {29, {"ScaleVal", "TurbVal"}},
-        {53, {"UDSBlurBuf", "SBlurReps"}},
-        {54, {"UDSBlurSelf", "SBlurReps"}},
-        {55, {"UDWatBuf"}},
-        {56, {"UDWatSelf"}},
-        {57, {"NovaSpok", "NovaHue", "NovaX", "NovaY"}},
-        {58, {"HytEl", "HytDp", "HytBm"}},
-        {61, {"TrColVal", "TrUseVal"}},
-        {64, {"WvLenVal", "WvPhsVal", "WvRflVal"}},
-        {65, {"WhPchVal", "WhRadVal"}},
-    };
-    const auto it = kValues.find(n);
-    if (it == kValues.end()) return {};
-    return it->second;
-}

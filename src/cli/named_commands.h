@@ -24,5 +24,3 @@ std::span<const NamedCommand> NamedCommands();
 const NamedCommand* FindNamedCommand(std::string_view name);
 // Whether `option` (e.g. "--sliders") is an option of a named command.
 bool IsNamedCommandOption(std::string_view option);
-// The named stored values an effect reads besides its EffectVals entry.
-std::span<const std::string_view> ValuesOfEffect(int n);

@@ -317,3 +317,12 @@ bool PanelModel::StoreFields(int n) {
     if (!row->bumpKey.empty()) store.Set(*FindNamedValue(row->bumpKey), cbBump.checked ? 1 : 0);
     return true;
 }
+
+std::vector<std::string_view> DefaultExtrasOf(int n) {
+    std::vector<std::string_view> keys;
+    for (const DefaultExtras& d : kDefaultExtras)
+        if (d.n == n)
+            for (std::string_view k : d.keys)
+                if (!k.empty()) keys.push_back(k);
+    return keys;
+}

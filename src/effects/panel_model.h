@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class WorkingDocument;
 
@@ -89,3 +90,7 @@ private:
     WorkingDocument* doc_;
     char decimal_;
 };
+
+// The stored values besides EffectVals[n] that effect n reads and that its
+// "D" button restores (settings keys, e.g. "UDPeakVal" or "EffectVals15").
+std::vector<std::string_view> DefaultExtrasOf(int n);
