@@ -619,6 +619,7 @@ void TfVornTile::DeferredStart() {
     }
     OpenStartupFile();
     deferredStartDone_ = true;
+    ++deferredStartRuns_;
 }
 
 void TfVornTile::OpenStartupFile() {

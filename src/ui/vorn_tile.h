@@ -53,6 +53,7 @@ public:
     DisplayView* Display() const { return imSine_; }
     TfFilter* FilterDialog() const { return filterDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
+    int DeferredStartRuns() const { return deferredStartRuns_; }
     // Ends the program without the save question (a signal, a logout).
     void QuitWithoutAsking();
     // Every menu command with a shortcut: "Menu > Item<TAB>Shortcut", menu order.
@@ -131,5 +132,6 @@ private:
     QString lastFolder_;
     bool shownOnce_ = false;
     bool deferredStartDone_ = false;
+    int deferredStartRuns_ = 0;
     bool quitting_ = false;
 };

@@ -104,3 +104,51 @@ TEST(TfVornTile, CloseQueryCancelKeepsTheWindowOpen) {
     EXPECT_TRUE(w.close());
     EXPECT_TRUE(closing);
 }
+
+#include <filesystem>
+
+#include <QFileDialog>
+
+TEST(TfVornTile, LoggingPanelShowsBothStates) {
+    TfVornTile w;
+    EXPECT_EQ(w.StatusText(5), "Not Logging");
+    w.HostForDialogs().LoggingChanged(true);
+    EXPECT_EQ(w.StatusText(5), "Logging");
+    w.HostForDialogs().LoggingChanged(false);
+    EXPECT_EQ(w.StatusText(5), "Not Logging");
+}
+
+TEST(TfVornTile, DeferredStartRunsOnceAfterTheFirstShow) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    w.hide();
+    w.show();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_EQ(w.DeferredStartRuns(), 1);
+}
+
+TEST(TfVornTile, CloseQueryYesOffersTheSaveAndNoClosesAtOnce) {
+    for (const auto button : {QMessageBox::Yes, QMessageBox::No}) {
+        TfVornTile w;
+        w.show();
+        w.Action("PromptforSaveAtTermination1")->setChecked(true);
+        bool saveOffered = false;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(button)->click();
+            // Yes opens the save dialog; cancelling it still closes the program.
+            QTimer::singleShot(0, [&] {
+                if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                    saveOffered = true;
+                    dlg->reject();
+                }
+            });
+        });
+        EXPECT_TRUE(w.close()) << (button == QMessageBox::Yes ? "Yes" : "No");
+        EXPECT_EQ(saveOffered, button == QMessageBox::Yes);
+        // The close wrote the option into the settings; later windows must not ask.
+        std::filesystem::remove(w.ProgramFolder() + "/VornTile.ini");
+    }
+}
