@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "io/sizer_model.h"
 #include "log/activity_log.h"
 
 class WorkingDocument {
@@ -60,6 +61,9 @@ public:
     FilterModel CustomFilter;
 
     // Effect families add the document state they own below this line.
+
+    // The image size dialog's state, kept between showings.
+    SizerModel Sizer;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
