@@ -97,22 +97,21 @@ bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
         return true;
     }
 
-    // The gap a column leaves is filled with an edge pixel, as if the
-    // column were shifted inside a copy H + 2h tall whose rows 0..2h repeat
-    // the top row and whose rows H - 1..H + 2h - 1 repeat the bottom row (the
-    // bottom fill written last, so it wins where the two overlap).  Row y of
-    // the result is row h + y of that copy.
+    // The gap a column leaves is filled with its own edge pixel: the top
+    // pixel above a column moved down, the bottom pixel below one moved up.
+    // (Shifting inside a tall copy whose top and bottom fill rows overlap
+    // would paint part of a top gap with the bottom pixel once 2h >= H - 1.)
     TFastDIB temp(W, H);
     if (temp.Empty()) return false;
     ForRows(H, [&](int y) {
         TPixel24* out = temp.PixelRow(y);
         const TPixel24* top = work.PixelRow(0);
         const TPixel24* bottom = work.PixelRow(H - 1);
-        const bool bottomFill = h + y >= H - 1;
         for (int x = 0; x < W; ++x) {
             const int from = y - d[static_cast<std::size_t>(x)];
-            if (from >= 0 && from < H) out[x] = work.PixelRow(from)[x];
-            else out[x] = bottomFill ? bottom[x] : top[x];
+            if (from < 0) out[x] = top[x];
+            else if (from > H - 1) out[x] = bottom[x];
+            else out[x] = work.PixelRow(from)[x];
         }
     });
     CopySurface(temp, work);
@@ -140,11 +139,13 @@ bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
             std::memcpy(row, out.data(), 3 * static_cast<std::size_t>(W));
             return;
         }
-        std::vector<TPixel24> out(static_cast<std::size_t>(W + 2 * h));
-        for (int x = 0; x <= 2 * h; ++x) out[static_cast<std::size_t>(x)] = row[0];
-        for (int x = W - 1; x <= W + 2 * h - 1; ++x) out[static_cast<std::size_t>(x)] = row[W - 1];
-        for (int x = 0; x < W; ++x) out[static_cast<std::size_t>(h + x + dy)] = row[x];
-        std::memcpy(row, out.data() + h, 3 * static_cast<std::size_t>(W));
+        // As in Up/Down: the gap takes the row's first or last pixel.
+        std::vector<TPixel24> out(static_cast<std::size_t>(W));
+        for (int x = 0; x < W; ++x) {
+            const int from = x - dy;
+            out[static_cast<std::size_t>(x)] = from < 0 ? row[0] : (from > W - 1 ? row[W - 1] : row[from]);
+        }
+        std::memcpy(row, out.data(), 3 * static_cast<std::size_t>(W));
     });
     return true;
 }
@@ -487,23 +488,23 @@ std::optional<std::string> SineWaveError(const char* effectName, std::int32_t he
                                          bool usePeaks, bool wrap, int limit) {
     if (!FiniteNonZero(value))
         return std::string(effectName) + ": " + (usePeaks ? "Peaks " : "Wavelength ") +
-               FormatFloat32(value) + " cannot be used; it must be a number other than 0.";
+               FormatFloat32(value) + " cannot be used (Range: any number but 0).";
     if (!wrap && height < 0)
         return std::string(effectName) + ": Height " + std::to_string(height) +
                " cannot be used without Wrap (Range: 0 - " + std::to_string(limit) +
-               "; a negative Height needs Wrap).";
+               " without Wrap).";
     return std::nullopt;
 }
 
 std::optional<std::string> PeaksError(const char* effectName, const char* label, float peaks) {
     if (FiniteNonZero(peaks)) return std::nullopt;
     return std::string(effectName) + ": " + label + " " + FormatFloat32(peaks) +
-           " cannot be used; it must be a number other than 0.";
+           " cannot be used (Range: any number but 0).";
 }
 
 std::optional<std::string> WavesError(std::int32_t waveLength) {
     if (waveLength != 0) return std::nullopt;
-    return std::string("Waves: Wave Length 0 cannot be used; it must be a whole number other than 0.");
+    return std::string("Waves: Wave Length 0 cannot be used (Range: any whole number but 0).");
 }
 
 std::optional<std::string> TwistError(std::int32_t looseness) {

@@ -2,6 +2,7 @@
 // Shared test helpers: a scripted host and small pictures.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,6 +34,17 @@ public:
     std::optional<TColor> ChooseColour(TColor) override {
         return Pop(colourAnswers, std::optional<TColor>{});
     }
+    bool ConfirmOkCancel(std::string_view text) override {
+        okCancels.emplace_back(text);
+        return Pop(okCancelAnswers, false);
+    }
+    // Each answer plays the user's actions on the model and returns true for
+    // OK; an empty queue cancels.
+    bool RunSizeDialog(SizerModel& model) override {
+        ++sizeDialogShowings;
+        auto answer = Pop(sizeDialogAnswers, std::function<bool(SizerModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -42,6 +54,10 @@ public:
     std::deque<bool> confirmAnswers;
     std::deque<std::optional<std::string>> textAnswers;
     std::deque<std::optional<TColor>> colourAnswers;
+    std::vector<std::string> okCancels;
+    std::deque<bool> okCancelAnswers;
+    int sizeDialogShowings = 0;
+    std::deque<std::function<bool(SizerModel&)>> sizeDialogAnswers;
 
 private:
     template <class T>
