@@ -51,6 +51,7 @@ inline std::uint8_t ToByte(float v) {
 }
 
 int Wrap64(std::int64_t i, int n) {
+    if (i >= 0 && i < n) return static_cast<int>(i);  // the common case, no division
     const std::int64_t m = i % n;
     return static_cast<int>(m < 0 ? m + n : m);
 }

@@ -21,6 +21,7 @@ constexpr float kPiF = std::numbers::pi_v<float>;
 
 // i mod n in 0..n-1 for any 64-bit i.
 int Wrap64(std::int64_t i, int n) {
+    if (i >= 0 && i < n) return static_cast<int>(i);  // the common case, no division
     const std::int64_t m = i % n;
     return static_cast<int>(m < 0 ? m + n : m);
 }
