@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "io/sizer_model.h"
 #include "log/activity_log.h"
 
 class WorkingDocument {
@@ -64,6 +65,8 @@ public:
     // The colour dialog of Tint keeps the colour last chosen in it (black
     // until the first choice).
     TColor TintColour = RGBColour(0, 0, 0);
+    // The image size dialog's state, kept between showings.
+    SizerModel Sizer;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

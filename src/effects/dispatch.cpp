@@ -10,6 +10,8 @@
 #include "effects/effect_log.h"
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
+#include "effects/geometry_commands.h"
+#include "effects/warp_commands.h"
 #include "effects/panel_model.h"
 
 namespace {
@@ -30,6 +32,13 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {11, &FixedFilterRoutine<11>},
     {12, &FixedFilterRoutine<12>},
     {14, &DesignYourOwnCommand},
+    {15, &SineWaveUDRoutine},
+    {16, &SineWaveLRRoutine},
+    {17, &SineWaveBothRoutine},
+    {18, &TwistRoutine},
+    {19, &FishEyeRoutine},
+    {20, &CircularRoutine},
+    {21, &AstroidRoutine},
     {25, &ColorNoiseRoutine},
     {30, &ColorRotateRoutine},
     {31, &NegativeRoutine},
@@ -39,6 +48,15 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {35, &GrayScaleRoutine},
     {36, &ErasetoBlackRoutine},
     {37, &ExchangeColorRoutine},
+    {38, &ReSizeFastRoutine},
+    {39, &ReSizeSmoothRoutine},
+    {40, &Rotate90Routine},
+    {41, &MirrorLRRoutine},
+    {42, &MirrorUDRoutine},
+    {43, &RotateAngleRoutine},
+    {62, &RippleToothRoutine},
+    {64, &WavesRoutine},
+    {65, &WhirlPinchRoutine},
 };
 
 constexpr int kScroll = 45;

@@ -2,6 +2,7 @@
 // Shared test helpers: a scripted host and small pictures.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,17 @@ public:
         colourInitials.push_back(initial);
         return Pop(colourAnswers, std::optional<TColor>{});
     }
+    bool ConfirmOkCancel(std::string_view text) override {
+        okCancels.emplace_back(text);
+        return Pop(okCancelAnswers, false);
+    }
+    // Each answer plays the user's actions on the model and returns true for
+    // OK; an empty queue cancels.
+    bool RunSizeDialog(SizerModel& model) override {
+        ++sizeDialogShowings;
+        auto answer = Pop(sizeDialogAnswers, std::function<bool(SizerModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -45,6 +57,10 @@ public:
     std::deque<std::optional<TColor>> colourAnswers;
     // The colour each colour dialog started from.
     std::vector<TColor> colourInitials;
+    std::vector<std::string> okCancels;
+    std::deque<bool> okCancelAnswers;
+    int sizeDialogShowings = 0;
+    std::deque<std::function<bool(SizerModel&)>> sizeDialogAnswers;
 
 private:
     template <class T>

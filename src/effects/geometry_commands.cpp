@@ -1,0 +1,104 @@
+#include "effects/geometry_commands.h"
+
+#include <string>
+
+#include "document/working_document.h"
+#include "effects/geometry.h"
+
+namespace {
+
+const char* const kNoMemory = "There is not enough memory for a picture of that size.";
+
+// Shows the size dialog for the picture as displayed; the size on OK.
+std::optional<PixelSize> AskNewSize(WorkingDocument& doc) {
+    doc.Sizer.OnShow({doc.Display.Width(), doc.Display.Height()});
+    if (!doc.host().RunSizeDialog(doc.Sizer)) return std::nullopt;
+    const PixelSize size = doc.Sizer.Result();
+    if (const auto error = NewSizeError(size.width, size.height)) {
+        doc.host().ShowError(*error);
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::string SizeText(PixelSize size) {
+    return "Width " + std::to_string(size.width) + ", Height " + std::to_string(size.height);
+}
+
+}  // namespace
+
+bool ReSizeFastRoutine(WorkingDocument& doc) {
+    const auto size = AskNewSize(doc);
+    if (!size) return false;
+    // The target is had before the snapshot, so a failure changes nothing.
+    if (!doc.PreviewImage.Allocate(size->width, size->height)) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.PushSnapshot();
+    doc.WorkImage.StretchTo(doc.PreviewImage, 0, 0, size->width, size->height);
+    CopySurface(doc.PreviewImage, doc.WorkImage);
+    doc.RefreshDisplay(doc.WorkImage);
+    doc.WriteLogLine("Resize Fast, " + SizeText(*size));
+    return true;
+}
+
+bool ReSizeSmoothRoutine(WorkingDocument& doc) {
+    if (const auto error = SmoothResizeError(doc.WorkImage.Width(), doc.WorkImage.Height())) {
+        doc.host().ShowError(*error);
+        return false;
+    }
+    const auto size = AskNewSize(doc);
+    if (!size) return false;
+    TFastDIB target;
+    if (!target.Allocate(size->width, size->height)) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.BeginChange();
+    if (size->width != doc.WorkImage.Width() || size->height != doc.WorkImage.Height()) {
+        SmoothResizeTo(doc.WorkImage, target, size->width, size->height, false);
+        doc.WorkImage = std::move(target);
+    }
+    doc.EndChange();
+    doc.WriteLogLine("Resize Smooth, " + SizeText(*size));
+    return true;
+}
+
+bool Rotate90Routine(WorkingDocument& doc) {
+    if (!RotateQuarter(doc.WorkImage, doc.PreviewImage)) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.BeginChange();
+    CopySurface(doc.PreviewImage, doc.WorkImage);
+    doc.EndChange();
+    return true;
+}
+
+bool MirrorLRRoutine(WorkingDocument& doc) {
+    doc.PushSnapshot();
+    ReverseColumns(doc.WorkImage);
+    doc.RefreshDisplay(doc.WorkImage);
+    return true;
+}
+
+bool MirrorUDRoutine(WorkingDocument& doc) {
+    doc.PushSnapshot();
+    doc.WorkImage.ReverseRows();
+    doc.RefreshDisplay(doc.WorkImage);
+    return true;
+}
+
+bool RotateAngleRoutine(WorkingDocument& doc) {
+    const int W = doc.WorkImage.Width(), H = doc.WorkImage.Height();
+    if (!doc.PreviewImage.Allocate(W, H)) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.PushSnapshot();
+    RotateFixed(doc.WorkImage, doc.PreviewImage, W / 2, H / 2, doc.Params.EffectVals[43]);
+    CopySurface(doc.PreviewImage, doc.WorkImage);
+    doc.RefreshDisplay(doc.WorkImage);
+    return true;
+}

@@ -1,0 +1,115 @@
+#include "effects/warp_commands.h"
+
+#include "document/working_document.h"
+#include "effects/warp.h"
+
+namespace {
+
+bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
+    if (!error) return false;
+    doc.host().ShowError(*error);
+    return true;
+}
+
+}  // namespace
+
+bool SineWaveUDRoutine(WorkingDocument& doc) {
+    const EffectStore& p = doc.Params;
+    const std::int32_t height = p.EffectVals[15];
+    const float value = doc.UsePeaks ? p.UDPeakVal : p.UDWavVal;
+    if (Refused(doc, SineWaveError("SineWave Up/Down", height, value, doc.UsePeaks, doc.WrapAround,
+                                   doc.WorkImage.Height())))
+        return false;
+    doc.BeginChange();
+    SineWaveUD(doc.WorkImage, height, value, doc.UsePeaks, doc.WrapAround);
+    doc.EndChange();
+    return true;
+}
+
+bool SineWaveLRRoutine(WorkingDocument& doc) {
+    const EffectStore& p = doc.Params;
+    const std::int32_t height = p.EffectVals[16];
+    const float value = doc.UsePeaks ? p.LRPeakVal : p.LRWavVal;
+    if (Refused(doc, SineWaveError("SineWave Left/Right", height, value, doc.UsePeaks, doc.WrapAround,
+                                   doc.WorkImage.Width())))
+        return false;
+    doc.BeginChange();
+    SineWaveLR(doc.WorkImage, height, value, doc.UsePeaks, doc.WrapAround);
+    doc.EndChange();
+    return true;
+}
+
+bool SineWaveBothRoutine(WorkingDocument& doc) {
+    const EffectStore& p = doc.Params;
+    if (Refused(doc, PeaksError("SineWave Both", "Peaks U/D", p.UDPeakVal)) ||
+        Refused(doc, PeaksError("SineWave Both", "Peaks L/R", p.LRPeakVal)))
+        return false;
+    doc.BeginChange();
+    SineWaveBoth(doc.WorkImage, p.EffectVals[15], p.EffectVals[16], p.UDPeakVal, p.LRPeakVal);
+    doc.EndChange();
+    return true;
+}
+
+bool WavesRoutine(WorkingDocument& doc) {
+    const EffectStore& p = doc.Params;
+    if (Refused(doc, WavesError(p.WvLenVal))) return false;
+    doc.BeginChange();
+    Waves(doc.WorkImage, p.EffectVals[64], p.WvLenVal, p.WvPhsVal, p.WvRflVal);
+    doc.EndChange();
+    return true;
+}
+
+bool WhirlPinchRoutine(WorkingDocument& doc) {
+    const EffectStore& p = doc.Params;
+    doc.BeginChange();
+    WhirlPinch(doc.WorkImage, p.EffectVals[65], p.WhPchVal, p.WhRadVal);
+    doc.EndChange();
+    return true;
+}
+
+bool TwistRoutine(WorkingDocument& doc) {
+    const std::int32_t looseness = doc.Params.EffectVals[18];
+    if (Refused(doc, TwistError(looseness))) return false;
+    doc.BeginChange();
+    CopySurface(doc.WorkImage, doc.PreviewImage);
+    Twist(doc.WorkImage, doc.PreviewImage, looseness);
+    doc.EndChange();
+    return true;
+}
+
+bool FishEyeRoutine(WorkingDocument& doc) {
+    const float magnification = doc.Params.FishVal;
+    if (Refused(doc, FishEyeError(magnification))) return false;
+    doc.BeginChange();
+    CopySurface(doc.WorkImage, doc.PreviewImage);
+    FishEye(doc.WorkImage, doc.PreviewImage, magnification);
+    doc.EndChange();
+    return true;
+}
+
+bool CircularRoutine(WorkingDocument& doc) {
+    if ((doc.WorkImage.Width() != 256 || doc.WorkImage.Height() != 256) &&
+        !doc.host().ConfirmOkCancel("Circular only works correctly with a 256 x 256 image. OK?"))
+        return false;
+    doc.BeginChange();
+    CopySurface(doc.WorkImage, doc.PreviewImage);
+    Circular(doc.WorkImage, doc.PreviewImage);
+    doc.EndChange();
+    return true;
+}
+
+bool AstroidRoutine(WorkingDocument& doc) {
+    const std::int32_t thickness = doc.Params.EffectVals[21];
+    if (Refused(doc, AstroidError(thickness))) return false;
+    doc.BeginChange();
+    Astroid(doc.WorkImage, thickness);
+    doc.EndChange();
+    return true;
+}
+
+bool RippleToothRoutine(WorkingDocument& doc) {
+    doc.BeginChange();
+    RippleTooth(doc.WorkImage, doc.Params.EffectVals[62]);
+    doc.EndChange();
+    return true;
+}
