@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "effects/convolution.h"
+#include "io/sizer_model.h"
 
 namespace {
 // Engine texts break lines with CR; a terminal wants LF.
@@ -47,8 +48,12 @@ bool CliHost::RunFilterDialog(FilterModel& model) {
     return true;
 }
 
-bool CliHost::RunSizeDialog(SizerModel&) {
-    err_ << "This command asks for a size: give it with --size WxH.\n";
-    failed_ = true;
-    return false;
+bool CliHost::RunSizeDialog(SizerModel& model) {
+    if (!answers_.size) {
+        err_ << "This command asks for a size: give it with --size WxH.\n";
+        failed_ = true;
+        return false;
+    }
+    model.SetCustomResult({answers_.size->first, answers_.size->second});
+    return true;
 }

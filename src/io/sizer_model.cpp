@@ -129,6 +129,13 @@ void SizerModel::SetPercentMode() {
 
 void SizerModel::SetPixelMode() { percentMode_ = false; }
 
+void SizerModel::SetCustomResult(PixelSize size) {
+    SelectPreset(kCustom);
+    SetPixelMode();
+    result_ = size;
+    WriteResultToFields();
+}
+
 void SizerModel::ChooseCdPreset(CdPreset preset) {
     SelectPreset(kCustom);
     SetPixelMode();

@@ -57,6 +57,9 @@ public:
     void SetPercentMode();
     void SetPixelMode();
     void ChooseCdPreset(CdPreset preset);
+    // A custom size given whole, as a host without fields answers (the
+    // command line's --size): custom item, pixel mode, the size as result.
+    void SetCustomResult(PixelSize size);
 
     // State for the view.
     int Selected() const { return selected_; }

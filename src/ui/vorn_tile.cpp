@@ -36,6 +36,7 @@
 #include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
+#include "ui/sizer_dialog.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
@@ -81,6 +82,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
     filterDialog_ = new TfFilter(this);
     host_.filterDialog = filterDialog_;
+    sizerDialog_ = new TfrmSizer(this);
+    host_.onSizeDialog = [this](SizerModel& model) { return sizerDialog_->Run(model); };
     host_.onShowPicture = [this](const TFastDIB& picture) { ShowPicture(picture); };
     host_.onStatusText = [this](int panel, const QString& text) { SetStatus(panel, text); };
     host_.onUndoAvailable = [this](bool on) {
@@ -220,6 +223,16 @@ void TfVornTile::BuildLayout() {
     row->addWidget(panel1);
     row->addWidget(ScrollBox1_, 1);
     setCentralWidget(central);
+
+    // PopMenu: the display's context menu.
+    popMenu_ = new QMenu(this);
+    popMenu_->setObjectName("PopMenu");
+    AddItem(popMenu_, "ColorWheel1", "Color &Wheel...");
+    AddItem(popMenu_, "MultiGradient1", "&Multi Gradient...");
+    AddItem(popMenu_, "Rainbow1", "&Rainbow...");
+    popMenu_->addSeparator();
+    AddItem(popMenu_, "Resize1", "Re&size...", {}, [this] { MenuEffectClick(39); });
+    connect(imSine_, &DisplayView::ContextMenuAt, this, [this](const QPoint& at) { popMenu_->popup(at); });
 }
 
 void TfVornTile::BuildLeftPanel(QWidget* panel) {

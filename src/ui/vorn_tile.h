@@ -22,6 +22,7 @@ class QMenu;
 class QScrollArea;
 class QStatusBar;
 class TfFilter;
+class TfrmSizer;
 class TfAbout;
 class LoggingPanel;
 class Label3D;
@@ -52,6 +53,7 @@ public:
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
     TfFilter* FilterDialog() const { return filterDialog_; }
+    TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
     int DeferredStartRuns() const { return deferredStartRuns_; }
     // Ends the program without the save question (a signal, a logout).
@@ -127,7 +129,9 @@ private:
     QLabel* panels_[6] = {};
     LoggingPanel* loggingPanel_ = nullptr;
     TfFilter* filterDialog_ = nullptr;
+    TfrmSizer* sizerDialog_ = nullptr;
     QMenu* effectsMenu_ = nullptr;
+    QMenu* popMenu_ = nullptr;
     TfAbout* about_ = nullptr;
     QString lastFolder_;
     bool shownOnce_ = false;

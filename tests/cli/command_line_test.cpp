@@ -149,3 +149,18 @@ TEST(CommandLine, TheSeedMakesColourNoiseRepeatable) {
     EXPECT_EQ(ReadFile(dir + "/a.bmp"), ReadFile(dir + "/b.bmp"));
     EXPECT_NE(ReadFile(dir + "/a.bmp"), ReadFile(dir + "/c.bmp"));
 }
+
+TEST(CommandLine, SizeAnswersTheSizeDialog) {
+    const std::string dir = TempFolder();
+    const std::string log = dir + "/log.txt", out = dir + "/o.bmp";
+    const CliRun r = Cli({"apply", "black:16x16", out, "ReSize Fast", "Rotate 90", "--size", "40x30", "--log", log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(log), "Resize Fast, Width 40, Height 30\r\nRotate 90\r\n");
+    TFastDIB got;
+    ASSERT_TRUE(LoadImageFile(out, got, nullptr));
+    EXPECT_EQ(got.Width(), 30);
+    EXPECT_EQ(got.Height(), 40);
+    EXPECT_EQ(Cli({"apply", "black:16x16", out, "ReSize Fast"}).status, 1);  // no --size
+    EXPECT_EQ(Cli({"apply", "black:16x16", out, "ReSize Fast", "--size", "0x5"}).status, 1);
+    EXPECT_EQ(Cli({"apply", "black:16x16", out, "Circular", "--no"}).status, 1);  // declined warning
+}

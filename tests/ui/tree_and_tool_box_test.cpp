@@ -191,3 +191,38 @@ TEST(ColourSlidersView, DraggingPreviewsAndAcceptOrRejectEndsIt) {
     EXPECT_TRUE(box->findChild<QPushButton*>("bGo2")->isEnabled());
     EXPECT_FALSE(box->AcceptButton()->isVisibleTo(box));
 }
+
+#include <QRadioButton>
+#include <QTimer>
+
+#include "ui/sizer_dialog.h"
+
+TEST(SizeDialog, PresetAndPercentResizeThroughTheMenu) {
+    TfVornTile w;
+    const std::string log = TempFolder() + "/VornLog.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
+    QTimer::singleShot(0, [&w] {
+        TfrmSizer* dlg = w.SizerDialog();
+        EXPECT_EQ(dlg->WidthField()->text(), "256");  // first showing loads the current size
+        dlg->Preset(2)->click();                      // 1024 X 768
+        dlg->accept();
+    });
+    ASSERT_TRUE(w.Action("ReSizeFast1")->isEnabled());
+    w.Action("ReSizeFast1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.Width(), 1024);
+    EXPECT_EQ(w.Document().WorkImage.Height(), 768);
+    EXPECT_EQ(w.StatusText(0), "Width: 1024");
+
+    QTimer::singleShot(0, [&w] {
+        TfrmSizer* dlg = w.SizerDialog();
+        dlg->PercentButton()->click();
+        dlg->PercentWidthField()->setText("25");
+        Q_EMIT dlg->PercentWidthField()->textEdited("25");
+        EXPECT_EQ(dlg->WidthField()->text(), "256");
+        dlg->reject();  // Cancel changes nothing
+    });
+    w.Action("ReSizeSmooth1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.Width(), 1024);
+    w.Document().Log.Close();
+    EXPECT_EQ(ReadFile(log), "Resize Fast, Width 1024, Height 768\r\n");
+}
