@@ -42,16 +42,25 @@ std::string FormatGeneral15(long double value, char decimal) {
     std::string out = negative ? "-" : "";
     if (exponent < -5 || exponent >= 15) {
         out += digits.substr(0, 1);
-        if (digits.size() > 1) out += "." + digits.substr(1);
-        out += "E" + std::to_string(exponent);
+        if (digits.size() > 1) {
+            out += '.';
+            out.append(digits, 1);
+        }
+        out += 'E';
+        out += std::to_string(exponent);
     } else if (exponent < 0) {
-        out += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        out += "0.";
+        out.append(static_cast<std::size_t>(-exponent - 1), '0');
+        out += digits;
     } else {
         const std::size_t intDigits = static_cast<std::size_t>(exponent) + 1;
         if (digits.size() <= intDigits) {
-            out += digits + std::string(intDigits - digits.size(), '0');
+            out += digits;
+            out.append(intDigits - digits.size(), '0');
         } else {
-            out += digits.substr(0, intDigits) + "." + digits.substr(intDigits);
+            out.append(digits, 0, intDigits);
+            out += '.';
+            out.append(digits, intDigits);
         }
     }
     return WithSeparator(out, decimal);
@@ -116,10 +125,18 @@ std::optional<long double> ParseFloat(std::string_view text, char decimal) {
     return v;
 }
 
-std::string InvalidIntegerMessage(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid integer value";
+namespace {
+std::string Quoted(std::string_view text, std::string_view tail) {
+    std::string s;
+    s.reserve(text.size() + tail.size() + 2);
+    s += '\'';
+    s.append(text);
+    s += '\'';
+    s.append(tail);
+    return s;
 }
+}  // namespace
 
-std::string InvalidFloatMessage(std::string_view text) {
-    return "'" + std::string(text) + "' is not a valid floating point value";
-}
+std::string InvalidIntegerMessage(std::string_view text) { return Quoted(text, " is not a valid integer value"); }
+
+std::string InvalidFloatMessage(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
