@@ -80,7 +80,7 @@ bool CorrectBeforeRead(WorkingDocument& doc, PanelModel& panel, int n) {
         doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
         return false;
     }
-    if (*v > 5) panel.eAmtMain.text = "1";
+    if (*v > 5) panel.eAmtMain.text.assign(1, '1');  // (assign: GCC 12 warns falsely on = "1" here)
     return true;
 }
 
