@@ -49,4 +49,14 @@ public:
     virtual bool RunFilterDialog(FilterModel& /*model*/) { return false; }
     // The image size dialog; true on OK.
     virtual bool RunSizeDialog(SizerModel& /*model*/) { return false; }
+    // A save dialog for a text file that asks before overwriting; `folder`
+    // is where it starts (empty: wherever the dialog likes), `filter` a
+    // file-dialog filter, `defaultExt` (no dot) added to a name typed
+    // without one.  The chosen path; nullopt on Cancel.
+    virtual std::optional<std::string> AskSaveTextFileName(std::string_view /*caption*/,
+                                                           std::string_view /*folder*/,
+                                                           std::string_view /*filter*/,
+                                                           std::string_view /*defaultExt*/) {
+        return std::nullopt;
+    }
 };

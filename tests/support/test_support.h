@@ -46,6 +46,15 @@ public:
         auto answer = Pop(sizeDialogAnswers, std::function<bool(SizerModel&)>{});
         return answer ? answer(model) : false;
     }
+    // Records "folder|filter|ext" of each text save dialog.
+    std::optional<std::string> AskSaveTextFileName(std::string_view, std::string_view folder,
+                                                   std::string_view filter,
+                                                   std::string_view defaultExt) override {
+        saveTextRequests.push_back(std::string(folder) + "|" + std::string(filter) + "|" +
+                                   std::string(defaultExt));
+        return Pop(saveTextAnswers, std::optional<std::string>{});
+    }
+    void LoggingChanged(bool logging) override { loggingChanges.push_back(logging); }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -61,6 +70,9 @@ public:
     std::deque<bool> okCancelAnswers;
     int sizeDialogShowings = 0;
     std::deque<std::function<bool(SizerModel&)>> sizeDialogAnswers;
+    std::vector<std::string> saveTextRequests;
+    std::deque<std::optional<std::string>> saveTextAnswers;
+    std::vector<bool> loggingChanges;
 
 private:
     template <class T>

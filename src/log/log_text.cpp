@@ -1,0 +1,84 @@
+#include "log/log_text.h"
+
+#include <cstdio>
+
+#include "log/activity_log.h"
+
+std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) {
+        if (error) *error = LogIoError(path);
+        return std::nullopt;
+    }
+    std::string data;
+    char buf[4096];
+    std::size_t got;
+    while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, got);
+    const bool failed = std::ferror(f) != 0;
+    std::fclose(f);
+    if (failed) {
+        if (error) *error = LogIoError(path);
+        return std::nullopt;
+    }
+    if (const auto eof = data.find('\x1A'); eof != std::string::npos) data.resize(eof);
+
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < data.size()) {
+        const std::size_t end = data.find_first_of("\r\n", start);
+        if (end == std::string::npos) {
+            lines.push_back(data.substr(start));
+            break;
+        }
+        lines.push_back(data.substr(start, end - start));
+        start = end + 1;
+        if (data[end] == '\r' && start < data.size() && data[start] == '\n') ++start;
+    }
+    return lines;
+}
+
+bool WriteLogLines(const std::string& path, const std::vector<std::string>& lines, std::string* error) {
+    std::string out;
+    for (const auto& line : lines) {
+        out += line;
+        out += "\r\n";
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        if (error) *error = LogIoError(path);
+        return false;
+    }
+    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        if (error) *error = LogIoError(path);
+        return false;
+    }
+    return true;
+}
+
+std::vector<std::string> LinesFromText(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::string TextFromLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) text += '\n';
+        text += lines[i];
+    }
+    // Keeps a last empty line, which a final line break alone would not hold.
+    if (!lines.empty() && lines.back().empty()) text += '\n';
+    return text;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Reading and writing the log's text as lines, shared by the viewer and the
+// editor.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr std::string_view kNothingToSave = "Nothing to Save!";
+inline constexpr std::string_view kTextFileFilter = "Text files (*.txt)";
+inline constexpr std::string_view kTextFileExt = "txt";
+
+// The file's lines.  A line ends at CR LF, LF or a lone CR; a last line
+// without an end counts; a Ctrl+Z (code 26) ends the text as it does for the
+// log's writer.  nullopt with `error` set when the file cannot be read.
+std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error);
+// Writes every line followed by CR LF, replacing the file.  False with
+// `error` set on failure.
+bool WriteLogLines(const std::string& path, const std::vector<std::string>& lines, std::string* error);
+
+// A memo's text as lines: "" has none, a final line break adds no empty line.
+std::vector<std::string> LinesFromText(std::string_view text);
+// The lines as a memo's text, joined by LF, so that LinesFromText gives
+// them back.
+std::string TextFromLines(const std::vector<std::string>& lines);

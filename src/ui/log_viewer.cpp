@@ -1,0 +1,100 @@
+#include "ui/log_viewer.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+#include "log/log_text.h"
+#include "ui/log_printing.h"
+
+namespace {
+QPushButton* Button(const char* name, const char* text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    return b;
+}
+}  // namespace
+
+TfLog::TfLog(WorkingDocument& doc, QWidget* parent) : QWidget(parent, Qt::Window), model_(doc) {
+    setObjectName("TfLog");
+    setWindowTitle("Log File");
+    resize(560, 400);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+
+    mLog_ = new QPlainTextEdit(this);
+    mLog_->setObjectName("mLog");
+    mLog_->setReadOnly(true);
+    mLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    mLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    root->addWidget(mLog_, 1);
+
+    auto* pLog = new QWidget(this);
+    pLog->setObjectName("pLog");
+    auto* row = new QHBoxLayout(pLog);
+    QPushButton* bRefresh = Button("bRefresh", "&Refresh", pLog);
+    QPushButton* bSaveAs = Button("bSaveAs", "&Save As", pLog);
+    QPushButton* bCancel = Button("bCancel", "&OK", pLog);
+    QPushButton* bPrint = Button("bPrint", "&Print", pLog);
+    row->addWidget(bRefresh);
+    row->addWidget(bSaveAs);
+    row->addStretch(1);
+    row->addWidget(bCancel);
+    row->addWidget(bPrint);
+    root->addWidget(pLog);
+
+    connect(bRefresh, &QPushButton::clicked, this, &TfLog::bRefreshClick);
+    connect(bSaveAs, &QPushButton::clicked, this, &TfLog::bSaveAsClick);
+    connect(bCancel, &QPushButton::clicked, this, &TfLog::bCancelClick);
+    connect(bPrint, &QPushButton::clicked, this, &TfLog::bPrintClick);
+}
+
+TfLog::~TfLog() = default;
+
+QPrinter& TfLog::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
+
+void TfLog::ShowLog() {
+    if (showToolBox) showToolBox(false);
+    if (isVisible()) bRefreshClick();  // already open: bring it up to date
+    show();
+    raise();
+    activateWindow();
+}
+
+void TfLog::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A window coming back from the task bar keeps what it shows.
+    if (!event->spontaneous()) bRefreshClick();
+}
+
+void TfLog::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (showToolBox) showToolBox(true);
+}
+
+void TfLog::ShowLines() {
+    mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())));
+}
+
+void TfLog::bRefreshClick() {
+    model_.Refresh();
+    ShowLines();
+}
+
+void TfLog::bSaveAsClick() {
+    const std::string folder = pictureFolder ? pictureFolder() : std::string();
+    const bool withPicture = saveImageWithLogFileName && saveImageWithLogFileName();
+    const LogSaveOutcome outcome = model_.SaveAs(folder, withPicture);
+    if (outcome.saved && outcome.proposedPictureName && pictureSave) pictureSave(outcome);
+}
+
+void TfLog::bCancelClick() { close(); }
+
+void TfLog::bPrintClick() { PrintLogLinesWithDialog(this, Printer(), model_.Lines()); }
