@@ -6,6 +6,7 @@
 #include <QMessageBox>
 
 #include "ui/filter_dialog.h"
+#include "ui/log_printing.h"
 
 namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
@@ -74,3 +75,8 @@ std::optional<TColor> QtHost::ChooseColour(TColor initial) {
 bool QtHost::RunFilterDialog(FilterModel& model) { return filterDialog && filterDialog->Run(model); }
 
 bool QtHost::RunSizeDialog(SizerModel& model) { return onSizeDialog && onSizeDialog(model); }
+
+std::optional<std::string> QtHost::AskSaveTextFileName(std::string_view caption, std::string_view folder,
+                                                       std::string_view filter, std::string_view defaultExt) {
+    return AskSaveTextFileNameDialog(parent_, caption, folder, filter, defaultExt);
+}

@@ -36,6 +36,8 @@ public:
     std::optional<TColor> ChooseColour(TColor initial) override;
     bool RunFilterDialog(FilterModel& model) override;
     bool RunSizeDialog(SizerModel& model) override;
+    std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,
+                                                   std::string_view filter, std::string_view defaultExt) override;
 
 private:
     QPointer<QWidget> parent_;

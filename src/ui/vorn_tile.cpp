@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QActionGroup>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,10 +33,14 @@
 #include "effects/catalogue.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
+#include "log/log_commands.h"
+#include "log/log_viewer_model.h"
 #include "io/image_files.h"
 #include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
+#include "ui/log_editor.h"
+#include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
@@ -118,6 +123,19 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     panel_->ConfigurePanel(-1, "");
     toolBox_->Refresh();
+
+    logViewer_ = new TfLog(*doc_, this);
+    logEditor_ = new TfELog(*doc_, this);
+    for (auto* show : {&logViewer_->showToolBox, &logEditor_->showToolBox})
+        *show = [this](bool on) {
+            if (toolBox_) toolBox_->setVisible(on);
+        };
+    logViewer_->saveImageWithLogFileName = [this] { return Action("SaveImagewithLogFileName1")->isChecked(); };
+    logViewer_->pictureFolder = [this] { return lastFolder_.toStdString(); };
+    logViewer_->pictureSave = [this](const LogSaveOutcome& o) {
+        lastFolder_ = QString::fromStdString(o.pictureFolder);
+        SaveAs1Click(QString::fromStdString(o.proposedPictureName.value_or("")));
+    };
 }
 
 TfVornTile::~TfVornTile() { WriteSettings(); }
@@ -383,11 +401,15 @@ void TfVornTile::BuildMenus() {
     file->addSeparator();
     QMenu* log = file->addMenu("&Log");
     log->setObjectName("Log1");
-    AddItem(log, "LogthisSession1", "&Log this Session");
-    AddItem(log, "CloseLog1", "&Close Log");
-    AddItem(log, "AppendtoLog1", "&Append to Log");
-    AddItem(log, "ViewLog1", "&View Log");
-    AddItem(log, "EditLog1", "&Edit Log");
+    AddItem(log, "LogthisSession1", "&Log this Session", {}, [this] { LogthisSession1Click(*doc_); });
+    AddItem(log, "CloseLog1", "&Close Log", {}, [this] { CloseLog1Click(*doc_); });
+    AddItem(log, "AppendtoLog1", "&Append to Log", {}, [this] { AppendtoLog1Click(*doc_); });
+    AddItem(log, "ViewLog1", "&View Log", {}, [this] {
+        if (ViewLog1Click(*doc_)) logViewer_->ShowLog();
+    });
+    AddItem(log, "EditLog1", "&Edit Log...", {}, [this] {
+        if (EditLog1Click(*doc_)) logEditor_->Run();
+    });
     file->addSeparator();
     AddItem(file, "Exit1", "E&xit", {}, [this] { close(); });
 
@@ -730,8 +752,9 @@ void TfVornTile::OpenFile(const QString& name) {
     doc_->WriteLogLine("Open File " + QFileInfo(name).absoluteFilePath().toStdString());
 }
 
-void TfVornTile::SaveAs1Click() {
-    QString name = QFileDialog::getSaveFileName(this, "Save As", lastFolder_, "Bitmaps (*.bmp)");
+void TfVornTile::SaveAs1Click(const QString& proposedName) {
+    const QString start = proposedName.isEmpty() ? lastFolder_ : QDir(lastFolder_).filePath(proposedName);
+    QString name = QFileDialog::getSaveFileName(this, "Save As", start, "Bitmaps (*.bmp)");
     if (name.isEmpty()) return;
     if (QFileInfo(name).suffix().isEmpty()) name += ".bmp";
     lastFolder_ = QFileInfo(name).absolutePath();

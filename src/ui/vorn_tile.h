@@ -101,7 +101,7 @@ private:
     // Commands of the window itself.
     void OpenStartupFile();
     void Open1Click();
-    void SaveAs1Click();
+    void SaveAs1Click(const QString& proposedName = {});
     void PrintShortcutKeyList1Click();
     void UnDo1Click();
 
@@ -133,6 +133,8 @@ private:
     QMenu* effectsMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
     TfAbout* about_ = nullptr;
+    class TfLog* logViewer_ = nullptr;
+    class TfELog* logEditor_ = nullptr;
     QString lastFolder_;
     bool shownOnce_ = false;
     bool deferredStartDone_ = false;
