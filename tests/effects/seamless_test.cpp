@@ -247,10 +247,9 @@ TEST(RotateWrapped, QuarterTurnMovesWholePixelsWithWrap) {
             ASSERT_EQ(At(target, x, y), At(source, WrapIndex(y, 6), WrapIndex(6 - x, 6))) << x << "," << y;
 }
 
-TEST(RotateWrapped, HalfPixelPositionsAverageWithSinglePrecisionWeights) {
-    // Shifted by target size: ox = (4 - 2) div 2 = 1 puts the source one
-    // column left; an angle of 0 keeps whole positions, so the pixel at
-    // x reads source column x - 1 (wrapped).
+TEST(RotateWrapped, ALargerTargetCentresTheSourceByTheOffset) {
+    // ox = (4 - 2) div 2 = 1: with whole positions (angle 0) target column
+    // x reads source column x - 1, wrapped.
     TFastDIB source(2, 1);
     source.PutPixel(0, 0, MakePixel(10, 0, 0));
     source.PutPixel(0, 1, MakePixel(21, 0, 0));
