@@ -1,11 +1,14 @@
 #include "cli/named_commands.h"
 
+#include <cstdint>
+#include <limits>
 #include <ostream>
 
 #include "document/working_document.h"
 #include "core/number_format.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
+#include "effects/seamless_commands.h"
 
 namespace {
 
@@ -53,14 +56,65 @@ bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
     return sliders.Accept(doc);
 }
 
+template <int Divisor>
+bool EdgeMergeNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    return EdgeMergeCommand(doc, Divisor);
+}
+
+bool FourWayFlipNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    return FourWayFlipCommand(doc);
+}
+
+// --scroll DX,DY: DX columns to the right (negative: left), then DY rows
+// down (negative: up), each as one scroll of the tool box's bars with the
+// amount typed in the field.
+bool ScrollNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+                 std::ostream& err) {
+    const char* const usage =
+        "scroll needs --scroll DX,DY: whole numbers of columns to the right and rows down "
+        "(negative: left and up; 0 skips that direction).\n";
+    const auto it = options.find("--scroll");
+    if (it == options.end()) {
+        err << usage;
+        return false;
+    }
+    const std::string& text = it->second;
+    const auto comma = text.find(',');
+    if (comma == std::string::npos) {
+        err << usage;
+        return false;
+    }
+    const auto dx = ParseInt32(text.substr(0, comma)), dy = ParseInt32(text.substr(comma + 1));
+    // The smallest 32-bit number has no opposite to show as the amount.
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    if (!dx || !dy || *dx == kMin || *dy == kMin) {
+        err << usage;
+        return false;
+    }
+    if (*dx != 0) {
+        doc.Params.EffectVals[45] = *dx > 0 ? *dx : -*dx;
+        ScrollStep(doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
+    }
+    if (*dy != 0) {
+        doc.Params.EffectVals[45] = *dy > 0 ? *dy : -*dy;
+        ScrollStep(doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
+    }
+    return true;
+}
+
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
     {"undo", "take back the last command", UndoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
+    {"edge-merge-16", "Edge Merge 1/16: blend the right and bottom strips into the opposite edges", EdgeMergeNamed<16>},
+    {"edge-merge-8", "Edge Merge 1/8", EdgeMergeNamed<8>},
+    {"edge-merge-4", "Edge Merge 1/4", EdgeMergeNamed<4>},
+    {"four-way-flip", "4 Way Flip: the picture and three mirrors, 2W x 2H", FourWayFlipNamed},
+    {"scroll", "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)", ScrollNamed},
 };
 
-const std::string_view kOptions[] = {"--sliders"};
+const std::string_view kOptions[] = {"--sliders", "--scroll"};
 
 }  // namespace
 

@@ -1,0 +1,253 @@
+#include "effects/seamless.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <vector>
+
+#include "core/pixel_math.h"
+#include "effects/geometry.h"
+#include "effects/warp.h"
+
+namespace {
+
+template <class Body>
+void ForRows(int height, Body body) {
+    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
+    });
+}
+
+// i mod n, non-negative, for any 64-bit i.
+int Wrap64(std::int64_t i, int n) {
+    const std::int64_t m = i % n;
+    return static_cast<int>(m < 0 ? m + n : m);
+}
+
+// far + MulDivRound(step, near - far, steps) per channel: step 0 gives
+// `far`, step `steps` gives `near`; the result lies between the two.
+TPixel24 Fade(TPixel24 far, TPixel24 near, int step, int steps) {
+    auto c = [&](std::uint8_t f, std::uint8_t n) {
+        return static_cast<std::uint8_t>(f + MulDivRound(step, int(n) - int(f), steps));
+    };
+    return TPixel24{c(far.b, near.b), c(far.g, near.g), c(far.r, near.r)};
+}
+
+void TurnHalf(TFastDIB& image) {
+    ReverseColumns(image);
+    image.ReverseRows();
+}
+
+}  // namespace
+
+void StripBlend(TFastDIB& image, int stripWidth, int stripHeight) {
+    const int W = image.Width(), H = image.Height();
+    if (image.Empty()) return;
+    const int sw = std::clamp(stripWidth, 0, W), sh = std::clamp(stripHeight, 0, H);
+    // A strip of one would fade over no steps: its only column keeps its
+    // colours (a division by zero otherwise).
+    if (sw >= 2) {
+        // Each row reads its own copy, so strips that overlap (sw > W / 2)
+        // still read the colours from before the blend.
+        ForRows(H, [&](int y) {
+            TPixel24* row = image.PixelRow(y);
+            std::vector<TPixel24> left(row, row + sw), right(row + (W - sw), row + W);
+            for (int j = 0; j < sw; ++j)
+                row[W - sw + j] = Fade(right[j], left[sw - 1 - j], j, sw - 1);
+        });
+    }
+    if (sh >= 2) {
+        TFastDIB top(W, sh), bottom(W, sh);
+        if (top.Empty() || bottom.Empty()) return;
+        for (int k = 0; k < sh; ++k) {
+            std::memcpy(top.Row(k), image.Row(sh - 1 - k), 3 * static_cast<std::size_t>(W));
+            std::memcpy(bottom.Row(k), image.Row(H - sh + k), 3 * static_cast<std::size_t>(W));
+        }
+        ForRows(sh, [&](int k) {
+            TPixel24* out = image.PixelRow(H - sh + k);
+            const TPixel24* t = top.PixelRow(k);
+            const TPixel24* b = bottom.PixelRow(k);
+            for (int x = 0; x < W; ++x) out[x] = Fade(b[x], t[x], k, sh - 1);
+        });
+    }
+}
+
+void EdgeMerge(TFastDIB& image, int divisor) {
+    if (divisor < 1) return;
+    StripBlend(image, image.Width() / divisor, image.Height() / divisor);
+}
+
+int SeamWidth(int width, int height, int requested) {
+    const int m = std::min(width - 1, height - 1);
+    return requested > m ? m / 2 : requested;
+}
+
+void SeamlessEdge(TFastDIB& image, int width) {
+    const int w = SeamWidth(image.Width(), image.Height(), width);
+    if (w < 1 || image.Empty()) return;
+    StripBlend(image, w, w);
+    // The second pass blends what were the left and top edges.
+    TurnHalf(image);
+    StripBlend(image, w, w);
+    TurnHalf(image);
+}
+
+void FourWayFlipInto(const TFastDIB& image, TFastDIB& target) {
+    const int W = image.Width(), H = image.Height();
+    if (target.Width() != 2 * W || target.Height() != 2 * H) return;
+    // Row y and row 2H - 1 - y both hold the row and its mirror.
+    ForRows(H, [&](int y) {
+        const TPixel24* in = image.PixelRow(y);
+        TPixel24* top = target.PixelRow(y);
+        std::copy(in, in + W, top);
+        std::reverse_copy(in, in + W, top + W);
+        std::copy(top, top + 2 * W, target.PixelRow(2 * H - 1 - y));
+    });
+}
+
+bool FourWayFlip(TFastDIB& image) {
+    if (image.Empty()) return true;
+    TFastDIB flipped;
+    if (!flipped.Allocate(2 * image.Width(), 2 * image.Height())) return false;
+    FourWayFlipInto(image, flipped);
+    image = std::move(flipped);
+    return true;
+}
+
+void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, long double angleDegrees) {
+    const int sw = source.Width(), sh = source.Height();
+    const int tw = target.Width(), th = target.Height();
+    if (source.Empty() || target.Empty() || &source == &target) return;
+    const float theta = static_cast<float>(-angleDegrees * std::numbers::pi_v<long double> / 180);
+    const float sinT = static_cast<float>(std::sin(static_cast<long double>(theta)));
+    const float cosT = static_cast<float>(std::cos(static_cast<long double>(theta)));
+    const int ox = (tw - sw) / 2, oy = (th - sh) / 2;
+
+    // The pair of neighbours along one axis and their weights.
+    auto axis = [](float p, int n, int& i0, int& i1, float& w0, float& w1) {
+        if (!std::isfinite(p)) p = 0;
+        // Past 2^24 a float has no fraction; reducing it first keeps the
+        // integer conversion defined and picks the same wrapped pixel.
+        if (std::fabs(p) >= 16777216.0f) p = std::fmod(p, static_cast<float>(n));
+        const float t = std::trunc(p);
+        std::int64_t i;
+        if (p >= 0) {
+            i = static_cast<std::int64_t>(t);
+            w1 = p - t;
+            w0 = 1 - w1;
+        } else {
+            i = static_cast<std::int64_t>(t) - 1;
+            w0 = t - p;
+            w1 = 1 - w0;
+        }
+        i0 = Wrap64(i, n);
+        i1 = i0 == n - 1 ? 0 : i0 + 1;
+    };
+    // Each sum is rounded once per step: sum + channel x weight.
+    auto channel = [](float sum) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(sum)))); };
+
+    // Every target row reads only the source.
+    ForRows(th, [&](int y) {
+        TPixel24* out = target.PixelRow(y);
+        const long double ry = static_cast<long double>(y) - cy;
+        for (int x = 0; x < tw; ++x) {
+            const long double rx = static_cast<long double>(x) - cx;
+            const float u = static_cast<float>(rx * cosT + cx - ry * sinT - ox);
+            const float v = static_cast<float>(rx * sinT + cy + ry * cosT - oy);
+            int i[2], j[2];
+            float wx[2], wy[2];
+            axis(u, sw, i[0], i[1], wx[0], wx[1]);
+            axis(v, sh, j[0], j[1], wy[0], wy[1]);
+            float b = 0, g = 0, r = 0;
+            for (int a = 0; a < 2; ++a)
+                for (int c = 0; c < 2; ++c) {
+                    const TPixel24 s = source.PixelRow(j[c])[i[a]];
+                    const float w = wx[a] * wy[c];
+                    b = std::fma(static_cast<float>(s.b), w, b);
+                    g = std::fma(static_cast<float>(s.g), w, g);
+                    r = std::fma(static_cast<float>(s.r), w, r);
+                }
+            out[x] = TPixel24{channel(b), channel(g), channel(r)};
+        }
+    });
+}
+
+int ReducedTileSide(int n) {
+    const long double s = std::sin(std::numbers::pi_v<long double> / 4);
+    return static_cast<int>(RoundHalfEven(s * n));
+}
+
+std::optional<std::string> RotateSeamlessError(int width, int height) {
+    if (width != height) return std::string("Image must be square.  ReSize and try again.");
+    if (width < 2)
+        return "Rotate Seamless: a picture of " + std::to_string(width) + " x " + std::to_string(height) +
+               " cannot be turned (Range: at least 2 x 2).";
+    return std::nullopt;
+}
+
+bool RotateSeamless(TFastDIB& image) {
+    const int W = image.Width(), H = image.Height();
+    if (RotateSeamlessError(W, H)) return false;
+    const int f = ReducedTileSide(W), e = ReducedTileSide(H);
+    // Every surface is had before the picture changes.
+    TFastDIB reduced, tiles, doubled, turned, result;
+    if (!reduced.Allocate(f, e) || !tiles.Allocate(3 * f, 3 * e) || !doubled.Allocate(2 * f, 2 * e) ||
+        !turned.Allocate(2 * f, 2 * e) || !result.Allocate(W, H))
+        return false;
+    if (!SmoothResizeTo(image, reduced, f, e, false)) return false;
+    // A 2 x 2 tiling of the reduced tile, shifted by half a tile.
+    reduced.TileTo(tiles, 0, 0, 3 * f, 3 * e);
+    tiles.PaintRectTo(doubled, 0, 0, 2 * f, 2 * e, f / 2, e / 2);
+    tiles.Allocate(0, 0);
+    RotateWrapped(doubled, turned, (2 * f) / 2, (2 * e) / 2, 45);
+    // The reduced tile repeats every f pixels, its turn every f x sqrt 2,
+    // about W: the centre cut out at W x H is again a seamless tile.
+    turned.PaintRectTo(result, 0, 0, W, H, (2 * f - W) / 2, (2 * e - H) / 2);
+    image = std::move(result);
+    return true;
+}
+
+void ScrollColumns(TFastDIB& image, std::int64_t n) {
+    if (image.Empty()) return;
+    // Right by n is left by -n.
+    WrapShift(image, -static_cast<std::int64_t>(Wrap64(n, image.Width())), 0);
+}
+
+void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
+    const int W = image.Width(), H = image.Height();
+    if (image.Empty()) return;
+    const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
+    if (rows != 0) {
+        // new row r = old row (r + rows) mod H, through one buffer of rows.
+        const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+        std::vector<std::uint8_t> saved(rowBytes * static_cast<std::size_t>(rows));
+        for (int r = 0; r < rows; ++r) std::memcpy(saved.data() + rowBytes * r, image.Row(r), rowBytes);
+        for (int r = 0; r + rows < H; ++r) std::memcpy(image.Row(r), image.Row(r + rows), rowBytes);
+        for (int r = 0; r < rows; ++r) std::memcpy(image.Row(H - rows + r), saved.data() + rowBytes * r, rowBytes);
+    }
+    if (cols != 0) {
+        // Each row turns on its own pixels; the padding stays where it is.
+        ForRows(H, [&](int y) {
+            TPixel24* row = image.PixelRow(y);
+            std::rotate(row, row + cols, row + W);
+        });
+    }
+}
+
+bool Swizzle(TFastDIB& image, std::int32_t height) {
+    const int W = image.Width(), H = image.Height();
+    if (image.Empty()) return true;
+    TFastDIB flipped, result;
+    if (!flipped.Allocate(2 * W, 2 * H) || !result.Allocate(W, H)) return false;
+    // Peaks W - 1: sin(pi x (W - 1) / W) alternates its sign from column to
+    // column.  A picture one column wide has no peaks and does not move.
+    if (W > 1) SineWaveUD(image, height, static_cast<float>(W - 1), true, true);
+    FourWayFlipInto(image, flipped);
+    flipped.StretchTo(result, 0, 0, W, H);
+    image = std::move(result);
+    return true;
+}

@@ -1,0 +1,141 @@
+#include "effects/seamless_commands.h"
+
+#include <string>
+
+#include "core/number_format.h"
+#include "document/working_document.h"
+#include "effects/panel_model.h"
+#include "effects/seamless.h"
+
+namespace {
+
+const char* const kNoMemory = "There is not enough memory for a picture of that size.";
+constexpr int kScroll = 45;
+
+std::string SizeText(const TFastDIB& image) {
+    return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
+}
+
+}  // namespace
+
+bool VornSwizzleRoutine(WorkingDocument& doc) {
+    // Worked on a copy, so a shortage of memory leaves no snapshot behind.
+    TFastDIB swizzled = doc.WorkImage;
+    if (swizzled.Empty() || !Swizzle(swizzled, doc.Params.EffectVals[27])) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.BeginChange();
+    doc.WorkImage = std::move(swizzled);
+    doc.EndChange();
+    return true;
+}
+
+bool SeamlessEdgeRoutine(WorkingDocument& doc) {
+    const std::int32_t width = doc.Params.EffectVals[63];
+    if (width < 1) {
+        doc.host().ShowError("Seamless Edge: Width of Seam " + std::to_string(width) +
+                             " cannot be used (Range: 1 or more).");
+        return false;
+    }
+    doc.BeginChange();
+    SeamlessEdge(doc.WorkImage, width);
+    doc.EndChange();
+    return true;
+}
+
+bool RotateSeamlessRoutine(WorkingDocument& doc) {
+    // The picture is checked before the snapshot, so a refused picture is
+    // neither changed nor logged.
+    if (const auto error = RotateSeamlessError(doc.WorkImage.Width(), doc.WorkImage.Height())) {
+        doc.host().ShowError(*error);
+        return false;
+    }
+    TFastDIB turned = doc.WorkImage;
+    if (turned.Empty() || !RotateSeamless(turned)) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.BeginChange();
+    doc.WorkImage = std::move(turned);
+    doc.EndChange();
+    return true;
+}
+
+bool EdgeMergeCommand(WorkingDocument& doc, int divisor) {
+    if (divisor != 16 && divisor != 8 && divisor != 4) {
+        doc.host().ShowError("Edge Merge: 1/" + std::to_string(divisor) + " cannot be used (Range: 1/16, 1/8 or 1/4).");
+        return false;
+    }
+    const TFastDIB& work = doc.WorkImage;
+    if (work.Width() < divisor && work.Height() < divisor) {
+        doc.host().ShowError("Edge Merge 1/" + std::to_string(divisor) + ": the picture (" + SizeText(work) +
+                             ") is too small (Range: at least " + std::to_string(divisor) +
+                             " pixels wide or high).");
+        return false;
+    }
+    doc.BeginChange();
+    EdgeMerge(doc.WorkImage, divisor);
+    doc.WriteLogLine("Edge Merge 1/" + std::to_string(divisor));
+    doc.EndChange();
+    return true;
+}
+
+bool FourWayFlipCommand(WorkingDocument& doc) {
+    TFastDIB flipped;
+    if (!flipped.Allocate(2 * doc.WorkImage.Width(), 2 * doc.WorkImage.Height())) {
+        doc.host().ShowError(kNoMemory);
+        return false;
+    }
+    doc.BeginChange();
+    FourWayFlipInto(doc.WorkImage, flipped);
+    doc.WorkImage = std::move(flipped);
+    doc.WriteLogLine("4 Way Flip");
+    doc.EndChange();
+    return true;
+}
+
+void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
+    const std::int32_t a = doc.Params.EffectVals[kScroll];
+    // 64 bits, so the opposite of the smallest amount exists.
+    const std::int64_t amount = a;
+    const std::string text = std::to_string(a);
+    switch (direction) {
+        case ScrollDirection::Right:
+        case ScrollDirection::Left: {
+            const bool right = direction == ScrollDirection::Right;
+            doc.BeginChange();
+            ScrollColumns(doc.WorkImage, right ? amount : -amount);
+            doc.WriteLogLine((right ? "Scroll Right " : "Scroll Left ") + text);
+            doc.EndChange();
+            break;
+        }
+        case ScrollDirection::Down:
+        case ScrollDirection::Up: {
+            const bool down = direction == ScrollDirection::Down;
+            doc.PushSnapshot();
+            WrapShift(doc.WorkImage, 0, down ? -amount : amount);
+            doc.WriteLogLine((down ? "Scroll Down " : "Scroll Up ") + text);
+            doc.RefreshDisplay(doc.WorkImage);
+            break;
+        }
+    }
+}
+
+bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition,
+                    int& lastPosition) {
+    const auto amount = ParseInt32(panel.eAmtMain.text);
+    if (!amount) {
+        doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
+        return false;
+    }
+    doc.Params.EffectVals[kScroll] = *amount;
+    const int last = lastPosition;
+    lastPosition = newPosition;
+    (bar == ScrollBarKind::LR ? panel.sbLR : panel.sbUD).position = newPosition;
+    if (newPosition == last) return false;
+    const bool forward = newPosition > last;
+    if (bar == ScrollBarKind::LR) ScrollStep(doc, forward ? ScrollDirection::Right : ScrollDirection::Left);
+    else ScrollStep(doc, forward ? ScrollDirection::Down : ScrollDirection::Up);
+    return true;
+}

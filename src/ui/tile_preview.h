@@ -1,0 +1,48 @@
+#pragma once
+// TfTester: the tile preview.  A maximised window that shows the picture laid
+// edge to edge with sample text over it.  While it is shown the main window
+// is hidden and disabled (the main window's own hide handling hides the tool
+// box); hiding the preview, by its button, the Enter or Escape key or its
+// close box, shows and enables the main window again.
+//
+// It has no parent: a window whose parent is disabled is disabled with it.
+// The owner deletes it.
+
+#include <functional>
+
+#include <QDialog>
+#include <QPointer>
+
+#include "core/fast_dib.h"
+
+class QPushButton;
+
+class TfTester : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfTester(QWidget* mainWindow);
+
+    // Shows the preview of `picture` (a copy is kept), maximised, then
+    // disables and hides the main window.
+    void ShowTiles(const TFastDIB& picture);
+
+    // Called after the preview hid and the main window is shown again.
+    std::function<void()> onClosed;
+
+    QPushButton* Button() const { return Button1_; }
+    const TFastDIB& Picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void Button1Click();
+    void PlaceButton();
+
+    QPointer<QWidget> mainWindow_;
+    QPushButton* Button1_;
+    TFastDIB picture_;
+    TFastDIB canvas_;
+};
