@@ -344,44 +344,45 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
     });
     auto at = [&](int x, int y) { return index[static_cast<std::size_t>(y) * fw + x]; };
 
-    // Painting the frame would be thrown away with it, so only the inner
-    // part is painted, straight into the picture.
-    const TPixel24 ink = PixelOf(colour);
-    auto paint = [&](int x, int y) {
-        if (x >= 1 && x <= w && y >= 1 && y <= h) bitmap.PutPixel(y - 1, x - 1, ink);
-    };
-
-    bool found = false;
-    int hx = 0;
-    // One pair: `self` is the pixel the pass stands on, `other` its partner.
-    auto pair = [&](int sx, int sy, int ox, int oy) {
-        const int a = at(sx, sy), b = at(ox, oy);
-        if (a == b) return;
-        if (!found) {
-            paint(sx, sy);
-            hx = b;
-            found = true;
-        } else if (a == hx) {
-            paint(ox, oy);
-        } else {
-            paint(sx, sy);
+    // The passes paint without ever looking at what they painted, and once
+    // the first differing pair has set the remembered index every pair's
+    // decision is fixed: a differing pair paints its own pixel unless that
+    // one has the remembered index, else its partner.  So the scan comes
+    // down to a rule per pixel, which rows can apply in any order:
+    //   forward only: P is painted when it is not the remembered index and
+    //     its right or lower neighbour differs, or its left or upper
+    //     neighbour has the remembered index;
+    //   forward and backward: P is painted when it is not the remembered
+    //     index and any of its four neighbours differs.
+    // The first differing pair in the forward order gives the index.
+    int hx = -1;
+    for (int y = 0; y <= h && hx < 0; ++y)
+        for (int x = 0; x <= w; ++x) {
+            const int a = at(x, y);
+            if (a != at(x + 1, y)) {
+                hx = at(x + 1, y);
+                break;
+            }
+            if (a != at(x, y + 1)) {
+                hx = at(x, y + 1);
+                break;
+            }
         }
-    };
+    if (hx < 0) return;  // one colour area: no pair differs
 
-    // The comparisons never see a painted pixel, so every pass after the
-    // second repeats one already made.
-    const int passes = std::min(intensity, 2);
-    for (int i = 1; i <= passes; ++i) {
-        for (int y = 0; y <= h; ++y)
-            for (int x = 0; x <= w; ++x) {
-                pair(x, y, x + 1, y);
-                pair(x, y, x, y + 1);
-            }
-        if (i < 2) continue;
-        for (int y = h + 1; y >= 1; --y)
-            for (int x = w + 1; x >= 1; --x) {
-                pair(x, y, x - 1, y);
-                pair(x, y, x, y - 1);
-            }
-    }
+    const TPixel24 ink = PixelOf(colour);
+    const bool both = intensity >= 2;
+    ForRows(h, [&](int iy) {
+        const std::uint8_t* up = index.data() + static_cast<std::size_t>(iy) * fw;
+        const std::uint8_t* mid = up + fw;
+        const std::uint8_t* down = mid + fw;
+        TPixel24* row = bitmap.PixelRow(iy);
+        for (int x = 1; x <= w; ++x) {
+            const int p = mid[x];
+            if (p == hx) continue;
+            const bool ahead = mid[x + 1] != p || down[x] != p;
+            const bool behind = both ? (mid[x - 1] != p || up[x] != p) : (mid[x - 1] == hx || up[x] == hx);
+            if (ahead || behind) row[x - 1] = ink;
+        }
+    });
 }

@@ -476,6 +476,84 @@ TEST(Halftone, NearestEntryOfAFixedPalette) {
     }
 }
 
+namespace {
+
+// The passes exactly as described: a framed 24-bit copy that is painted,
+// a framed indexed copy that is compared, k forward passes with a backward
+// pass from the second on, and the inner part copied back.
+void TraceReference(TFastDIB& pic, int k, TColor colour) {
+    const int w = pic.Width(), h = pic.Height();
+    TFastDIB frame(w + 2, h + 2);
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 2; ++x) frame.PutPixel(y, x, At(pic, WrapIndex(x - 1, w), WrapIndex(y - 1, h)));
+    std::vector<int> idx(static_cast<std::size_t>((w + 2) * (h + 2)));
+    for (int y = 0; y < h + 2; ++y)
+        for (int x = 0; x < w + 2; ++x) idx[y * (w + 2) + x] = HalftoneIndex(At(frame, x, y));
+    auto id = [&](int x, int y) { return idx[y * (w + 2) + x]; };
+    auto paint = [&](int x, int y) { frame.PutPixel(y, x, PixelOf(colour)); };
+    bool found = false;
+    int hx = 0;
+    for (int i = 1; i <= k; ++i) {
+        for (int y = 0; y <= h; ++y)
+            for (int x = 0; x <= w; ++x) {
+                if (id(x, y) != id(x + 1, y)) {
+                    if (!found) paint(x, y), hx = id(x + 1, y), found = true;
+                    else if (id(x, y) == hx) paint(x + 1, y);
+                    else paint(x, y);
+                }
+                if (id(x, y) != id(x, y + 1)) {
+                    if (!found) paint(x, y), hx = id(x, y + 1), found = true;
+                    else if (id(x, y) == hx) paint(x, y + 1);
+                    else paint(x, y);
+                }
+            }
+        if (i < 2) continue;
+        for (int y = h + 1; y >= 1; --y)
+            for (int x = w + 1; x >= 1; --x) {
+                if (id(x - 1, y) != id(x, y)) {
+                    if (!found) paint(x, y), hx = id(x - 1, y), found = true;
+                    else if (id(x, y) == hx) paint(x - 1, y);
+                    else paint(x, y);
+                }
+                if (id(x, y - 1) != id(x, y)) {
+                    if (!found) paint(x, y), hx = id(x, y - 1), found = true;
+                    else if (id(x, y) == hx) paint(x, y - 1);
+                    else paint(x, y);
+                }
+            }
+    }
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) pic.PutPixel(y, x, At(frame, x + 1, y + 1));
+}
+
+// Blocks of a few colours, so areas, seams and single pixels all occur.
+TFastDIB Patches(int w, int h, unsigned seed, int colours) {
+    const TPixel24 pal[] = {MakePixel(255, 0, 0), MakePixel(0, 0, 255), MakePixel(0, 200, 0),
+                            MakePixel(255, 255, 255), MakePixel(10, 10, 10)};
+    TFastDIB d(w, h);
+    TRandom r;
+    r.SetSeed(seed);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            d.PutPixel(y, x, (x / 3 + y / 2 + r.Below(4)) % 5 < 3 ? pal[0] : pal[r.Below(colours)]);
+    return d;
+}
+
+}  // namespace
+
+TEST(Trace, MatchesTheDescribedPassesExactly) {
+    std::vector<TFastDIB> pictures = {Busy(17, 13), Gradient(17, 13), Busy(1, 1), Busy(1, 5), Busy(6, 1)};
+    for (unsigned seed = 1; seed <= 6; ++seed) pictures.push_back(Patches(17, 13, seed, 2 + seed % 4));
+    pictures.push_back(Patches(5, 5, 9, 2));
+    for (std::size_t n = 0; n < pictures.size(); ++n)
+        for (int k : {0, 1, 2, 3}) {
+            TFastDIB got = pictures[n], want = pictures[n];
+            Trace(got, k, RGBColour(0, 255, 0));
+            TraceReference(want, k, RGBColour(0, 255, 0));
+            EXPECT_TRUE(SameImage(got, want)) << "picture " << n << ", intensity " << k;
+        }
+}
+
 TEST(Trace, AFlatPictureAndNearColoursChangeNothing) {
     TFastDIB flat = Flat(17, 13, MakePixel(40, 90, 200));
     const TFastDIB before = flat;
