@@ -11,6 +11,7 @@
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
+#include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
 #include "effects/panel_model.h"
 
@@ -54,6 +55,10 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {41, &MirrorLRRoutine},
     {42, &MirrorUDRoutine},
     {43, &RotateAngleRoutine},
+    {51, &ButtonizeRoutine},
+    {57, &SuperNovaRoutine},
+    {58, &HeightMapRoutine},
+    {61, &TraceRoutine},
     {62, &RippleToothRoutine},
     {64, &WavesRoutine},
     {65, &WhirlPinchRoutine},
