@@ -45,6 +45,7 @@ const char* const kUsage =
     "  --clock MS          milliseconds since midnight for the reseeding effects\n"
     "  --log FILE          append the commands' log lines to FILE\n"
     "  --sliders L,C,S,R,G,B  the six colour slider positions for colour-balance\n"
+    "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 

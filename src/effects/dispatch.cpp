@@ -11,6 +11,7 @@
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
+#include "effects/seamless_commands.h"
 #include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
 #include "effects/panel_model.h"
@@ -41,6 +42,7 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {20, &CircularRoutine},
     {21, &AstroidRoutine},
     {25, &ColorNoiseRoutine},
+    {27, &VornSwizzleRoutine},
     {30, &ColorRotateRoutine},
     {31, &NegativeRoutine},
     {32, &BrightenRoutine},
@@ -55,11 +57,13 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {41, &MirrorLRRoutine},
     {42, &MirrorUDRoutine},
     {43, &RotateAngleRoutine},
+    {44, &RotateSeamlessRoutine},
     {51, &ButtonizeRoutine},
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},
     {61, &TraceRoutine},
     {62, &RippleToothRoutine},
+    {63, &SeamlessEdgeRoutine},
     {64, &WavesRoutine},
     {65, &WhirlPinchRoutine},
 };

@@ -12,6 +12,7 @@
 
 #include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
+#include "effects/seamless_commands.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
 
@@ -106,17 +107,15 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     root->addLayout(scrolls);
     connect(sbLR_, &QScrollBar::valueChanged, this, [this](int v) {
         if (refreshing_) return;
-        const int d = v - lastLR_;
-        lastLR_ = v;
-        panel_.sbLR.position = v;
-        if (onScroll && d) onScroll(d, 0);
+        ReadFieldsIntoModel();
+        ScrollBarEvent(panel_.doc(), panel_, ScrollBarKind::LR, v, lastLR_);
+        if (onScrolled) onScrolled();
     });
     connect(sbUD_, &QScrollBar::valueChanged, this, [this](int v) {
         if (refreshing_) return;
-        const int d = v - lastUD_;
-        lastUD_ = v;
-        panel_.sbUD.position = v;
-        if (onScroll && d) onScroll(0, d);
+        ReadFieldsIntoModel();
+        ScrollBarEvent(panel_.doc(), panel_, ScrollBarKind::UD, v, lastUD_);
+        if (onScrolled) onScrolled();
     });
 
     lblBtn_ = new QLabel(this);

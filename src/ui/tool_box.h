@@ -36,7 +36,8 @@ public:
     std::function<void()> onUndo;
     std::function<void()> onColours;
     std::function<void()> onClosedByUser;
-    std::function<void(int dx, int dy)> onScroll;
+    // The scroll bars moved the picture (Scroll effect).
+    std::function<void()> onScrolled;
     // A slider preview started or ended: the main window disables itself.
     std::function<void(bool pending)> onPreviewPending;
 

@@ -33,12 +33,14 @@
 #include "effects/catalogue.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
+#include "effects/seamless_commands.h"
 #include "log/log_commands.h"
 #include "log/log_viewer_model.h"
 #include "io/image_files.h"
 #include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
+#include "ui/tile_preview.h"
 #include "ui/log_editor.h"
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
@@ -437,15 +439,15 @@ void TfVornTile::BuildMenus() {
     AddItem(buffer, "PasteClipboardtoBuffer1", "Paste Clipboard to B&uffer");
 
     QMenu* image = bar->addMenu("&Image");
-    AddItem(image, "TestTiles1", "&Test Tiles");
+    AddItem(image, "TestTiles1", "&Test Tiles", {}, [this] { TestTiles1Click(); });
     QMenu* seamless = image->addMenu("&Seamless");
     seamless->setObjectName("Seamless1");
     QMenu* merge = seamless->addMenu("&Edge Merge");
     merge->setObjectName("EdgeMerge1");
-    AddItem(merge, "N1161", "1/16");
-    AddItem(merge, "N181", "1/8");
-    AddItem(merge, "N141", "1/4");
-    AddItem(seamless, "N4WayFlip1", "&4-Way Flip");
+    AddItem(merge, "N1161", "1/16", {}, [this] { EdgeMergeCommand(*doc_, 16); });
+    AddItem(merge, "N181", "1/8", {}, [this] { EdgeMergeCommand(*doc_, 8); });
+    AddItem(merge, "N141", "1/4", {}, [this] { EdgeMergeCommand(*doc_, 4); });
+    AddItem(seamless, "N4WayFlip1", "&4-Way Flip", {}, [this] { FourWayFlipCommand(*doc_); });
     AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper");
 
     effectsMenu_ = bar->addMenu("E&ffects");
@@ -520,6 +522,14 @@ void TfVornTile::ApplyClick() {
 void TfVornTile::AfterEffectCommand() {
     if (toolBox_) toolBox_->Refresh();
     imBuffer_->SetPicture(doc_->BufferImage);
+}
+
+void TfVornTile::TestTiles1Click() {
+    if (!tester_) {
+        // No Qt parent: the preview must stay enabled while the main window is disabled.
+        tester_ = std::make_unique<TfTester>(this);
+    }
+    tester_->ShowTiles(doc_->WorkImage);
 }
 
 void TfVornTile::bToolsClick() {

@@ -30,6 +30,7 @@ class QToolButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TfToolBox;
+class TfTester;
 class Thumbnail;
 
 class TfVornTile : public QMainWindow {
@@ -42,6 +43,7 @@ public:
     PanelModel& Panel() { return *panel_; }
     ColourSliders& Sliders() { return colourSliders_; }
     TfToolBox* ToolBox() const { return toolBox_; }
+    TfTester* TilePreview() const { return tester_.get(); }
     QTreeWidget* Tree() const { return tree_; }
     QToolButton* ExpandButton() const { return bExpand_; }
     bool ToolBoxShown() const { return toolBoxShown_; }
@@ -85,6 +87,7 @@ private:
     void ApplyClick();
     void MenuEffectClick(int n);
     void bToolsClick();
+    void TestTiles1Click();
     void bColorClick();
     void ExpandClick();
     void Contents1Click();
@@ -133,6 +136,7 @@ private:
     QMenu* effectsMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
     TfAbout* about_ = nullptr;
+    std::unique_ptr<TfTester> tester_;
     class TfLog* logViewer_ = nullptr;
     class TfELog* logEditor_ = nullptr;
     QString lastFolder_;

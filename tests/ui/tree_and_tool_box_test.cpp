@@ -227,3 +227,43 @@ TEST(SizeDialog, PresetAndPercentResizeThroughTheMenu) {
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(log), "Resize Fast, Width 1024, Height 768\r\n");
 }
+
+#include "ui/tile_preview.h"
+
+TEST(SeamlessCommands, MenuItemsAndThePreviewRunFromTheWindow) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(64, 64));
+    const std::string log = TempFolder() + "/VornLog.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
+    w.Action("N1161")->trigger();
+    w.Action("N4WayFlip1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.Width(), 128);  // the flip doubles both sides
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 2);
+
+    w.Action("bPreview")->trigger();
+    ASSERT_NE(w.TilePreview(), nullptr);
+    EXPECT_TRUE(w.TilePreview()->isVisible());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_FALSE(w.ToolBox()->isVisible());
+    w.TilePreview()->Button()->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.ToolBox()->isVisible());
+    w.Document().Log.Close();
+    EXPECT_EQ(ReadFile(log), "Edge Merge 1/16\r\n4 Way Flip\r\n");
+}
+
+TEST(SeamlessCommands, TheScrollBarsScrollThePictureByTheAmount) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(8, 8));
+    w.Action("Scroll1")->trigger();  // makes Scroll current; the picture stays
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
+    w.ToolBox()->Field("eAmtMain")->setText("3");
+    auto* lr = w.ToolBox()->findChild<QScrollBar*>("sbLR");
+    ASSERT_TRUE(lr->isVisibleTo(w.ToolBox()));
+    lr->setValue(lr->value() + 1);
+    EXPECT_EQ(w.Document().Params.EffectVals[45], 3);
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(0, 3), Gradient(8, 8).PixelAt(0, 0));  // moved right by 3
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+}
