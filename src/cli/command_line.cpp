@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <iostream>
 #include <map>
@@ -308,7 +309,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty()) throw UsageError{"no command given"};
         const std::string& cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            out << kUsage;
+            out << kUsage << "\nNamed commands:\n";
+            for (const NamedCommand& c : NamedCommands()) {
+                std::string name(c.name);
+                name.resize(std::max<std::size_t>(name.size() + 2, 18), ' ');
+                out << "  " << name << c.help << '\n';
+            }
+            out << "\nEffects: see 'tessellor effects' (add --params for their stored values).\n";
             return 0;
         }
         if (cmd == "--version") {
