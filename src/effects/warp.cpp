@@ -271,7 +271,11 @@ void WhirlPinch(TFastDIB& work, std::int32_t angleDegrees, float pinch, float ra
 
 // --- Bilinear warps ------------------------------------------------------------
 
-TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) {
+namespace {
+
+// The bilinear sample, inlined into the warps' loops; SampleBilinear is its
+// public face.  The float operations run in exactly this order.
+inline TPixel24 Bilinear(const TFastDIB& source, float px, float py) {
     const int W = source.Width(), H = source.Height();
     // Past 2^24 a float has no fraction, so reducing it by the size first
     // picks the same wrapped pixel and keeps the integer conversion defined.
@@ -292,53 +296,93 @@ TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) {
         i0 = Wrap64(i, n);
     };
     int ix, iy;
-    float wx[2], wy[2];
-    axis(px, W, ix, wx[0], wx[1]);
-    axis(py, H, iy, wy[0], wy[1]);
-    const int cols[2] = {ix, ix + 1 == W ? 0 : ix + 1};
-    const int rows[2] = {iy, iy + 1 == H ? 0 : iy + 1};
+    float wx0, wx1, wy0, wy1;
+    axis(px, W, ix, wx0, wx1);
+    axis(py, H, iy, wy0, wy1);
+    const int ix1 = ix + 1 == W ? 0 : ix + 1;
+    const TPixel24* row0 = source.PixelRow(iy);
+    const TPixel24* row1 = source.PixelRow(iy + 1 == H ? 0 : iy + 1);
+    const TPixel24 s00 = row0[ix], s01 = row1[ix], s10 = row0[ix1], s11 = row1[ix1];
+    const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
+    // Sums of non-negative terms below 2^23: adding and taking away 2^23
+    // rounds them to the nearest integer, halves to even, like nearbyint.
+    auto channel = [](float v) {
+        const float rounded = (v + 8388608.0f) - 8388608.0f;
+        return static_cast<std::uint8_t>(ClampByte(static_cast<int>(rounded)));
+    };
     float b = 0, g = 0, r = 0;
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            const TPixel24 s = source.PixelRow(rows[j])[cols[i]];
-            const float w = wx[i] * wy[j];
-            b += s.b * w;
-            g += s.g * w;
-            r += s.r * w;
-        }
-    auto channel = [](float v) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v)))); };
+    b += s00.b * w00;
+    g += s00.g * w00;
+    r += s00.r * w00;
+    b += s01.b * w01;
+    g += s01.g * w01;
+    r += s01.r * w01;
+    b += s10.b * w10;
+    g += s10.g * w10;
+    r += s10.r * w10;
+    b += s11.b * w11;
+    g += s11.g * w11;
+    r += s11.r * w11;
     return TPixel24{channel(b), channel(g), channel(r)};
 }
+
+// Output tiles for the warps whose sample points wander: a tile's samples
+// lie close together in the source, so its cache lines are reused before
+// they are evicted, where a whole row would sweep across the picture.
+constexpr int kTileSide = 32;
+
+template <class Pixel>
+void ForTiles(int width, int height, Pixel pixel) {
+    const int tilesX = (width + kTileSide - 1) / kTileSide;
+    const int tilesY = (height + kTileSide - 1) / kTileSide;
+    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
+        for (int t = tiles.begin(); t != tiles.end(); ++t) {
+            const int x0 = (t % tilesX) * kTileSide, y0 = (t / tilesX) * kTileSide;
+            const int x1 = std::min(width, x0 + kTileSide), y1 = std::min(height, y0 + kTileSide);
+            for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
+        }
+    });
+}
+
+}  // namespace
+
+TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) { return Bilinear(source, px, py); }
 
 bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
     if (looseness == 0) return false;
     const int W = work.Width(), H = work.Height();
     if (source.Width() != W || source.Height() != H) return false;
     if (work.Empty()) return true;
-    const float cx = static_cast<float>(W - 1) / 2, cy = static_cast<float>(H - 1) / 2;
-    const float A = static_cast<float>(looseness);
-    const float halfPi = kPiF / 2;
-    ForRows(H, [&](int y) {
-        TPixel24* out = work.PixelRow(y);
-        const float dy = static_cast<float>(y) - cy;
-        for (int x = 0; x < W; ++x) {
-            const float dx = static_cast<float>(x) - cx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float px = cx, py = cy;
-            if (r != 0) {
-                float theta;
-                if (dx == 0) theta = dy > 0 ? halfPi : -halfPi;
-                else {
-                    theta = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
-                    if (dx < 0) theta = theta + kPiF;
+    struct Body {
+        TFastDIB& work;
+        const TFastDIB& source;
+        float cx, cy, A;
+        void Row(int y, int x0, int x1) const {
+            constexpr float halfPi = kPiF / 2;
+            TPixel24* out = work.PixelRow(y);
+            const float dy = static_cast<float>(y) - cy;
+            const float dy2 = dy * dy;
+            for (int x = x0; x < x1; ++x) {
+                const float dx = static_cast<float>(x) - cx;
+                const float r = std::sqrt(dx * dx + dy2);
+                float px = cx, py = cy;
+                if (r != 0) {
+                    float theta;
+                    if (dx == 0) theta = dy > 0 ? halfPi : -halfPi;
+                    else {
+                        theta = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
+                        if (dx < 0) theta = theta + kPiF;
+                    }
+                    const float phi = theta - r / A + halfPi;
+                    px = cx + r * static_cast<float>(std::cos(static_cast<double>(phi)));
+                    py = cy + r * static_cast<float>(std::sin(static_cast<double>(phi)));
                 }
-                const float phi = theta - r / A + halfPi;
-                px = cx + r * static_cast<float>(std::cos(static_cast<double>(phi)));
-                py = cy + r * static_cast<float>(std::sin(static_cast<double>(phi)));
+                out[x] = Bilinear(source, px, py);
             }
-            out[x] = SampleBilinear(source, px, py);
         }
-    });
+    };
+    ForTiles(W, H, Body{work, source, static_cast<float>(W - 1) / 2, static_cast<float>(H - 1) / 2,
+                        static_cast<float>(looseness)});
     return true;
 }
 
@@ -385,7 +429,7 @@ bool FishEye(TFastDIB& work, const TFastDIB& source, float magnification) {
                 px = cx + dx * R / r;
                 py = cy + dy * R / r;
             }
-            out[x] = SampleBilinear(source, px, py);
+            out[x] = Bilinear(source, px, py);
         }
     });
     return true;
