@@ -180,6 +180,28 @@ bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, 
     return true;
 }
 
+namespace {
+
+// Output tiles for the warps whose sample points wander: a tile's samples
+// lie close together in the source, so its cache lines are reused before
+// they are evicted, where a whole row would sweep across the picture.
+constexpr int kTileSide = 32;
+
+template <class Pixel>
+void ForTiles(int width, int height, Pixel pixel) {
+    const int tilesX = (width + kTileSide - 1) / kTileSide;
+    const int tilesY = (height + kTileSide - 1) / kTileSide;
+    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
+        for (int t = tiles.begin(); t != tiles.end(); ++t) {
+            const int x0 = (t % tilesX) * kTileSide, y0 = (t / tilesX) * kTileSide;
+            const int x1 = std::min(width, x0 + kTileSide), y1 = std::min(height, y0 + kTileSide);
+            for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
+        }
+    });
+}
+
+}  // namespace
+
 // --- Waves, Whirl/Pinch ------------------------------------------------------
 
 bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees,
@@ -194,32 +216,41 @@ bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, doub
     const double A = amplitude, L = waveLength;
     TFastDIB temp(W, H);
     if (temp.Empty()) return false;
-    ForRows(H, [&](int y) {
-        TPixel24* out = temp.PixelRow(y);
-        const double dy = sy * (y - cy);
-        for (int x = 0; x < W; ++x) {
-            const double dx = sx * (x - cx);
-            const double d = std::sqrt(dx * dx + dy * dy);
-            const double theta = d / (2 * L) * (2 * kPi) + phase;
-            std::int64_t u, v;
-            if (reflective) {
-                const double a = std::fabs(std::sin(theta)) * A;
-                if (!NearestIndex(cx + a * dx / sx, u) || !NearestIndex(cy + a * dy / sy, v)) {
-                    out[x] = work.PixelRow(y)[x];
-                    continue;
+    struct Body {
+        const TFastDIB& work;
+        TFastDIB& temp;
+        double sx, sy, cx, cy, A, L;
+        float phase;
+        bool reflective;
+        void Row(int y, int x0, int x1) const {
+            const int W = work.Width(), H = work.Height();
+            TPixel24* out = temp.PixelRow(y);
+            const double dy = sy * (y - cy);
+            for (int x = x0; x < x1; ++x) {
+                const double dx = sx * (x - cx);
+                const double d = std::sqrt(dx * dx + dy * dy);
+                const double theta = d / (2 * L) * (2 * kPi) + phase;
+                std::int64_t u, v;
+                if (reflective) {
+                    const double a = std::fabs(std::sin(theta)) * A;
+                    if (!NearestIndex(cx + a * dx / sx, u) || !NearestIndex(cy + a * dy / sy, v)) {
+                        out[x] = work.PixelRow(y)[x];
+                        continue;
+                    }
+                    out[x] = work.PixelRow(static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))
+                                 [std::clamp<std::int64_t>(u, 0, W - 1)];
+                } else {
+                    const double a = std::sin(theta) * A;
+                    if (!NearestIndex(cx + (dx + a) / sx, u) || !NearestIndex(cy + (dy + a) / sy, v)) {
+                        out[x] = work.PixelRow(y)[x];
+                        continue;
+                    }
+                    out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
                 }
-                out[x] = work.PixelRow(static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))
-                             [std::clamp<std::int64_t>(u, 0, W - 1)];
-            } else {
-                const double a = std::sin(theta) * A;
-                if (!NearestIndex(cx + (dx + a) / sx, u) || !NearestIndex(cy + (dy + a) / sy, v)) {
-                    out[x] = work.PixelRow(y)[x];
-                    continue;
-                }
-                out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
             }
         }
-    });
+    };
+    ForTiles(W, H, Body{work, temp, sx, sy, cx, cy, A, L, phase, reflective});
     CopySurface(temp, work);
     return true;
 }
@@ -241,31 +272,39 @@ void WhirlPinch(TFastDIB& work, std::int32_t angleDegrees, float pinch, float ra
     const double whirl = angleDegrees * kPi / 180;
     const int cx = static_cast<int>(RoundHalfEven((W - 1) / 2.0));
     const int cy = static_cast<int>(RoundHalfEven((H - 1) / 2.0));
-    auto toIndex = [](double u, std::int64_t& out) { return NearestIndex(u >= 0 ? u : u - 1, out); };
     TFastDIB temp(W, H);
     if (temp.Empty()) return;
-    ForRows(H, [&](int y) {
-        TPixel24* out = temp.PixelRow(y);
-        const TPixel24* own = work.PixelRow(y);
-        const double dy = sy * (y - cy);
-        for (int x = 0; x < W; ++x) {
-            out[x] = own[x];
-            const double dx = sx * (x - cx);
-            const double d = dx * dx + dy * dy;
-            if (!(d < R2)) continue;
-            const double dist = std::sqrt(d / r) / R0;
-            double f = std::sin(kPi / 2 * dist);
-            if (f != 0) f = std::pow(f, -p);
-            const double t = 1 - dist;
-            const double ang = whirl * t * t;
-            const double c = std::cos(ang), s = std::sin(ang);
-            std::int64_t u, v;
-            if (!toIndex((f * dx * c - f * dy * s) / sx + cx, u) ||
-                !toIndex((f * dx * s + f * dy * c) / sy + cy, v))
-                continue;
-            out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
+    struct Body {
+        const TFastDIB& work;
+        TFastDIB& temp;
+        double sx, sy, r, R0, R2, whirl, p;
+        int cx, cy;
+        void Row(int y, int x0, int x1) const {
+            const int W = work.Width(), H = work.Height();
+            auto toIndex = [](double u, std::int64_t& out) { return NearestIndex(u >= 0 ? u : u - 1, out); };
+            TPixel24* out = temp.PixelRow(y);
+            const TPixel24* own = work.PixelRow(y);
+            const double dy = sy * (y - cy);
+            for (int x = x0; x < x1; ++x) {
+                out[x] = own[x];
+                const double dx = sx * (x - cx);
+                const double d = dx * dx + dy * dy;
+                if (!(d < R2)) continue;
+                const double dist = std::sqrt(d / r) / R0;
+                double f = std::sin(kPi / 2 * dist);
+                if (f != 0) f = std::pow(f, -p);
+                const double t = 1 - dist;
+                const double ang = whirl * t * t;
+                const double c = std::cos(ang), s = std::sin(ang);
+                std::int64_t u, v;
+                if (!toIndex((f * dx * c - f * dy * s) / sx + cx, u) ||
+                    !toIndex((f * dx * s + f * dy * c) / sy + cy, v))
+                    continue;
+                out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
+            }
         }
-    });
+    };
+    ForTiles(W, H, Body{work, temp, sx, sy, r, R0, R2, whirl, p, cx, cy});
     CopySurface(temp, work);
 }
 
@@ -324,24 +363,6 @@ inline TPixel24 Bilinear(const TFastDIB& source, float px, float py) {
     g += s11.g * w11;
     r += s11.r * w11;
     return TPixel24{channel(b), channel(g), channel(r)};
-}
-
-// Output tiles for the warps whose sample points wander: a tile's samples
-// lie close together in the source, so its cache lines are reused before
-// they are evicted, where a whole row would sweep across the picture.
-constexpr int kTileSide = 32;
-
-template <class Pixel>
-void ForTiles(int width, int height, Pixel pixel) {
-    const int tilesX = (width + kTileSide - 1) / kTileSide;
-    const int tilesY = (height + kTileSide - 1) / kTileSide;
-    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
-        for (int t = tiles.begin(); t != tiles.end(); ++t) {
-            const int x0 = (t % tilesX) * kTileSide, y0 = (t / tilesX) * kTileSide;
-            const int x1 = std::min(width, x0 + kTileSide), y1 = std::min(height, y0 + kTileSide);
-            for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
-        }
-    });
 }
 
 }  // namespace
