@@ -3,6 +3,8 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -341,28 +343,42 @@ inline TPixel24 Bilinear(const TFastDIB& source, float px, float py) {
     const int ix1 = ix + 1 == W ? 0 : ix + 1;
     const TPixel24* row0 = source.PixelRow(iy);
     const TPixel24* row1 = source.PixelRow(iy + 1 == H ? 0 : iy + 1);
-    const TPixel24 s00 = row0[ix], s01 = row1[ix], s10 = row0[ix1], s11 = row1[ix1];
     const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
-    // Sums of non-negative terms below 2^23: adding and taking away 2^23
-    // rounds them to the nearest integer, halves to even, like nearbyint.
-    auto channel = [](float v) {
-        const float rounded = (v + 8388608.0f) - 8388608.0f;
-        return static_cast<std::uint8_t>(ClampByte(static_cast<int>(rounded)));
+    // The three channels side by side in SSE lanes: each lane runs the
+    // same single-precision products and sums, in the same order, as
+    // b += s.b * w over the four neighbours starting from 0 (0 + x is x for
+    // the non-negative terms here).
+    auto lanes = [](const TPixel24& p) {
+        const std::uint32_t v = std::uint32_t(p.b) | std::uint32_t(p.g) << 8 | std::uint32_t(p.r) << 16;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(v));
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
     };
-    float b = 0, g = 0, r = 0;
-    b += s00.b * w00;
-    g += s00.g * w00;
-    r += s00.r * w00;
-    b += s01.b * w01;
-    g += s01.g * w01;
-    r += s01.r * w01;
-    b += s10.b * w10;
-    g += s10.g * w10;
-    r += s10.r * w10;
-    b += s11.b * w11;
-    g += s11.g * w11;
-    r += s11.r * w11;
-    return TPixel24{channel(b), channel(g), channel(r)};
+    __m128 sum = _mm_mul_ps(lanes(row0[ix]), _mm_set1_ps(w00));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row1[ix]), _mm_set1_ps(w01)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row0[ix1]), _mm_set1_ps(w10)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row1[ix1]), _mm_set1_ps(w11)));
+    // Sums of non-negative terms below 2^23: adding and taking away 2^23
+    // rounds them to the nearest integer, halves to even, like nearbyint;
+    // the saturating packs are the clamp to 0..255.
+    const __m128 big = _mm_set1_ps(8388608.0f);
+    const __m128i whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(sum, big), big));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+    const std::uint32_t out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    return TPixel24{static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(out >> 8),
+                    static_cast<std::uint8_t>(out >> 16)};
+}
+
+// Asks for the first source row a bilinear sample at (px, py) will read,
+// for points well inside the picture; the others are rare enough to wait.
+inline void Prefetch(const TFastDIB& source, float px, float py) {
+    if (px >= 0 && py >= 0 && px < static_cast<float>(source.Width() - 1) &&
+        py < static_cast<float>(source.Height() - 1)) {
+        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        const TPixel24* p = source.PixelRow(iy) + ix;
+        __builtin_prefetch(p);
+        __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(p) + source.Stride());
+    }
 }
 
 }  // namespace
@@ -383,6 +399,10 @@ bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
             TPixel24* out = work.PixelRow(y);
             const float dy = static_cast<float>(y) - cy;
             const float dy2 = dy * dy;
+            // All sample points first, then all samples: the scattered
+            // reads then overlap instead of each waiting behind the
+            // trigonometry of its own pixel.
+            float pxs[kTileSide], pys[kTileSide];
             for (int x = x0; x < x1; ++x) {
                 const float dx = static_cast<float>(x) - cx;
                 const float r = std::sqrt(dx * dx + dy2);
@@ -398,8 +418,11 @@ bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
                     px = cx + r * static_cast<float>(std::cos(static_cast<double>(phi)));
                     py = cy + r * static_cast<float>(std::sin(static_cast<double>(phi)));
                 }
-                out[x] = Bilinear(source, px, py);
+                pxs[x - x0] = px;
+                pys[x - x0] = py;
+                Prefetch(source, px, py);
             }
+            for (int x = x0; x < x1; ++x) out[x] = Bilinear(source, pxs[x - x0], pys[x - x0]);
         }
     };
     ForTiles(W, H, Body{work, source, static_cast<float>(W - 1) / 2, static_cast<float>(H - 1) / 2,
