@@ -187,16 +187,17 @@ namespace {
 // Output tiles for the warps whose sample points wander: a tile's samples
 // lie close together in the source, so its cache lines are reused before
 // they are evicted, where a whole row would sweep across the picture.
-constexpr int kTileSide = 32;
+constexpr int kTileWidth = 16;
+constexpr int kTileHeight = 128;
 
 template <class Pixel>
 void ForTiles(int width, int height, Pixel pixel) {
-    const int tilesX = (width + kTileSide - 1) / kTileSide;
-    const int tilesY = (height + kTileSide - 1) / kTileSide;
+    const int tilesX = (width + kTileWidth - 1) / kTileWidth;
+    const int tilesY = (height + kTileHeight - 1) / kTileHeight;
     tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
         for (int t = tiles.begin(); t != tiles.end(); ++t) {
-            const int x0 = (t % tilesX) * kTileSide, y0 = (t / tilesX) * kTileSide;
-            const int x1 = std::min(width, x0 + kTileSide), y1 = std::min(height, y0 + kTileSide);
+            const int x0 = (t % tilesX) * kTileWidth, y0 = (t / tilesX) * kTileHeight;
+            const int x1 = std::min(width, x0 + kTileWidth), y1 = std::min(height, y0 + kTileHeight);
             for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
         }
     });
@@ -402,7 +403,7 @@ bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
             // All sample points first, then all samples: the scattered
             // reads then overlap instead of each waiting behind the
             // trigonometry of its own pixel.
-            float pxs[kTileSide], pys[kTileSide];
+            float pxs[kTileWidth], pys[kTileWidth];
             for (int x = x0; x < x1; ++x) {
                 const float dx = static_cast<float>(x) - cx;
                 const float r = std::sqrt(dx * dx + dy2);
