@@ -98,12 +98,12 @@ BENCHMARK(BM_VipsAffine45NearestSameSize)->Unit(benchmark::kMillisecond)->UseRea
 void BM_Twist(benchmark::State& state) {
     TFastDIB work = Picture();
     for (auto _ : state) {
-        Twist(work, Picture(), 100);
+        Twist(work, Picture(), static_cast<std::int32_t>(state.range(0)));
         benchmark::DoNotOptimize(work.Bits());
     }
     state.SetItemsProcessed(state.iterations() * kSize * kSize);
 }
-BENCHMARK(BM_Twist)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Twist)->Arg(100)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_WhirlPinch(benchmark::State& state) {
     for (auto _ : state) {

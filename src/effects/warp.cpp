@@ -3,6 +3,8 @@
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
+#include <immintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -180,6 +182,29 @@ bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, 
     return true;
 }
 
+namespace {
+
+// Output tiles for the warps whose sample points wander: a tile's samples
+// lie close together in the source, so its cache lines are reused before
+// they are evicted, where a whole row would sweep across the picture.
+constexpr int kTileWidth = 16;
+constexpr int kTileHeight = 128;
+
+template <class Pixel>
+void ForTiles(int width, int height, Pixel pixel) {
+    const int tilesX = (width + kTileWidth - 1) / kTileWidth;
+    const int tilesY = (height + kTileHeight - 1) / kTileHeight;
+    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
+        for (int t = tiles.begin(); t != tiles.end(); ++t) {
+            const int x0 = (t % tilesX) * kTileWidth, y0 = (t / tilesX) * kTileHeight;
+            const int x1 = std::min(width, x0 + kTileWidth), y1 = std::min(height, y0 + kTileHeight);
+            for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
+        }
+    });
+}
+
+}  // namespace
+
 // --- Waves, Whirl/Pinch ------------------------------------------------------
 
 bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees,
@@ -194,32 +219,41 @@ bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, doub
     const double A = amplitude, L = waveLength;
     TFastDIB temp(W, H);
     if (temp.Empty()) return false;
-    ForRows(H, [&](int y) {
-        TPixel24* out = temp.PixelRow(y);
-        const double dy = sy * (y - cy);
-        for (int x = 0; x < W; ++x) {
-            const double dx = sx * (x - cx);
-            const double d = std::sqrt(dx * dx + dy * dy);
-            const double theta = d / (2 * L) * (2 * kPi) + phase;
-            std::int64_t u, v;
-            if (reflective) {
-                const double a = std::fabs(std::sin(theta)) * A;
-                if (!NearestIndex(cx + a * dx / sx, u) || !NearestIndex(cy + a * dy / sy, v)) {
-                    out[x] = work.PixelRow(y)[x];
-                    continue;
+    struct Body {
+        const TFastDIB& work;
+        TFastDIB& temp;
+        double sx, sy, cx, cy, A, L;
+        float phase;
+        bool reflective;
+        void Row(int y, int x0, int x1) const {
+            const int W = work.Width(), H = work.Height();
+            TPixel24* out = temp.PixelRow(y);
+            const double dy = sy * (y - cy);
+            for (int x = x0; x < x1; ++x) {
+                const double dx = sx * (x - cx);
+                const double d = std::sqrt(dx * dx + dy * dy);
+                const double theta = d / (2 * L) * (2 * kPi) + phase;
+                std::int64_t u, v;
+                if (reflective) {
+                    const double a = std::fabs(std::sin(theta)) * A;
+                    if (!NearestIndex(cx + a * dx / sx, u) || !NearestIndex(cy + a * dy / sy, v)) {
+                        out[x] = work.PixelRow(y)[x];
+                        continue;
+                    }
+                    out[x] = work.PixelRow(static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))
+                                 [std::clamp<std::int64_t>(u, 0, W - 1)];
+                } else {
+                    const double a = std::sin(theta) * A;
+                    if (!NearestIndex(cx + (dx + a) / sx, u) || !NearestIndex(cy + (dy + a) / sy, v)) {
+                        out[x] = work.PixelRow(y)[x];
+                        continue;
+                    }
+                    out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
                 }
-                out[x] = work.PixelRow(static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))
-                             [std::clamp<std::int64_t>(u, 0, W - 1)];
-            } else {
-                const double a = std::sin(theta) * A;
-                if (!NearestIndex(cx + (dx + a) / sx, u) || !NearestIndex(cy + (dy + a) / sy, v)) {
-                    out[x] = work.PixelRow(y)[x];
-                    continue;
-                }
-                out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
             }
         }
-    });
+    };
+    ForTiles(W, H, Body{work, temp, sx, sy, cx, cy, A, L, phase, reflective});
     CopySurface(temp, work);
     return true;
 }
@@ -241,37 +275,49 @@ void WhirlPinch(TFastDIB& work, std::int32_t angleDegrees, float pinch, float ra
     const double whirl = angleDegrees * kPi / 180;
     const int cx = static_cast<int>(RoundHalfEven((W - 1) / 2.0));
     const int cy = static_cast<int>(RoundHalfEven((H - 1) / 2.0));
-    auto toIndex = [](double u, std::int64_t& out) { return NearestIndex(u >= 0 ? u : u - 1, out); };
     TFastDIB temp(W, H);
     if (temp.Empty()) return;
-    ForRows(H, [&](int y) {
-        TPixel24* out = temp.PixelRow(y);
-        const TPixel24* own = work.PixelRow(y);
-        const double dy = sy * (y - cy);
-        for (int x = 0; x < W; ++x) {
-            out[x] = own[x];
-            const double dx = sx * (x - cx);
-            const double d = dx * dx + dy * dy;
-            if (!(d < R2)) continue;
-            const double dist = std::sqrt(d / r) / R0;
-            double f = std::sin(kPi / 2 * dist);
-            if (f != 0) f = std::pow(f, -p);
-            const double t = 1 - dist;
-            const double ang = whirl * t * t;
-            const double c = std::cos(ang), s = std::sin(ang);
-            std::int64_t u, v;
-            if (!toIndex((f * dx * c - f * dy * s) / sx + cx, u) ||
-                !toIndex((f * dx * s + f * dy * c) / sy + cy, v))
-                continue;
-            out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
+    struct Body {
+        const TFastDIB& work;
+        TFastDIB& temp;
+        double sx, sy, r, R0, R2, whirl, p;
+        int cx, cy;
+        void Row(int y, int x0, int x1) const {
+            const int W = work.Width(), H = work.Height();
+            auto toIndex = [](double u, std::int64_t& out) { return NearestIndex(u >= 0 ? u : u - 1, out); };
+            TPixel24* out = temp.PixelRow(y);
+            const TPixel24* own = work.PixelRow(y);
+            const double dy = sy * (y - cy);
+            for (int x = x0; x < x1; ++x) {
+                out[x] = own[x];
+                const double dx = sx * (x - cx);
+                const double d = dx * dx + dy * dy;
+                if (!(d < R2)) continue;
+                const double dist = std::sqrt(d / r) / R0;
+                double f = std::sin(kPi / 2 * dist);
+                if (f != 0) f = std::pow(f, -p);
+                const double t = 1 - dist;
+                const double ang = whirl * t * t;
+                const double c = std::cos(ang), s = std::sin(ang);
+                std::int64_t u, v;
+                if (!toIndex((f * dx * c - f * dy * s) / sx + cx, u) ||
+                    !toIndex((f * dx * s + f * dy * c) / sy + cy, v))
+                    continue;
+                out[x] = work.PixelRow(Wrap64(v, H))[Wrap64(u, W)];
+            }
         }
-    });
+    };
+    ForTiles(W, H, Body{work, temp, sx, sy, r, R0, R2, whirl, p, cx, cy});
     CopySurface(temp, work);
 }
 
 // --- Bilinear warps ------------------------------------------------------------
 
-TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) {
+namespace {
+
+// The bilinear sample, inlined into the warps' loops; SampleBilinear is its
+// public face.  The float operations run in exactly this order.
+inline TPixel24 Bilinear(const TFastDIB& source, float px, float py) {
     const int W = source.Width(), H = source.Height();
     // Past 2^24 a float has no fraction, so reducing it by the size first
     // picks the same wrapped pixel and keeps the integer conversion defined.
@@ -292,53 +338,96 @@ TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) {
         i0 = Wrap64(i, n);
     };
     int ix, iy;
-    float wx[2], wy[2];
-    axis(px, W, ix, wx[0], wx[1]);
-    axis(py, H, iy, wy[0], wy[1]);
-    const int cols[2] = {ix, ix + 1 == W ? 0 : ix + 1};
-    const int rows[2] = {iy, iy + 1 == H ? 0 : iy + 1};
-    float b = 0, g = 0, r = 0;
-    for (int i = 0; i < 2; ++i)
-        for (int j = 0; j < 2; ++j) {
-            const TPixel24 s = source.PixelRow(rows[j])[cols[i]];
-            const float w = wx[i] * wy[j];
-            b += s.b * w;
-            g += s.g * w;
-            r += s.r * w;
-        }
-    auto channel = [](float v) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v)))); };
-    return TPixel24{channel(b), channel(g), channel(r)};
+    float wx0, wx1, wy0, wy1;
+    axis(px, W, ix, wx0, wx1);
+    axis(py, H, iy, wy0, wy1);
+    const int ix1 = ix + 1 == W ? 0 : ix + 1;
+    const TPixel24* row0 = source.PixelRow(iy);
+    const TPixel24* row1 = source.PixelRow(iy + 1 == H ? 0 : iy + 1);
+    const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
+    // The three channels side by side in SSE lanes: each lane runs the
+    // same single-precision products and sums, in the same order, as
+    // b += s.b * w over the four neighbours starting from 0 (0 + x is x for
+    // the non-negative terms here).
+    auto lanes = [](const TPixel24& p) {
+        const std::uint32_t v = std::uint32_t(p.b) | std::uint32_t(p.g) << 8 | std::uint32_t(p.r) << 16;
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(v));
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+    };
+    __m128 sum = _mm_mul_ps(lanes(row0[ix]), _mm_set1_ps(w00));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row1[ix]), _mm_set1_ps(w01)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row0[ix1]), _mm_set1_ps(w10)));
+    sum = _mm_add_ps(sum, _mm_mul_ps(lanes(row1[ix1]), _mm_set1_ps(w11)));
+    // Sums of non-negative terms below 2^23: adding and taking away 2^23
+    // rounds them to the nearest integer, halves to even, like nearbyint;
+    // the saturating packs are the clamp to 0..255.
+    const __m128 big = _mm_set1_ps(8388608.0f);
+    const __m128i whole = _mm_cvttps_epi32(_mm_sub_ps(_mm_add_ps(sum, big), big));
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(whole, whole), whole);
+    const std::uint32_t out = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
+    return TPixel24{static_cast<std::uint8_t>(out), static_cast<std::uint8_t>(out >> 8),
+                    static_cast<std::uint8_t>(out >> 16)};
 }
+
+// Asks for the first source row a bilinear sample at (px, py) will read,
+// for points well inside the picture; the others are rare enough to wait.
+inline void Prefetch(const TFastDIB& source, float px, float py) {
+    if (px >= 0 && py >= 0 && px < static_cast<float>(source.Width() - 1) &&
+        py < static_cast<float>(source.Height() - 1)) {
+        const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+        const TPixel24* p = source.PixelRow(iy) + ix;
+        __builtin_prefetch(p);
+        __builtin_prefetch(reinterpret_cast<const std::uint8_t*>(p) + source.Stride());
+    }
+}
+
+}  // namespace
+
+TPixel24 SampleBilinear(const TFastDIB& source, float px, float py) { return Bilinear(source, px, py); }
 
 bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
     if (looseness == 0) return false;
     const int W = work.Width(), H = work.Height();
     if (source.Width() != W || source.Height() != H) return false;
     if (work.Empty()) return true;
-    const float cx = static_cast<float>(W - 1) / 2, cy = static_cast<float>(H - 1) / 2;
-    const float A = static_cast<float>(looseness);
-    const float halfPi = kPiF / 2;
-    ForRows(H, [&](int y) {
-        TPixel24* out = work.PixelRow(y);
-        const float dy = static_cast<float>(y) - cy;
-        for (int x = 0; x < W; ++x) {
-            const float dx = static_cast<float>(x) - cx;
-            const float r = std::sqrt(dx * dx + dy * dy);
-            float px = cx, py = cy;
-            if (r != 0) {
-                float theta;
-                if (dx == 0) theta = dy > 0 ? halfPi : -halfPi;
-                else {
-                    theta = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
-                    if (dx < 0) theta = theta + kPiF;
+    struct Body {
+        TFastDIB& work;
+        const TFastDIB& source;
+        float cx, cy, A;
+        void Row(int y, int x0, int x1) const {
+            constexpr float halfPi = kPiF / 2;
+            TPixel24* out = work.PixelRow(y);
+            const float dy = static_cast<float>(y) - cy;
+            const float dy2 = dy * dy;
+            // All sample points first, then all samples: the scattered
+            // reads then overlap instead of each waiting behind the
+            // trigonometry of its own pixel.
+            float pxs[kTileWidth], pys[kTileWidth];
+            for (int x = x0; x < x1; ++x) {
+                const float dx = static_cast<float>(x) - cx;
+                const float r = std::sqrt(dx * dx + dy2);
+                float px = cx, py = cy;
+                if (r != 0) {
+                    float theta;
+                    if (dx == 0) theta = dy > 0 ? halfPi : -halfPi;
+                    else {
+                        theta = static_cast<float>(std::atan(static_cast<double>(dy / dx)));
+                        if (dx < 0) theta = theta + kPiF;
+                    }
+                    const float phi = theta - r / A + halfPi;
+                    px = cx + r * static_cast<float>(std::cos(static_cast<double>(phi)));
+                    py = cy + r * static_cast<float>(std::sin(static_cast<double>(phi)));
                 }
-                const float phi = theta - r / A + halfPi;
-                px = cx + r * static_cast<float>(std::cos(static_cast<double>(phi)));
-                py = cy + r * static_cast<float>(std::sin(static_cast<double>(phi)));
+                pxs[x - x0] = px;
+                pys[x - x0] = py;
+                Prefetch(source, px, py);
             }
-            out[x] = SampleBilinear(source, px, py);
+            for (int x = x0; x < x1; ++x) out[x] = Bilinear(source, pxs[x - x0], pys[x - x0]);
         }
-    });
+    };
+    ForTiles(W, H, Body{work, source, static_cast<float>(W - 1) / 2, static_cast<float>(H - 1) / 2,
+                        static_cast<float>(looseness)});
     return true;
 }
 
@@ -385,7 +474,7 @@ bool FishEye(TFastDIB& work, const TFastDIB& source, float magnification) {
                 px = cx + dx * R / r;
                 py = cy + dy * R / r;
             }
-            out[x] = SampleBilinear(source, px, py);
+            out[x] = Bilinear(source, px, py);
         }
     });
     return true;

@@ -228,3 +228,38 @@ TEST(Convolve3x3, EveryArithmeticPathMatchesTheReference) {
         ExpectSame(pic, expected, "kernel starting " + std::to_string(k.weights[0]) + " / " + std::to_string(k.divisor));
     }
 }
+
+namespace convolution_testing {
+void UseSse2Only(bool on);
+}
+
+TEST(Convolve3x3, EveryPathAndVectorTailMatchesTheReference) {
+    // Widths around the 8- and 16-byte vector steps, heights around the
+    // row bands, for the 16-bit path with and without division, the float
+    // path and the wrapping 32-bit path, on both the AVX2 and SSE2 routes.
+    const Kernel3x3 kernels[] = {{{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
+                                 {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1},
+                                 {{-128, 0, 0, 0, 0, 0, 0, 0, 0}, 1},
+                                 {{5, -3, 2, 7, -9, 4, 1, 1, 1}, 3},
+                                 {{3000, -20, 10, 0, 5, 0, -7000, 3, 3}, 9},
+                                 {{1 << 30, 1 << 30, 3, 0, 0, 0, 0, 0, -5}, 2}};
+    const int widths[] = {1, 2, 3, 5, 6, 15, 16, 17, 31, 33};
+    const int heights[] = {1, 2, 3, 31, 32, 33, 65};
+    for (bool sse2 : {false, true}) {
+        convolution_testing::UseSse2Only(sse2);
+        for (const auto& k : kernels)
+            for (int w : widths)
+                for (int h : heights) {
+                    TFastDIB pic = Gradient(w, h, 7, 120, 240);
+                    for (int y = 0; y < h; ++y)
+                        for (int x = 0; x < w; ++x)
+                            if ((x * 7 + y * 3) % 5 == 0) pic.PutPixel(y, x, MakePixel(255 - x % 256, (x * y) % 256, 0));
+                    const TFastDIB expected = Reference(pic, k);
+                    Convolve3x3(pic, k);
+                    ExpectSame(pic, expected,
+                               std::string(sse2 ? "sse2 " : "avx2 ") + "kernel " + std::to_string(k.weights[0]) + "/" +
+                                   std::to_string(k.divisor) + " " + std::to_string(w) + "x" + std::to_string(h));
+                }
+    }
+    convolution_testing::UseSse2Only(false);
+}
