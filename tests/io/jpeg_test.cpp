@@ -1,8 +1,10 @@
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 #include "io/image_files.h"
 #include "io/jpeg_codec.h"
@@ -201,4 +203,60 @@ TEST(ImageFormats, SaveAsChoosesByTheUpperCasedName) {
     EXPECT_EQ(FormatFromExtension("a.gif"), PictureFormat::Gif);
     EXPECT_EQ(FormatFromExtension("a.png"), std::nullopt);
     EXPECT_EQ(FormatFromExtension("gif"), std::nullopt);
+}
+
+namespace {
+// A flat 8 x 8 JPEG in another colour space, written with the library
+// directly (the program itself only writes YCbCr).
+std::vector<std::uint8_t> FlatJpeg(J_COLOR_SPACE space, std::vector<std::uint8_t> sample) {
+    jpeg_compress_struct cinfo{};
+    jpeg_error_mgr err{};
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 8;
+    cinfo.image_height = 8;
+    cinfo.input_components = int(sample.size());
+    cinfo.in_color_space = space;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 100, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < 8; ++x) row.insert(row.end(), sample.begin(), sample.end());
+    while (cinfo.next_scanline < 8) {
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::vector<std::uint8_t> out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+}  // namespace
+
+TEST(Jpeg, GreyAndAdobeCmykFilesComeOutIn24Bits) {
+    struct Case {
+        const char* what;
+        J_COLOR_SPACE space;
+        std::vector<std::uint8_t> sample;
+        TPixel24 expected;
+    };
+    const Case cases[] = {
+        {"grey", JCS_GRAYSCALE, {100}, MakePixel(100, 100, 100)},
+        // Adobe stores ink inverted: full cyan ink, no black.
+        {"cyan", JCS_CMYK, {0, 255, 255, 255}, MakePixel(0, 255, 255)},
+        {"half black", JCS_CMYK, {255, 255, 255, 128}, MakePixel(128, 128, 128)},
+    };
+    for (const auto& c : cases) {
+        const auto data = FlatJpeg(c.space, c.sample);
+        TFastDIB pic;
+        std::string error;
+        ASSERT_TRUE(DecodeJpeg(data.data(), data.size(), pic, &error)) << c.what << ": " << error;
+        const TPixel24 p = pic.PixelAt(4, 4);
+        EXPECT_LE(std::abs(p.r - c.expected.r) + std::abs(p.g - c.expected.g) + std::abs(p.b - c.expected.b), 6)
+            << c.what << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
 }
