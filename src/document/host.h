@@ -13,6 +13,8 @@
 class TFastDIB;
 class FilterModel;
 class SizerModel;
+class GifTransparencyModel;
+class JpegQualityModel;
 
 class Host {
 public:
@@ -59,4 +61,33 @@ public:
                                                            std::string_view /*defaultExt*/) {
         return std::nullopt;
     }
+
+    // File dialogs; nullopt on Cancel.  `filter` is in the "Text|*.a;*.b|..."
+    // form.  The save dialog adds `defaultExtension` to a name typed without
+    // one and asks before overwriting an existing file.
+    virtual std::optional<std::string> AskOpenFileName(std::string_view /*caption*/,
+                                                       std::string_view /*folder*/,
+                                                       std::string_view /*filter*/) {
+        return std::nullopt;
+    }
+    virtual std::optional<std::string> AskSaveFileName(std::string_view /*caption*/,
+                                                       std::string_view /*folder*/,
+                                                       std::string_view /*filter*/,
+                                                       std::string_view /*defaultExtension*/) {
+        return std::nullopt;
+    }
+    // The system clipboard.  ClipboardPicture fills `picture` (24-bit) and
+    // returns true when the clipboard holds a picture; otherwise it returns
+    // false and leaves `picture` alone.
+    virtual bool ClipboardHasPicture() { return false; }
+    virtual bool ClipboardPicture(TFastDIB& /*picture*/) { return false; }
+    virtual void SetClipboardPicture(const TFastDIB& /*picture*/) {}
+    // The buffer picture, or whether it holds one, changed (thumbnail, its
+    // label and the buffer menu items).
+    virtual void BufferChanged() {}
+    // The GIF transparency dialog; false on Cancel or close, true with the
+    // model's answer set.
+    virtual bool RunGifDialog(GifTransparencyModel& /*model*/) { return false; }
+    // The JPEG quality dialog; true on OK.
+    virtual bool RunJpegDialog(JpegQualityModel& /*model*/) { return false; }
 };

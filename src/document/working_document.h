@@ -18,6 +18,8 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "io/gif_transparency_model.h"
+#include "io/jpeg_quality_model.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -67,6 +69,21 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+
+    // Files and clipboard.  The folder the open and save dialogs start in
+    // (the settings file's "Default Directory"); the window sets it at start.
+    std::string LastFolder;
+    // The quality JPEG files are saved at: 90 at every start, whatever the
+    // quality dialog shows, until the dialog is confirmed.
+    int JpegQuality = 90;
+    JpegQualityModel JpegDialog;
+    // ShowDialogDuringSave1 checked (HideDialogDuringSave1 is at start).
+    bool ShowGifDialog = false;
+    GifTransparencyModel GifDialog;
+    // The buffer counts as empty until a command fills it; the buffer menu
+    // items follow this.  Copy Image to Buffer alone raises its label.
+    bool BufferFilled = false;
+    bool BufferLabelRaised = false;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 
 #include <QImageReader>
 #include <QImageWriter>
 #include <QString>
+
+#include "io/gif_codec.h"
+#include "io/jpeg_codec.h"
 
 namespace {
 
@@ -61,18 +66,61 @@ std::string FileExtension(const std::string& fileName) {
     return ext;
 }
 
-bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error) {
-    static RaiseQtLimit raise;
+std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
+    const std::string ext = FileExtension(fileName);
+    if (ext == "bmp") return PictureFormat::Bmp;
+    if (ext == "jpg" || ext == "jpeg") return PictureFormat::Jpeg;
+    if (ext == "gif") return PictureFormat::Gif;
+    return std::nullopt;
+}
+
+PictureFormat SaveFormatForName(const std::string& fileName) {
+    // Only the name itself counts: a folder called "old.gifs" must not turn
+    // every picture saved in it into a GIF.
+    std::string upper = std::filesystem::path(fileName).filename().string();
+    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
+    if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
+    return PictureFormat::Jpeg;
+}
+
+bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
-        return fail("Cannot open file \"" + fileName + "\". No such file.");
-    const std::string ext = FileExtension(fileName);
-    if (ext != "bmp")
-        return fail("Cannot open \"" + fileName + "\": unknown picture file extension \"." + ext + "\".");
+    const auto size = std::filesystem::file_size(fileName, ec);
+    if (ec) return fail("Cannot open file \"" + fileName + "\". " + ec.message() + ".");
+    if (size > std::uintmax_t(kMaxPictureFileBytes))
+        return fail("The file \"" + fileName + "\" is too large to be a picture this program can open.");
+    std::FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return fail("Cannot open file \"" + fileName + "\".");
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(size));
+    const std::size_t got = data.empty() ? 0 : std::fread(data.data(), 1, data.size(), f);
+    const bool bad = std::ferror(f) != 0;
+    std::fclose(f);
+    if (bad || got != data.size()) return fail("Cannot read file \"" + fileName + "\".");
+    bytes = std::move(data);
+    return true;
+}
+
+bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error) {
+    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) ok = false;
+    if (!ok && error) *error = "Cannot write \"" + fileName + "\": " + std::strerror(errno) + ".";
+    return ok;
+}
+
+namespace {
+
+bool LoadBmp(const std::string& fileName, TFastDIB& picture, std::string* error) {
+    auto fail = [&](const std::string& text) {
+        if (error) *error = text;
+        return false;
+    };
     std::int64_t headerW = 0, headerH = 0;
     if (BmpHeaderSize(fileName, headerW, headerH)) {
         const std::string tooLarge = CheckPictureSize(headerW, headerH);
@@ -97,17 +145,74 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     return true;
 }
 
-bool SaveImageFile(const std::string& fileName, const TFastDIB& picture, std::string* error) {
+bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
+    QImageWriter writer(Q(fileName), "bmp");
+    // Qt writes Format_BGR888 as a 24-bit BMP.
+    if (!writer.write(picture.ConstView())) {
+        if (error) *error = "Cannot write \"" + fileName + "\": " + writer.errorString().toStdString();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error) {
+    static RaiseQtLimit raise;
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
     };
-    const std::string ext = FileExtension(fileName);
-    if (ext != "bmp")
-        return fail("Cannot save \"" + fileName + "\": unknown picture file extension \"." + ext + "\".");
-    QImageWriter writer(Q(fileName), "bmp");
-    // Qt writes Format_BGR888 as a 24-bit BMP.
-    if (!writer.write(picture.ConstView()))
-        return fail("Cannot write \"" + fileName + "\": " + writer.errorString().toStdString());
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fileName, ec))
+        return fail("Cannot open file \"" + fileName + "\". No such file.");
+    const auto format = FormatFromExtension(fileName);
+    if (!format)
+        return fail("Cannot open \"" + fileName + "\": unknown picture file extension \"." +
+                    FileExtension(fileName) + "\".");
+    if (*format == PictureFormat::Bmp) return LoadBmp(fileName, picture, error);
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWholeFile(fileName, bytes, error)) return false;
+    std::string why;
+    const bool ok = *format == PictureFormat::Jpeg ? DecodeJpeg(bytes.data(), bytes.size(), picture, &why)
+                                                   : DecodeGif(bytes.data(), bytes.size(), picture, &why);
+    if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
+}
+
+bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format,
+                   int jpegQuality, std::string* error) {
+    if (picture.Empty()) {
+        if (error) *error = "Cannot write \"" + fileName + "\": there is no picture.";
+        return false;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    switch (format) {
+    case PictureFormat::Bmp:
+        return SaveBmp(fileName, picture, error);
+    case PictureFormat::Jpeg:
+        if (!EncodeJpeg(picture, jpegQuality, bytes, &why)) break;
+        return WriteWholeFile(fileName, bytes, error);
+    case PictureFormat::Gif: {
+        PalettePicture reduced;
+        if (!ReduceForGif(picture, reduced, &why) ||
+            !EncodeGif(reduced, GifTransparency::NoExtension, 0, bytes, &why))
+            break;
+        return WriteWholeFile(fileName, bytes, error);
+    }
+    }
+    if (error) *error = "Cannot write \"" + fileName + "\": " + why;
+    return false;
+}
+
+bool SaveImageFile(const std::string& fileName, const TFastDIB& picture, std::string* error, int jpegQuality) {
+    const auto format = FormatFromExtension(fileName);
+    if (!format) {
+        if (error)
+            *error = "Cannot save \"" + fileName + "\": unknown picture file extension \"." +
+                     FileExtension(fileName) + "\".";
+        return false;
+    }
+    return SavePictureAs(fileName, picture, *format, jpegQuality, error);
 }

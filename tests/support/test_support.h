@@ -9,6 +9,8 @@
 
 #include "core/fast_dib.h"
 #include "document/host.h"
+#include "io/gif_transparency_model.h"
+#include "io/jpeg_quality_model.h"
 
 // Records everything the engine tells the user and answers from queues.
 // An empty queue answers "No" / "Cancel".
@@ -55,6 +57,53 @@ public:
         return Pop(saveTextAnswers, std::optional<std::string>{});
     }
     void LoggingChanged(bool logging) override { loggingChanges.push_back(logging); }
+
+    // File dialogs: each showing records "caption|folder|filter" (and
+    // "|defaultExtension" for saving) and takes the next answer.
+    std::optional<std::string> AskOpenFileName(std::string_view caption, std::string_view folder,
+                                               std::string_view filter) override {
+        openDialogs.push_back(std::string(caption) + "|" + std::string(folder) + "|" + std::string(filter));
+        return Pop(openAnswers, std::optional<std::string>{});
+    }
+    std::optional<std::string> AskSaveFileName(std::string_view caption, std::string_view folder,
+                                               std::string_view filter,
+                                               std::string_view defaultExtension) override {
+        saveDialogs.push_back(std::string(caption) + "|" + std::string(folder) + "|" + std::string(filter) + "|" +
+                              std::string(defaultExtension));
+        return Pop(saveAnswers, std::optional<std::string>{});
+    }
+    // The clipboard is `clipboard`: empty when it holds no picture.
+    bool ClipboardHasPicture() override { return clipboard.has_value(); }
+    bool ClipboardPicture(TFastDIB& picture) override {
+        if (!clipboard) return false;
+        picture = *clipboard;
+        return true;
+    }
+    void SetClipboardPicture(const TFastDIB& picture) override {
+        clipboard = picture;
+        ++clipboardSets;
+    }
+    void BufferChanged() override { ++bufferChanges; }
+    bool RunGifDialog(GifTransparencyModel& model) override {
+        ++gifDialogShowings;
+        auto answer = Pop(gifDialogAnswers, std::function<bool(GifTransparencyModel&)>{});
+        return answer ? answer(model) : false;
+    }
+    bool RunJpegDialog(JpegQualityModel& model) override {
+        ++jpegDialogShowings;
+        auto answer = Pop(jpegDialogAnswers, std::function<bool(JpegQualityModel&)>{});
+        return answer ? answer(model) : false;
+    }
+
+    std::vector<std::string> openDialogs, saveDialogs;
+    std::deque<std::optional<std::string>> openAnswers, saveAnswers;
+    std::optional<TFastDIB> clipboard;
+    int clipboardSets = 0;
+    int bufferChanges = 0;
+    int gifDialogShowings = 0;
+    std::deque<std::function<bool(GifTransparencyModel&)>> gifDialogAnswers;
+    int jpegDialogShowings = 0;
+    std::deque<std::function<bool(JpegQualityModel&)>> jpegDialogAnswers;
 
     std::vector<bool> busyCalls;
     int repaints = 0;

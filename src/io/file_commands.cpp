@@ -1,0 +1,173 @@
+#include "io/file_commands.h"
+
+#include <filesystem>
+
+#include "document/working_document.h"
+#include "io/gif_codec.h"
+#include "io/image_files.h"
+
+namespace fs = std::filesystem;
+
+std::string FullFileName(const std::string& fileName) {
+    std::error_code ec;
+    const fs::path full = fs::absolute(fs::path(fileName), ec);
+    return ec ? fileName : full.string();
+}
+
+namespace {
+
+std::string FolderOf(const std::string& fileName) {
+    return fs::path(FullFileName(fileName)).parent_path().string();
+}
+
+// The save dialog's default extension, for a name typed without any.
+std::string WithDefaultExtension(std::string fileName) {
+    if (!fs::path(fileName).has_extension()) fileName += "." + std::string(kSaveDefaultExtension);
+    return fileName;
+}
+
+bool SaveGif(WorkingDocument& doc, const std::string& fileName) {
+    Host& host = doc.host();
+    PalettePicture reduced;
+    std::string why;
+    host.SetBusy(true);
+    const bool reducedOk = ReduceForGif(doc.Display, reduced, &why);
+    host.SetBusy(false);
+    if (!reducedOk) {
+        host.ShowError("Cannot write \"" + fileName + "\": " + why);
+        return false;
+    }
+    GifTransparency transparency = GifTransparency::NoExtension;
+    if (doc.ShowGifDialog) {
+        doc.GifDialog.SetColourTable(reduced.colours);
+        if (!host.RunGifDialog(doc.GifDialog)) return false;
+        transparency = doc.GifDialog.GetAnswer() == GifTransparencyModel::Answer::Transparent
+                           ? GifTransparency::Transparent
+                           : GifTransparency::Opaque;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!EncodeGif(reduced, transparency, doc.GifDialog.TransparentIndex(), bytes, &why)) {
+        host.ShowError("Cannot write \"" + fileName + "\": " + why);
+        return false;
+    }
+    if (!WriteWholeFile(fileName, bytes, &error)) {
+        host.ShowError(error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool OpenCommand(WorkingDocument& doc) {
+    const auto name = doc.host().AskOpenFileName("Open", doc.LastFolder, kOpenFilter);
+    if (!name || name->empty()) return false;
+    return OpenFileCommand(doc, *name);
+}
+
+bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName) {
+    doc.PushSnapshot();
+    if (!doc.LoadPictureIntoDocument(fileName)) return false;
+    doc.LastFolder = FolderOf(fileName);
+    doc.WriteLogLine("Open File " + FullFileName(fileName));
+    return true;
+}
+
+bool SaveAsCommand(WorkingDocument& doc) {
+    const auto name = doc.host().AskSaveFileName("Save As", doc.LastFolder, kSaveFilter, kSaveDefaultExtension);
+    if (!name || name->empty()) return false;
+    const std::string fileName = WithDefaultExtension(*name);
+    doc.LastFolder = FolderOf(fileName);
+    return SaveDisplayAs(doc, fileName);
+}
+
+bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName) {
+    const PictureFormat format = SaveFormatForName(fileName);
+    if (format == PictureFormat::Gif) return SaveGif(doc, fileName);
+    std::string error;
+    doc.host().SetBusy(true);
+    const bool ok = SavePictureAs(fileName, doc.Display, format, doc.JpegQuality, &error);
+    doc.host().SetBusy(false);
+    if (!ok) doc.host().ShowError(error);
+    return ok;
+}
+
+void CopyCommand(WorkingDocument& doc) {
+    doc.host().SetClipboardPicture(doc.Display);
+    doc.WriteLogLine("Copy Image to Clipboard");
+}
+
+bool ReplaceImageCommand(WorkingDocument& doc) {
+    TFastDIB picture;
+    if (!doc.host().ClipboardPicture(picture) || picture.Empty()) return false;
+    doc.PushSnapshot();
+    doc.WorkImage = std::move(picture);
+    doc.RefreshDisplay(doc.WorkImage);
+    doc.WriteLogLine("Paste Clipboard to Image");
+    return true;
+}
+
+void CopyImageToBufferCommand(WorkingDocument& doc) {
+    CopySurface(doc.Display, doc.BufferImage);
+    doc.BufferLabelRaised = true;
+    doc.BufferFilled = true;
+    doc.host().BufferChanged();
+    doc.WriteLogLine("Copy Image to Buffer");
+}
+
+void PasteBufferToImageCommand(WorkingDocument& doc) {
+    doc.PushSnapshot();
+    CopySurface(doc.BufferImage, doc.WorkImage);
+    doc.RefreshDisplay(doc.WorkImage);
+    doc.WriteLogLine("Paste Buffer to Image");
+}
+
+bool BufferDoubleClick(WorkingDocument& doc) {
+    if (!doc.BufferFilled) return false;
+    PasteBufferToImageCommand(doc);
+    return true;
+}
+
+bool LoadBufferFromFileCommand(WorkingDocument& doc) {
+    const auto name = doc.host().AskOpenFileName("Open", "", kOpenFilter);
+    if (!name || name->empty()) return false;
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(*name, picture, &error)) {
+        doc.host().ShowError(error);
+        return false;
+    }
+    doc.BufferImage = std::move(picture);
+    doc.BufferFilled = true;
+    doc.host().BufferChanged();
+    doc.WriteLogLine("Load Buffer from File " + FullFileName(*name));
+    return true;
+}
+
+bool CopyBufferToClipboardCommand(WorkingDocument& doc) {
+    if (!doc.BufferFilled) return false;
+    doc.host().SetClipboardPicture(doc.BufferImage);
+    doc.WriteLogLine("Copy Buffer to Clipboard");
+    return true;
+}
+
+bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
+    TFastDIB picture;
+    if (!doc.host().ClipboardPicture(picture) || picture.Empty()) return false;
+    doc.BufferImage = std::move(picture);
+    doc.BufferFilled = true;
+    doc.host().BufferChanged();
+    doc.WriteLogLine("Paste Clipboard to Buffer");
+    return true;
+}
+
+bool SetJpegCompressionCommand(WorkingDocument& doc) {
+    if (!doc.host().RunJpegDialog(doc.JpegDialog)) {
+        doc.JpegDialog.Cancel();
+        return false;
+    }
+    doc.JpegDialog.Confirm();
+    doc.JpegQuality = doc.JpegDialog.Position();
+    return true;
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The file, clipboard and buffer commands of the main window, carried out on
+// the document.  File names, the clipboard and the two saving dialogs come
+// from the host; every failure reaches the user through the host.
+
+#include <string>
+#include <string_view>
+
+class WorkingDocument;
+
+inline constexpr std::string_view kOpenFilter =
+    "BMP, JPG, GIF|*.bmp;*.jpg;*.gif|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif";
+inline constexpr std::string_view kSaveFilter =
+    "JPG,BMP,GIF(*.jpg,*.bmp,*.gif)|*.jpg;*.bmp;*.gif|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF "
+    "(*.gif)|*.gif";
+inline constexpr std::string_view kSaveDefaultExtension = "jpg";
+
+// Open1: the open dialog at the last-used folder, then OpenFileCommand.
+// False when cancelled or the file could not be read.
+bool OpenCommand(WorkingDocument& doc);
+// Opening a named file (also for a dropped file): one undo snapshot, the
+// picture loaded as the new picture, the last-used folder set to its folder,
+// "Open File <full name>" logged.  A file that cannot be read is reported
+// and changes no picture (the snapshot is taken all the same).
+bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName);
+
+// SaveAs1: the save dialog at the last-used folder (a name without an
+// extension gets ".jpg"), then SaveDisplayAs.  False when cancelled or not
+// written.  Nothing is logged.
+bool SaveAsCommand(WorkingDocument& doc);
+// Writes the display in the format the name selects: GIF when the upper-cased
+// name holds ".GIF", else BMP when it holds ".BMP", else JPEG at the document's
+// quality.  A GIF shows the transparency dialog first when the document says
+// so; cancelling it writes nothing.
+bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName);
+
+// Copy1: the display onto the clipboard; "Copy Image to Clipboard".
+void CopyCommand(WorkingDocument& doc);
+// ReplaceImage1: with a clipboard picture, a snapshot, then work image and
+// display take it; the loaded and preview images stay.  "Paste Clipboard to
+// Image".  False (nothing done) when the clipboard holds no picture.
+bool ReplaceImageCommand(WorkingDocument& doc);
+
+// CopyImagetoBuffer1: the display into the buffer, its label raised, the
+// buffer counts as filled.  "Copy Image to Buffer".
+void CopyImageToBufferCommand(WorkingDocument& doc);
+// PasteBuffertoImage1 (and its tool button): a snapshot, the buffer into the
+// work image, the display refreshed.  "Paste Buffer to Image".
+void PasteBufferToImageCommand(WorkingDocument& doc);
+// Double-click on the buffer thumbnail: the paste, only once the buffer has
+// been filled.  True when it pasted.
+bool BufferDoubleClick(WorkingDocument& doc);
+// LoadBufferfromFile1: the open dialog (its folder left alone, the last-used
+// folder unchanged), the file into the buffer.  "Load Buffer from File
+// <full name>".  False when cancelled or unreadable.
+bool LoadBufferFromFileCommand(WorkingDocument& doc);
+// CopyBuffertoClipboard1: the buffer onto the clipboard, once filled.
+// "Copy Buffer to Clipboard".
+bool CopyBufferToClipboardCommand(WorkingDocument& doc);
+// PasteClipboardtoBuffer1: the clipboard picture into the buffer.  "Paste
+// Clipboard to Buffer".  False when the clipboard holds no picture.
+bool PasteClipboardToBufferCommand(WorkingDocument& doc);
+
+// SetJPGCompression2: the quality dialog; OK makes its slider position the
+// quality used from then on, Cancel moves the slider back.  True on OK.
+bool SetJpegCompressionCommand(WorkingDocument& doc);
+
+// The full name a file name stands for (made absolute, as a dialog gives it).
+std::string FullFileName(const std::string& fileName);

@@ -1,0 +1,292 @@
+#include "io/jpeg_codec.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include <jpeglib.h>
+
+#include "io/image_files.h"
+
+// libjpeg reports a fatal error by calling error_exit, which must not return.
+// We leave with longjmp.  To keep that well defined, each function that calls
+// setjmp holds no object with a destructor, and everything it changes after
+// setjmp lives in a job record owned by the caller; the C++ side (messages,
+// surfaces) is dealt with by the caller once the job has returned.
+
+namespace {
+
+struct ErrorState {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+    int warnings;
+};
+
+void OnError(j_common_ptr cinfo) {
+    auto* e = reinterpret_cast<ErrorState*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, e->message);
+    std::longjmp(e->jump, 1);
+}
+
+// Warnings (a cut-short or corrupt stream that the library patched up) are
+// kept, not printed; trace messages are dropped.
+void OnEmit(j_common_ptr cinfo, int level) {
+    auto* e = reinterpret_cast<ErrorState*>(cinfo->err);
+    if (level >= 0) return;
+    if (e->warnings++ == 0) (*cinfo->err->format_message)(cinfo, e->message);
+}
+
+void OnOutput(j_common_ptr) {}
+
+void InstallErrors(ErrorState& e) {
+    jpeg_std_error(&e.pub);
+    e.pub.error_exit = OnError;
+    e.pub.emit_message = OnEmit;
+    e.pub.output_message = OnOutput;
+    e.message[0] = '\0';
+    e.warnings = 0;
+}
+
+enum Outcome { kOk, kDamaged, kTooLarge, kNoMemory };
+
+bool AcceptableSize(JDIMENSION w, JDIMENSION h) {
+    return w >= 1 && h >= 1 && w <= unsigned(kMaxPictureSide) && h <= unsigned(kMaxPictureSide) &&
+           std::int64_t(w) * h <= kMaxPicturePixels;
+}
+
+std::string Damaged(const char* message) {
+    return std::string("The JPEG picture is damaged or cut short (") + message + ").";
+}
+
+bool Fail(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
+// --- Decoding to 24 bits ---------------------------------------------------
+
+struct DecodeJob {
+    jpeg_decompress_struct cinfo;
+    ErrorState err;
+    const std::uint8_t* data;
+    std::size_t size;
+    TFastDIB* out;
+    JDIMENSION width, height;
+};
+
+// Adobe writes CMYK inverted; plain CMYK is stored as is.
+void CmykRowToBgr(const JSAMPLE* in, std::uint8_t* out, JDIMENSION width, bool inverted) {
+    for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
+        int c = in[0], m = in[1], y = in[2], k = in[3];
+        if (!inverted) c = 255 - c, m = 255 - m, y = 255 - y, k = 255 - k;
+        out[0] = static_cast<std::uint8_t>((y * k + 127) / 255);
+        out[1] = static_cast<std::uint8_t>((m * k + 127) / 255);
+        out[2] = static_cast<std::uint8_t>((c * k + 127) / 255);
+    }
+}
+
+Outcome RunDecode(DecodeJob* job) {
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    InstallErrors(job->err);
+    cinfo->err = &job->err.pub;
+    if (setjmp(job->err.jump)) {
+        jpeg_destroy_decompress(cinfo);
+        return kDamaged;
+    }
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(cinfo, TRUE);
+    job->width = cinfo->image_width;
+    job->height = cinfo->image_height;
+    if (!AcceptableSize(job->width, job->height)) {
+        jpeg_destroy_decompress(cinfo);
+        return kTooLarge;
+    }
+    const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
+    cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(cinfo);
+    if (!job->out->Allocate(int(cinfo->output_width), int(cinfo->output_height))) {
+        jpeg_destroy_decompress(cinfo);
+        return kNoMemory;
+    }
+    JSAMPARRAY cmykRow =
+        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                           cinfo->output_width * 4, 1)
+             : nullptr;
+    while (cinfo->output_scanline < cinfo->output_height) {
+        std::uint8_t* row = job->out->Row(int(cinfo->output_scanline));
+        if (cmyk) {
+            jpeg_read_scanlines(cinfo, cmykRow, 1);
+            CmykRowToBgr(cmykRow[0], row, cinfo->output_width, cinfo->saw_Adobe_marker);
+        } else {
+            JSAMPROW target = row;
+            jpeg_read_scanlines(cinfo, &target, 1);
+        }
+    }
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+    return job->err.warnings ? kDamaged : kOk;
+}
+
+// --- Encoding --------------------------------------------------------------
+
+struct EncodeJob {
+    jpeg_compress_struct cinfo;
+    ErrorState err;
+    const TFastDIB* in;
+    int quality;
+    unsigned char* buffer;
+    unsigned long size;
+};
+
+Outcome RunEncode(EncodeJob* job) {
+    jpeg_compress_struct* cinfo = &job->cinfo;
+    InstallErrors(job->err);
+    cinfo->err = &job->err.pub;
+    if (setjmp(job->err.jump)) {
+        jpeg_destroy_compress(cinfo);
+        return kDamaged;
+    }
+    jpeg_create_compress(cinfo);
+    jpeg_mem_dest(cinfo, &job->buffer, &job->size);
+    cinfo->image_width = JDIMENSION(job->in->Width());
+    cinfo->image_height = JDIMENSION(job->in->Height());
+    cinfo->input_components = 3;
+    cinfo->in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(cinfo);
+    jpeg_set_quality(cinfo, job->quality, TRUE);
+    jpeg_start_compress(cinfo, TRUE);
+    while (cinfo->next_scanline < cinfo->image_height) {
+        JSAMPROW row = const_cast<JSAMPLE*>(job->in->Row(int(cinfo->next_scanline)));
+        jpeg_write_scanlines(cinfo, &row, 1);
+    }
+    jpeg_finish_compress(cinfo);
+    jpeg_destroy_compress(cinfo);
+    return kOk;
+}
+
+// --- Decoding through the colour quantiser ---------------------------------
+
+struct QuantiseJob {
+    jpeg_decompress_struct cinfo;
+    ErrorState err;
+    const std::uint8_t* data;
+    std::size_t size;
+    int colours;
+    PalettePicture* out;
+    JDIMENSION width, height;
+};
+
+bool ResizeIndices(std::vector<std::uint8_t>* v, std::size_t n) noexcept {
+    try {
+        v->assign(n, 0);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+Outcome RunQuantise(QuantiseJob* job) {
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    InstallErrors(job->err);
+    cinfo->err = &job->err.pub;
+    if (setjmp(job->err.jump)) {
+        jpeg_destroy_decompress(cinfo);
+        return kDamaged;
+    }
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(cinfo, TRUE);
+    job->width = cinfo->image_width;
+    job->height = cinfo->image_height;
+    if (!AcceptableSize(job->width, job->height)) {
+        jpeg_destroy_decompress(cinfo);
+        return kTooLarge;
+    }
+    cinfo->out_color_space = JCS_RGB;
+    cinfo->quantize_colors = TRUE;
+    cinfo->desired_number_of_colors = job->colours;
+    jpeg_start_decompress(cinfo);
+    const JDIMENSION w = cinfo->output_width;
+    if (!ResizeIndices(&job->out->indices, std::size_t(w) * cinfo->output_height)) {
+        jpeg_destroy_decompress(cinfo);
+        return kNoMemory;
+    }
+    while (cinfo->output_scanline < cinfo->output_height) {
+        JSAMPROW target = job->out->indices.data() + std::size_t(cinfo->output_scanline) * w;
+        jpeg_read_scanlines(cinfo, &target, 1);
+    }
+    // The colour map belongs to the decoder; copy it before it goes.
+    const int n = cinfo->actual_number_of_colors;
+    job->out->width = int(w);
+    job->out->height = int(cinfo->output_height);
+    job->out->colours.resize(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        job->out->colours[std::size_t(i)] =
+            MakePixel(cinfo->colormap[0][i], cinfo->colormap[1][i], cinfo->colormap[2][i]);
+    jpeg_finish_decompress(cinfo);
+    jpeg_destroy_decompress(cinfo);
+    return job->err.warnings ? kDamaged : kOk;
+}
+
+}  // namespace
+
+bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, std::string* error) {
+    if (size == 0) return Fail(error, "The JPEG file is empty.");
+    TFastDIB decoded;
+    auto job = std::make_unique<DecodeJob>();
+    job->data = data;
+    job->size = size;
+    job->out = &decoded;
+    switch (RunDecode(job.get())) {
+    case kOk:
+        picture = std::move(decoded);
+        return true;
+    case kTooLarge:
+        return Fail(error, CheckPictureSize(job->width, job->height));
+    case kNoMemory:
+        return Fail(error, "Not enough memory to decode the JPEG picture.");
+    case kDamaged:
+        break;
+    }
+    return Fail(error, Damaged(job->err.message));
+}
+
+bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out,
+                std::string* error) {
+    if (picture.Empty()) return Fail(error, "There is no picture to save.");
+    auto job = std::make_unique<EncodeJob>();
+    job->in = &picture;
+    job->quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
+    const Outcome outcome = RunEncode(job.get());
+    if (outcome == kOk) out.assign(job->buffer, job->buffer + job->size);
+    std::free(job->buffer);
+    if (outcome != kOk)
+        return Fail(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
+    return true;
+}
+
+bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours,
+                         PalettePicture& picture, std::string* error) {
+    if (size == 0) return Fail(error, "The JPEG file is empty.");
+    PalettePicture decoded;
+    auto job = std::make_unique<QuantiseJob>();
+    job->data = data;
+    job->size = size;
+    job->colours = colours < 2 ? 2 : colours > 256 ? 256 : colours;
+    job->out = &decoded;
+    switch (RunQuantise(job.get())) {
+    case kOk:
+        picture = std::move(decoded);
+        return true;
+    case kTooLarge:
+        return Fail(error, CheckPictureSize(job->width, job->height));
+    case kNoMemory:
+        return Fail(error, "Not enough memory to decode the JPEG picture.");
+    case kDamaged:
+        break;
+    }
+    return Fail(error, Damaged(job->err.message));
+}

@@ -1,0 +1,72 @@
+#include "ui/qt_host_files.h"
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+
+#include "core/fast_dib.h"
+#include "io/image_files.h"
+
+namespace QtHostFiles {
+
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+}  // namespace
+
+QStringList NameFilters(std::string_view filter) {
+    const QStringList parts = Q(filter).split('|');
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        QString text = parts[i].trimmed();
+        // "JPG,BMP,GIF(*.jpg,*.bmp,*.gif)": Qt would read the bracket as the patterns.
+        if (text.endsWith(')') && text.contains('(')) text = text.left(text.lastIndexOf('(')).trimmed();
+        QString patterns = parts[i + 1];
+        patterns.replace(';', ' ');
+        out << text + " (" + patterns + ")";
+    }
+    return out;
+}
+
+std::optional<std::string> AskOpenFileName(QWidget* parent, std::string_view caption, std::string_view folder,
+                                           std::string_view filter) {
+    QFileDialog dialog(parent, Q(caption), Q(folder));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(NameFilters(filter));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+std::optional<std::string> AskSaveFileName(QWidget* parent, std::string_view caption, std::string_view folder,
+                                           std::string_view filter, std::string_view defaultExtension) {
+    QFileDialog dialog(parent, Q(caption), Q(folder));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(NameFilters(filter));
+    dialog.setDefaultSuffix(Q(defaultExtension));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+bool ClipboardHasPicture() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data && data->hasImage();
+}
+
+bool ClipboardPicture(TFastDIB& picture) {
+    if (!ClipboardHasPicture()) return false;
+    const QImage image = QGuiApplication::clipboard()->image();
+    if (image.isNull() || !CheckPictureSize(image.width(), image.height()).empty()) return false;
+    TFastDIB taken;
+    if (!SurfaceFromImage(taken, image)) return false;
+    picture = std::move(taken);
+    return true;
+}
+
+void SetClipboardPicture(const TFastDIB& picture) {
+    QGuiApplication::clipboard()->setImage(SurfaceToImage(picture));
+}
+
+}  // namespace QtHostFiles

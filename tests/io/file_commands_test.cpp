@@ -1,0 +1,346 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "document/working_document.h"
+#include "io/file_commands.h"
+#include "io/gif_codec.h"
+#include "io/image_files.h"
+#include "io/jpeg_codec.h"
+#include "support/test_support.h"
+
+namespace {
+
+struct Session {
+    Session() : doc(host) {
+        folder = TempFolder();
+        logPath = folder + "/VornLog.txt";
+        EXPECT_TRUE(doc.Log.StartNew(logPath, nullptr));
+    }
+    std::string Log() const { return ReadFile(logPath); }
+    // A picture file in the session's folder.
+    std::string Picture(const std::string& name, const TFastDIB& pic) {
+        const std::string file = folder + "/" + name;
+        std::string error;
+        EXPECT_TRUE(SaveImageFile(file, pic, &error, 100)) << error;
+        return file;
+    }
+
+    ScriptedHost host;
+    WorkingDocument doc;
+    std::string folder, logPath;
+};
+
+bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x)
+            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
+    return true;
+}
+
+std::string Bytes(const std::string& path, std::size_t n) { return ReadFile(path).substr(0, n); }
+
+}  // namespace
+
+TEST(OpenCommand, CancelTakesNoSnapshot) {
+    Session s;
+    s.doc.LastFolder = "/some/where";
+    EXPECT_FALSE(OpenCommand(s.doc));
+    ASSERT_EQ(s.host.openDialogs.size(), 1u);
+    EXPECT_EQ(s.host.openDialogs[0], "Open|/some/where|" + std::string(kOpenFilter));
+    EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    EXPECT_EQ(s.doc.WorkImage.Width(), 256);
+    EXPECT_EQ(s.Log(), "");
+}
+
+TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
+    for (const char* name : {"a.bmp", "b.jpg", "c.gif"}) {
+        Session s;
+        const std::string file = s.Picture(name, Gradient(17, 13));
+        s.host.openAnswers.push_back(file);
+        ASSERT_TRUE(OpenCommand(s.doc)) << name << ": " << (s.host.errors.empty() ? "" : s.host.errors[0]);
+        EXPECT_EQ(s.doc.WorkImage.Width(), 17) << name;
+        EXPECT_EQ(s.doc.WorkImage.Height(), 13) << name;
+        EXPECT_TRUE(SamePixels(s.doc.LoadedImage, s.doc.WorkImage)) << name;
+        EXPECT_TRUE(SamePixels(s.doc.Display, s.doc.WorkImage)) << name;
+        EXPECT_EQ(s.doc.PreviewImage.Width(), 17) << name;
+        EXPECT_EQ(s.host.status[0], "Width: 17");
+        EXPECT_EQ(s.host.status[1], "Height: 13");
+        EXPECT_EQ(s.doc.LastFolder, std::filesystem::path(file).parent_path().string());
+        EXPECT_EQ(s.Log(), "Open File " + file + "\r\n");
+        s.doc.UndoCommand();
+        EXPECT_EQ(s.doc.WorkImage.Width(), 256) << "the snapshot holds the picture before";
+    }
+}
+
+TEST(OpenCommand, AnUnreadableFileIsReportedAndChangesNoPicture) {
+    Session s;
+    const std::string good = s.Picture("good.jpg", Gradient(30, 30));
+    const std::string bytes = ReadFile(good);
+    const std::string cut = s.folder + "/cut.jpg";
+    ASSERT_TRUE(WriteWholeFile(cut, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 200), nullptr));
+    for (const std::string& file : {cut, s.folder + "/x.png", s.folder + "/missing.gif"}) {
+        s.host.errors.clear();
+        s.doc.LastFolder = "/before";
+        s.host.openAnswers.push_back(file);
+        EXPECT_FALSE(OpenCommand(s.doc)) << file;
+        ASSERT_EQ(s.host.errors.size(), 1u) << file;
+        EXPECT_NE(s.host.errors[0].find(file), std::string::npos) << s.host.errors[0];
+        EXPECT_EQ(s.doc.WorkImage.Width(), 256) << file;
+        EXPECT_EQ(s.doc.LastFolder, "/before");
+    }
+    EXPECT_EQ(s.Log(), "");
+    EXPECT_FALSE(s.doc.Undo.UndoEmpty()) << "the snapshot was taken before the file was read";
+}
+
+TEST(SaveAsCommand, TheNameChoosesTheFormat) {
+    struct Case {
+        const char* typed;
+        const char* written;
+        std::string magic;
+    };
+    const Case cases[] = {
+        {"tile", "tile.jpg", "\xFF\xD8"},       {"tile.gif.jpg", "tile.gif.jpg", "GIF89a"},
+        {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\xFF\xD8"},
+        {"T.GIF", "T.GIF", "GIF89a"},
+    };
+    for (const auto& c : cases) {
+        Session s;
+        s.doc.WorkImage = Gradient(17, 13);
+        s.doc.RefreshDisplay(s.doc.WorkImage);
+        s.doc.LastFolder = "/start";
+        s.host.saveAnswers.push_back(s.folder + "/" + c.typed);
+        ASSERT_TRUE(SaveAsCommand(s.doc)) << c.typed << (s.host.errors.empty() ? "" : s.host.errors[0]);
+        EXPECT_EQ(s.host.saveDialogs.at(0), "Save As|/start|" + std::string(kSaveFilter) + "|jpg");
+        const std::string file = s.folder + "/" + c.written;
+        EXPECT_EQ(Bytes(file, c.magic.size()), c.magic) << c.typed;
+        EXPECT_EQ(s.doc.LastFolder, s.folder);
+        EXPECT_EQ(s.Log(), "") << "saving logs nothing";
+        EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    }
+}
+
+TEST(SaveAsCommand, CancelWritesNothingAndKeepsTheFolder) {
+    Session s;
+    s.doc.LastFolder = "/start";
+    EXPECT_FALSE(SaveAsCommand(s.doc));
+    EXPECT_EQ(s.doc.LastFolder, "/start");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.folder), {}), 1) << "only the log";
+}
+
+TEST(SaveAsCommand, AFailedWriteIsReported) {
+    Session s;
+    s.host.saveAnswers.push_back("/nonexistent/dir/x.jpg");
+    EXPECT_FALSE(SaveAsCommand(s.doc));
+    ASSERT_EQ(s.host.errors.size(), 1u);
+    EXPECT_NE(s.host.errors[0].find("/nonexistent/dir/x.jpg"), std::string::npos) << s.host.errors[0];
+}
+
+TEST(SaveAsCommand, TheDisplayIsWrittenNotTheWorkImage) {
+    Session s;
+    s.doc.WorkImage = Flat(5, 5, MakePixel(0, 0, 0));
+    s.doc.Display = Gradient(7, 3);  // the tools paint here
+    s.host.saveAnswers.push_back(s.folder + "/d.bmp");
+    ASSERT_TRUE(SaveAsCommand(s.doc));
+    TFastDIB back;
+    ASSERT_TRUE(LoadImageFile(s.folder + "/d.bmp", back, nullptr));
+    EXPECT_TRUE(SamePixels(back, Gradient(7, 3)));
+}
+
+TEST(JpegQuality, NinetyUntilTheDialogIsConfirmed) {
+    Session s;
+    s.doc.WorkImage = Gradient(40, 30);
+    s.doc.RefreshDisplay(s.doc.WorkImage);
+    auto encodedAt = [&](int q) {
+        std::vector<std::uint8_t> data;
+        EXPECT_TRUE(EncodeJpeg(s.doc.Display, q, data, nullptr));
+        return std::string(data.begin(), data.end());
+    };
+    auto save = [&](const std::string& name) {
+        s.host.saveAnswers.push_back(s.folder + "/" + name);
+        EXPECT_TRUE(SaveAsCommand(s.doc));
+        return ReadFile(s.folder + "/" + name);
+    };
+    // A stored dialog text presets the dialog only.
+    s.doc.JpegDialog.Restore(JpegDialogSettings{"50"});
+    EXPECT_EQ(save("a.jpg"), encodedAt(90));
+    // Cancel: the slider goes back, the quality stays.
+    s.host.jpegDialogAnswers.push_back([](JpegQualityModel& m) {
+        m.MoveSlider(10);
+        return false;
+    });
+    EXPECT_FALSE(SetJpegCompressionCommand(s.doc));
+    EXPECT_EQ(s.doc.JpegDialog.Position(), 90);
+    EXPECT_EQ(s.doc.JpegQuality, 90);
+    // OK: the slider's position is the quality from now on.
+    s.host.jpegDialogAnswers.push_back([](JpegQualityModel& m) {
+        m.EditText("35");
+        return true;
+    });
+    EXPECT_TRUE(SetJpegCompressionCommand(s.doc));
+    EXPECT_EQ(s.doc.JpegQuality, 35);
+    EXPECT_EQ(s.doc.JpegDialog.Confirmed(), 35);
+    EXPECT_EQ(save("b.jpg"), encodedAt(35));
+    EXPECT_EQ(s.host.jpegDialogShowings, 2);
+    EXPECT_EQ(s.Log(), "");
+}
+
+TEST(GifSaving, TheDialogOnlyWhenAskedFor) {
+    Session s;
+    s.doc.WorkImage = Gradient(17, 13);
+    s.doc.RefreshDisplay(s.doc.WorkImage);
+    s.host.saveAnswers.push_back(s.folder + "/hidden.gif");
+    ASSERT_TRUE(SaveAsCommand(s.doc));
+    EXPECT_EQ(s.host.gifDialogShowings, 0);
+    const std::string hidden = ReadFile(s.folder + "/hidden.gif");
+    EXPECT_EQ(hidden.find("\x21\xF9"), std::string::npos) << "no graphic control extension";
+
+    s.doc.ShowGifDialog = true;
+    // Closing the dialog abandons the save.
+    s.host.saveAnswers.push_back(s.folder + "/cancelled.gif");
+    EXPECT_FALSE(SaveAsCommand(s.doc));
+    EXPECT_FALSE(std::filesystem::exists(s.folder + "/cancelled.gif"));
+    EXPECT_TRUE(s.host.errors.empty());
+
+    struct Case {
+        const char* name;
+        std::function<bool(GifTransparencyModel&)> answer;
+        std::string extension;
+    };
+    std::size_t tableSize = 0;
+    const Case cases[] = {
+        {"yes-unclicked.gif",
+         [&](GifTransparencyModel& m) {
+             tableSize = m.ColourTable().size();
+             m.SetAnswer(GifTransparencyModel::Answer::Transparent);
+             return true;
+         },
+         std::string("\x21\xF9\x04\x01\x00\x00\x00\x00", 8)},
+        {"yes-swatch-17.gif",
+         [](GifTransparencyModel& m) {
+             m.Click(23, 21);
+             m.SetAnswer(GifTransparencyModel::Answer::Transparent);
+             return true;
+         },
+         std::string("\x21\xF9\x04\x01\x00\x00\x11\x00", 8)},
+        {"none.gif",
+         [](GifTransparencyModel& m) {
+             m.SetAnswer(GifTransparencyModel::Answer::Opaque);
+             return true;
+         },
+         std::string("\x21\xF9\x04\x00\x00\x00", 6)},
+    };
+    for (const auto& c : cases) {
+        s.host.gifDialogAnswers.push_back(c.answer);
+        s.host.saveAnswers.push_back(s.folder + "/" + c.name);
+        ASSERT_TRUE(SaveAsCommand(s.doc)) << c.name;
+        EXPECT_NE(ReadFile(s.folder + "/" + c.name).find(c.extension), std::string::npos) << c.name;
+    }
+    EXPECT_GT(tableSize, 1u);
+    EXPECT_LE(tableSize, 236u);
+    EXPECT_EQ(s.doc.GifDialog.ChosenIndex(), 17) << "the choice stays for the next save";
+}
+
+TEST(Clipboard, CopyAndPasteImage) {
+    Session s;
+    s.doc.Display = Gradient(9, 4);
+    CopyCommand(s.doc);
+    ASSERT_TRUE(s.host.clipboard.has_value());
+    EXPECT_TRUE(SamePixels(*s.host.clipboard, Gradient(9, 4)));
+
+    // Nothing on the clipboard: nothing happens.
+    Session e;
+    EXPECT_FALSE(ReplaceImageCommand(e.doc));
+    EXPECT_TRUE(e.doc.Undo.UndoEmpty());
+    EXPECT_EQ(e.Log(), "");
+
+    Session p;
+    p.host.clipboard = Gradient(100, 50);
+    ASSERT_TRUE(ReplaceImageCommand(p.doc));
+    EXPECT_EQ(p.doc.WorkImage.Width(), 100);
+    EXPECT_EQ(p.doc.WorkImage.Height(), 50);
+    EXPECT_TRUE(SamePixels(p.doc.Display, p.doc.WorkImage));
+    EXPECT_EQ(p.host.status[0], "Width: 100");
+    EXPECT_EQ(p.host.status[1], "Height: 50");
+    EXPECT_EQ(p.doc.LoadedImage.Width(), 256) << "the loaded picture stays";
+    EXPECT_EQ(p.doc.PreviewImage.Width(), 256);
+    p.doc.ResetImage();
+    EXPECT_EQ(p.doc.WorkImage.Width(), 256) << "Reset returns the picture last opened";
+    p.doc.UndoCommand();
+    EXPECT_EQ(p.doc.WorkImage.Width(), 100);
+    p.doc.UndoCommand();
+    EXPECT_EQ(p.doc.WorkImage.Width(), 256);
+    EXPECT_EQ(s.Log(), "Copy Image to Clipboard\r\n");
+    EXPECT_EQ(p.Log(), "Paste Clipboard to Image\r\nImage Reset\r\nUnDo\r\nUnDo\r\n");
+}
+
+TEST(Buffer, EmptyAtStartAndFilledByEachFillingCommand) {
+    Session s;
+    EXPECT_FALSE(s.doc.BufferFilled);
+    EXPECT_FALSE(BufferDoubleClick(s.doc)) << "double-clicking the empty buffer does nothing";
+    EXPECT_FALSE(CopyBufferToClipboardCommand(s.doc));
+    EXPECT_FALSE(s.host.clipboard.has_value());
+    EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    EXPECT_EQ(s.Log(), "");
+
+    s.doc.Display = Gradient(6, 5);
+    CopyImageToBufferCommand(s.doc);
+    EXPECT_TRUE(s.doc.BufferFilled);
+    EXPECT_TRUE(s.doc.BufferLabelRaised);
+    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(6, 5)));
+    EXPECT_EQ(s.host.bufferChanges, 1);
+    EXPECT_TRUE(s.doc.Undo.UndoEmpty()) << "the work image is not changed";
+
+    ASSERT_TRUE(BufferDoubleClick(s.doc));
+    EXPECT_TRUE(SamePixels(s.doc.WorkImage, Gradient(6, 5)));
+    EXPECT_TRUE(SamePixels(s.doc.Display, Gradient(6, 5)));
+    EXPECT_EQ(s.host.status[0], "Width: 6");
+    s.doc.UndoCommand();
+    EXPECT_EQ(s.doc.WorkImage.Width(), 256);
+
+    ASSERT_TRUE(CopyBufferToClipboardCommand(s.doc));
+    EXPECT_TRUE(SamePixels(*s.host.clipboard, Gradient(6, 5)));
+    EXPECT_EQ(s.Log(), "Copy Image to Buffer\r\nPaste Buffer to Image\r\nUnDo\r\nCopy Buffer to Clipboard\r\n");
+}
+
+TEST(Buffer, PasteClipboardToBuffer) {
+    Session s;
+    EXPECT_FALSE(PasteClipboardToBufferCommand(s.doc));
+    EXPECT_FALSE(s.doc.BufferFilled);
+    s.host.clipboard = Gradient(3, 8);
+    ASSERT_TRUE(PasteClipboardToBufferCommand(s.doc));
+    EXPECT_TRUE(s.doc.BufferFilled);
+    EXPECT_FALSE(s.doc.BufferLabelRaised) << "only Copy Image to Buffer raises the label";
+    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(3, 8)));
+    EXPECT_EQ(s.doc.WorkImage.Width(), 256);
+    EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    EXPECT_EQ(s.host.bufferChanges, 1);
+    EXPECT_EQ(s.Log(), "Paste Clipboard to Buffer\r\n");
+}
+
+TEST(Buffer, LoadBufferFromFile) {
+    Session s;
+    s.doc.LastFolder = "/kept";
+    EXPECT_FALSE(LoadBufferFromFileCommand(s.doc));
+    EXPECT_EQ(s.host.openDialogs.at(0), "Open||" + std::string(kOpenFilter)) << "its folder is not set";
+    EXPECT_FALSE(s.doc.BufferFilled);
+
+    s.host.openAnswers.push_back(s.folder + "/missing.bmp");
+    EXPECT_FALSE(LoadBufferFromFileCommand(s.doc));
+    EXPECT_EQ(s.host.errors.size(), 1u);
+    EXPECT_FALSE(s.doc.BufferFilled);
+
+    const std::string file = s.Picture("buf.bmp", Gradient(17, 13));
+    s.host.openAnswers.push_back(file);
+    ASSERT_TRUE(LoadBufferFromFileCommand(s.doc));
+    EXPECT_TRUE(s.doc.BufferFilled);
+    EXPECT_FALSE(s.doc.BufferLabelRaised);
+    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(17, 13)));
+    EXPECT_EQ(s.doc.LastFolder, "/kept");
+    EXPECT_EQ(s.doc.WorkImage.Width(), 256);
+    EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    EXPECT_EQ(s.Log(), "Load Buffer from File " + file + "\r\n");
+}

@@ -1,0 +1,85 @@
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "io/gif_transparency_model.h"
+#include "io/jpeg_quality_model.h"
+#include "support/test_support.h"
+#include "ui/gif_dialog.h"
+#include "ui/jpeg_dialog.h"
+#include "ui/qt_host_files.h"
+
+TEST(TfJPGComp, FieldAndSliderFollowTheModel) {
+    TfJPGComp dlg;
+    JpegQualityModel model;
+    model.Restore(JpegDialogSettings{"50"});
+    QStringList errors;
+    dlg.onConversionError = [&](const QString& text) { errors << text; };
+    QTimer::singleShot(0, [&] {
+        EXPECT_EQ(dlg.Field()->text(), "50");
+        EXPECT_EQ(dlg.Slider()->value(), 50);
+        dlg.Field()->clear();
+        QTest::keyClicks(dlg.Field(), "150");
+        EXPECT_EQ(dlg.Field()->text(), "100");
+        EXPECT_EQ(dlg.Slider()->value(), 100);
+        dlg.Slider()->setValue(42);
+        EXPECT_EQ(dlg.Field()->text(), "42");
+        QTest::keyClicks(dlg.Field(), "x");
+        EXPECT_EQ(errors.size(), 1);
+        EXPECT_EQ(dlg.Slider()->value(), 42);
+        dlg.DefaultButton()->click();
+        EXPECT_EQ(dlg.Field()->text(), "90");
+        dlg.Slider()->setValue(61);
+        dlg.OkButton()->click();
+    });
+    EXPECT_TRUE(dlg.Run(model));
+    EXPECT_EQ(model.Position(), 61);
+    QTimer::singleShot(0, [&] { dlg.CancelButton()->click(); });
+    EXPECT_FALSE(dlg.Run(model));
+}
+
+TEST(TfGif, ClickingASwatchThenYesOrNone) {
+    TfGif dlg;
+    GifTransparencyModel model;
+    model.SetColourTable({MakePixel(255, 0, 0), MakePixel(0, 255, 0)});
+    EXPECT_EQ(dlg.size(), QSize(346, 314));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseClick(dlg.Swatches(), Qt::LeftButton, {}, QPoint(23 + 4, 4 + 4));
+        dlg.YesButton()->click();
+    });
+    EXPECT_TRUE(dlg.Run(model));
+    EXPECT_EQ(model.ChosenIndex(), 1);
+    EXPECT_EQ(model.GetAnswer(), GifTransparencyModel::Answer::Transparent);
+    QTimer::singleShot(0, [&] { dlg.NoneButton()->click(); });
+    EXPECT_TRUE(dlg.Run(model));
+    EXPECT_EQ(model.GetAnswer(), GifTransparencyModel::Answer::Opaque);
+    EXPECT_EQ(model.ChosenIndex(), 1) << "the choice stays";
+    QTimer::singleShot(0, [&] { dlg.CancelButton()->click(); });
+    EXPECT_FALSE(dlg.Run(model));
+    QTimer::singleShot(0, [&] { dlg.reject(); });
+    EXPECT_FALSE(dlg.Run(model)) << "closing is cancelling";
+}
+
+TEST(QtHostFiles, FiltersInQtForm) {
+    const QStringList f = QtHostFiles::NameFilters(
+        "JPG,BMP,GIF(*.jpg,*.bmp,*.gif)|*.jpg;*.bmp;*.gif|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp");
+    ASSERT_EQ(f.size(), 3);
+    EXPECT_EQ(f[0], "JPG,BMP,GIF (*.jpg *.bmp *.gif)");
+    EXPECT_EQ(f[1], "JPEG Image File (*.jpg)");
+    EXPECT_EQ(f[2], "Bitmaps (*.bmp)");
+}
+
+TEST(QtHostFiles, ClipboardRoundTrip) {
+    const TFastDIB pic = Gradient(17, 13);
+    QtHostFiles::SetClipboardPicture(pic);
+    ASSERT_TRUE(QtHostFiles::ClipboardHasPicture());
+    TFastDIB back;
+    ASSERT_TRUE(QtHostFiles::ClipboardPicture(back));
+    ASSERT_EQ(back.Width(), 17);
+    ASSERT_EQ(back.Height(), 13);
+    for (int y = 0; y < 13; ++y)
+        for (int x = 0; x < 17; ++x) ASSERT_EQ(back.PixelAt(y, x), pic.PixelAt(y, x));
+}
