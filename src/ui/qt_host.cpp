@@ -6,6 +6,9 @@
 #include <QMessageBox>
 
 #include "ui/filter_dialog.h"
+#include "ui/gif_dialog.h"
+#include "ui/jpeg_dialog.h"
+#include "ui/qt_host_files.h"
 #include "ui/log_printing.h"
 
 namespace {
@@ -80,3 +83,24 @@ std::optional<std::string> QtHost::AskSaveTextFileName(std::string_view caption,
                                                        std::string_view filter, std::string_view defaultExt) {
     return AskSaveTextFileNameDialog(parent_, caption, folder, filter, defaultExt);
 }
+
+std::optional<std::string> QtHost::AskOpenFileName(std::string_view caption, std::string_view folder,
+                                                   std::string_view filter) {
+    return QtHostFiles::AskOpenFileName(parent_, caption, folder, filter);
+}
+
+std::optional<std::string> QtHost::AskSaveFileName(std::string_view caption, std::string_view folder,
+                                                   std::string_view filter, std::string_view defaultExtension) {
+    return QtHostFiles::AskSaveFileName(parent_, caption, folder, filter, defaultExtension);
+}
+
+bool QtHost::ClipboardHasPicture() { return QtHostFiles::ClipboardHasPicture(); }
+bool QtHost::ClipboardPicture(TFastDIB& picture) { return QtHostFiles::ClipboardPicture(picture); }
+void QtHost::SetClipboardPicture(const TFastDIB& picture) { QtHostFiles::SetClipboardPicture(picture); }
+
+void QtHost::BufferChanged() {
+    if (onBufferChanged) onBufferChanged();
+}
+
+bool QtHost::RunGifDialog(GifTransparencyModel& model) { return gifDialog && gifDialog->Run(model); }
+bool QtHost::RunJpegDialog(JpegQualityModel& model) { return jpegDialog && jpegDialog->Run(model); }

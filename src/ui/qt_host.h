@@ -10,6 +10,8 @@
 #include "document/host.h"
 
 class TfFilter;
+class TfGif;
+class TfJPGComp;
 
 class QtHost : public Host {
 public:
@@ -21,6 +23,9 @@ public:
     std::function<void(bool)> onLoggingChanged;
     std::function<bool(SizerModel&)> onSizeDialog;
     TfFilter* filterDialog = nullptr;
+    TfGif* gifDialog = nullptr;
+    TfJPGComp* jpegDialog = nullptr;
+    std::function<void()> onBufferChanged;
 
     void SetBusy(bool busy) override;
     void ShowPicture(const TFastDIB& picture) override;
@@ -36,6 +41,16 @@ public:
     std::optional<TColor> ChooseColour(TColor initial) override;
     bool RunFilterDialog(FilterModel& model) override;
     bool RunSizeDialog(SizerModel& model) override;
+    std::optional<std::string> AskOpenFileName(std::string_view caption, std::string_view folder,
+                                               std::string_view filter) override;
+    std::optional<std::string> AskSaveFileName(std::string_view caption, std::string_view folder,
+                                               std::string_view filter, std::string_view defaultExtension) override;
+    bool ClipboardHasPicture() override;
+    bool ClipboardPicture(TFastDIB& picture) override;
+    void SetClipboardPicture(const TFastDIB& picture) override;
+    void BufferChanged() override;
+    bool RunGifDialog(GifTransparencyModel& model) override;
+    bool RunJpegDialog(JpegQualityModel& model) override;
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,
                                                    std::string_view filter, std::string_view defaultExt) override;
 

@@ -33,6 +33,7 @@
 #include "effects/catalogue.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
+#include "io/file_commands.h"
 #include "effects/seamless_commands.h"
 #include "log/log_commands.h"
 #include "log/log_viewer_model.h"
@@ -40,6 +41,8 @@
 #include "ui/about_box.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
+#include "ui/gif_dialog.h"
+#include "ui/jpeg_dialog.h"
 #include "ui/tile_preview.h"
 #include "ui/log_editor.h"
 #include "ui/log_viewer.h"
@@ -89,6 +92,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
     filterDialog_ = new TfFilter(this);
     host_.filterDialog = filterDialog_;
+    host_.gifDialog = new TfGif(this);
+    host_.jpegDialog = new TfJPGComp(this);
+    host_.onBufferChanged = [this] { UpdateBufferState(); };
     sizerDialog_ = new TfrmSizer(this);
     host_.onSizeDialog = [this](SizerModel& model) { return sizerDialog_->Run(model); };
     host_.onShowPicture = [this](const TFastDIB& picture) { ShowPicture(picture); };
@@ -133,11 +139,14 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
             if (toolBox_) toolBox_->setVisible(on);
         };
     logViewer_->saveImageWithLogFileName = [this] { return Action("SaveImagewithLogFileName1")->isChecked(); };
-    logViewer_->pictureFolder = [this] { return lastFolder_.toStdString(); };
+    logViewer_->pictureFolder = [this] { return doc_->LastFolder; };
     logViewer_->pictureSave = [this](const LogSaveOutcome& o) {
-        lastFolder_ = QString::fromStdString(o.pictureFolder);
-        SaveAs1Click(QString::fromStdString(o.proposedPictureName.value_or("")));
+        // The picture dialog starts in the text's folder with the proposed name.
+        doc_->LastFolder = o.pictureFolder;
+        if (o.proposedPictureName) doc_->LastFolder += "/" + *o.proposedPictureName;
+        if (!SaveAsCommand(*doc_)) doc_->LastFolder = o.pictureFolder;
     };
+    UpdateBufferState();
 }
 
 TfVornTile::~TfVornTile() { WriteSettings(); }
@@ -156,7 +165,9 @@ void TfVornTile::ReadSettings() {
     doc_->Undo.Reset(settings_.UndoLevels);
     doc_->PenColor = toolBoxSettings_.PenColor;
     doc_->BrushColor = toolBoxSettings_.BrushColor;
-    lastFolder_ = QString::fromStdString(settings_.DefaultDirectory);
+    doc_->LastFolder = settings_.DefaultDirectory;
+    JpegDialogSettings jpeg;
+    if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
     setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
     else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
@@ -180,7 +191,7 @@ void TfVornTile::WriteSettings() {
     settings_.UndoLevels = doc_->Undo.MaxUndo();
     settings_.PromptForSaveAtTermination = Action("PromptforSaveAtTermination1")->isChecked();
     settings_.SaveImageWithLogFileName = Action("SaveImagewithLogFileName1")->isChecked();
-    if (!lastFolder_.isEmpty()) settings_.DefaultDirectory = lastFolder_.toStdString();
+    if (!doc_->LastFolder.empty()) settings_.DefaultDirectory = doc_->LastFolder;
     toolBoxSettings_.PenColor = doc_->PenColor;
     toolBoxSettings_.BrushColor = doc_->BrushColor;
     if (toolBox_) {
@@ -196,6 +207,7 @@ void TfVornTile::WriteSettings() {
             SaveMainSettings(ini, doc_->Params, settings_);
             SaveToolBoxSettings(ini, toolBoxSettings_);
             SaveFilterSettings(ini, texts);
+            SaveJpegSettings(ini, doc_->JpegDialog.Settings());
         },
         &error, panel_->DecimalSeparator());
     if (!ok && !error.empty()) qWarning("%s", error.c_str());
@@ -266,6 +278,10 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
+    connect(imBuffer_, &Thumbnail::DoubleClicked, this, [this] {
+        BufferDoubleClick(*doc_);
+        AfterEffectCommand();
+    });
     Lbl3D1_ = new Label3D("Gradient");
     Lbl3D1_->setObjectName("Lbl3D1");
     Lbl3D2_ = new Label3D("Buffer");
@@ -396,9 +412,12 @@ void TfVornTile::BuildMenus() {
     QMenuBar* bar = menuBar();
 
     QMenu* file = bar->addMenu("&File");
-    AddItem(file, "Open1", "&Open...", {}, [this] { Open1Click(); });
+    AddItem(file, "Open1", "&Open...", {}, [this] {
+        OpenCommand(*doc_);
+        AfterEffectCommand();
+    });
     AddItem(file, "New1", "&New...");
-    AddItem(file, "SaveAs1", "Save &As...", {}, [this] { SaveAs1Click(); });
+    AddItem(file, "SaveAs1", "Save &As...", {}, [this] { SaveAsCommand(*doc_); });
     AddItem(file, "Print1", "&Print...");
     file->addSeparator();
     QMenu* log = file->addMenu("&Log");
@@ -417,11 +436,11 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
-    AddItem(edit, "Copy1", "&Copy", "Ctrl+C");
+    AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
     AddItem(paste, "AsSelection1", "As &Selection");
-    AddItem(paste, "ReplaceImage1", "&Replace Image", "Ctrl+V");
+    AddItem(paste, "ReplaceImage1", "&Replace Image", "Ctrl+V", [this] { ReplaceImageCommand(*doc_); });
     AddItem(paste, "Transparent1", "&Transparent...");
     AddItem(edit, "Reset1", "&Reset to Loaded Picture", {}, [this] { doc_->ResetImage(); });
 
@@ -431,12 +450,26 @@ void TfVornTile::BuildMenus() {
     AddItem(gradient, "MergeWithImage1", "&Merge with Image");
 
     QMenu* buffer = bar->addMenu("&Buffer");
-    AddItem(buffer, "CopyImagetoBuffer1", "&Copy Image to Buffer");
-    AddItem(buffer, "PasteBuffertoImage1", "&Paste Buffer to Image");
-    AddItem(buffer, "MergeBufferWithImage1", "&Merge Buffer with Image");
-    AddItem(buffer, "LoadBufferfromFile1", "&Load Buffer from File...");
-    AddItem(buffer, "CopyBuffertoClipboard1", "Copy Buffer to Clip&board");
-    AddItem(buffer, "PasteClipboardtoBuffer1", "Paste Clipboard to B&uffer");
+    AddItem(buffer, "CopyImagetoBuffer1", "&Copy Image to Buffer", {}, [this] {
+        CopyImageToBufferCommand(*doc_);
+        AfterEffectCommand();
+    });
+    AddItem(buffer, "PasteBuffertoImage1", "&Paste Buffer to Image", {}, [this] {
+        PasteBufferToImageCommand(*doc_);
+        AfterEffectCommand();
+    });
+    AddItem(buffer, "MergeBufferWithImage1", "&Merge Buffer with Image", {}, [this] {
+        if (doc_->BufferFilled && EffectAvailable(50)) MenuEffectClick(50);
+    });
+    AddItem(buffer, "LoadBufferfromFile1", "&Load Buffer from File...", {}, [this] {
+        LoadBufferFromFileCommand(*doc_);
+        AfterEffectCommand();
+    });
+    AddItem(buffer, "CopyBuffertoClipboard1", "Copy Buffer to Clip&board", {}, [this] { CopyBufferToClipboardCommand(*doc_); });
+    AddItem(buffer, "PasteClipboardtoBuffer1", "Paste Clipboard to B&uffer", {}, [this] {
+        PasteClipboardToBufferCommand(*doc_);
+        AfterEffectCommand();
+    });
 
     QMenu* image = bar->addMenu("&Image");
     AddItem(image, "TestTiles1", "&Test Tiles", {}, [this] { TestTiles1Click(); });
@@ -464,12 +497,12 @@ void TfVornTile::BuildMenus() {
     Action("Normal1")->setChecked(true);
 
     QMenu* options = bar->addMenu("&Options");
-    AddItem(options, "SetJPGCompression2", "Set &JPG Compression...");
+    AddItem(options, "SetJPGCompression2", "Set &JPG Compression...", {}, [this] { SetJpegCompressionCommand(*doc_); });
     QMenu* gif = options->addMenu("&GIF Transparency");
     gif->setObjectName("GIFTransparency1");
     auto* group = new QActionGroup(this);
-    QAction* showDlg = AddItem(gif, "ShowDialogDuringSave1", "&Show Dialog During Save", {}, [] {});
-    QAction* hideDlg = AddItem(gif, "HideDialogDuringSave1", "&Hide Dialog During Save", {}, [] {});
+    QAction* showDlg = AddItem(gif, "ShowDialogDuringSave1", "&Show Dialog During Save", {}, [this] { doc_->ShowGifDialog = true; });
+    QAction* hideDlg = AddItem(gif, "HideDialogDuringSave1", "&Hide Dialog During Save", {}, [this] { doc_->ShowGifDialog = false; });
     for (QAction* a : {showDlg, hideDlg}) {
         a->setCheckable(true);
         group->addAction(a);
@@ -521,7 +554,7 @@ void TfVornTile::ApplyClick() {
 
 void TfVornTile::AfterEffectCommand() {
     if (toolBox_) toolBox_->Refresh();
-    imBuffer_->SetPicture(doc_->BufferImage);
+    UpdateBufferState();
 }
 
 void TfVornTile::TestTiles1Click() {
@@ -683,7 +716,7 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
             event->ignore();
             return;
         }
-        if (answer == QMessageBox::Yes) SaveAs1Click();  // closes even if the save was cancelled
+        if (answer == QMessageBox::Yes) SaveAsCommand(*doc_);  // closes even if the save was cancelled
     }
     if (onClosing) onClosing();
     if (toolBox_) toolBox_->hide();
@@ -749,25 +782,15 @@ void TfVornTile::QuitWithoutAsking() {
 
 void TfVornTile::UnDo1Click() { doc_->UndoCommand(); }
 
-void TfVornTile::Open1Click() {
-    const QString name = QFileDialog::getOpenFileName(this, "Open", lastFolder_, "Bitmaps (*.bmp)");
-    if (name.isEmpty()) return;
-    OpenFile(name);
-}
-
 void TfVornTile::OpenFile(const QString& name) {
-    doc_->PushSnapshot();
-    if (!doc_->LoadPictureIntoDocument(name.toStdString())) return;
-    lastFolder_ = QFileInfo(name).absolutePath();
-    doc_->WriteLogLine("Open File " + QFileInfo(name).absoluteFilePath().toStdString());
+    OpenFileCommand(*doc_, name.toStdString());
+    AfterEffectCommand();
 }
 
-void TfVornTile::SaveAs1Click(const QString& proposedName) {
-    const QString start = proposedName.isEmpty() ? lastFolder_ : QDir(lastFolder_).filePath(proposedName);
-    QString name = QFileDialog::getSaveFileName(this, "Save As", start, "Bitmaps (*.bmp)");
-    if (name.isEmpty()) return;
-    if (QFileInfo(name).suffix().isEmpty()) name += ".bmp";
-    lastFolder_ = QFileInfo(name).absolutePath();
-    std::string error;
-    if (!SaveImageFile(name.toStdString(), doc_->Display, &error)) host_.ShowError(error);
+void TfVornTile::UpdateBufferState() {
+    imBuffer_->SetPicture(doc_->BufferImage);
+    Lbl3D2_->SetStyle3D(doc_->BufferLabelRaised ? Label3D::Style::Raised : Label3D::Style::Inset);
+    for (const char* name : {"PasteBuffertoImage1", "MergeBufferWithImage1", "CopyBuffertoClipboard1"})
+        if (QAction* a = Action(name)) a->setEnabled(doc_->BufferFilled);
+    if (QAction* m = Action("MergeBufferWithImage1")) m->setEnabled(doc_->BufferFilled && EffectAvailable(50));
 }

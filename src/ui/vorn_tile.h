@@ -103,8 +103,7 @@ private:
 
     // Commands of the window itself.
     void OpenStartupFile();
-    void Open1Click();
-    void SaveAs1Click(const QString& proposedName = {});
+    void UpdateBufferState();
     void PrintShortcutKeyList1Click();
     void UnDo1Click();
 
@@ -139,7 +138,6 @@ private:
     std::unique_ptr<TfTester> tester_;
     class TfLog* logViewer_ = nullptr;
     class TfELog* logEditor_ = nullptr;
-    QString lastFolder_;
     bool shownOnce_ = false;
     bool deferredStartDone_ = false;
     int deferredStartRuns_ = 0;
