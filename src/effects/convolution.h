@@ -1,8 +1,8 @@
 #pragma once
 // The 3 x 3 convolution engine, the twelve fixed kernels, Classic Emboss and
 // the custom filter's model.  Pixels beyond an edge come from the opposite
-// edge, so a seamless tile stays seamless; the four corner cells of the
-// padded copy repeat the picture's own nearest corner instead.
+// edge, so a seamless tile stays seamless; the four corner neighbours of the
+// picture's corners repeat the picture's own nearest corner instead.
 
 #include <array>
 #include <cstdint>
@@ -17,8 +17,9 @@ struct Kernel3x3 {
 };
 
 // Applies the kernel in place.  Returns false and leaves the picture as it
-// was when the divisor is 0.  Rows run in parallel; every result is computed
-// from the padded copy, so the output is the same as a serial pass.
+// was when the divisor is 0.  Bands of rows run in parallel; every result
+// reads only the unfiltered picture (band edges are saved before any band is
+// written), so the output is the same as a serial pass.
 bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel);
 
 // The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
