@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "io/print_layout.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -67,6 +68,10 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // The print dialog's state, kept between showings.
+    PrintModel Printing;
+    // Where "VornTile.bmp" is written; empty means the per-user data folder.
+    std::string WallpaperFolder;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
