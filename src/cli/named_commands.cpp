@@ -6,11 +6,17 @@
 #include "core/number_format.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
+#include "io/new_image.h"
 
 namespace {
 
 bool ResetImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.ResetImage();
+    return true;
+}
+
+bool NewImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    NewImage(doc);
     return true;
 }
 
@@ -56,6 +62,7 @@ bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
+    {"new-image", "the picture, at its size, cleared to the brush colour (--brush)", NewImageCommand},
     {"undo", "take back the last command", UndoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
 };
