@@ -9,11 +9,17 @@
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
 #include "effects/seamless_commands.h"
+#include "io/new_image.h"
 
 namespace {
 
 bool ResetImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.ResetImage();
+    return true;
+}
+
+bool NewImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    NewImage(doc);
     return true;
 }
 
@@ -105,6 +111,7 @@ bool ScrollNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, 
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
+    {"new-image", "the picture, at its size, cleared to the brush colour (--brush)", NewImageCommand},
     {"undo", "take back the last command", UndoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
     {"edge-merge-16", "Edge Merge 1/16: blend the right and bottom strips into the opposite edges", EdgeMergeNamed<16>},

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/colour.h"
 
@@ -15,6 +16,9 @@ class FilterModel;
 class SizerModel;
 class GifTransparencyModel;
 class JpegQualityModel;
+class PrintModel;
+struct PixelSize;
+struct PrintRequest;
 
 class Host {
 public:
@@ -90,4 +94,20 @@ public:
     virtual bool RunGifDialog(GifTransparencyModel& /*model*/) { return false; }
     // The JPEG quality dialog; true on OK.
     virtual bool RunJpegDialog(JpegQualityModel& /*model*/) { return false; }
+    // The print dialog for a picture of `image` pixels; true on OK.
+    virtual bool RunPrintDialog(PrintModel& /*model*/, const PixelSize& /*image*/) { return false; }
+    // Prints the picture on the printer chosen in the print dialog; false
+    // with `error` set (or left empty when the platform already told the
+    // user) when nothing was printed.
+    virtual bool PrintPicture(const TFastDIB& /*picture*/, const PrintRequest& /*request*/,
+                              std::string* /*error*/) {
+        return false;
+    }
+    // Runs a program with an argument list, never through a shell; true when
+    // it ran and exited with status 0.  Its standard output goes to `output`
+    // when that is given.
+    virtual bool RunProgram(const std::string& /*program*/, const std::vector<std::string>& /*args*/,
+                            std::string* /*output*/) {
+        return false;
+    }
 };

@@ -20,6 +20,7 @@
 #include "effects/effect_store.h"
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
+#include "io/print_layout.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -69,6 +70,10 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // The print dialog's state, kept between showings.
+    PrintModel Printing;
+    // Where "VornTile.bmp" is written; empty means the per-user data folder.
+    std::string WallpaperFolder;
 
     // Files and clipboard.  The folder the open and save dialogs start in
     // (the settings file's "Default Directory"); the window sets it at start.

@@ -8,7 +8,9 @@
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
+#include "ui/print_dialog.h"
 #include "ui/qt_host_files.h"
+#include "ui/qt_host_programs.h"
 #include "ui/log_printing.h"
 
 namespace {
@@ -104,3 +106,15 @@ void QtHost::BufferChanged() {
 
 bool QtHost::RunGifDialog(GifTransparencyModel& model) { return gifDialog && gifDialog->Run(model); }
 bool QtHost::RunJpegDialog(JpegQualityModel& model) { return jpegDialog && jpegDialog->Run(model); }
+
+bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
+    return printDialog && printDialog->Run(model, image, decimal);
+}
+
+bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
+    return printDialog && PrintPictureOn(printDialog->Printer(), picture, request, error);
+}
+
+bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {
+    return RunProgramWithArguments(program, args, output);
+}

@@ -11,6 +11,7 @@
 
 class TfFilter;
 class TfGif;
+class TfPrint;
 class TfJPGComp;
 
 class QtHost : public Host {
@@ -25,6 +26,8 @@ public:
     TfFilter* filterDialog = nullptr;
     TfGif* gifDialog = nullptr;
     TfJPGComp* jpegDialog = nullptr;
+    TfPrint* printDialog = nullptr;
+    char decimal = '.';
     std::function<void()> onBufferChanged;
 
     void SetBusy(bool busy) override;
@@ -51,6 +54,9 @@ public:
     void BufferChanged() override;
     bool RunGifDialog(GifTransparencyModel& model) override;
     bool RunJpegDialog(JpegQualityModel& model) override;
+    bool RunPrintDialog(PrintModel& model, const PixelSize& image) override;
+    bool PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) override;
+    bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) override;
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,
                                                    std::string_view filter, std::string_view defaultExt) override;
 

@@ -34,6 +34,9 @@
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
 #include "io/file_commands.h"
+#include "io/new_image.h"
+#include "io/print_layout.h"
+#include "io/wallpaper.h"
 #include "effects/seamless_commands.h"
 #include "log/log_commands.h"
 #include "log/log_viewer_model.h"
@@ -42,6 +45,7 @@
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
+#include "ui/print_dialog.h"
 #include "ui/jpeg_dialog.h"
 #include "ui/tile_preview.h"
 #include "ui/log_editor.h"
@@ -94,6 +98,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.filterDialog = filterDialog_;
     host_.gifDialog = new TfGif(this);
     host_.jpegDialog = new TfJPGComp(this);
+    host_.printDialog = new TfPrint(this);
+    host_.decimal = decimal;
     host_.onBufferChanged = [this] { UpdateBufferState(); };
     sizerDialog_ = new TfrmSizer(this);
     host_.onSizeDialog = [this](SizerModel& model) { return sizerDialog_->Run(model); };
@@ -416,9 +422,9 @@ void TfVornTile::BuildMenus() {
         OpenCommand(*doc_);
         AfterEffectCommand();
     });
-    AddItem(file, "New1", "&New...");
+    AddItem(file, "New1", "&New", {}, [this] { NewImage(*doc_); });
     AddItem(file, "SaveAs1", "Save &As...", {}, [this] { SaveAsCommand(*doc_); });
-    AddItem(file, "Print1", "&Print...");
+    AddItem(file, "Print1", "&Print...", {}, [this] { PrintCommand(*doc_); });
     file->addSeparator();
     QMenu* log = file->addMenu("&Log");
     log->setObjectName("Log1");
@@ -481,7 +487,7 @@ void TfVornTile::BuildMenus() {
     AddItem(merge, "N181", "1/8", {}, [this] { EdgeMergeCommand(*doc_, 8); });
     AddItem(merge, "N141", "1/4", {}, [this] { EdgeMergeCommand(*doc_, 4); });
     AddItem(seamless, "N4WayFlip1", "&4-Way Flip", {}, [this] { FourWayFlipCommand(*doc_); });
-    AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper");
+    AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper", {}, [this] { SetAsWallpaper(*doc_); });
 
     effectsMenu_ = bar->addMenu("E&ffects");
     effectsMenu_->setObjectName("Effects1");

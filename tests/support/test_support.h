@@ -11,6 +11,7 @@
 #include "document/host.h"
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
+#include "io/print_layout.h"
 
 // Records everything the engine tells the user and answers from queues.
 // An empty queue answers "No" / "Cancel".
@@ -105,6 +106,30 @@ public:
     int jpegDialogShowings = 0;
     std::deque<std::function<bool(JpegQualityModel&)>> jpegDialogAnswers;
 
+    // The print dialog: each answer plays the user's actions and returns
+    // true for OK; an empty queue cancels.
+    bool RunPrintDialog(PrintModel& model, const PixelSize& image) override {
+        ++printDialogShowings;
+        auto answer = Pop(printDialogAnswers, std::function<bool(PrintModel&, const PixelSize&)>{});
+        return answer ? answer(model, image) : false;
+    }
+    // Printing is laid out on `printer` and recorded.
+    bool PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) override {
+        const auto rect = PrintTargetRect(request, printer, {picture.Width(), picture.Height()}, error);
+        if (!rect) return false;
+        printed.push_back({request, *rect});
+        return true;
+    }
+    // Each program run is recorded and answered from `programAnswers`
+    // (exit status 0 or not, and its output); an empty queue fails.
+    bool RunProgram(const std::string& program, const std::vector<std::string>& args,
+                    std::string* output) override {
+        programRuns.push_back({program, args});
+        auto answer = Pop(programAnswers, std::pair<bool, std::string>{false, ""});
+        if (output) *output = answer.second;
+        return answer.first;
+    }
+
     std::vector<bool> busyCalls;
     int repaints = 0;
     std::string status[8];
@@ -122,6 +147,20 @@ public:
     std::vector<std::string> saveTextRequests;
     std::deque<std::optional<std::string>> saveTextAnswers;
     std::vector<bool> loggingChanges;
+    int printDialogShowings = 0;
+    std::deque<std::function<bool(PrintModel&, const PixelSize&)>> printDialogAnswers;
+    PrinterMetrics printer{600, 600, 4800, 6600};
+    struct Printed {
+        PrintRequest request;
+        PrintRect rect;
+    };
+    std::vector<Printed> printed;
+    struct ProgramCall {
+        std::string program;
+        std::vector<std::string> args;
+    };
+    std::vector<ProgramCall> programRuns;
+    std::deque<std::pair<bool, std::string>> programAnswers;
 
 private:
     template <class T>

@@ -1,0 +1,27 @@
+#include "ui/qt_host_programs.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <QStringList>
+
+bool RunProgramWithArguments(const std::string& program, const std::vector<std::string>& args, std::string* output,
+                             int timeoutMs) {
+    if (output) output->clear();
+    // Only PATH is searched, never the current folder.
+    const QString executable = QStandardPaths::findExecutable(QString::fromStdString(program));
+    if (executable.isEmpty()) return false;
+    QStringList arguments;
+    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(executable, arguments, QIODevice::ReadOnly);
+    if (!process.waitForStarted(timeoutMs)) return false;
+    if (!process.waitForFinished(timeoutMs)) {
+        process.kill();
+        process.waitForFinished(1000);
+        return false;
+    }
+    if (output) *output = process.readAllStandardOutput().toStdString();
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
