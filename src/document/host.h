@@ -13,6 +13,7 @@
 class TFastDIB;
 class FilterModel;
 class SizerModel;
+class TextureModel;
 
 class Host {
 public:
@@ -49,4 +50,7 @@ public:
     virtual bool RunFilterDialog(FilterModel& /*model*/) { return false; }
     // The image size dialog; true on OK.
     virtual bool RunSizeDialog(SizerModel& /*model*/) { return false; }
+    // The texture dialog of Map Texture; true on OK.  The texture chosen in
+    // it stays in the model either way.
+    virtual bool RunTextureDialog(TextureModel& /*model*/) { return false; }
 };

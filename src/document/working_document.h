@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "effects/texture_model.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -67,6 +68,11 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // Whether the buffer holds a picture (the Buffer menu's Paste Buffer to
+    // Image is enabled): set by every command that fills the buffer.
+    bool BufferHoldsPicture = false;
+    // Map Texture's dialog: the current texture and where it came from.
+    TextureModel Texture;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -13,6 +13,7 @@
 #include "effects/geometry_commands.h"
 #include "effects/warp_commands.h"
 #include "effects/panel_model.h"
+#include "effects/texture_commands.h"
 
 namespace {
 
@@ -40,6 +41,8 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {20, &CircularRoutine},
     {21, &AstroidRoutine},
     {25, &ColorNoiseRoutine},
+    {28, &MapTextureRoutine},
+    {29, &MarbleRoutine},
     {30, &ColorRotateRoutine},
     {31, &NegativeRoutine},
     {32, &BrightenRoutine},
@@ -54,6 +57,7 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {41, &MirrorLRRoutine},
     {42, &MirrorUDRoutine},
     {43, &RotateAngleRoutine},
+    {52, &PlasmaCloudRoutine},
     {62, &RippleToothRoutine},
     {64, &WavesRoutine},
     {65, &WhirlPinchRoutine},
