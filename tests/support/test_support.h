@@ -46,6 +46,11 @@ public:
         auto answer = Pop(sizeDialogAnswers, std::function<bool(SizerModel&)>{});
         return answer ? answer(model) : false;
     }
+    bool RunTextureDialog(TextureModel& model) override {
+        ++textureDialogShowings;
+        auto answer = Pop(textureDialogAnswers, std::function<bool(TextureModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -61,6 +66,8 @@ public:
     std::deque<bool> okCancelAnswers;
     int sizeDialogShowings = 0;
     std::deque<std::function<bool(SizerModel&)>> sizeDialogAnswers;
+    int textureDialogShowings = 0;
+    std::deque<std::function<bool(TextureModel&)>> textureDialogAnswers;
 
 private:
     template <class T>
