@@ -66,9 +66,11 @@ private:
     int depth_ = 0;
 };
 
-// |Round(product)| - 1 kept within 0 .. n - 1 (NaN gives 0).
-int FoldIndex(long double product, int n) {
-    const long double a = std::fabs(std::nearbyint(product)) - 1;
+// |Round(product)| - 1 kept within 0 .. n - 1 (NaN gives 0).  The product
+// of a coordinate difference (at most 2^29 in size) and a float is exact in
+// double, so double gives the extended-precision result.
+int FoldIndex(double product, int n) {
+    const double a = std::fabs(std::nearbyint(product)) - 1;
     if (!(a > 0)) return 0;
     if (a >= n - 1) return n - 1;
     return static_cast<int>(a);
@@ -155,15 +157,15 @@ void MarbleFold(TFastDIB& work, const TFastDIB& source, const PlasmaField& p, co
         return;
     // Every output pixel reads only the unchanged copy, so rows may run in
     // any order.
-    const long double cx = W / 2 + 1, cy = H / 2 + 1;
+    const double cx = W / 2 + 1, cy = H / 2 + 1;
     ForRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
-        const long double dy = y - cy;
+        const double dy = y - cy;
         for (int x = 0; x < W; ++x) {
             const auto pv = static_cast<std::uint8_t>(p.At(x, y));
             const auto qv = static_cast<std::uint8_t>(q.At(x, y));
-            const int kx = FoldIndex((x - cx) * static_cast<long double>(tables.S[pv]), W);
-            const int ky = FoldIndex(dy * static_cast<long double>(tables.C[qv]), H);
+            const int kx = FoldIndex((x - cx) * static_cast<double>(tables.S[pv]), W);
+            const int ky = FoldIndex(dy * static_cast<double>(tables.C[qv]), H);
             out[x] = source.PixelAt(ky, kx);
         }
     });
@@ -193,13 +195,18 @@ std::array<float, 256> MapTextureTable(float factor) {
 void MapTextureWith(TFastDIB& work, const TFastDIB& texture, const std::array<float, 256>& table) {
     const int W = work.Width(), H = work.Height();
     if (texture.Width() != W || texture.Height() != H) return;
+    // Every result is one of 256 x 256: worked out once per run.  A byte
+    // times a float is exact in double, so double rounds as extended would.
+    std::vector<std::uint8_t> result(256 * 256);
+    for (int t = 0; t < 256; ++t)
+        for (int v = 0; v < 256; ++v) {
+            const std::int64_t r = RoundHalfEven(static_cast<double>(v) * table[static_cast<std::size_t>(t)]);
+            result[static_cast<std::size_t>(t * 256 + v)] = static_cast<std::uint8_t>(r > 254 ? 255 : (r <= 0 ? 0 : r));
+        }
     // Each byte depends on itself and the texture only: rows are independent.
     ForRows(H, [&](int y) {
         std::uint8_t* out = work.Row(y);
         const std::uint8_t* tex = texture.Row(y);
-        for (int i = 0; i < 3 * W; ++i) {
-            const std::int64_t v = RoundHalfEven(static_cast<long double>(out[i]) * table[tex[i]]);
-            out[i] = static_cast<std::uint8_t>(v > 254 ? 255 : (v <= 0 ? 0 : v));
-        }
+        for (int i = 0; i < 3 * W; ++i) out[i] = result[static_cast<std::size_t>(tex[i]) * 256 + out[i]];
     });
 }
