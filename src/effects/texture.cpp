@@ -35,7 +35,7 @@ public:
         sum += EdgePoint(x2, y1, x2, ym, x2, y2);
         sum += EdgePoint(x1, y2, xm, y2, x2, y2);
         sum += EdgePoint(x1, y1, x1, ym, x1, y2);
-        if (f_.At(xm, ym) == 0) f_.At(xm, ym) = (sum + 2) >> 2;
+        if (f_.At(xm, ym) == 0) f_.At(xm, ym) = static_cast<std::uint8_t>((sum + 2) >> 2);
         Subdivide(x1, y1, xm, ym);
         Subdivide(xm, y1, x2, ym);
         Subdivide(xm, ym, x2, y2);
@@ -56,7 +56,7 @@ private:
         if (random_.Below(2) == 0) r = -r;
         const std::int64_t v = r + ((static_cast<std::int64_t>(f_.At(xa, ya)) + f_.At(xb, yb) + 1) >> 1);
         const auto clamped = static_cast<std::int32_t>(std::clamp<std::int64_t>(v, 1, 255));
-        f_.At(xm, ym) = clamped;
+        f_.At(xm, ym) = static_cast<std::uint8_t>(clamped);
         return clamped;
     }
 
@@ -100,10 +100,10 @@ bool BuildPlasma(PlasmaField& field, int roughness, int width, int height, TRand
     // The far edges: 2 hw - 1 and 2 hh - 1 for even sizes, and for odd
     // sizes the last column and row, which would otherwise stay 0.
     const int right = width - 1, bottom = height - 1;
-    field.At(0, 0) = random.Below(255);
-    field.At(hw, 0) = random.Below(255);
-    field.At(0, hh) = random.Below(255);
-    field.At(hw, hh) = random.Below(255);
+    field.At(0, 0) = static_cast<std::uint8_t>(random.Below(255));
+    field.At(hw, 0) = static_cast<std::uint8_t>(random.Below(255));
+    field.At(0, hh) = static_cast<std::uint8_t>(random.Below(255));
+    field.At(hw, hh) = static_cast<std::uint8_t>(random.Below(255));
 
     PlasmaBuilder builder(field, roughness, random);
     builder.ResetDepth();
@@ -125,7 +125,7 @@ void PaintPlasma(TFastDIB& work, const PlasmaField& field) {
     ForRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
         for (int x = 0; x < W; ++x) {
-            const auto v = static_cast<std::uint8_t>(field.At(x, y));
+            const std::uint8_t v = field.At(x, y);
             out[x] = TPixel24{v, v, v};
         }
     });
@@ -162,8 +162,7 @@ void MarbleFold(TFastDIB& work, const TFastDIB& source, const PlasmaField& p, co
         TPixel24* out = work.PixelRow(y);
         const double dy = y - cy;
         for (int x = 0; x < W; ++x) {
-            const auto pv = static_cast<std::uint8_t>(p.At(x, y));
-            const auto qv = static_cast<std::uint8_t>(q.At(x, y));
+            const std::uint8_t pv = p.At(x, y), qv = q.At(x, y);
             const int kx = FoldIndex((x - cx) * static_cast<double>(tables.S[pv]), W);
             const int ky = FoldIndex(dy * static_cast<double>(tables.C[qv]), H);
             out[x] = source.PixelAt(ky, kx);

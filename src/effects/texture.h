@@ -11,7 +11,8 @@
 #include "core/random.h"
 
 // A plasma field: grey levels 1 .. 255 indexed [x][y]; 0 means "not yet
-// computed" while the field is built.
+// computed" while the field is built.  Every value the builder stores is
+// within 0 .. 255, so a byte holds it (a quarter of the memory traffic).
 class PlasmaField {
 public:
     // Gives the field the size and sets every entry to 0; false (the field
@@ -19,14 +20,14 @@ public:
     bool Resize(int width, int height);
     int Width() const { return width_; }
     int Height() const { return height_; }
-    std::int32_t& At(int x, int y) { return values_[Index(x, y)]; }
-    std::int32_t At(int x, int y) const { return values_[Index(x, y)]; }
+    std::uint8_t& At(int x, int y) { return values_[Index(x, y)]; }
+    std::uint8_t At(int x, int y) const { return values_[Index(x, y)]; }
 
 private:
     std::size_t Index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
     }
-    std::vector<std::int32_t> values_;
+    std::vector<std::uint8_t> values_;
     int width_ = 0;
     int height_ = 0;
 };
