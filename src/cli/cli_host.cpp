@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "effects/convolution.h"
+#include "effects/texture_model.h"
 #include "io/sizer_model.h"
 
 namespace {
@@ -56,4 +57,13 @@ bool CliHost::RunSizeDialog(SizerModel& model) {
     }
     model.SetCustomResult({answers_.size->first, answers_.size->second});
     return true;
+}
+
+bool CliHost::RunTextureDialog(TextureModel& model) {
+    // Without --texture the dialog is closed with OK on the current texture.
+    if (!answers_.texture) return true;
+    std::string error;
+    if (ApplyTextureChoice(model, *answers_.texture, &error)) return true;
+    ShowError(error);
+    return false;
 }

@@ -13,6 +13,7 @@ struct CliAnswers {
     std::optional<TColor> colour;        // --colour
     std::optional<std::array<std::string, 10>> kernel;  // --kernel
     std::optional<std::pair<int, int>> size;            // --size WxH
+    std::optional<std::string> texture;                 // --texture FILE|buffer
 };
 
 class CliHost : public Host {
@@ -26,6 +27,7 @@ public:
     std::optional<TColor> ChooseColour(TColor initial) override;
     bool RunFilterDialog(FilterModel& model) override;
     bool RunSizeDialog(SizerModel& model) override;
+    bool RunTextureDialog(TextureModel& model) override;
 
     // Errors and declined questions since the last call (a command failed).
     bool TakeFailure() {

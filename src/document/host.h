@@ -19,6 +19,7 @@ class JpegQualityModel;
 class PrintModel;
 struct PixelSize;
 struct PrintRequest;
+class TextureModel;
 
 class Host {
 public:
@@ -110,4 +111,7 @@ public:
                             std::string* /*output*/) {
         return false;
     }
+    // The texture dialog of Map Texture; true on OK.  The texture chosen in
+    // it stays in the model either way.
+    virtual bool RunTextureDialog(TextureModel& /*model*/) { return false; }
 };

@@ -21,6 +21,7 @@
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
 #include "io/print_layout.h"
+#include "effects/texture_model.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -89,6 +90,8 @@ public:
     // items follow this.  Copy Image to Buffer alone raises its label.
     bool BufferFilled = false;
     bool BufferLabelRaised = false;
+    // Map Texture's dialog: the current texture and where it came from.
+    TextureModel Texture;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -15,6 +15,7 @@
 #include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
 #include "effects/panel_model.h"
+#include "effects/texture_commands.h"
 
 namespace {
 
@@ -43,6 +44,8 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {21, &AstroidRoutine},
     {25, &ColorNoiseRoutine},
     {27, &VornSwizzleRoutine},
+    {28, &MapTextureRoutine},
+    {29, &MarbleRoutine},
     {30, &ColorRotateRoutine},
     {31, &NegativeRoutine},
     {32, &BrightenRoutine},
@@ -62,6 +65,7 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},
     {61, &TraceRoutine},
+    {52, &PlasmaCloudRoutine},
     {62, &RippleToothRoutine},
     {63, &SeamlessEdgeRoutine},
     {64, &WavesRoutine},

@@ -509,15 +509,15 @@ TEST(Dispatch, ResizeMenuCommandsLogOnlyTheirOwnLine) {
 
 TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
     Session s;
-    ASSERT_EQ(EffectRoutineOf(52), nullptr);  // Plasma Cloud
-    EXPECT_FALSE(EffectAvailable(52));
-    ChooseEffectFromTree(s.doc, s.panel, "Plasma Cloud");
+    ASSERT_EQ(EffectRoutineOf(46), nullptr);  // Cycloid Mosaic
+    EXPECT_FALSE(EffectAvailable(46));
+    ChooseEffectFromTree(s.doc, s.panel, "Cycloid Mosaic");
     s.panel.eAmtMain.text = "7";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::NotAvailable);
-    EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 52), EffectOutcome::NotAvailable);
-    EXPECT_EQ(s.host.informs, (std::vector<std::string>{"\"Plasma Cloud\" is not available yet.",
-                                                        "\"Plasma Cloud\" is not available yet."}));
-    EXPECT_EQ(s.doc.Params.EffectVals[52], 700);
+    EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 46), EffectOutcome::NotAvailable);
+    EXPECT_EQ(s.host.informs, (std::vector<std::string>{"\"Cycloid Mosaic\" is not available yet.",
+                                                        "\"Cycloid Mosaic\" is not available yet."}));
+    EXPECT_EQ(s.doc.Params.EffectVals[46], 3);
     EXPECT_EQ(s.Log(), "");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
 }
@@ -525,8 +525,8 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
 TEST(Dispatch, TheWiredEffects) {
     // The effects whose algorithms exist; every other one is unavailable.
     const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16,
-                                 17, 18, 19, 20, 21, 25, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                                 39, 40, 41, 42, 43, 44, 51, 57, 58, 61, 62, 63, 64, 65};
+                                 17, 18, 19, 20, 21, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
+                                 37, 38, 39, 40, 41, 42, 43, 44, 51, 52, 57, 58, 61, 62, 63, 64, 65};
     for (int n = 0; n < kEffectCount; ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;

@@ -129,6 +129,11 @@ public:
         if (output) *output = answer.second;
         return answer.first;
     }
+    bool RunTextureDialog(TextureModel& model) override {
+        ++textureDialogShowings;
+        auto answer = Pop(textureDialogAnswers, std::function<bool(TextureModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -161,6 +166,8 @@ public:
     };
     std::vector<ProgramCall> programRuns;
     std::deque<std::pair<bool, std::string>> programAnswers;
+    int textureDialogShowings = 0;
+    std::deque<std::function<bool(TextureModel&)>> textureDialogAnswers;
 
 private:
     template <class T>

@@ -101,11 +101,11 @@ TEST(EffectTree, DoubleClickAndEnterApply) {
 
 TEST(EffectTree, EffectsNotYetBuiltAreDisabledEverywhere) {
     TfVornTile w;
-    for (const char* item : {"PlasmaCloud1", "Marble1"}) {
+    for (const char* item : {"CycloidMosaic1", "ConcentricRects1"}) {
         ASSERT_NE(w.Action(item), nullptr) << item;
         EXPECT_FALSE(w.Action(item)->isEnabled()) << item;
     }
-    EXPECT_TRUE(FindNode(w.Tree(), "Plasma Cloud")->isDisabled());
+    EXPECT_TRUE(FindNode(w.Tree(), "Cycloid Mosaic")->isDisabled());
     EXPECT_TRUE(w.Action("SoftenMore1")->isEnabled());
     EXPECT_FALSE(FindNode(w.Tree(), "Soften More")->isDisabled());
     EXPECT_TRUE(w.Action("SuperNova1")->isEnabled());

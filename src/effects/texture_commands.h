@@ -1,0 +1,23 @@
+#pragma once
+// Map Texture, Marble and Plasma Cloud as whole commands on the working
+// document, from the stored values.  True when the picture changed; false
+// when the texture dialog was cancelled or a value was refused (then
+// nothing changed and no undo snapshot was taken).  The log line is the
+// dispatch's.
+
+#include <optional>
+#include <string>
+
+class WorkingDocument;
+
+// The brightness factor is EffectVals[28] / 10; the texture dialog is shown
+// first (the document's `Texture`).
+bool MapTextureRoutine(WorkingDocument& doc);
+// Graininess EffectVals[29], turbulence TurbVal, scale ScaleVal.
+bool MarbleRoutine(WorkingDocument& doc);
+// Graininess EffectVals[52].
+bool PlasmaCloudRoutine(WorkingDocument& doc);
+
+// The refusals, as the text to show.
+std::optional<std::string> MarbleTurbulenceError(int turbulence);
+std::optional<std::string> TextureSizeError(int textureWidth, int textureHeight, int width, int height);
