@@ -57,3 +57,8 @@ bool CliHost::RunSizeDialog(SizerModel& model) {
     model.SetCustomResult({answers_.size->first, answers_.size->second});
     return true;
 }
+
+bool CliHost::RunGradientDialog(GradientDesigner&, const std::function<void()>&) {
+    // The designer shows the settings --gradient gave it; OK.
+    return true;
+}

@@ -26,6 +26,7 @@ public:
     std::optional<TColor> ChooseColour(TColor initial) override;
     bool RunFilterDialog(FilterModel& model) override;
     bool RunSizeDialog(SizerModel& model) override;
+    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
 
     // Errors and declined questions since the last call (a command failed).
     bool TakeFailure() {

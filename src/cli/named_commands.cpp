@@ -6,6 +6,7 @@
 #include "core/number_format.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
+#include "gradients/gradient_designer.h"
 
 namespace {
 
@@ -53,11 +54,27 @@ bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
     return sliders.Accept(doc);
 }
 
+bool DesignGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+                           std::ostream&) {
+    DesignGradient(doc);
+    return true;
+}
+
+bool PasteGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+                          std::ostream&) {
+    return PasteGradientToImage(doc);
+}
+
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
     {"undo", "take back the last command", UndoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
+    {"design-gradient",
+     "the gradient designer at the picture's size, closed with OK (settings from --gradient)",
+     DesignGradientCommand},
+    {"paste-gradient", "the designer's gradient as the whole new picture (256x256 until design-gradient or 48)",
+     PasteGradientCommand},
 };
 
 const std::string_view kOptions[] = {"--sliders"};

@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "gradients/gradient_designer.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -67,6 +68,9 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // The gradient designer with the current gradient and the main window's
+    // thumbnail state; it lives as long as the document.
+    GradientDesigner Gradient;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
