@@ -67,3 +67,8 @@ bool CliHost::RunTextureDialog(TextureModel& model) {
     ShowError(error);
     return false;
 }
+
+bool CliHost::RunGradientDialog(GradientDesigner&, const std::function<void()>&) {
+    // The designer shows the settings --gradient gave it; OK.
+    return true;
+}

@@ -28,6 +28,7 @@ public:
     bool RunFilterDialog(FilterModel& model) override;
     bool RunSizeDialog(SizerModel& model) override;
     bool RunTextureDialog(TextureModel& model) override;
+    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
 
     // Errors and declined questions since the last call (a command failed).
     bool TakeFailure() {

@@ -12,6 +12,9 @@
 #include "document/settings.h"
 #include "document/working_document.h"
 #include "effects/catalogue.h"
+#include "effects/effect_log.h"
+#include "effects/texture_model.h"
+#include "gradients/gradient_designer.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
 #include "io/image_files.h"
@@ -46,6 +49,10 @@ const char* const kUsage =
     "  --clock MS          milliseconds since midnight for the reseeding effects\n"
     "  --log FILE          append the commands' log lines to FILE\n"
     "  --sliders L,C,S,R,G,B  the six colour slider positions for colour-balance\n"
+    "  --texture FILE|buffer  the texture dialog's choice for Map Texture\n"
+    "  --buffer FILE       load the buffer image first\n"
+    "  --gradient S,BEGIN,END,ANGLE  the designer's style (0-7 as in its list),\n"
+    "                      colours RRGGBB and start angle\n"
     "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
@@ -166,6 +173,8 @@ struct ApplyOptions {
     std::optional<bool> peaks, wrap;
     std::optional<std::uint32_t> seed, clock;
     std::string logFile;
+    std::string bufferFile;
+    std::optional<GradientChoice> gradient;
     std::map<std::string, std::string> extra;  // options of the named commands
     std::vector<std::string> positional;
 };
@@ -215,6 +224,14 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start)
                 throw UsageError{a + " takes a whole number from 0 to 4294967295"};
             (a == "--seed" ? o.seed : o.clock) = static_cast<std::uint32_t>(n);
         } else if (a == "--log") o.logFile = need(i);
+        else if (a == "--texture") o.answers.texture = need(i);
+        else if (a == "--buffer") o.bufferFile = need(i);
+        else if (a == "--gradient") {
+            GradientChoice g;
+            std::string e;
+            if (!ParseGradientOption(need(i), g, &e)) throw UsageError{"--gradient: " + e};
+            o.gradient = g;
+        }
         else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
         else throw UsageError{"unknown option " + a};
     }
@@ -245,6 +262,9 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     CliHost host(o.answers, err);
     WorkingDocument doc(host);
     PanelModel panel(doc, '.');
+    ConnectLogHooks();
+    RenderFirstGradient(doc);  // as the program's start-up does
+    if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {
         const EffectSettingsResult r = LoadEffectSettingsFile(o.settingsFile, doc.Params);
         if (!r.ok) throw UsageError{"--settings: " + r.error};
@@ -270,6 +290,13 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         return 1;
     }
     host.TakeFailure();
+    if (!o.bufferFile.empty()) {
+        std::string e;
+        if (!LoadBufferFile(doc, o.bufferFile, &e)) {
+            err << e << '\n';
+            return 1;
+        }
+    }
 
     if (!o.logFile.empty()) {
         std::string error;

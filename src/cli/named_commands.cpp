@@ -10,6 +10,7 @@
 #include "effects/colour_sliders.h"
 #include "effects/seamless_commands.h"
 #include "io/new_image.h"
+#include "gradients/gradient_designer.h"
 
 namespace {
 
@@ -108,6 +109,17 @@ bool ScrollNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, 
     return true;
 }
 
+bool DesignGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+                           std::ostream&) {
+    DesignGradient(doc);
+    return true;
+}
+
+bool PasteGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+                          std::ostream&) {
+    return PasteGradientToImage(doc);
+}
+
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
@@ -119,6 +131,11 @@ const NamedCommand kCommands[] = {
     {"edge-merge-4", "Edge Merge 1/4", EdgeMergeNamed<4>},
     {"four-way-flip", "4 Way Flip: the picture and three mirrors, 2W x 2H", FourWayFlipNamed},
     {"scroll", "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)", ScrollNamed},
+    {"design-gradient",
+     "the gradient designer at the picture's size, closed with OK (settings from --gradient)",
+     DesignGradientCommand},
+    {"paste-gradient", "the designer's gradient as the whole new picture (256x256 until design-gradient or 48)",
+     PasteGradientCommand},
 };
 
 const std::string_view kOptions[] = {"--sliders", "--scroll"};

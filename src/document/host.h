@@ -4,6 +4,7 @@
 // Dialog entries default to "cancelled", so a host implements only what it
 // can answer.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@ class PrintModel;
 struct PixelSize;
 struct PrintRequest;
 class TextureModel;
+class GradientDesigner;
 
 class Host {
 public:
@@ -114,4 +116,13 @@ public:
     // The texture dialog of Map Texture; true on OK.  The texture chosen in
     // it stays in the model either way.
     virtual bool RunTextureDialog(TextureModel& /*model*/) { return false; }
+    // The gradient designer, modal; its Paste button calls `paste` with the
+    // dialog still open.  True when closed with OK; false for the close box.
+    virtual bool RunGradientDialog(GradientDesigner& /*designer*/, const std::function<void()>& /*paste*/) {
+        return false;
+    }
+    // The gradient thumbnail received a gradient: show it stretched (with
+    // the hint when it is not empty), enable Paste to Image and Merge with
+    // Image, raise the thumbnail's label.
+    virtual void GradientReady(const TFastDIB& /*gradient*/, std::string_view /*hint*/) {}
 };

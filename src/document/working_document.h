@@ -22,6 +22,7 @@
 #include "io/jpeg_quality_model.h"
 #include "io/print_layout.h"
 #include "effects/texture_model.h"
+#include "gradients/gradient_designer.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
 
@@ -92,6 +93,9 @@ public:
     bool BufferLabelRaised = false;
     // Map Texture's dialog: the current texture and where it came from.
     TextureModel Texture;
+    // The gradient designer with the current gradient and the main window's
+    // thumbnail state; it lives as long as the document.
+    GradientDesigner Gradient;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -11,6 +11,7 @@
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
+#include "gradients/gradient_designer.h"
 #include "effects/seamless_commands.h"
 #include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
@@ -61,6 +62,7 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {42, &MirrorUDRoutine},
     {43, &RotateAngleRoutine},
     {44, &RotateSeamlessRoutine},
+    {48, &DrawGradientRoutine},
     {51, &ButtonizeRoutine},
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},

@@ -1,5 +1,8 @@
 #include "effects/effect_log.h"
 
+#include "effects/texture_model.h"
+#include "gradients/gradient_designer.h"
+
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 #include "document/working_document.h"
@@ -144,4 +147,9 @@ std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std:
 void WriteEffectLogLine(WorkingDocument& doc) {
     if (!doc.Logging()) return;
     if (const auto line = EffectLogLine(doc, doc.CurrentEffect, doc.EffectLogName)) doc.WriteLogLine(*line);
+}
+
+void ConnectLogHooks() {
+    LogHooks().textureSource = &TextureSourceText;
+    LogHooks().gradientTexts = &GradientLogTextsOf;
 }

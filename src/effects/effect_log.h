@@ -39,3 +39,7 @@ EffectLogHooks& LogHooks();
 std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std::string_view name);
 // Writes the line of CurrentEffect under EffectLogName when logging is on.
 void WriteEffectLogLine(WorkingDocument& doc);
+
+// Connects the hooks to the document state that owns it (the texture
+// source, the gradient designer).  Both front ends call it once at start.
+void ConnectLogHooks();

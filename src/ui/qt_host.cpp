@@ -8,7 +8,9 @@
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
+#include "ui/gradient_dialog.h"
 #include "ui/print_dialog.h"
+#include "ui/texture_dialog.h"
 #include "ui/qt_host_files.h"
 #include "ui/qt_host_programs.h"
 #include "ui/log_printing.h"
@@ -117,4 +119,14 @@ bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, 
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {
     return RunProgramWithArguments(program, args, output);
+}
+
+bool QtHost::RunTextureDialog(TextureModel& model) { return textureDialog && textureDialog->Run(model); }
+
+bool QtHost::RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) {
+    return gradientDialog && gradientDialog->Run(designer, paste);
+}
+
+void QtHost::GradientReady(const TFastDIB& gradient, std::string_view hint) {
+    if (onGradientReady) onGradientReady(gradient, hint);
 }

@@ -27,6 +27,9 @@ public:
     TfGif* gifDialog = nullptr;
     TfJPGComp* jpegDialog = nullptr;
     TfPrint* printDialog = nullptr;
+    class TfTexture* textureDialog = nullptr;
+    class TfGradient* gradientDialog = nullptr;
+    std::function<void(const TFastDIB&, std::string_view)> onGradientReady;
     char decimal = '.';
     std::function<void()> onBufferChanged;
 
@@ -55,6 +58,9 @@ public:
     bool RunGifDialog(GifTransparencyModel& model) override;
     bool RunJpegDialog(JpegQualityModel& model) override;
     bool RunPrintDialog(PrintModel& model, const PixelSize& image) override;
+    bool RunTextureDialog(TextureModel& model) override;
+    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
+    void GradientReady(const TFastDIB& gradient, std::string_view hint) override;
     bool PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) override;
     bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) override;
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,

@@ -33,6 +33,8 @@
 #include "effects/catalogue.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
+#include "effects/effect_log.h"
+#include "gradients/gradient_designer.h"
 #include "io/file_commands.h"
 #include "io/new_image.h"
 #include "io/print_layout.h"
@@ -45,6 +47,8 @@
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
+#include "ui/gradient_dialog.h"
+#include "ui/texture_dialog.h"
 #include "ui/print_dialog.h"
 #include "ui/jpeg_dialog.h"
 #include "ui/tile_preview.h"
@@ -99,6 +103,18 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.gifDialog = new TfGif(this);
     host_.jpegDialog = new TfJPGComp(this);
     host_.printDialog = new TfPrint(this);
+    host_.textureDialog = new TfTexture(this);
+    host_.gradientDialog = new TfGradient(this);
+    host_.onGradientReady = [this](const TFastDIB& gradient, std::string_view hint) {
+        imGrad_->SetPicture(gradient);
+        imGrad_->setVisible(true);
+        if (!hint.empty()) imGrad_->setToolTip(QString::fromUtf8(hint.data(), int(hint.size())));
+        Action("PasteToImage1")->setEnabled(true);
+        Action("bPstGrad")->setEnabled(true);
+        Action("MergeWithImage1")->setEnabled(EffectAvailable(49));
+        Lbl3D1_->SetStyle3D(Label3D::Style::Raised);
+    };
+    ConnectLogHooks();
     host_.decimal = decimal;
     host_.onBufferChanged = [this] { UpdateBufferState(); };
     sizerDialog_ = new TfrmSizer(this);
@@ -281,6 +297,11 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imGrad_ = new Thumbnail;
     imGrad_->setObjectName("imGrad");
     imGrad_->setVisible(false);  // shown once the first gradient exists
+    connect(imGrad_, &Thumbnail::DoubleClicked, this, [this] {
+        if (!Action("PasteToImage1")->isEnabled()) return;
+        PasteGradientToImage(*doc_);
+        AfterEffectCommand();
+    });
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
@@ -451,9 +472,18 @@ void TfVornTile::BuildMenus() {
     AddItem(edit, "Reset1", "&Reset to Loaded Picture", {}, [this] { doc_->ResetImage(); });
 
     QMenu* gradient = bar->addMenu("&Gradient");
-    AddItem(gradient, "Design1", "&Design...");
-    AddItem(gradient, "PasteToImage1", "&Paste to Image");
-    AddItem(gradient, "MergeWithImage1", "&Merge with Image");
+    AddItem(gradient, "Design1", "&Design...", {}, [this] {
+        DesignGradient(*doc_);
+        AfterEffectCommand();
+    });
+    AddItem(gradient, "PasteToImage1", "&Paste to Image", {}, [this] {
+        PasteGradientToImage(*doc_);
+        AfterEffectCommand();
+    })->setEnabled(false);  // until the first gradient exists
+    AddItem(gradient, "MergeWithImage1", "&Merge with Image", {}, [this] {
+        MergeGradientWithImage(*doc_, *panel_);
+        AfterEffectCommand();
+    })->setEnabled(false);
 
     QMenu* buffer = bar->addMenu("&Buffer");
     AddItem(buffer, "CopyImagetoBuffer1", "&Copy Image to Buffer", {}, [this] {
@@ -697,6 +727,7 @@ void TfVornTile::hideEvent(QHideEvent* event) {
 
 void TfVornTile::DeferredStart() {
     QApplication::processEvents();
+    RenderFirstGradient(*doc_);
     if (toolBox_) {
         toolBox_->show();
         toolBoxShown_ = true;

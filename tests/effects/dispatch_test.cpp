@@ -508,8 +508,9 @@ TEST(Dispatch, ResizeMenuCommandsLogOnlyTheirOwnLine) {
 }
 
 TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
+    // Unwire one effect for the test, whichever effects are built.
+    const EffectRoutine saved = ReplaceEffectRoutine(46, nullptr);  // Cycloid Mosaic
     Session s;
-    ASSERT_EQ(EffectRoutineOf(46), nullptr);  // Cycloid Mosaic
     EXPECT_FALSE(EffectAvailable(46));
     ChooseEffectFromTree(s.doc, s.panel, "Cycloid Mosaic");
     s.panel.eAmtMain.text = "7";
@@ -520,13 +521,14 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
     EXPECT_EQ(s.doc.Params.EffectVals[46], 3);
     EXPECT_EQ(s.Log(), "");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    ReplaceEffectRoutine(46, saved);
 }
 
 TEST(Dispatch, TheWiredEffects) {
     // The effects whose algorithms exist; every other one is unavailable.
     const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16,
                                  17, 18, 19, 20, 21, 25, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                                 37, 38, 39, 40, 41, 42, 43, 44, 51, 52, 57, 58, 61, 62, 63, 64, 65};
+                                 37, 38, 39, 40, 41, 42, 43, 44, 48, 51, 52, 57, 58, 61, 62, 63, 64, 65};
     for (int n = 0; n < kEffectCount; ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;

@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/fast_dib.h"
@@ -134,6 +135,20 @@ public:
         auto answer = Pop(textureDialogAnswers, std::function<bool(TextureModel&)>{});
         return answer ? answer(model) : false;
     }
+    // Each answer plays the user's actions on the designer (and may press its
+    // Paste button) and returns true for OK; an empty queue closes the
+    // designer with its close box.
+    using GradientDialogAnswer = std::function<bool(GradientDesigner&, const std::function<void()>& paste)>;
+    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override {
+        ++gradientDialogShowings;
+        auto answer = Pop(gradientDialogAnswers, GradientDialogAnswer{});
+        return answer ? answer(designer, paste) : false;
+    }
+    void GradientReady(const TFastDIB& gradient, std::string_view hint) override {
+        ++gradientReadyCalls;
+        gradientReadySize = {gradient.Width(), gradient.Height()};
+        gradientReadyHint = std::string(hint);
+    }
 
     std::vector<bool> busyCalls;
     int repaints = 0;
@@ -168,6 +183,11 @@ public:
     std::deque<std::pair<bool, std::string>> programAnswers;
     int textureDialogShowings = 0;
     std::deque<std::function<bool(TextureModel&)>> textureDialogAnswers;
+    int gradientDialogShowings = 0;
+    std::deque<GradientDialogAnswer> gradientDialogAnswers;
+    int gradientReadyCalls = 0;
+    std::pair<int, int> gradientReadySize{0, 0};
+    std::string gradientReadyHint;
 
 private:
     template <class T>

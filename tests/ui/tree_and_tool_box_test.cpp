@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/convolution.h"
+#include "effects/dispatch.h"
 #include "support/test_support.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"
@@ -100,15 +101,22 @@ TEST(EffectTree, DoubleClickAndEnterApply) {
 }
 
 TEST(EffectTree, EffectsNotYetBuiltAreDisabledEverywhere) {
-    TfVornTile w;
-    for (const char* item : {"CycloidMosaic1", "ConcentricRects1"}) {
-        ASSERT_NE(w.Action(item), nullptr) << item;
-        EXPECT_FALSE(w.Action(item)->isEnabled()) << item;
+    // Unwire two effects for the test, whichever effects are built.
+    const EffectRoutine cycloid = ReplaceEffectRoutine(46, nullptr);
+    const EffectRoutine rects = ReplaceEffectRoutine(22, nullptr);
+    {
+        TfVornTile w;
+        for (const char* item : {"CycloidMosaic1", "ConcentricRects1"}) {
+            ASSERT_NE(w.Action(item), nullptr) << item;
+            EXPECT_FALSE(w.Action(item)->isEnabled()) << item;
+        }
+        EXPECT_TRUE(FindNode(w.Tree(), "Cycloid Mosaic")->isDisabled());
+        EXPECT_TRUE(w.Action("SoftenMore1")->isEnabled());
+        EXPECT_FALSE(FindNode(w.Tree(), "Soften More")->isDisabled());
+        EXPECT_TRUE(w.Action("SuperNova1")->isEnabled());
     }
-    EXPECT_TRUE(FindNode(w.Tree(), "Cycloid Mosaic")->isDisabled());
-    EXPECT_TRUE(w.Action("SoftenMore1")->isEnabled());
-    EXPECT_FALSE(FindNode(w.Tree(), "Soften More")->isDisabled());
-    EXPECT_TRUE(w.Action("SuperNova1")->isEnabled());
+    ReplaceEffectRoutine(46, cycloid);
+    ReplaceEffectRoutine(22, rects);
 }
 
 TEST(ToolBox, ColourButtonSetsTheHeightAndTheButtonShowsOrHidesIt) {
