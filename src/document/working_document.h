@@ -67,6 +67,12 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // The current gradient's picture (empty until a gradient exists) and
+    // its begin and end colours (the designer's navy and aqua at start),
+    // which Merge Gradient and Gradient Bars use.
+    TFastDIB GradientPicture;
+    TColor GradientBeginColor = RGBColour(0, 0, 128);
+    TColor GradientEndColor = RGBColour(0, 255, 255);
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -11,6 +11,7 @@
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
+#include "effects/mosaic_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
@@ -41,7 +42,11 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {19, &FishEyeRoutine},
     {20, &CircularRoutine},
     {21, &AstroidRoutine},
+    {22, &ConcentricRectsRoutine},
+    {23, &MosaicRoutine},
+    {24, &CircleMosaicRoutine},
     {25, &ColorNoiseRoutine},
+    {26, &SprayRoutine},
     {27, &VornSwizzleRoutine},
     {30, &ColorRotateRoutine},
     {31, &NegativeRoutine},
@@ -58,6 +63,10 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {42, &MirrorUDRoutine},
     {43, &RotateAngleRoutine},
     {44, &RotateSeamlessRoutine},
+    {46, &CycloidMosaicRoutine},
+    {47, &GradientBarsRoutine},
+    {49, &MergeGradientRoutine},
+    {50, &MergeBufferRoutine},
     {51, &ButtonizeRoutine},
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},
