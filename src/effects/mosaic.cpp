@@ -7,9 +7,6 @@
 #include <cmath>
 #include <numbers>
 
-#include <QColor>
-#include <QPainter>
-
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
 
@@ -26,6 +23,7 @@ void FillBlock(TFastDIB& work, std::int64_t x0, std::int64_t y0, std::int64_t x1
     const int top = static_cast<int>(std::max<std::int64_t>(y0, 0));
     const int right = static_cast<int>(std::min<std::int64_t>(x1, work.Width()));
     const int bottom = static_cast<int>(std::min<std::int64_t>(y1, work.Height()));
+    if (left >= right) return;  // wholly beside the picture
     for (int y = top; y < bottom; ++y) std::fill(work.PixelRow(y) + left, work.PixelRow(y) + right, p);
 }
 
@@ -72,32 +70,45 @@ void Mosaic(TFastDIB& work, const TFastDIB& source, int n) {
     }
 }
 
+namespace {
+
+// The disc inscribed in the n x n square at (x0, y0): the pixels whose
+// centres lie within it, (2i + 1 - n)^2 + (2j + 1 - n)^2 <= n^2 in whole
+// numbers, so it is symmetric and never leaves the square.  (The toolkit's
+// aliased ellipses of a few pixels fill nearly their whole square.)
+void FillDisc(TFastDIB& target, int x0, int y0, int n, TPixel24 p) {
+    const std::int64_t nn = static_cast<std::int64_t>(n) * n;
+    for (int j = 0; j < n; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= target.Height()) continue;
+        const std::int64_t dy = 2 * j + 1 - n;
+        TPixel24* row = target.PixelRow(y);
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            const std::int64_t dx = 2 * i + 1 - n;
+            if (x >= 0 && x < target.Width() && dx * dx + dy * dy <= nn) row[x] = p;
+        }
+    }
+}
+
+}  // namespace
+
 void CircleMosaic(TFastDIB& work, int n) {
     const int W = work.Width(), H = work.Height();
     if (!MosaicSizeAccepted(n, W, H)) return;
     // Samples come from `work`, which stays unchanged until the drawing is
     // copied back.
     TFastDIB scratch = work;
-    {
-        QImage view = scratch.View();
-        QPainter painter(&view);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setPen(Qt::NoPen);
-        const auto circle = [&](int x0, int y0, TPixel24 c) {
-            painter.setBrush(QColor(c.r, c.g, c.b));
-            painter.drawEllipse(QRect(x0, y0, n, n));
-        };
-        const int h = n / 2, restW = W % n, restH = H % n;
-        const int cellsX = W / n, cellsY = H / n;
-        for (int r = 0; r < cellsY; ++r) {
-            const int y0 = n * r;
-            for (int k = 0; k < cellsX; ++k) circle(n * k, y0, work.PixelAt(y0 + h, n * k + h));
-            if (restW != 0) circle(W - n, y0, work.PixelAt(y0 + h, W - 1));
-        }
-        if (restH != 0) {
-            for (int k = 0; k < cellsX; ++k) circle(n * k, H - n, work.PixelAt(H - 1, n * k + h));
-            if (restW != 0) circle(W - n, H - n, work.PixelAt(H - 1, W - 1));
-        }
+    const int h = n / 2, restW = W % n, restH = H % n;
+    const int cellsX = W / n, cellsY = H / n;
+    for (int r = 0; r < cellsY; ++r) {
+        const int y0 = n * r;
+        for (int k = 0; k < cellsX; ++k) FillDisc(scratch, n * k, y0, n, work.PixelAt(y0 + h, n * k + h));
+        if (restW != 0) FillDisc(scratch, W - n, y0, n, work.PixelAt(y0 + h, W - 1));
+    }
+    if (restH != 0) {
+        for (int k = 0; k < cellsX; ++k) FillDisc(scratch, n * k, H - n, n, work.PixelAt(H - 1, n * k + h));
+        if (restW != 0) FillDisc(scratch, W - n, H - n, n, work.PixelAt(H - 1, W - 1));
     }
     CopySurface(scratch, work);
 }
