@@ -226,7 +226,8 @@ TEST(ConcentricRects, StepsThatRunOutOfPixelsEndBeforeThatCopy) {
 // --- Spray --------------------------------------------------------------------
 
 TEST(Spray, FollowsTheDrawOrderWithAFixedSeed) {
-    for (const auto& [w, h, amount] : {std::tuple{5, 5, 3}, std::tuple{17, 13, 15}, std::tuple{17, 13, 250}}) {
+    for (const auto& [w, h, amount] : {std::tuple{5, 5, 3}, std::tuple{17, 13, 15}, std::tuple{17, 13, 250},
+                                         std::tuple{5, 5, 1073741824}}) {
         const TFastDIB src = Busy(w, h);
         TFastDIB pic(w, h);
         TRandom random;
