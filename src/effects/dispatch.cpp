@@ -12,6 +12,7 @@
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "gradients/gradient_designer.h"
+#include "effects/mosaic_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/relief_commands.h"
 #include "effects/warp_commands.h"
@@ -43,7 +44,11 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {19, &FishEyeRoutine},
     {20, &CircularRoutine},
     {21, &AstroidRoutine},
+    {22, &ConcentricRectsRoutine},
+    {23, &MosaicRoutine},
+    {24, &CircleMosaicRoutine},
     {25, &ColorNoiseRoutine},
+    {26, &SprayRoutine},
     {27, &VornSwizzleRoutine},
     {28, &MapTextureRoutine},
     {29, &MarbleRoutine},
@@ -63,6 +68,10 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {43, &RotateAngleRoutine},
     {44, &RotateSeamlessRoutine},
     {48, &DrawGradientRoutine},
+    {46, &CycloidMosaicRoutine},
+    {47, &GradientBarsRoutine},
+    {49, &MergeGradientRoutine},
+    {50, &MergeBufferRoutine},
     {51, &ButtonizeRoutine},
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},

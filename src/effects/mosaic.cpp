@@ -1,0 +1,212 @@
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include "effects/mosaic.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "core/pixel_math.h"
+#include "effects/geometry.h"
+
+namespace {
+
+std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range) {
+    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) +
+           " cannot be used (Range: " + std::string(range) + ").";
+}
+
+// Fills columns x0 .. x1 - 1 and rows y0 .. y1 - 1, clipped to the picture.
+void FillBlock(TFastDIB& work, std::int64_t x0, std::int64_t y0, std::int64_t x1, std::int64_t y1, TPixel24 p) {
+    const int left = static_cast<int>(std::max<std::int64_t>(x0, 0));
+    const int top = static_cast<int>(std::max<std::int64_t>(y0, 0));
+    const int right = static_cast<int>(std::min<std::int64_t>(x1, work.Width()));
+    const int bottom = static_cast<int>(std::min<std::int64_t>(y1, work.Height()));
+    if (left >= right) return;  // wholly beside the picture
+    for (int y = top; y < bottom; ++y) std::fill(work.PixelRow(y) + left, work.PixelRow(y) + right, p);
+}
+
+}  // namespace
+
+int ConcentricRects(TFastDIB& work, int s) {
+    if (s <= 0) return 0;
+    const int W = work.Width(), H = work.Height();
+    TFastDIB copy = work;
+    int copies = 0;
+    // b grows by s each time; 64 bits so a huge step cannot overflow.
+    for (std::int64_t b = s; copy.Width() > W / 2 - s; b += s) {
+        const std::int64_t w = W - 2 * b, h = H - 2 * b;
+        // The next copy would have no pixels: the run ends here.
+        if (w <= 0 || h <= 0) break;
+        if (!SmoothResize(copy, static_cast<int>(w), static_cast<int>(h), true)) break;
+        copy.PaintTo(work, static_cast<int>((W - w) / 2), static_cast<int>((H - h) / 2));
+        ++copies;
+    }
+    return copies;
+}
+
+bool MosaicSizeAccepted(int n, int width, int height) { return n >= 2 && n <= width / 2 && n <= height / 2; }
+
+void Mosaic(TFastDIB& work, const TFastDIB& source, int n) {
+    const int W = work.Width(), H = work.Height();
+    if (!MosaicSizeAccepted(n, W, H)) return;
+    const int h = n / 2, restW = W % n, restH = H % n;
+    const int cellsX = W / n, cellsY = H / n;
+    for (int r = 0; r < cellsY; ++r) {
+        const int y0 = n * r;
+        for (int k = 0; k < cellsX; ++k) {
+            const int x0 = n * k;
+            FillBlock(work, x0, y0, x0 + n, y0 + n, source.PixelAt(y0 + h, x0 + h));
+        }
+        if (restW != 0) FillBlock(work, W - restW, y0, W, y0 + n, source.PixelAt(y0 + h, W - 1));
+    }
+    if (restH != 0) {
+        for (int k = 0; k < cellsX; ++k) {
+            const int x0 = n * k;
+            FillBlock(work, x0, H - restH, x0 + n, H, source.PixelAt(H - 1, x0 + h));
+        }
+        if (restW != 0) FillBlock(work, W - restW, H - restH, W, H, source.PixelAt(H - 1, W - 1));
+    }
+}
+
+namespace {
+
+// The disc inscribed in the n x n square at (x0, y0): the pixels whose
+// centres lie within it, (2i + 1 - n)^2 + (2j + 1 - n)^2 <= n^2 in whole
+// numbers, so it is symmetric and never leaves the square.  (The toolkit's
+// aliased ellipses of a few pixels fill nearly their whole square.)
+void FillDisc(TFastDIB& target, int x0, int y0, int n, TPixel24 p) {
+    const std::int64_t nn = static_cast<std::int64_t>(n) * n;
+    for (int j = 0; j < n; ++j) {
+        const int y = y0 + j;
+        if (y < 0 || y >= target.Height()) continue;
+        const std::int64_t dy = 2 * j + 1 - n;
+        TPixel24* row = target.PixelRow(y);
+        for (int i = 0; i < n; ++i) {
+            const int x = x0 + i;
+            const std::int64_t dx = 2 * i + 1 - n;
+            if (x >= 0 && x < target.Width() && dx * dx + dy * dy <= nn) row[x] = p;
+        }
+    }
+}
+
+}  // namespace
+
+void CircleMosaic(TFastDIB& work, int n) {
+    const int W = work.Width(), H = work.Height();
+    if (!MosaicSizeAccepted(n, W, H)) return;
+    // Samples come from `work`, which stays unchanged until the drawing is
+    // copied back.
+    TFastDIB scratch = work;
+    const int h = n / 2, restW = W % n, restH = H % n;
+    const int cellsX = W / n, cellsY = H / n;
+    for (int r = 0; r < cellsY; ++r) {
+        const int y0 = n * r;
+        for (int k = 0; k < cellsX; ++k) FillDisc(scratch, n * k, y0, n, work.PixelAt(y0 + h, n * k + h));
+        if (restW != 0) FillDisc(scratch, W - n, y0, n, work.PixelAt(y0 + h, W - 1));
+    }
+    if (restH != 0) {
+        for (int k = 0; k < cellsX; ++k) FillDisc(scratch, n * k, H - n, n, work.PixelAt(H - 1, n * k + h));
+        if (restW != 0) FillDisc(scratch, W - n, H - n, n, work.PixelAt(H - 1, W - 1));
+    }
+    CopySurface(scratch, work);
+}
+
+void ScatterPixels(const TFastDIB& source, TFastDIB& target, std::int32_t amount, TRandom& random) {
+    if (SprayError(amount)) return;
+    const int W = target.Width(), H = target.Height();
+    for (int y = 0; y < H; ++y) {
+        TPixel24* out = target.PixelRow(y);
+        for (int x = 0; x < W; ++x) {
+            const std::int32_t d = random.Below(amount);
+            const std::int64_t sx = static_cast<std::int64_t>(x) + d - random.Below(2 * d);
+            const std::int64_t sy = static_cast<std::int64_t>(y) + d - random.Below(2 * d);
+            out[x] = source.PixelAt(WrapIndex(static_cast<int>(sy % H), H), WrapIndex(static_cast<int>(sx % W), W));
+        }
+    }
+}
+
+std::optional<std::string> SprayError(std::int64_t amount) {
+    // d stays below the amount, and 2d must still be a 32-bit draw.
+    if (amount >= 0 && amount <= 1073741824) return std::nullopt;
+    return RangeError("Spray", "Scatterosity", amount, "0 - 1073741824");
+}
+
+void CycloidMosaic(TFastDIB& work, int a) {
+    if (CycloidMosaicError(a)) return;
+    const int cx = work.Width() / 2, cy = work.Height() / 2;
+    std::uint32_t colour = 15761408;  // red 0, green 128, blue 240
+    for (int k = 1; k <= cx / 6; ++k) {
+        const long double kk = k;
+        for (int t = 0; t <= 360; ++t) {
+            const long double tt = t;
+            const long double t7 = (7 * kk * tt) / kk;
+            const std::int64_t X = RoundHalfEven(7 * kk * std::cos(tt) - kk * std::cos(t7) + cx);
+            const std::int64_t Y = RoundHalfEven(7 * kk * std::sin(tt) - kk * std::sin(t7) + cy);
+            // The drawing surface leaves out the right column and bottom row
+            // of a rectangle drawn without an outline.
+            FillBlock(work, X - a, Y - a, X + a - 1, Y + a - 1, PixelOf(colour));
+            colour = (colour + 16) & 0xFFFFFFu;
+        }
+    }
+}
+
+std::optional<std::string> CycloidMosaicError(std::int64_t a) {
+    if (a >= 1 && a <= 2147483647) return std::nullopt;
+    return RangeError("Cycloid Mosaic", "Size of Cell", a, "1 - 2147483647");
+}
+
+void GradientBars(TFastDIB& work, TColor begin, TColor end, int count) {
+    const int W = work.Width(), H = work.Height();
+    if (GradientBarsError(count) || H == 0) return;
+    const int rb = RedOf(begin), gb = GreenOf(begin), bb = BlueOf(begin);
+    const int re = RedOf(end), ge = GreenOf(end), be = BlueOf(end);
+    const long double period = static_cast<long double>(W) / count;
+    TPixel24* row0 = work.PixelRow(0);
+    for (int x = 0; x < W; ++x) {
+        const int t = static_cast<int>(Trunc(std::fabs(std::sin(x / period * std::numbers::pi_v<long double>)) * 255));
+        row0[x] = MakePixel(rb + t * (re - rb) / 255, gb + t * (ge - gb) / 255, bb + t * (be - bb) / 255);
+    }
+    for (int y = 1; y < H; ++y) std::copy(row0, row0 + W, work.PixelRow(y));
+}
+
+std::optional<std::string> GradientBarsError(std::int64_t count) {
+    if (count >= 1 && count <= 2147483647) return std::nullopt;
+    return RangeError("Gradient Bars", "Number of Bars", count, "1 - 2147483647");
+}
+
+MergeWeights MergeWeightsOf(int percent) {
+    const float second = static_cast<float>(percent / 100.0L);
+    const float work = static_cast<float>(1.0L - second);
+    return {second, work};
+}
+
+void BlendPictures(TFastDIB& work, const TFastDIB& scaled, int percent) {
+    const int W = work.Width(), H = work.Height();
+    if (scaled.Width() != W || scaled.Height() != H) return;
+    const MergeWeights m = MergeWeightsOf(percent);
+    const double ws = m.second, ww = m.work;
+    // Each pixel reads only its own position of the two pictures.
+    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y != rows.end(); ++y) {
+            std::uint8_t* out = work.Row(y);
+            const std::uint8_t* in = scaled.Row(y);
+            for (int i = 0; i < 3 * W; ++i)
+                out[i] = static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(ws * in[i] + ww * out[i]))));
+        }
+    });
+}
+
+bool MergePicture(TFastDIB& work, const TFastDIB& second, TFastDIB& scaled, int percent) {
+    const int W = work.Width(), H = work.Height();
+    if (second.Empty() || &second == &scaled || !scaled.Allocate(W, H)) return false;
+    second.StretchTo(scaled, 0, 0, W, H);
+    BlendPictures(work, scaled, percent);
+    return true;
+}
+
+std::optional<std::string> MergeError(std::string_view effect, std::string_view label, std::int64_t percent) {
+    if (percent >= 0 && percent <= 100) return std::nullopt;
+    return RangeError(effect, label, percent, "0 - 100");
+}

@@ -1,0 +1,110 @@
+#include "effects/mosaic_commands.h"
+
+#include "gradients/gradient_designer.h"
+
+#include "document/working_document.h"
+#include "effects/mosaic.h"
+
+namespace {
+
+bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
+    if (!error) return false;
+    doc.host().ShowError(*error);
+    return true;
+}
+
+}  // namespace
+
+bool ConcentricRectsRoutine(WorkingDocument& doc) {
+    const std::int32_t s = doc.Params.EffectVals[22];
+    if (s <= 0) return true;  // no copies: nothing changes, no snapshot
+    doc.BeginChange();
+    ConcentricRects(doc.WorkImage, s);
+    doc.EndChange();
+    return true;
+}
+
+bool MosaicRoutine(WorkingDocument& doc) {
+    const std::int32_t n = doc.Params.EffectVals[23];
+    if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
+    doc.BeginChange();
+    CopySurface(doc.WorkImage, doc.PreviewImage);
+    Mosaic(doc.WorkImage, doc.PreviewImage, n);
+    doc.EndChange();
+    return true;
+}
+
+bool CircleMosaicRoutine(WorkingDocument& doc) {
+    const std::int32_t n = doc.Params.EffectVals[24];
+    if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
+    doc.BeginChange();
+    CircleMosaic(doc.WorkImage, n);
+    doc.EndChange();
+    return true;
+}
+
+bool SprayRoutine(WorkingDocument& doc) {
+    const std::int32_t amount = doc.Params.EffectVals[26];
+    if (Refused(doc, SprayError(amount))) return false;
+    doc.BeginChange();
+    CopySurface(doc.WorkImage, doc.PreviewImage);
+    ScatterPixels(doc.PreviewImage, doc.WorkImage, amount, doc.Random);
+    doc.EndChange();
+    return true;
+}
+
+bool CycloidMosaicRoutine(WorkingDocument& doc) {
+    const std::int32_t a = doc.Params.EffectVals[46];
+    if (Refused(doc, CycloidMosaicError(a))) return false;
+    doc.BeginChange();
+    CycloidMosaic(doc.WorkImage, a);
+    doc.EndChange();
+    return true;
+}
+
+bool GradientBarsRoutine(WorkingDocument& doc) {
+    const std::int32_t count = doc.Params.EffectVals[47];
+    if (Refused(doc, GradientBarsError(count))) return false;
+    doc.BeginChange();
+    GradientBars(doc.WorkImage, doc.Gradient.hGrad.BeginColor(), doc.Gradient.hGrad.EndColor(), count);
+    doc.EndChange();
+    return true;
+}
+
+namespace {
+
+// Blends `second` into the work image as one apply cycle.  The scaled copy's
+// memory is had before the snapshot, so a failure leaves no undo step.
+bool RunMerge(WorkingDocument& doc, const TFastDIB& second, std::string_view effect, int percent) {
+    if (!doc.PreviewImage.Allocate(doc.WorkImage.Width(), doc.WorkImage.Height())) {
+        doc.host().ShowError(std::string(effect) + ": not enough memory for the scaled picture.");
+        return false;
+    }
+    doc.BeginChange();
+    MergePicture(doc.WorkImage, second, doc.PreviewImage, percent);
+    doc.EndChange();
+    return true;
+}
+
+}  // namespace
+
+bool MergeGradientRoutine(WorkingDocument& doc) {
+    const std::int32_t p = doc.Params.EffectVals[49];
+    if (Refused(doc, MergeError("Merge Gradient", "% of Gradient", p))) return false;
+    const TFastDIB& gradient = CurrentGradient(doc);
+    if (gradient.Empty()) {
+        doc.host().ShowError("Merge Gradient: there is no gradient yet; design one first.");
+        return false;
+    }
+    return RunMerge(doc, gradient, "Merge Gradient", p);
+}
+
+bool MergeBufferRoutine(WorkingDocument& doc) {
+    const std::int32_t p = doc.Params.EffectVals[50];
+    if (Refused(doc, MergeError("Merge Buffer", "% of Buffer", p))) return false;
+    if (doc.BufferImage.Empty()) {
+        doc.host().ShowError("Merge Buffer: the buffer holds no picture; copy one to the buffer first.");
+        return false;
+    }
+    return RunMerge(doc, doc.BufferImage, "Merge Buffer", p);
+}
