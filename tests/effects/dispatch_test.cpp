@@ -524,9 +524,10 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
 
 TEST(Dispatch, TheWiredEffects) {
     // The effects whose algorithms exist; every other one is unavailable.
-    const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16,
+    const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                  17, 18, 19, 20, 21, 25, 27, 30, 31, 32, 33, 34, 35, 36, 37, 38,
-                                 39, 40, 41, 42, 43, 44, 51, 57, 58, 61, 62, 63, 64, 65};
+                                 39, 40, 41, 42, 43, 44, 51, 53, 54, 55, 56, 57, 58, 59, 60, 61,
+                                 62, 63, 64, 65};
     for (int n = 0; n < kEffectCount; ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;
