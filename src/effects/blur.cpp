@@ -33,6 +33,18 @@ std::uint8_t TruncateSum(double s) {
     return static_cast<std::uint8_t>(s);
 }
 
+// Sums are kept for this many bytes of a row at a time, so they stay in the
+// first-level cache while the kernel's terms are added.
+constexpr std::size_t kChunk = 384;
+
+// Nearest integer, halves to even, of |v| < 2^51 in the default rounding
+// mode: adding 1.5 x 2^52 leaves no fraction bits.  The same as nearbyint,
+// without the library call, so the loops around it vectorise.
+inline double NearestEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
 std::size_t Area(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
 
 }  // namespace
@@ -94,27 +106,33 @@ void GBlur(TFastDIB& bitmap, double radius) {
             const int x = std::clamp(i - k, 0, W - 1);
             for (int c = 0; c < 3; ++c) padded[3 * static_cast<std::size_t>(i) + c] = src[3 * x + c];
         }
-        std::vector<double> acc(rowBytes, 0.0);
-        for (int n = -k; n <= k; ++n) {
-            // pixel x - n sits at padded index x - n + k
-            const double wn = w[n + k];
-            const double* p = padded.data() + 3 * static_cast<std::size_t>(k - n);
-            for (std::size_t i = 0; i < rowBytes; ++i) acc[i] += wn * p[i];
-        }
         std::uint8_t* dst = across.Row(y);
-        for (std::size_t i = 0; i < rowBytes; ++i) dst[i] = TruncateSum(acc[i]);
+        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
+            const std::size_t len = std::min(kChunk, rowBytes - i0);
+            double acc[kChunk] = {};
+            for (int n = -k; n <= k; ++n) {
+                // pixel x - n sits at padded index x - n + k
+                const double wn = w[n + k];
+                const double* p = padded.data() + i0 + 3 * static_cast<std::size_t>(k - n);
+                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
+            }
+            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
+        }
     });
 
     // Vertical pass: output row y sums rows clamp(y - n) of the copy.
     ForRows(H, [&](int y) {
-        std::vector<double> acc(rowBytes, 0.0);
-        for (int n = -k; n <= k; ++n) {
-            const double wn = w[n + k];
-            const std::uint8_t* p = across.Row(std::clamp(y - n, 0, H - 1));
-            for (std::size_t i = 0; i < rowBytes; ++i) acc[i] += wn * p[i];
-        }
         std::uint8_t* dst = bitmap.Row(y);
-        for (std::size_t i = 0; i < rowBytes; ++i) dst[i] = TruncateSum(acc[i]);
+        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
+            const std::size_t len = std::min(kChunk, rowBytes - i0);
+            double acc[kChunk] = {};
+            for (int n = -k; n <= k; ++n) {
+                const double wn = w[n + k];
+                const std::uint8_t* p = across.Row(std::clamp(y - n, 0, H - 1)) + i0;
+                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
+            }
+            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
+        }
     });
 }
 
@@ -218,13 +236,17 @@ void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
             const std::uint8_t* before = preview.Row(y);
             const float* wr = w.data() + Area(W, y);
             const float* cr = cw.data() + Area(W, y);
+            // w + (1 - w) may exceed 1 by a rounding step, never enough to
+            // round past 255, so no clamp is needed.
             for (int x = 0; x < W; ++x) {
                 const double keep = wr[x], take = cr[x];
-                for (int c = 0; c < 3; ++c) {
-                    const int i = 3 * x + c;
-                    const double v = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
-                    out[i] = static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v))));
-                }
+                const int i = 3 * x;
+                const double v0 = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
+                const double v1 = static_cast<double>(out[i + 1]) * take + static_cast<double>(before[i + 1]) * keep;
+                const double v2 = static_cast<double>(out[i + 2]) * take + static_cast<double>(before[i + 2]) * keep;
+                out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v0)));
+                out[i + 1] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v1)));
+                out[i + 2] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v2)));
             }
         });
         work.PaintTo(preview, 0, 0);
@@ -265,10 +287,26 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
             vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
     });
     CopySurface(target, temp);
+    // The positions are extended precision by definition.  With amounts and
+    // sizes below 2^16 double gives the same exact sums: v is a multiple of
+    // 2^-31, a x v (40 bits) is exact, and y + a + a x v, below 2^18, needs
+    // at most 49 bits.
+    const auto small = [](std::int64_t n) { return n > -65536 && n < 65536; };
+    const bool exactInDouble = small(a) && small(b) && W < 65536 && H < 65536;
     // Every pixel reads the unchanged copy, so rows may run in any order.
     ForRows(H, [&](int y) {
         TPixel24* out = target.PixelRow(y);
         const float* vr = v.data() + Area(W, y);
+        if (exactInDouble) {
+            const double ya = static_cast<double>(y) + a;
+            for (int x = 0; x < W; ++x) {
+                const double m = vr[x];
+                const auto row = static_cast<std::int64_t>(NearestEven(ya + a * m));
+                const auto col = static_cast<std::int64_t>(NearestEven(static_cast<double>(x) + b + b * m));
+                out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));
+            }
+            return;
+        }
         for (int x = 0; x < W; ++x) {
             const long double m = vr[x];
             const std::int64_t row = RoundHalfEven(static_cast<long double>(y) + a + a * m);
