@@ -8,6 +8,7 @@
 #include "document/working_document.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
+#include "effects/blur_commands.h"
 #include "effects/colour_commands.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
@@ -36,6 +37,7 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {10, &FixedFilterRoutine<10>},
     {11, &FixedFilterRoutine<11>},
     {12, &FixedFilterRoutine<12>},
+    {13, &GaussianBlurRoutine},
     {14, &DesignYourOwnCommand},
     {15, &SineWaveUDRoutine},
     {16, &SineWaveLRRoutine},
@@ -73,8 +75,14 @@ const std::pair<int, EffectRoutine> kRoutines[] = {
     {49, &MergeGradientRoutine},
     {50, &MergeBufferRoutine},
     {51, &ButtonizeRoutine},
+    {53, &StretchBlurBufferRoutine},
+    {54, &StretchBlurSelfRoutine},
+    {55, &WaterBufferRoutine},
+    {56, &WaterSelfRoutine},
     {57, &SuperNovaRoutine},
     {58, &HeightMapRoutine},
+    {59, &SplitBlurRoutine},
+    {60, &SplitGaussRoutine},
     {61, &TraceRoutine},
     {52, &PlasmaCloudRoutine},
     {62, &RippleToothRoutine},

@@ -525,11 +525,10 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
 }
 
 TEST(Dispatch, TheWiredEffects) {
-    // The effects whose algorithms exist; every other one is unavailable.
-    const std::set<int> built = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 14, 15, 16, 17, 18,
-                                 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36,
-                                 37, 38, 39, 40, 41, 42, 43, 44, 46, 47, 48, 49, 50, 51, 52, 57, 58, 61,
-                                 62, 63, 64, 65};
+    // Every effect has its routine but Scroll, whose scroll bars do the work.
+    std::set<int> built;
+    for (int n = 0; n < kEffectCount; ++n)
+        if (n != 45) built.insert(n);
     for (int n = 0; n < kEffectCount; ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;

@@ -1,0 +1,318 @@
+#include "effects/blur.h"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/pixel_math.h"
+#include "effects/geometry.h"
+#include "effects/seamless.h"
+
+namespace {
+
+template <class Body>
+void ForRows(int height, Body body) {
+    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
+    });
+}
+
+// i mod n in 0..n-1 for any 64-bit i.
+int Wrap64(std::int64_t i, int n) {
+    if (i >= 0 && i < n) return static_cast<int>(i);
+    const std::int64_t m = i % n;
+    return static_cast<int>(m < 0 ? m + n : m);
+}
+
+std::uint8_t TruncateSum(double s) {
+    if (s < 0) return 0;
+    if (s >= 255) return 255;
+    return static_cast<std::uint8_t>(s);
+}
+
+// Sums are kept for this many bytes of a row at a time, so they stay in the
+// first-level cache while the kernel's terms are added.
+constexpr std::size_t kChunk = 384;
+
+// Nearest integer, halves to even, of |v| < 2^51 in the default rounding
+// mode: adding 1.5 x 2^52 leaves no fraction bits.  The same as nearbyint,
+// without the library call, so the loops around it vectorise.
+inline double NearestEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
+std::size_t Area(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+
+}  // namespace
+
+// --- Gaussian Blur -------------------------------------------------------------
+
+GaussKernel MakeGaussKernel(double radius) {
+    GaussKernel g;
+    if (radius == 0 || !std::isfinite(radius)) {  // no spread: the identity
+        g.k = 0;
+        g.weight[10] = 1.0f;
+        return g;
+    }
+    const long double rho = radius;
+    for (int j = -10; j <= 10; ++j) {
+        const long double q = j / rho;
+        g.weight[static_cast<std::size_t>(j + 10)] = static_cast<float>(std::exp(-(q * q) / 2.0L));
+    }
+    double sum = 0;
+    for (float w : g.weight) sum += w;
+    for (float& w : g.weight) w = static_cast<float>(w / sum);
+    // Cut the tails while what they hold stays below one step of the
+    // largest channel value (1 / 510 = 1 / (2 x 255)).
+    int k = 10;
+    double t = 0;
+    while (t < 1.0 / 510 && k > 1) {
+        t += 2.0 * g.At(k);
+        --k;
+    }
+    g.k = k;
+    double kept = 0;
+    for (int j = -k; j <= k; ++j) kept += g.At(j);
+    for (int j = -k; j <= k; ++j) {
+        float& w = g.weight[static_cast<std::size_t>(j + 10)];
+        w = static_cast<float>(w / kept);
+    }
+    return g;
+}
+
+void GBlur(TFastDIB& bitmap, double radius) {
+    const int W = bitmap.Width(), H = bitmap.Height();
+    if (bitmap.Empty()) return;
+    const GaussKernel g = MakeGaussKernel(radius);
+    const int k = g.k;
+    double w[21];
+    for (int n = -k; n <= k; ++n) w[n + k] = g.At(n);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+
+    // Horizontal pass into a copy, so the vertical pass reads unchanged rows.
+    // Each sum keeps the order n = -k..k, so splitting rows or vectorising
+    // across the bytes of a row does not change a result.
+    TFastDIB across(W, H);
+    if (across.Empty()) return;
+    ForRows(H, [&](int y) {
+        // The row as doubles with k edge pixels repeated on either side.
+        std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
+        const std::uint8_t* src = bitmap.Row(y);
+        for (int i = 0; i < W + 2 * k; ++i) {
+            const int x = std::clamp(i - k, 0, W - 1);
+            for (int c = 0; c < 3; ++c) padded[3 * static_cast<std::size_t>(i) + c] = src[3 * x + c];
+        }
+        std::uint8_t* dst = across.Row(y);
+        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
+            const std::size_t len = std::min(kChunk, rowBytes - i0);
+            double acc[kChunk] = {};
+            for (int n = -k; n <= k; ++n) {
+                // pixel x - n sits at padded index x - n + k
+                const double wn = w[n + k];
+                const double* p = padded.data() + i0 + 3 * static_cast<std::size_t>(k - n);
+                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
+            }
+            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
+        }
+    });
+
+    // Vertical pass: output row y sums rows clamp(y - n) of the copy.
+    ForRows(H, [&](int y) {
+        std::uint8_t* dst = bitmap.Row(y);
+        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
+            const std::size_t len = std::min(kChunk, rowBytes - i0);
+            double acc[kChunk] = {};
+            for (int n = -k; n <= k; ++n) {
+                const double wn = w[n + k];
+                const std::uint8_t* p = across.Row(std::clamp(y - n, 0, H - 1)) + i0;
+                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
+            }
+            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
+        }
+    });
+}
+
+std::optional<std::string> GaussianBlurError(std::int32_t r) {
+    if (r >= 0) return std::nullopt;
+    return "Gaussian Blur: Blurriness " + std::to_string(r) + " cannot be used (Range: 0 or more).";
+}
+
+int GaussFrameWidth(std::int32_t r) { return r >= 9 ? 10 : r + 1; }
+
+void FillWrapFrame(const TFastDIB& image, TFastDIB& frame, int F) {
+    const int W = image.Width(), H = image.Height();
+    if (image.Empty()) return;
+    const int FW = frame.Width(), FH = frame.Height();
+    ForRows(FH, [&](int j) {
+        const TPixel24* src = image.PixelRow(Wrap64(static_cast<std::int64_t>(j) - F, H));
+        TPixel24* dst = frame.PixelRow(j);
+        for (int i = 0; i < FW; ++i) dst[i] = src[Wrap64(static_cast<std::int64_t>(i) - F, W)];
+    });
+}
+
+bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
+    if (GaussianBlurError(r)) return false;
+    const int W = work.Width(), H = work.Height();
+    if (work.Empty()) return true;
+    const int F = GaussFrameWidth(r);
+    if (!frame.Allocate(W + 2 * F, H + 2 * F)) return false;
+    FillWrapFrame(work, frame, F);
+    GBlur(frame, static_cast<double>(r) + 1.0);
+    frame.PaintRectTo(work, 0, 0, W, H, F, F);
+    return true;
+}
+
+// --- Split Blur ------------------------------------------------------------------
+
+void SplitBlur(TFastDIB& image, std::int32_t s) {
+    const int W = image.Width(), H = image.Height();
+    if (image.Empty()) return;
+    const int sx = Wrap64(s, W), sy = Wrap64(s, H);
+    if (sx == 0 && sy == 0) return;  // four copies of the pixel itself
+    // Serial and in place: later pixels read the ones already replaced.
+    for (int y = 0; y < H; ++y) {
+        const TPixel24* up = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) - sy, H));
+        const TPixel24* down = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) + sy, H));
+        TPixel24* row = image.PixelRow(y);
+        for (int x = 0; x < W; ++x) {
+            const int xl = Wrap64(static_cast<std::int64_t>(x) - sx, W);
+            const int xr = Wrap64(static_cast<std::int64_t>(x) + sx, W);
+            const TPixel24 p1 = up[xl], p2 = up[xr], p3 = down[xl], p4 = down[xr];
+            row[x] = TPixel24{static_cast<std::uint8_t>((p1.b + p2.b + p3.b + p4.b) >> 2),
+                              static_cast<std::uint8_t>((p1.g + p2.g + p3.g + p4.g) >> 2),
+                              static_cast<std::uint8_t>((p1.r + p2.r + p3.r + p4.r) >> 2)};
+        }
+    }
+}
+
+void SplitGauss(TFastDIB& image, std::int32_t n) {
+    for (std::int32_t s = n; s >= 0; --s) SplitBlur(image, s);
+}
+
+// --- StretchBlur -----------------------------------------------------------------
+
+void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement) {
+    const int W = source.Width(), H = source.Height();
+    w.resize(Area(W, H));
+    complement.resize(Area(W, H));
+    ForRows(H, [&](int y) {
+        const TPixel24* row = source.PixelRow(y);
+        float* wr = w.data() + Area(W, y);
+        float* cr = complement.data() + Area(W, y);
+        for (int x = 0; x < W; ++x) {
+            const float v = static_cast<float>(row[x].r + row[x].g + row[x].b) / 765.0f;
+            wr[x] = v;
+            cr[x] = 1.0f - v;
+        }
+    });
+}
+
+void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                 std::int32_t count) {
+    if (dx == 0 && dy == 0) return;
+    const int W = work.Width(), H = work.Height();
+    if (work.Empty()) return;
+    if (!preview.Allocate(W, H)) return;
+    if (buffer)
+        buffer->StretchTo(preview, 0, 0, W, H);
+    else
+        work.PaintTo(preview, 0, 0);
+    std::vector<float> w, cw;
+    BuildBrightnessMap(preview, w, cw);
+    work.PaintTo(preview, 0, 0);
+    if (count < 1) return;  // nothing blended, so nothing to shift back
+    for (std::int32_t rep = 0; rep < count; ++rep) {
+        WrapShift(work, dx, dy);
+        // The blend is extended precision in the definition; double gives
+        // the same exact value: a channel (8 bits) times a float in 2^-10..1
+        // is exact, both products are multiples of 2^-33 and their sum is
+        // below 2^9, which fits 53 bits.  (w = 0 or 1 - w = 0 add nothing.)
+        ForRows(H, [&](int y) {
+            std::uint8_t* out = work.Row(y);
+            const std::uint8_t* before = preview.Row(y);
+            const float* wr = w.data() + Area(W, y);
+            const float* cr = cw.data() + Area(W, y);
+            // w + (1 - w) may exceed 1 by a rounding step, never enough to
+            // round past 255, so no clamp is needed.
+            for (int x = 0; x < W; ++x) {
+                const double keep = wr[x], take = cr[x];
+                const int i = 3 * x;
+                const double v0 = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
+                const double v1 = static_cast<double>(out[i + 1]) * take + static_cast<double>(before[i + 1]) * keep;
+                const double v2 = static_cast<double>(out[i + 2]) * take + static_cast<double>(before[i + 2]) * keep;
+                out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v0)));
+                out[i + 1] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v1)));
+                out[i + 2] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v2)));
+            }
+        });
+        work.PaintTo(preview, 0, 0);
+        if (!buffer) BuildBrightnessMap(preview, w, cw);
+    }
+    const std::int64_t total = static_cast<std::int64_t>(count);
+    WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+}
+
+// --- Water -------------------------------------------------------------------------
+
+std::optional<std::string> WaterMapError(const TFastDIB& map, int width, int height) {
+    if (map.Empty()) return std::string("Water: the buffer holds no picture.");
+    if (map.Width() == width && map.Height() == height) return std::nullopt;
+    if (map.Width() < 2 || map.Height() < 2)
+        return "Water: the buffer's picture of " + std::to_string(map.Width()) + " x " +
+               std::to_string(map.Height()) + " pixels cannot be resized to " + std::to_string(width) + " x " +
+               std::to_string(height) + " (it needs at least 2 x 2 pixels).";
+    return std::nullopt;
+}
+
+bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b) {
+    const int W = target.Width(), H = target.Height();
+    if (target.Empty()) return true;
+    if (WaterMapError(map, W, H)) return false;
+    TFastDIB temp;
+    if (map.Width() == W && map.Height() == H) {
+        CopySurface(map, temp);
+    } else {
+        if (!SmoothResizeTo(map, temp, W, H, false)) return false;
+    }
+    if (temp.Empty()) return false;
+    std::vector<float> v(Area(W, H));
+    ForRows(H, [&](int y) {
+        const TPixel24* row = temp.PixelRow(y);
+        float* vr = v.data() + Area(W, y);
+        for (int x = 0; x < W; ++x)
+            vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
+    });
+    CopySurface(target, temp);
+    // The positions are extended precision by definition.  With amounts and
+    // sizes below 2^16 double gives the same exact sums: v is a multiple of
+    // 2^-31, a x v (40 bits) is exact, and y + a + a x v, below 2^18, needs
+    // at most 49 bits.
+    const auto small = [](std::int64_t n) { return n > -65536 && n < 65536; };
+    const bool exactInDouble = small(a) && small(b) && W < 65536 && H < 65536;
+    // Every pixel reads the unchanged copy, so rows may run in any order.
+    ForRows(H, [&](int y) {
+        TPixel24* out = target.PixelRow(y);
+        const float* vr = v.data() + Area(W, y);
+        if (exactInDouble) {
+            const double ya = static_cast<double>(y) + a;
+            for (int x = 0; x < W; ++x) {
+                const double m = vr[x];
+                const auto row = static_cast<std::int64_t>(NearestEven(ya + a * m));
+                const auto col = static_cast<std::int64_t>(NearestEven(static_cast<double>(x) + b + b * m));
+                out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));
+            }
+            return;
+        }
+        for (int x = 0; x < W; ++x) {
+            const long double m = vr[x];
+            const std::int64_t row = RoundHalfEven(static_cast<long double>(y) + a + a * m);
+            const std::int64_t col = RoundHalfEven(static_cast<long double>(x) + b + b * m);
+            out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));
+        }
+    });
+    return true;
+}

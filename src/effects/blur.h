@@ -1,0 +1,79 @@
+#pragma once
+// The blurs that reach beyond a 3 x 3 kernel: the seamless Gaussian blur,
+// the in-place split blurs, StretchBlur (wrap-around shifts blended through
+// a brightness map) and Water (a displacement that grows with a height map).
+// Each changes the work surface in place; the scratch surfaces they are
+// given are overwritten.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/fast_dib.h"
+
+// Weights -10..+10 in single precision; only -k..+k are used.
+struct GaussKernel {
+    int k = 0;
+    std::array<float, 21> weight{};
+    float At(int j) const { return weight[static_cast<std::size_t>(j + 10)]; }
+};
+
+// exp(-(j / radius)^2 / 2) in extended precision stored as float, normalised
+// over all 21 (sums in double), trimmed while the cut tails stay below
+// 1 / 510, and normalised again over -k..k.  radius 1 gives k = 2, 2 gives
+// 5, 3 gives 8, and 4 or more 9.  The radius must be nonzero.
+GaussKernel MakeGaussKernel(double radius);
+
+// The separable blur of the whole surface: a horizontal pass, then a
+// vertical one, each summing weight x channel in double and truncating into
+// 0..255; indices past an edge repeat the edge pixel (no wrap).  The radius
+// must be nonzero.
+void GBlur(TFastDIB& bitmap, double radius);
+
+// The refusal of a Gaussian Blur value: below 0 the radius r + 1 is 0 or
+// less and the kernel is undefined.
+std::optional<std::string> GaussianBlurError(std::int32_t r);
+// The width of the wrap frame for blurriness r: r + 1, but never more than
+// 10, since the kernel reaches at most 9 pixels and a wider frame could not
+// change the result.
+int GaussFrameWidth(std::int32_t r);
+// Fills `frame` (sized W + 2F by H + 2F) with the picture wrapped around:
+// frame (i, j) = image ((i - F) mod W, (j - F) mod H).
+void FillWrapFrame(const TFastDIB& image, TFastDIB& frame, int F);
+// Gaussian Blur with blurriness r >= 0: the picture in a wrap frame in
+// `frame`, GBlur with radius r + 1, the centre copied back, so the blur
+// runs across the tile edges.  False, nothing changed, when r is refused
+// or the frame's memory cannot be had.
+bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r);
+
+// Each channel := (P1 + P2 + P3 + P4) >> 2 of the pixels s up/down and
+// left/right diagonally, with wrap-around, in place in raster order, so
+// pixels already replaced feed the later ones.  s and -s give the same;
+// an offset that is a multiple of both sizes changes nothing.
+void SplitBlur(TFastDIB& image, std::int32_t s);
+// SplitBlur with n, n - 1, ..., 0; nothing for a negative n.
+void SplitGauss(TFastDIB& image, std::int32_t n);
+
+// w = (R + G + B) / 765 and 1 - w per pixel, single precision, row-major.
+void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement);
+// StretchBlur: `count` times, shift the work picture by dx columns left and
+// dy rows up with wrap-around and blend it with the state before the shift,
+// work x (1 - w) + before x w, rounded half to even; then shift back by half
+// the total.  The map is `buffer` stretched to the picture (nearest
+// neighbour), or with a null buffer the picture itself, rebuilt after every
+// repetition.  `preview` is scratch.  Nothing happens when dx and dy are 0;
+// a count below 1 blends nothing and shifts nothing.
+void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                 std::int32_t count);
+
+// Why `map` cannot serve as the height map of a width x height picture:
+// it is empty, or it has another size and is too small to resample.
+std::optional<std::string> WaterMapError(const TFastDIB& map, int width, int height);
+// Water: target (x, y) := old target (x + b + b v, y + a + a v), the sums
+// in extended precision rounded half to even and wrapped, where
+// v = max(R, G, B) / 255 of the map (resampled to the target's size when it
+// differs).  `map` may be the target itself.  False, nothing changed, on a
+// map refused above or when memory is short.
+bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b);
