@@ -15,6 +15,7 @@ class FilterModel;
 class SizerModel;
 class GifTransparencyModel;
 class JpegQualityModel;
+class MultiGradientModel;
 
 class Host {
 public:
@@ -90,4 +91,7 @@ public:
     virtual bool RunGifDialog(GifTransparencyModel& /*model*/) { return false; }
     // The JPEG quality dialog; true on OK.
     virtual bool RunJpegDialog(JpegQualityModel& /*model*/) { return false; }
+    // The multi-gradient designer on its model; true on OK (the model then
+    // holds the fields, colours and positions).
+    virtual bool RunMultiGradientDialog(MultiGradientModel& /*model*/) { return false; }
 };

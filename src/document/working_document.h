@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "gradients/multi_gradient_model.h"
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
 #include "io/sizer_model.h"
@@ -84,6 +85,9 @@ public:
     // items follow this.  Copy Image to Buffer alone raises its label.
     bool BufferFilled = false;
     bool BufferLabelRaised = false;
+
+    // The multi-gradient designer's state, kept between showings.
+    MultiGradientModel MultiGradient;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

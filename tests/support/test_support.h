@@ -11,6 +11,7 @@
 #include "document/host.h"
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
+#include "gradients/multi_gradient_model.h"
 
 // Records everything the engine tells the user and answers from queues.
 // An empty queue answers "No" / "Cancel".
@@ -94,6 +95,11 @@ public:
         auto answer = Pop(jpegDialogAnswers, std::function<bool(JpegQualityModel&)>{});
         return answer ? answer(model) : false;
     }
+    bool RunMultiGradientDialog(MultiGradientModel& model) override {
+        ++multiGradientShowings;
+        auto answer = Pop(multiGradientAnswers, std::function<bool(MultiGradientModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<std::string> openDialogs, saveDialogs;
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
@@ -104,6 +110,8 @@ public:
     std::deque<std::function<bool(GifTransparencyModel&)>> gifDialogAnswers;
     int jpegDialogShowings = 0;
     std::deque<std::function<bool(JpegQualityModel&)>> jpegDialogAnswers;
+    int multiGradientShowings = 0;
+    std::deque<std::function<bool(MultiGradientModel&)>> multiGradientAnswers;
 
     std::vector<bool> busyCalls;
     int repaints = 0;
