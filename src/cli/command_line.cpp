@@ -54,6 +54,8 @@ const char* const kUsage =
     "  --gradient S,BEGIN,END,ANGLE  the designer's style (0-7 as in its list),\n"
     "                      colours RRGGBB and start angle\n"
     "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
+    "  --multi SIDE,LEFT,RIGHT,LPOS,RPOS  colours and handle positions for multi-gradient\n"
+    "  --multi-size WxH    the size typed into the multi-gradient designer\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 #include <ostream>
+#include <vector>
 
 #include "document/working_document.h"
 #include "core/number_format.h"
@@ -11,6 +12,8 @@
 #include "effects/seamless_commands.h"
 #include "io/new_image.h"
 #include "gradients/gradient_designer.h"
+#include "gradients/generator_commands.h"
+#include "gradients/multi_gradient_model.h"
 
 namespace {
 
@@ -120,6 +123,69 @@ bool PasteGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
     return PasteGradientToImage(doc);
 }
 
+bool ColorWheelNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    return ColorWheelCommand(doc);
+}
+
+bool RainbowNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    return RainbowCommand(doc);
+}
+
+std::vector<std::string> SplitCommas(const std::string& text) {
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = text.find(',', start);
+        parts.push_back(text.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return parts;
+        start = comma + 1;
+    }
+}
+
+// The designer answered from the options: --multi-size types the two
+// fields, --multi picks the colours and places the handles, then OK.
+bool MultiGradientNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+                        std::ostream& err) {
+    return MultiGradientCommand(doc, [&](MultiGradientModel& model) {
+        if (const auto it = options.find("--multi-size"); it != options.end()) {
+            const auto x = it->second.find_first_of("xX");
+            if (x == std::string::npos) {
+                err << "--multi-size needs WxH, e.g. 512x128.\n";
+                return false;
+            }
+            for (const auto& message :
+                 {model.EditWide(it->second.substr(0, x)), model.EditHigh(it->second.substr(x + 1))})
+                if (message) {
+                    err << *message << '\n';
+                    return false;
+                }
+        }
+        if (const auto it = options.find("--multi"); it != options.end()) {
+            const char* const usage =
+                "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
+                "positions, 0 <= LPOS <= RPOS <= the width.\n";
+            const auto parts = SplitCommas(it->second);
+            TColor colours[3]{};
+            if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
+                !ParseHexColour(parts[2], colours[2])) {
+                err << usage;
+                return false;
+            }
+            const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
+            const auto width = ParseInt32(model.WideText());
+            if (!l || !r || *l < 0 || *l > *r || (width && *r > *width)) {
+                err << usage;
+                return false;
+            }
+            model.SetColour(MultiHandle::Side, colours[0]);
+            model.SetColour(MultiHandle::Left, colours[1]);
+            model.SetColour(MultiHandle::Right, colours[2]);
+            model.PlaceHandles(*l, *r);
+        }
+        return true;
+    });
+}
+
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
@@ -136,9 +202,16 @@ const NamedCommand kCommands[] = {
      DesignGradientCommand},
     {"paste-gradient", "the designer's gradient as the whole new picture (256x256 until design-gradient or 48)",
      PasteGradientCommand},
+    {"color-wheel", "Color Wheel: the picture becomes the 256 x 256 hue wheel", ColorWheelNamed},
+    {"multi-gradient",
+     "MultiGradient: a horizontal ramp side-left-right-side at the picture's size or --multi-size WxH; "
+     "--multi SIDE,LEFT,RIGHT,LPOS,RPOS sets the colours (RRGGBB) and positions (default 000000,FF00FF,"
+     "00FFFF,85,170, the handles pulled onto a narrower picture)",
+     MultiGradientNamed},
+    {"rainbow", "Rainbow: the four-corner gradient over the whole picture", RainbowNamed},
 };
 
-const std::string_view kOptions[] = {"--sliders", "--scroll"};
+const std::string_view kOptions[] = {"--sliders", "--scroll", "--multi", "--multi-size"};
 
 }  // namespace
 

@@ -22,6 +22,7 @@ struct PixelSize;
 struct PrintRequest;
 class TextureModel;
 class GradientDesigner;
+class MultiGradientModel;
 
 class Host {
 public:
@@ -125,4 +126,7 @@ public:
     // the hint when it is not empty), enable Paste to Image and Merge with
     // Image, raise the thumbnail's label.
     virtual void GradientReady(const TFastDIB& /*gradient*/, std::string_view /*hint*/) {}
+    // The multi-gradient designer on its model; true on OK (the model then
+    // holds the fields, colours and positions).
+    virtual bool RunMultiGradientDialog(MultiGradientModel& /*model*/) { return false; }
 };

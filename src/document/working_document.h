@@ -18,6 +18,7 @@
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 #include "effects/effect_store.h"
+#include "gradients/multi_gradient_model.h"
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
 #include "io/print_layout.h"
@@ -96,6 +97,9 @@ public:
     // The gradient designer with the current gradient and the main window's
     // thumbnail state; it lives as long as the document.
     GradientDesigner Gradient;
+
+    // The multi-gradient designer's state, kept between showings.
+    MultiGradientModel MultiGradient;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -9,6 +9,7 @@
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
 #include "ui/gradient_dialog.h"
+#include "ui/multi_gradient_dialog.h"
 #include "ui/print_dialog.h"
 #include "ui/texture_dialog.h"
 #include "ui/qt_host_files.h"
@@ -129,4 +130,8 @@ bool QtHost::RunGradientDialog(GradientDesigner& designer, const std::function<v
 
 void QtHost::GradientReady(const TFastDIB& gradient, std::string_view hint) {
     if (onGradientReady) onGradientReady(gradient, hint);
+}
+
+bool QtHost::RunMultiGradientDialog(MultiGradientModel& model) {
+    return multiGradientDialog && multiGradientDialog->Run(model);
 }

@@ -29,6 +29,7 @@ public:
     TfPrint* printDialog = nullptr;
     class TfTexture* textureDialog = nullptr;
     class TfGradient* gradientDialog = nullptr;
+    class TfGradMulti* multiGradientDialog = nullptr;
     std::function<void(const TFastDIB&, std::string_view)> onGradientReady;
     char decimal = '.';
     std::function<void()> onBufferChanged;
@@ -61,6 +62,7 @@ public:
     bool RunTextureDialog(TextureModel& model) override;
     bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
     void GradientReady(const TFastDIB& gradient, std::string_view hint) override;
+    bool RunMultiGradientDialog(MultiGradientModel& model) override;
     bool PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) override;
     bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) override;
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,

@@ -34,6 +34,7 @@
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
+#include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
 #include "io/file_commands.h"
 #include "io/new_image.h"
@@ -48,6 +49,7 @@
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
 #include "ui/gradient_dialog.h"
+#include "ui/multi_gradient_dialog.h"
 #include "ui/texture_dialog.h"
 #include "ui/print_dialog.h"
 #include "ui/jpeg_dialog.h"
@@ -105,6 +107,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.printDialog = new TfPrint(this);
     host_.textureDialog = new TfTexture(this);
     host_.gradientDialog = new TfGradient(this);
+    host_.multiGradientDialog = new TfGradMulti(this);
     host_.onGradientReady = [this](const TFastDIB& gradient, std::string_view hint) {
         imGrad_->SetPicture(gradient);
         imGrad_->setVisible(true);
@@ -281,9 +284,9 @@ void TfVornTile::BuildLayout() {
     // PopMenu: the display's context menu.
     popMenu_ = new QMenu(this);
     popMenu_->setObjectName("PopMenu");
-    AddItem(popMenu_, "ColorWheel1", "Color &Wheel...");
-    AddItem(popMenu_, "MultiGradient1", "&Multi Gradient...");
-    AddItem(popMenu_, "Rainbow1", "&Rainbow...");
+    AddItem(popMenu_, "ColorWheel1", "Color &Wheel", {}, [this] { ColorWheelCommand(*doc_); });
+    AddItem(popMenu_, "MultiGradient1", "&Multi Gradient...", {}, [this] { MultiGradientCommand(*doc_); });
+    AddItem(popMenu_, "Rainbow1", "&Rainbow", {}, [this] { RainbowCommand(*doc_); });
     popMenu_->addSeparator();
     AddItem(popMenu_, "Resize1", "Re&size...", {}, [this] { MenuEffectClick(39); });
     connect(imSine_, &DisplayView::ContextMenuAt, this, [this](const QPoint& at) { popMenu_->popup(at); });

@@ -13,6 +13,7 @@
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
 #include "io/print_layout.h"
+#include "gradients/multi_gradient_model.h"
 
 // Records everything the engine tells the user and answers from queues.
 // An empty queue answers "No" / "Cancel".
@@ -96,6 +97,11 @@ public:
         auto answer = Pop(jpegDialogAnswers, std::function<bool(JpegQualityModel&)>{});
         return answer ? answer(model) : false;
     }
+    bool RunMultiGradientDialog(MultiGradientModel& model) override {
+        ++multiGradientShowings;
+        auto answer = Pop(multiGradientAnswers, std::function<bool(MultiGradientModel&)>{});
+        return answer ? answer(model) : false;
+    }
 
     std::vector<std::string> openDialogs, saveDialogs;
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
@@ -106,6 +112,8 @@ public:
     std::deque<std::function<bool(GifTransparencyModel&)>> gifDialogAnswers;
     int jpegDialogShowings = 0;
     std::deque<std::function<bool(JpegQualityModel&)>> jpegDialogAnswers;
+    int multiGradientShowings = 0;
+    std::deque<std::function<bool(MultiGradientModel&)>> multiGradientAnswers;
 
     // The print dialog: each answer plays the user's actions and returns
     // true for OK; an empty queue cancels.
