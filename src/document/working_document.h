@@ -67,6 +67,10 @@ public:
     TColor TintColour = RGBColour(0, 0, 0);
     // The image size dialog's state, kept between showings.
     SizerModel Sizer;
+    // The Pen menu's choice (0 Normal .. 11 XOR Pen): how free-hand strokes
+    // and lines combine the pen with the picture.  Another value, which only
+    // a settings file can give, checks no item and draws as Normal.
+    int PenMode = 0;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
