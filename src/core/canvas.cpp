@@ -1,6 +1,7 @@
 #include "core/canvas.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -115,7 +116,46 @@ void Canvas::LineTo(int x, int y) {
 void Canvas::Line(int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2) return;
     if (surface_.Empty()) return;
-    Begin().drawLine(x1, y1, x2, y2);
+    if (pen.width <= 1 && pen.style == PenStyle::Solid) ThinLine(x1, y1, x2, y2);
+    else Begin().drawLine(x1, y1, x2, y2);
+}
+
+// QPainter's thin lines always leave out the pixel at their lower-right end,
+// whichever way they run, which would paint the joints of a stroke drawn
+// up or to the left twice.  So one-pixel lines are stepped here from the
+// start, end pixel excluded, with the raster operation applied per pixel.
+void Canvas::ThinLine(int x1, int y1, int x2, int y2) {
+    const long long dx = static_cast<long long>(x2) - x1, dy = static_cast<long long>(y2) - y1;
+    const bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    const long long major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+    const long long steps = std::llabs(major);
+    const long long majorStep = major < 0 ? -1 : 1, minorStep = minor < 0 ? -1 : 1;
+    const long long start = xMajor ? x1 : y1, minorStart = xMajor ? y1 : x1;
+    const long long majorSize = xMajor ? surface_.Width() : surface_.Height();
+    const long long minorSize = xMajor ? surface_.Height() : surface_.Width();
+    // Only the steps whose major coordinate lies in the picture.
+    long long first = 0, last = steps - 1;
+    if (majorStep > 0) {
+        first = std::max(first, -start);
+        last = std::min(last, majorSize - 1 - start);
+    } else {
+        first = std::max(first, start - (majorSize - 1));
+        last = std::min(last, start);
+    }
+    const TPixel24 p = PixelOf(pen.colour);
+    const long long absMinor = std::llabs(minor);
+    for (long long i = first; i <= last; ++i) {
+        // The nearest pixel to the true line, halves rounded up.
+        // 128 bits: far-off ends (a drag far outside) keep the product exact.
+        const auto q = (static_cast<__int128>(2) * i * absMinor + steps) / (static_cast<__int128>(2) * steps);
+        const long long m = minorStart + minorStep * static_cast<long long>(q);
+        if (m < 0 || m >= minorSize) continue;
+        const long long a = start + majorStep * i;
+        const int x = static_cast<int>(xMajor ? a : m), y = static_cast<int>(xMajor ? m : a);
+        TPixel24& d = surface_.PixelRow(y)[x];
+        d = MakePixel(ApplyRasterOp(pen.mode, p.r, d.r), ApplyRasterOp(pen.mode, p.g, d.g),
+                      ApplyRasterOp(pen.mode, p.b, d.b));
+    }
 }
 
 void Canvas::Rectangle(int x1, int y1, int x2, int y2) { Shape(x1, y1, x2, y2, false); }
@@ -125,14 +165,14 @@ void Canvas::Ellipse(int x1, int y1, int x2, int y2) { Shape(x1, y1, x2, y2, tru
 void Canvas::Shape(int x1, int y1, int x2, int y2, bool ellipse) {
     const Box box = SortedBox(x1, y1, x2, y2);
     if (box.Empty() || surface_.Empty()) return;
-    QPainter& p = Begin();
     if (box.Thin()) {
         // One column or one row: the end pixel of a flat-capped line is the
         // box's far edge, which the box does not cover.
-        if (box.right - box.left == 1) p.drawLine(box.left, box.top, box.left, box.bottom);
-        else p.drawLine(box.left, box.top, box.right, box.top);
+        if (box.right - box.left == 1) Line(box.left, box.top, box.left, box.bottom);
+        else Line(box.left, box.top, box.right, box.top);
         return;
     }
+    QPainter& p = Begin();
     if (ellipse) p.drawEllipse(box.Outline());
     else p.drawRect(box.Outline());
 }

@@ -104,6 +104,7 @@ public:
 private:
     QPainter& Begin();
     void Shape(int x1, int y1, int x2, int y2, bool ellipse);
+    void ThinLine(int x1, int y1, int x2, int y2);
     TFastDIB& surface_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;

@@ -93,6 +93,17 @@ TEST(Canvas, LinesLeaveTheirEndPixelAndAPointPaintsNothing) {
                     "..#.#",
                     "...#.",
                     "....."}));
+    // Whichever way a line runs, its start is painted and its end is not.
+    EXPECT_EQ(Drawn(5, 5, [](Canvas& c) {
+                  c.Line(4, 0, 0, 4);
+                  c.Line(4, 4, 1, 4);
+                  c.Line(0, 3, 0, 0);
+              }),
+              (Rows{"....#",
+                    "#..#.",
+                    "#.#..",
+                    "##...",
+                    "..###"}));
     // A stroke of joined segments: every pixel once, the last point left out.
     EXPECT_EQ(Drawn(5, 3, [](Canvas& c) {
                   c.MoveTo(0, 1);
@@ -107,6 +118,7 @@ TEST(Canvas, ShapesAreClippedToThePicture) {
     EXPECT_EQ(Drawn(5, 3, [](Canvas& c) {
                   c.brush.style = BrushStyle::Clear;
                   c.Line(-30, 2, 90, 2);
+                  c.Line(-2000000000, 2000000000, 2000000000, -2000000000);
                   c.Rectangle(-2, -2, 100000000, 1);
                   c.Ellipse(-2000000000, -2000000000, 2000000000, 2000000000);
               }),
