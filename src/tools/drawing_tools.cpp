@@ -81,6 +81,18 @@ void DrawingTools::SetBrushColour(TColor colour) {
     Changed();
 }
 
+bool DrawingTools::ChoosePenColour() {
+    const auto chosen = doc_.host().ChooseColour(doc_.PenColor);
+    if (chosen) SetPenColour(*chosen);
+    return chosen.has_value();
+}
+
+bool DrawingTools::ChooseBrushColour() {
+    const auto chosen = doc_.host().ChooseColour(doc_.BrushColor);
+    if (chosen) SetBrushColour(*chosen);
+    return chosen.has_value();
+}
+
 TColor DrawingTools::PenColour() const { return doc_.PenColor; }
 TColor DrawingTools::BrushColour() const { return doc_.BrushColor; }
 

@@ -64,6 +64,10 @@ public:
     void SetBrushColour(TColor colour);
     TColor PenColour() const;
     TColor BrushColour() const;
+    // The colour buttons' clicks: the host's colour dialog, starting from
+    // the button's colour; Cancel keeps it.  True when a colour was taken.
+    bool ChoosePenColour();
+    bool ChooseBrushColour();
     // The pen size field's text as typed ("2" at first); a press with a
     // drawing tool reads it as the pen width.
     std::string PenSize = "2";

@@ -384,3 +384,13 @@ TEST_F(Drawing, ThePenMenusTableNamesTheItemsAndLogNames) {
     EXPECT_EQ(doc.PenMode, 5);
     EXPECT_EQ(changes, 1);
 }
+
+TEST_F(Drawing, TheColourButtonsAskTheHostAndCancelKeepsTheColour) {
+    host.colourAnswers = {kRed, std::nullopt};
+    EXPECT_TRUE(tools.ChoosePenColour());
+    EXPECT_EQ(doc.PenColor, kRed);
+    EXPECT_EQ(tools.Pen().colour, kRed) << "the canvas pen follows at once";
+    EXPECT_FALSE(tools.ChooseBrushColour());
+    EXPECT_EQ(doc.BrushColor, kWhite);
+    EXPECT_EQ(host.colourInitials, (std::vector<TColor>{kBlack, kWhite}));
+}
