@@ -101,6 +101,11 @@ public:
     // The multi-gradient designer's state, kept between showings.
     MultiGradientModel MultiGradient;
 
+    // The Pen menu's choice (0 Normal .. 11 XOR Pen): how free-hand strokes
+    // and lines combine the pen with the picture.  Another value, which only
+    // a settings file can give, checks no item and draws as Normal.
+    int PenMode = 0;
+
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
     void BeginChange();

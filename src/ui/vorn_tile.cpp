@@ -57,7 +57,9 @@
 #include "ui/log_editor.h"
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
+#include "ui/display_tools.h"
 #include "ui/glyphs.h"
+#include "ui/tool_palette.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 
@@ -100,6 +102,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
+    drawing_ = std::make_unique<DrawingTools>(*doc_);
     filterDialog_ = new TfFilter(this);
     host_.filterDialog = filterDialog_;
     host_.gifDialog = new TfGif(this);
@@ -143,6 +146,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
 
     toolBox_ = new TfToolBox(*panel_, colourSliders_, this);
     toolBox_->move(toolBoxSettings_.Left, toolBoxSettings_.Top);
+    toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
     toolBox_->onColours = [this] { bColorClick(); };
@@ -188,6 +192,10 @@ void TfVornTile::ReadSettings() {
     if (LoadFilterSettings(ini, texts))
         for (std::size_t i = 0; i < texts.size(); ++i) doc_->CustomFilter.texts[i] = texts[i];
     doc_->Undo.Reset(settings_.UndoLevels);
+    doc_->PenMode = settings_.PenStyle;
+    for (int i = 0; i < kPenModeCount; ++i)
+        Action(std::string(kPenModes[i].menuItem).c_str())->setChecked(i == settings_.PenStyle);
+    drawing_->PenSize = toolBoxSettings_.PenSize;
     doc_->PenColor = toolBoxSettings_.PenColor;
     doc_->BrushColor = toolBoxSettings_.BrushColor;
     doc_->LastFolder = settings_.DefaultDirectory;
@@ -214,6 +222,8 @@ void TfVornTile::WriteSettings() {
         settings_.Height = g.height();
     }
     settings_.UndoLevels = doc_->Undo.MaxUndo();
+    settings_.PenStyle = doc_->PenMode;
+    toolBoxSettings_.PenSize = drawing_->PenSize;
     settings_.PromptForSaveAtTermination = Action("PromptforSaveAtTermination1")->isChecked();
     settings_.SaveImageWithLogFileName = Action("SaveImagewithLogFileName1")->isChecked();
     if (!doc_->LastFolder.empty()) settings_.DefaultDirectory = doc_->LastFolder;
@@ -263,10 +273,8 @@ void TfVornTile::BuildLayout() {
     ScrollBox1_->setWidget(pnlSine_);
     ScrollBox1_->setWidgetResizable(false);
     ScrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    connect(imSine_, &DisplayView::MouseMovedTo, this, [this](int x, int y) {
-        SetStatus(2, "X: " + QString::number(x));
-        SetStatus(3, "Y: " + QString::number(y));
-    });
+    // The drawing tools take the display's mouse (and write panels 2 and 3).
+    new DisplayTools(*drawing_, imSine_);
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -527,12 +535,17 @@ void TfVornTile::BuildMenus() {
     BuildEffectsMenu(effectsMenu_);
 
     QMenu* pen = bar->addMenu("&Pen");
-    const std::pair<const char*, const char*> penModes[] = {
-        {"Normal1", "&Normal"},           {"MaskNotPen1", "Mask Not Pen"}, {"MaskPen1", "Mask Pen"},
-        {"MaskPenNot1", "Mask Pen Not"},  {"MergeNotPen1", "Merge Not Pen"}, {"MergePen1", "Merge Pen"},
-        {"MergePenNot1", "Merge Pen Not"}, {"NotCopyPen1", "Not Copy Pen"}, {"NotMaskPen1", "Not Mask Pen"},
-        {"NotMergePen1", "Not Merge Pen"}, {"NotXORPen1", "Not XOR Pen"}, {"XORPen1", "XOR Pen"}};
-    for (auto [name, text] : penModes) AddItem(pen, name, text)->setCheckable(true);
+    const char* penTexts[kPenModeCount] = {"&Normal",       "Mask Not Pen",  "Mask Pen",     "Mask Pen Not",
+                                           "Merge Not Pen", "Merge Pen",     "Merge Pen Not", "Not Copy Pen",
+                                           "Not Mask Pen",  "Not Merge Pen", "Not XOR Pen",  "XOR Pen"};
+    penGroup_ = new QActionGroup(this);
+    penGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    for (int i = 0; i < kPenModeCount; ++i) {
+        QAction* a = AddItem(pen, std::string(kPenModes[i].menuItem).c_str(), penTexts[i], {},
+                             [this, i] { drawing_->SetPenMode(i); });
+        a->setCheckable(true);
+        penGroup_->addAction(a);
+    }
     Action("Normal1")->setChecked(true);
 
     QMenu* options = bar->addMenu("&Options");

@@ -12,6 +12,7 @@
 #include "document/working_document.h"
 #include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
+#include "tools/drawing_tools.h"
 #include "ui/qt_host.h"
 
 class DisplayView;
@@ -41,6 +42,7 @@ public:
 
     WorkingDocument& Document() { return *doc_; }
     PanelModel& Panel() { return *panel_; }
+    DrawingTools& Drawing() { return *drawing_; }
     ColourSliders& Sliders() { return colourSliders_; }
     TfToolBox* ToolBox() const { return toolBox_; }
     TfTester* TilePreview() const { return tester_.get(); }
@@ -110,6 +112,7 @@ private:
     QtHost host_;
     std::unique_ptr<WorkingDocument> doc_;
     std::unique_ptr<PanelModel> panel_;
+    std::unique_ptr<DrawingTools> drawing_;
     ColourSliders colourSliders_;
     MainWindowSettings settings_;
     ToolBoxSettings toolBoxSettings_;
@@ -134,6 +137,7 @@ private:
     TfrmSizer* sizerDialog_ = nullptr;
     QMenu* effectsMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
+    class QActionGroup* penGroup_ = nullptr;
     TfAbout* about_ = nullptr;
     std::unique_ptr<TfTester> tester_;
     class TfLog* logViewer_ = nullptr;

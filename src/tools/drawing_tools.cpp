@@ -1,0 +1,293 @@
+#include "tools/drawing_tools.h"
+
+#include <cstdlib>
+
+#include "core/number_format.h"
+#include "document/working_document.h"
+
+const std::array<PenModeInfo, kPenModeCount> kPenModes = {{
+    {"Normal1", "Normal", RasterOp::CopyPen},
+    {"MaskNotPen1", "MaskNotPen", RasterOp::MaskNotPen},
+    {"MaskPen1", "MaskPen", RasterOp::MaskPen},
+    {"MaskPenNot1", "MaskPenNot", RasterOp::MaskPenNot},
+    {"MergeNotPen1", "MergeNotPen", RasterOp::MergeNotPen},
+    {"MergePen1", "MergePen", RasterOp::MergePen},
+    {"MergePenNot1", "MergePenNot", RasterOp::MergePenNot},
+    {"NotCopyPen1", "NotCopyPen", RasterOp::NotCopyPen},
+    {"NotMaskPen1", "NotMaskPen", RasterOp::NotMaskPen},
+    {"NotMergePen1", "NotMergePen", RasterOp::NotMergePen},
+    {"NotXORPen1", "NotXORPen", RasterOp::NotXorPen},
+    {"XORPen1", "XORPen", RasterOp::XorPen},
+}};
+
+const PenModeInfo& PenModeAt(int index) {
+    if (index < 0 || index >= kPenModeCount) return kPenModes[0];
+    return kPenModes[static_cast<std::size_t>(index)];
+}
+
+const std::array<ToolInfo, kToolCount> kTools = {{
+    {DrawingTool::FreeHand, "bFree", "BRUSH", 10, 23},
+    {DrawingTool::Ellipse, "bEllip", "ELLIP", 10, 10},
+    {DrawingTool::Rectangle, "bRect", "RECT", 9, 9},
+    {DrawingTool::Line, "bLine", "LINE", 13, 11},
+    {DrawingTool::Text, "bText", "", 0, 0},
+    {DrawingTool::Select, "bSelect", "CROP", 9, 9},
+    {DrawingTool::Fill, "bFill", "FILL", 11, 25},
+    {DrawingTool::EyeDropper, "bEyeDrop", "EYEDROP", 6, 26},
+}};
+
+const ToolInfo& ToolInfoOf(DrawingTool tool) { return kTools[static_cast<std::size_t>(tool)]; }
+
+namespace {
+
+std::string Num(int v) { return std::to_string(v); }
+
+bool IsShapeTool(DrawingTool t) {
+    return t == DrawingTool::Ellipse || t == DrawingTool::Rectangle || t == DrawingTool::Line ||
+           t == DrawingTool::Select;
+}
+
+bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || IsShapeTool(t); }
+
+}  // namespace
+
+DrawingTools::DrawingTools(WorkingDocument& doc) : doc_(doc) {
+    pen_.colour = doc_.PenColor;
+    brush_.colour = doc_.BrushColor;
+}
+
+void DrawingTools::Subscribe(std::function<void()> listener) { listeners_.push_back(std::move(listener)); }
+
+void DrawingTools::Changed() {
+    for (const auto& l : listeners_)
+        if (l) l();
+}
+
+void DrawingTools::SelectTool(DrawingTool tool) {
+    if (static_cast<int>(tool) < 0 || static_cast<int>(tool) >= kToolCount) return;
+    tool_ = tool;
+    Changed();
+}
+
+void DrawingTools::SetPenColour(TColor colour) {
+    doc_.PenColor = colour;
+    pen_.colour = colour;
+    Changed();
+}
+
+void DrawingTools::SetBrushColour(TColor colour) {
+    doc_.BrushColor = colour;
+    brush_.colour = colour;
+    Changed();
+}
+
+bool DrawingTools::ChoosePenColour() {
+    const auto chosen = doc_.host().ChooseColour(doc_.PenColor);
+    if (chosen) SetPenColour(*chosen);
+    return chosen.has_value();
+}
+
+bool DrawingTools::ChooseBrushColour() {
+    const auto chosen = doc_.host().ChooseColour(doc_.BrushColor);
+    if (chosen) SetBrushColour(*chosen);
+    return chosen.has_value();
+}
+
+TColor DrawingTools::PenColour() const { return doc_.PenColor; }
+TColor DrawingTools::BrushColour() const { return doc_.BrushColor; }
+
+void DrawingTools::SetPenMode(int index) {
+    doc_.PenMode = index;
+    Changed();
+}
+
+int DrawingTools::PenMode() const { return doc_.PenMode; }
+
+// Draws the xor outline from the press point to (x2, y2); drawing it twice
+// at the same place removes it.
+void DrawingTools::DrawBand(int x2, int y2) {
+    Canvas canvas(doc_.Display);
+    canvas.pen = pen_;
+    canvas.brush = brush_;
+    switch (tool_) {
+        case DrawingTool::Ellipse: canvas.Ellipse(x1_, y1_, x2, y2); break;
+        case DrawingTool::Rectangle:
+        case DrawingTool::Select: canvas.Rectangle(x1_, y1_, x2, y2); break;
+        case DrawingTool::Line: canvas.Line(x1_, y1_, x2, y2); break;
+        default: return;
+    }
+    bandShown_ = !bandShown_;
+    bandX2_ = x2;
+    bandY2_ = y2;
+}
+
+void DrawingTools::EraseRubberBand() {
+    if (bandShown_) DrawBand(bandX2_, bandY2_);
+}
+
+void DrawingTools::CopyDisplayToWork() { doc_.Display.PaintTo(doc_.WorkImage, 0, 0); }
+
+void DrawingTools::ShowShapeSize(int x, int y) {
+    doc_.host().SetStatusText(4, "Width: " + Num(std::abs(x - x1_)) + "  Height: " + Num(std::abs(y - y1_)));
+}
+
+void DrawingTools::RestoreEffectPanel() {
+    doc_.host().SetStatusText(4, doc_.EffectLogName.empty() ? std::string("Idle...") : doc_.EffectLogName);
+}
+
+void DrawingTools::MouseDown(MouseButton button, int x, int y) {
+    if (button == MouseButton::Right) return;
+    // A second button while a drag runs would spoil its rubber band.
+    if (dragging_) return;
+    const bool startsDrag = button == MouseButton::Left && IsDragTool(tool_);
+    int width = 1;
+    if (startsDrag && tool_ != DrawingTool::Select) {
+        // Checked before the snapshot: a refused size changes nothing.
+        const auto size = ParseInt32(PenSize);
+        if (!size) {
+            doc_.host().ShowError(InvalidIntegerMessage(PenSize));
+            return;
+        }
+        width = *size;
+    }
+
+    doc_.PushSnapshot();
+    pen_.colour = doc_.PenColor;
+    brush_ = CanvasBrush{doc_.BrushColor, BrushStyle::Solid};
+
+    if (tool_ == DrawingTool::EyeDropper) {
+        if (x < 0 || y < 0 || x >= doc_.Display.Width() || y >= doc_.Display.Height()) return;
+        const TColor picked = ColourOf(doc_.Display.PixelAt(y, x));
+        doc_.PenColor = picked;
+        pen_.colour = picked;
+        doc_.WriteLogLine("Eyedropper at location X " + Num(x) + " Y " + Num(y));
+        Changed();
+        return;
+    }
+    if (FillFlag()) {
+        Canvas canvas(doc_.Display);
+        canvas.brush = brush_;
+        canvas.FloodFill(x, y, canvas.Pixel(x, y), FillStyle::Surface);
+        doc_.WriteLogLine("FloodFill at location X " + Num(x) + " Y " + Num(y) + ", Brush Color " +
+                          ColourText(doc_.BrushColor));
+        return;
+    }
+    if (TextFlag()) {
+        if (onTextPress) onTextPress(x, y);
+        return;
+    }
+    if (!startsDrag) return;
+
+    drawing_ = true;
+    dragging_ = true;
+    bandShown_ = false;
+    x1_ = x2_ = x;
+    y1_ = y2_ = y;
+    pressPenSize_ = PenSize;
+    pen_.width = width;
+    pen_.mode = RasterOp::CopyPen;
+    pen_.style = PenStyle::Solid;
+    penX_ = x;
+    penY_ = y;
+    if (tool_ != DrawingTool::FreeHand) {
+        pen_.colour = RGBColour(255, 255, 255);
+        pen_.mode = RasterOp::XorPen;
+        brush_.style = BrushStyle::Clear;
+        if (tool_ == DrawingTool::Select) {
+            pen_.width = 1;
+            pen_.style = PenStyle::Dash;
+        }
+        // The band starts as the degenerate shape at the press point.
+        DrawBand(x, y);
+    }
+}
+
+void DrawingTools::MouseMove(int x, int y) {
+    doc_.host().SetStatusText(2, "X: " + Num(x));
+    doc_.host().SetStatusText(3, "Y: " + Num(y));
+    if (TextPending) drawing_ = true;
+    if (!drawing_ || !dragging_) return;
+    if (tool_ == DrawingTool::FreeHand) {
+        Canvas canvas(doc_.Display);
+        canvas.pen = pen_;
+        canvas.pen.mode = PenModeAt(doc_.PenMode).op;
+        canvas.MoveTo(penX_, penY_);
+        canvas.LineTo(x, y);
+        penX_ = x;
+        penY_ = y;
+        return;
+    }
+    EraseRubberBand();
+    x2_ = x;
+    y2_ = y;
+    DrawBand(x2_, y2_);
+    ShowShapeSize(x2_, y2_);
+}
+
+void DrawingTools::MouseUp(MouseButton button, int x, int y) {
+    if (button == MouseButton::Right) return;
+    // Only the button that started a drag ends it.
+    if (dragging_ && button != MouseButton::Left) return;
+    const bool dragged = dragging_;
+    drawing_ = false;
+    dragging_ = false;
+    x2_ = x;
+    y2_ = y;
+
+    if (FillFlag()) {
+        CopyDisplayToWork();
+        doc_.RefreshDisplay(doc_.WorkImage);
+        return;
+    }
+    // A press that started no drag (the middle button, a refused pen size)
+    // has nothing to finish: no shape from a stale press point.
+    if (dragged) {
+        const std::string penText = ", Pen Size " + pressPenSize_ + ", Pen Color " + ColourText(doc_.PenColor);
+        switch (tool_) {
+            case DrawingTool::FreeHand: doc_.WriteLogLine("FreeHand Drawing" + penText); break;
+            case DrawingTool::Ellipse:
+            case DrawingTool::Rectangle: {
+                EraseRubberBand();
+                pen_.colour = doc_.PenColor;
+                pen_.mode = RasterOp::CopyPen;
+                brush_ = CanvasBrush{doc_.BrushColor, Filled ? BrushStyle::Solid : BrushStyle::Clear};
+                Canvas canvas(doc_.Display);
+                canvas.pen = pen_;
+                canvas.brush = brush_;
+                const bool ellipse = tool_ == DrawingTool::Ellipse;
+                if (ellipse) canvas.Ellipse(x1_, y1_, x2_, y2_);
+                else canvas.Rectangle(x1_, y1_, x2_, y2_);
+                doc_.WriteLogLine(std::string(ellipse ? "Ellipse" : "Rectangle") + " from X " + Num(x1_) +
+                                  " Y " + Num(y1_) + ", To X " + Num(x2_) + " Y " + Num(y2_) + penText +
+                                  ", Brush Color " + ColourText(doc_.BrushColor) + ", " +
+                                  (Filled ? "Filled" : "Not Filled"));
+                RestoreEffectPanel();
+                break;
+            }
+            case DrawingTool::Line: {
+                EraseRubberBand();
+                pen_.colour = doc_.PenColor;
+                brush_.colour = doc_.BrushColor;
+                const PenModeInfo& mode = PenModeAt(doc_.PenMode);
+                Canvas canvas(doc_.Display);
+                canvas.pen = pen_;
+                canvas.pen.mode = mode.op;
+                canvas.brush = brush_;
+                canvas.Line(x1_, y1_, x2_, y2_);
+                doc_.WriteLogLine("Line from X " + Num(x1_) + " Y " + Num(y1_) + " To X " + Num(x2_) + " Y " +
+                                  Num(y2_) + penText + ", Pen " + std::string(mode.logName));
+                pen_.mode = RasterOp::CopyPen;
+                RestoreEffectPanel();
+                break;
+            }
+            case DrawingTool::Select:
+                if (onSelectRelease) onSelectRelease(x1_, y1_, x2_, y2_);
+                EraseRubberBand();
+                pen_.style = PenStyle::Solid;
+                doc_.host().SetStatusText(4, "Idle...");
+                break;
+            default: break;
+        }
+    }
+    CopyDisplayToWork();
+}

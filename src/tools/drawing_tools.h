@@ -1,0 +1,135 @@
+#pragma once
+// The drawing tools on the picture: free-hand strokes, ellipses, rectangles,
+// lines, flood fill and the eyedropper, and the press, rubber band and
+// release of the select and text tools.  Everything paints on the document's
+// display copy; when a mouse operation ends the display is copied back over
+// the work image, so the two agree again.  Every left or middle press takes
+// one undo snapshot first, for every tool.
+//
+// The windows forward the picture's mouse events here in picture pixels and
+// repaint the display afterwards; the tool box forwards its buttons and
+// fields.
+
+#include <array>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/canvas.h"
+#include "core/colour.h"
+
+class WorkingDocument;
+
+enum class DrawingTool : int {
+    FreeHand = 0, Ellipse = 1, Rectangle = 2, Line = 3, Text = 4, Select = 5, Fill = 6, EyeDropper = 7
+};
+inline constexpr int kToolCount = 8;
+
+enum class MouseButton { Left, Middle, Right };
+
+// One item of the Pen menu, by index (the settings file's "PenStyle").
+struct PenModeInfo {
+    std::string_view menuItem;  // "Normal1"
+    std::string_view logName;   // "Normal"
+    RasterOp op;
+};
+inline constexpr int kPenModeCount = 12;
+extern const std::array<PenModeInfo, kPenModeCount> kPenModes;
+// The pen mode of `index`; an index outside 0..11 draws as Normal.
+const PenModeInfo& PenModeAt(int index);
+
+// One tool button: its component name, its cursor resource name (empty for
+// the text tool, which shows the system's I-beam) and the cursor's hot spot.
+struct ToolInfo {
+    DrawingTool tool;
+    std::string_view button;  // "bFree"
+    std::string_view cursor;  // "BRUSH"
+    int hotX, hotY;
+};
+extern const std::array<ToolInfo, kToolCount> kTools;
+const ToolInfo& ToolInfoOf(DrawingTool tool);
+
+class DrawingTools {
+public:
+    explicit DrawingTools(WorkingDocument& doc);
+
+    // --- Tool box -------------------------------------------------------
+    void SelectTool(DrawingTool tool);
+    DrawingTool Tool() const { return tool_; }
+    bool FillFlag() const { return tool_ == DrawingTool::Fill; }
+    bool TextFlag() const { return tool_ == DrawingTool::Text; }
+    // The pen and brush colour buttons (the document keeps the colours).
+    void SetPenColour(TColor colour);
+    void SetBrushColour(TColor colour);
+    TColor PenColour() const;
+    TColor BrushColour() const;
+    // The colour buttons' clicks: the host's colour dialog, starting from
+    // the button's colour; Cancel keeps it.  True when a colour was taken.
+    bool ChoosePenColour();
+    bool ChooseBrushColour();
+    // The pen size field's text as typed ("2" at first); a press with a
+    // drawing tool reads it as the pen width.
+    std::string PenSize = "2";
+    // cFill: ellipses and rectangles filled with the brush colour.
+    bool Filled = false;
+
+    // --- Pen menu ---------------------------------------------------------
+    void SetPenMode(int index);
+    int PenMode() const;
+
+    // --- The picture's mouse handlers, in picture pixels ------------------
+    void MouseDown(MouseButton button, int x, int y);
+    void MouseMove(int x, int y);
+    void MouseUp(MouseButton button, int x, int y);
+
+    bool Drawing() const { return drawing_; }
+    int PressX() const { return x1_; }
+    int PressY() const { return y1_; }
+    int EndX() const { return x2_; }
+    int EndY() const { return y2_; }
+
+    // --- The select and text tools' parts ---------------------------------
+    // A left or middle press with the text tool, after the snapshot.
+    std::function<void(int x, int y)> onTextPress;
+    // While a text waits to be placed, moves over the picture set the
+    // drawing flag (and nothing else happens).
+    bool TextPending = false;
+    // A left release of the select tool, with the raw press and release
+    // points; the dashed rubber band is still shown.  It may call
+    // EraseRubberBand before it changes the picture; afterwards the band is
+    // gone in any case, status panel 4 shows "Idle..." and the display is
+    // copied into the work image.
+    std::function<void(int x1, int y1, int x2, int y2)> onSelectRelease;
+    // Removes the xor outline of the drag, if one is shown.
+    void EraseRubberBand();
+
+    // Called after the tool, a colour or the pen mode changed (tool box
+    // buttons, the eyedropper, the Pen menu), for the views to follow.
+    void Subscribe(std::function<void()> listener);
+
+    // The pen and brush the display canvas holds now.
+    const CanvasPen& Pen() const { return pen_; }
+    const CanvasBrush& Brush() const { return brush_; }
+
+private:
+    void DrawBand(int x2, int y2);
+    void CopyDisplayToWork();
+    void ShowShapeSize(int x, int y);
+    void RestoreEffectPanel();
+    void Changed();
+
+    WorkingDocument& doc_;
+    DrawingTool tool_ = DrawingTool::FreeHand;
+    bool drawing_ = false;
+    bool dragging_ = false;  // a left press started a drag with a drag tool
+    int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
+    // Where the rubber band stands, when it is shown.
+    bool bandShown_ = false;
+    int bandX2_ = 0, bandY2_ = 0;
+    int penX_ = 0, penY_ = 0;  // the canvas's current position
+    std::string pressPenSize_;
+    CanvasPen pen_;
+    CanvasBrush brush_;
+    std::vector<std::function<void()>> listeners_;
+};

@@ -1,0 +1,28 @@
+#pragma once
+// Forwards the picture's mouse events to the drawing tools (in picture
+// pixels: the display shows the picture at 1:1 from its corner), repaints
+// the display after each one, and gives the display the current tool's
+// cursor.  The right button stays with the display's pop-up menu.
+
+#include <QObject>
+
+#include "tools/drawing_tools.h"
+
+class QWidget;
+
+class DisplayTools : public QObject {
+    Q_OBJECT
+public:
+    // Watches `display` (the DisplayView) from now on; owned by it.
+    DisplayTools(DrawingTools& tools, QWidget* display);
+
+    // Sets the display's cursor for the current tool.
+    void UpdateCursor();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    DrawingTools& tools_;
+    QWidget* display_;
+};

@@ -1,0 +1,87 @@
+#include "ui/tool_palette.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+
+#include "ui/tool_glyphs.h"
+
+namespace {
+
+const char* const kTips[kToolCount] = {"Free Hand", "Ellipse",    "Rectangle", "Line",
+                                       "Text",      "Select Area", "Flood Fill", "Eyedropper"};
+
+QIcon Swatch(TColor c) {
+    QPixmap pm(14, 14);
+    pm.fill(QColor(RedOf(c), GreenOf(c), BlueOf(c)));
+    QPainter p(&pm);
+    p.setPen(Qt::black);
+    p.drawRect(0, 0, 13, 13);
+    return QIcon(pm);
+}
+
+}  // namespace
+
+ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent), tools_(tools) {
+    setObjectName("ToolPalette");
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(2);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    for (const ToolInfo& info : kTools) {
+        const int i = static_cast<int>(info.tool);
+        auto* b = new QToolButton(this);
+        b->setObjectName(QString::fromUtf8(info.button.data(), static_cast<int>(info.button.size())));
+        b->setCheckable(true);
+        b->setAutoRaise(true);
+        b->setIcon(ToolIcon(info.tool));
+        b->setIconSize(QSize(16, 16));
+        b->setToolTip(kTips[i]);
+        group->addButton(b, i);
+        connect(b, &QToolButton::clicked, this, [this, tool = info.tool] { tools_.SelectTool(tool); });
+        grid->addWidget(b, 0, i);
+        buttons_[i] = b;
+    }
+    bPen_ = new QPushButton("Pen", this);
+    bPen_->setObjectName("bPen");
+    bBrush_ = new QPushButton("Brush", this);
+    bBrush_->setObjectName("bBrush");
+    connect(bPen_, &QPushButton::clicked, this, [this] { tools_.ChoosePenColour(); });
+    connect(bBrush_, &QPushButton::clicked, this, [this] { tools_.ChooseBrushColour(); });
+    ePenSize_ = new QLineEdit(this);
+    ePenSize_->setObjectName("ePenSize");
+    ePenSize_->setFixedWidth(36);
+    connect(ePenSize_, &QLineEdit::textEdited, this, [this](const QString& t) { tools_.PenSize = t.toStdString(); });
+    cFill_ = new QCheckBox("Fill", this);
+    cFill_->setObjectName("cFill");
+    connect(cFill_, &QCheckBox::toggled, this, [this](bool on) { tools_.Filled = on; });
+    auto* sizeLabel = new QLabel("Size", this);
+    sizeLabel->setBuddy(ePenSize_);
+    grid->addWidget(bPen_, 1, 0, 1, 2);
+    grid->addWidget(bBrush_, 1, 2, 1, 2);
+    grid->addWidget(sizeLabel, 1, 4);
+    grid->addWidget(ePenSize_, 1, 5);
+    grid->addWidget(cFill_, 1, 6, 1, 2);
+
+    QPointer<ToolPalette> self(this);
+    tools_.Subscribe([self] {
+        if (self) self->Refresh();
+    });
+    Refresh();
+}
+
+void ToolPalette::Refresh() {
+    if (QToolButton* b = ToolButton(tools_.Tool()); b && !b->isChecked()) b->setChecked(true);
+    bPen_->setIcon(Swatch(tools_.PenColour()));
+    bBrush_->setIcon(Swatch(tools_.BrushColour()));
+    const QString size = QString::fromStdString(tools_.PenSize);
+    if (ePenSize_->text() != size) ePenSize_->setText(size);
+    if (cFill_->isChecked() != tools_.Filled) cFill_->setChecked(tools_.Filled);
+}
