@@ -22,15 +22,6 @@
 
 namespace {
 
-bool SameImage(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
-TPixel24 At(const TFastDIB& d, int x, int y) { return d.PixelAt(y, x); }
-
 std::uint8_t& Ch(TPixel24& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g : p.r); }
 std::uint8_t Ch(const TPixel24& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g : p.r); }
 

@@ -21,15 +21,6 @@
 
 namespace {
 
-bool SameImage(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
-TPixel24 At(const TFastDIB& d, int x, int y) { return d.PixelAt(y, x); }
-
 // A busy picture: pixel values that are not a simple ramp in any channel.
 TFastDIB Busy(int w, int h) {
     TFastDIB d(w, h);

@@ -22,15 +22,6 @@
 
 namespace {
 
-bool SameImage(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
-TPixel24 At(const TFastDIB& d, int x, int y) { return d.PixelAt(y, x); }
-
 std::uint8_t Ch(TPixel24 p, int j) { return j == 0 ? p.b : (j == 1 ? p.g : p.r); }
 
 constexpr TColor kPen = RGBColour(200, 40, 7);     // shadow

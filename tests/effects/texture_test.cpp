@@ -25,13 +25,6 @@
 
 namespace {
 
-bool SameImage(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
 TPixel24 Grey(int v) { return MakePixel(v, v, v); }
 
 TRandom FixedClock(std::uint32_t ms) {

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,13 @@ TFastDIB Gradient(int w, int h, int r0, int g0, int b0) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) d.PutPixel(y, x, MakePixel((r0 + x) & 255, (g0 + y) & 255, (b0 + x + y) & 255));
     return d;
+}
+
+bool SameImage(const TFastDIB& a, const TFastDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+    for (int y = 0; y < a.Height(); ++y)
+        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
+    return true;
 }
 
 TFastDIB Flat(int w, int h, TPixel24 p) {

@@ -211,6 +211,10 @@ private:
 // so every pixel is distinct in small pictures.
 TFastDIB Gradient(int w, int h, int r0 = 10, int g0 = 20, int b0 = 30);
 TFastDIB Flat(int w, int h, TPixel24 p);
+// Same size and the same pixel bytes (row padding not compared).
+bool SameImage(const TFastDIB& a, const TFastDIB& b);
+// Pixel (x, y): column first, as pictures are usually described.
+inline TPixel24 At(const TFastDIB& d, int x, int y) { return d.PixelAt(y, x); }
 // A fresh temporary folder for one test (removed at exit).
 std::string TempFolder();
 std::string ReadFile(const std::string& path);
