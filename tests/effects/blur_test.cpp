@@ -18,6 +18,7 @@
 #include "effects/geometry.h"
 #include "effects/panel_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -506,20 +507,7 @@ TEST(BlurThreads, RowSplitsGiveTheSerialBytes) {
 
 namespace {
 
-struct Fixture {
-    ScriptedHost host;
-    WorkingDocument doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
-    explicit Fixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        host.busyCalls.clear();
-    }
-    std::string Log() const { return ReadFile(logPath); }
-};
+using Fixture = LoggedDocument;
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include "gradients/gradient_designer.h"
 #include "effects/panel_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -479,20 +480,7 @@ TEST(Merge, ErrorForPercentagesOutsideZeroToHundred) {
 
 namespace {
 
-struct Fixture {
-    ScriptedHost host;
-    WorkingDocument doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
-    explicit Fixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        host.busyCalls.clear();
-    }
-    std::string Log() const { return ReadFile(logPath); }
-};
+using Fixture = LoggedDocument;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "effects/relief.h"
 #include "effects/relief_commands.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -621,21 +622,11 @@ TEST(ReliefThreads, RowSplitsGiveTheSerialBytes) {
 
 namespace {
 
-struct Fixture {
-    ScriptedHost host;
-    WorkingDocument doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
-    explicit Fixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        host.busyCalls.clear();
+struct Fixture : LoggedDocument {
+    explicit Fixture(TFastDIB picture) : LoggedDocument(std::move(picture)) {
         doc.PenColor = kPen;
         doc.BrushColor = kBrush;
     }
-    std::string Log() const { return ReadFile(logPath); }
 };
 
 }  // namespace

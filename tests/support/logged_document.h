@@ -1,0 +1,26 @@
+#pragma once
+// A document over a scripted host with a panel and a fresh log file: the
+// usual setting for testing a routine's picture, undo and log line together.
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "document/working_document.h"
+#include "effects/panel_model.h"
+#include "support/test_support.h"
+
+struct LoggedDocument {
+    ScriptedHost host;
+    WorkingDocument doc{host};
+    PanelModel panel{doc};
+    std::string logPath;
+    explicit LoggedDocument(TFastDIB picture) {
+        doc.TakeNewPicture(std::move(picture));
+        std::string error;
+        logPath = TempFolder() + "/VornLog.txt";
+        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
+        host.busyCalls.clear();
+    }
+    std::string Log() const { return ReadFile(logPath); }
+};
