@@ -23,6 +23,8 @@ struct PrintRequest;
 class TextureModel;
 class GradientDesigner;
 class MultiGradientModel;
+class TransparentPasteModel;
+class TextDialogModel;
 
 class Host {
 public:
@@ -129,4 +131,11 @@ public:
     // The multi-gradient designer on its model; true on OK (the model then
     // holds the fields, colours and positions).
     virtual bool RunMultiGradientDialog(MultiGradientModel& /*model*/) { return false; }
+    // The select tool's choice dialog TfSelect: 1 copy to the clipboard,
+    // 7 copy to the buffer, 6 crop, 2 cancel.
+    virtual int RunSelectDialog() { return 2; }
+    // The transparent paste dialog TfTrans on its model; true on OK.
+    virtual bool RunTransparentDialog(TransparentPasteModel& /*model*/) { return false; }
+    // The text dialog TfText on its model; true on OK.
+    virtual bool RunTextDialog(TextDialogModel& /*model*/) { return false; }
 };

@@ -26,6 +26,7 @@
 #include "gradients/gradient_designer.h"
 #include "io/sizer_model.h"
 #include "log/activity_log.h"
+#include "tools/selection.h"
 
 class WorkingDocument {
 public:
@@ -105,6 +106,11 @@ public:
     // and lines combine the pen with the picture.  Another value, which only
     // a settings file can give, checks no item and draws as Normal.
     int PenMode = 0;
+
+    // Paste As Selection's floating picture, and the transparent paste
+    // dialog's settings with the colour it captured last.
+    FloatingPaste Floating;
+    TransparentPasteModel TransparentPaste;
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.

@@ -103,6 +103,28 @@ public:
         return answer ? answer(model) : false;
     }
 
+    // TfSelect answers its result code (an empty queue cancels: 2).
+    int RunSelectDialog() override {
+        ++selectDialogShowings;
+        return Pop(selectAnswers, 2);
+    }
+    bool RunTransparentDialog(TransparentPasteModel& model) override {
+        ++transparentDialogShowings;
+        auto answer = Pop(transparentAnswers, std::function<bool(TransparentPasteModel&)>{});
+        return answer ? answer(model) : false;
+    }
+    bool RunTextDialog(TextDialogModel& model) override {
+        ++textDialogShowings;
+        auto answer = Pop(textDialogAnswers, std::function<bool(TextDialogModel&)>{});
+        return answer ? answer(model) : false;
+    }
+    int selectDialogShowings = 0;
+    std::deque<int> selectAnswers;
+    int transparentDialogShowings = 0;
+    std::deque<std::function<bool(TransparentPasteModel&)>> transparentAnswers;
+    int textDialogShowings = 0;
+    std::deque<std::function<bool(TextDialogModel&)>> textDialogAnswers;
+
     std::vector<std::string> openDialogs, saveDialogs;
     std::deque<std::optional<std::string>> openAnswers, saveAnswers;
     std::optional<TFastDIB> clipboard;
