@@ -13,6 +13,7 @@
 #include "ui/print_dialog.h"
 #include "ui/texture_dialog.h"
 #include "ui/qt_host_files.h"
+#include "ui/qt_host_selection.h"
 #include "ui/qt_host_programs.h"
 #include "ui/log_printing.h"
 
@@ -135,3 +136,11 @@ void QtHost::GradientReady(const TFastDIB& gradient, std::string_view hint) {
 bool QtHost::RunMultiGradientDialog(MultiGradientModel& model) {
     return multiGradientDialog && multiGradientDialog->Run(model);
 }
+
+int QtHost::RunSelectDialog() { return QtHostSelection::RunSelectDialog(selectDialog); }
+
+bool QtHost::RunTransparentDialog(TransparentPasteModel& model) {
+    return QtHostSelection::RunTransparentDialog(transDialog, model);
+}
+
+bool QtHost::RunTextDialog(TextDialogModel& model) { return QtHostSelection::RunTextDialog(textDialog, model); }

@@ -30,6 +30,9 @@ public:
     class TfTexture* textureDialog = nullptr;
     class TfGradient* gradientDialog = nullptr;
     class TfGradMulti* multiGradientDialog = nullptr;
+    class TfSelect* selectDialog = nullptr;
+    class TfTrans* transDialog = nullptr;
+    class TfText* textDialog = nullptr;
     std::function<void(const TFastDIB&, std::string_view)> onGradientReady;
     char decimal = '.';
     std::function<void()> onBufferChanged;
@@ -63,6 +66,9 @@ public:
     bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
     void GradientReady(const TFastDIB& gradient, std::string_view hint) override;
     bool RunMultiGradientDialog(MultiGradientModel& model) override;
+    int RunSelectDialog() override;
+    bool RunTransparentDialog(TransparentPasteModel& model) override;
+    bool RunTextDialog(TextDialogModel& model) override;
     bool PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) override;
     bool RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) override;
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,

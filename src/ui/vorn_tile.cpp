@@ -37,6 +37,8 @@
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
 #include "io/file_commands.h"
+#include "tools/selection.h"
+#include "tools/text_tool.h"
 #include "io/new_image.h"
 #include "io/print_layout.h"
 #include "io/wallpaper.h"
@@ -58,7 +60,11 @@
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/display_tools.h"
+#include "ui/floating_views.h"
 #include "ui/glyphs.h"
+#include "ui/select_dialog.h"
+#include "ui/text_dialog.h"
+#include "ui/transparent_dialog.h"
 #include "ui/tool_palette.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
@@ -111,6 +117,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.textureDialog = new TfTexture(this);
     host_.gradientDialog = new TfGradient(this);
     host_.multiGradientDialog = new TfGradMulti(this);
+    host_.selectDialog = new TfSelect(this);
+    host_.transDialog = new TfTrans(this);
+    host_.textDialog = new TfText(this);
     host_.onGradientReady = [this](const TFastDIB& gradient, std::string_view hint) {
         imGrad_->SetPicture(gradient);
         imGrad_->setVisible(true);
@@ -275,6 +284,17 @@ void TfVornTile::BuildLayout() {
     ScrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawing tools take the display's mouse (and write panels 2 and 3).
     new DisplayTools(*drawing_, imSine_);
+    // The select and text tools and the floating paste work over the display.
+    textTool_ = std::make_unique<TextTool>(*doc_);
+    textTool_->Dialog.FormCreate(ScreenFonts());
+    pasteOverlay_ = new PasteOverlay(*doc_, imSine_);
+    auto* imText = new TextOverlay(*textTool_, *drawing_, imSine_);
+    drawing_->onSelectRelease = [this](int x1, int y1, int x2, int y2) {
+        SelectRelease(*doc_, *drawing_, x1, y1, x2, y2);
+        imSine_->update();
+        AfterEffectCommand();
+    };
+    drawing_->onTextPress = [imText](int x, int y) { imText->TextPress(x, y); };
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -477,9 +497,9 @@ void TfVornTile::BuildMenus() {
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
-    AddItem(paste, "AsSelection1", "As &Selection");
+    AddItem(paste, "AsSelection1", "As &Selection", {}, [this] { pasteOverlay_->AsSelection1Click(); });
     AddItem(paste, "ReplaceImage1", "&Replace Image", "Ctrl+V", [this] { ReplaceImageCommand(*doc_); });
-    AddItem(paste, "Transparent1", "&Transparent...");
+    AddItem(paste, "Transparent1", "&Transparent...", {}, [this] { PasteTransparentCommand(*doc_); });
     AddItem(edit, "Reset1", "&Reset to Loaded Picture", {}, [this] { doc_->ResetImage(); });
 
     QMenu* gradient = bar->addMenu("&Gradient");

@@ -113,6 +113,8 @@ private:
     std::unique_ptr<WorkingDocument> doc_;
     std::unique_ptr<PanelModel> panel_;
     std::unique_ptr<DrawingTools> drawing_;
+    std::unique_ptr<class TextTool> textTool_;
+    class PasteOverlay* pasteOverlay_ = nullptr;
     ColourSliders colourSliders_;
     MainWindowSettings settings_;
     ToolBoxSettings toolBoxSettings_;

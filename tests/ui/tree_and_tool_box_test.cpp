@@ -275,3 +275,33 @@ TEST(SeamlessCommands, TheScrollBarsScrollThePictureByTheAmount) {
     EXPECT_EQ(w.Document().WorkImage.PixelAt(0, 3), Gradient(8, 8).PixelAt(0, 0));  // moved right by 3
     EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
 }
+
+#include <QPushButton>
+#include <QTest>
+
+#include "ui/select_dialog.h"
+
+TEST(SelectTool, DraggingOnTheDisplayAndCropping) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(40, 30));
+    w.Drawing().SelectTool(DrawingTool::Select);
+    QTimer::singleShot(0, [] {
+        auto* dlg = qobject_cast<TfSelect*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr);
+        dlg->findChild<QPushButton*>("bCrop2")->click();
+    });
+    QWidget* display = w.Display();
+    QTest::mousePress(display, Qt::LeftButton, Qt::NoModifier, QPoint(5, 4));
+    QTest::mouseMove(display, QPoint(15, 12));
+    QTest::mouseRelease(display, Qt::LeftButton, Qt::NoModifier, QPoint(15, 12));
+    EXPECT_EQ(w.Document().WorkImage.Width(), 10);
+    EXPECT_EQ(w.Document().WorkImage.Height(), 8);
+    EXPECT_EQ(w.Document().WorkImage.PixelAt(0, 0), Gradient(40, 30).PixelAt(4, 5));
+    EXPECT_EQ(w.StatusText(0), "Width: 10");
+    w.Action("UnDo1")->trigger();
+    EXPECT_EQ(w.Document().WorkImage.Width(), 40);
+    EXPECT_TRUE(w.Action("AsSelection1")->isEnabled());
+    EXPECT_TRUE(w.Action("Transparent1")->isEnabled());
+}
