@@ -27,10 +27,10 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     setObjectName("TfToolBox");
     setWindowTitle("Tool Box");
     setMinimumHeight(kHeightWithoutSliders);
-    setMinimumWidth(230);
+    setMinimumWidth(186);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(6, 6, 6, 6);
+    root->setContentsMargins(4, 4, 4, 4);
     root->setSpacing(4);
 
     toolsSection_ = new QVBoxLayout;
@@ -127,6 +127,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     lblHelp_ = new QLabel(this);
     lblHelp_->setObjectName("lblHelp");
     lblHelp_->setStyleSheet("color: #1c48c4;");
+    lblHelp_->setWordWrap(true);
     btnDefault_ = new QToolButton(this);
     btnDefault_->setObjectName("btnDefault");
     btnDefault_->setText("D");
@@ -171,7 +172,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     BuildColourPanel();
     root->addStretch();
 
-    resize(240, kHeightWithoutSliders);
+    resize(190, kHeightWithoutSliders);
     Refresh();
 }
 

@@ -32,7 +32,7 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     setObjectName("ToolPalette");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(2);
+    grid->setSpacing(1);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (const ToolInfo& info : kTools) {
@@ -43,21 +43,28 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
         b->setAutoRaise(true);
         b->setIcon(ToolIcon(info.tool));
         b->setIconSize(QSize(16, 16));
+        b->setFixedSize(21, 21);
         b->setToolTip(kTips[i]);
         group->addButton(b, i);
         connect(b, &QToolButton::clicked, this, [this, tool = info.tool] { tools_.SelectTool(tool); });
         grid->addWidget(b, 0, i);
         buttons_[i] = b;
     }
-    bPen_ = new QPushButton("Pen", this);
+    // Colour swatches; the tool box is narrow, so the names are in the hints.
+    bPen_ = new QPushButton(this);
     bPen_->setObjectName("bPen");
-    bBrush_ = new QPushButton("Brush", this);
+    bPen_->setToolTip("Pen colour");
+    bPen_->setFixedWidth(40);
+    bBrush_ = new QPushButton(this);
     bBrush_->setObjectName("bBrush");
+    bBrush_->setToolTip("Brush colour");
+    bBrush_->setFixedWidth(40);
     connect(bPen_, &QPushButton::clicked, this, [this] { tools_.ChoosePenColour(); });
     connect(bBrush_, &QPushButton::clicked, this, [this] { tools_.ChooseBrushColour(); });
     ePenSize_ = new QLineEdit(this);
     ePenSize_->setObjectName("ePenSize");
-    ePenSize_->setFixedWidth(36);
+    ePenSize_->setFixedWidth(30);
+    ePenSize_->setToolTip("Pen size");
     connect(ePenSize_, &QLineEdit::textEdited, this, [this](const QString& t) { tools_.PenSize = t.toStdString(); });
     cFill_ = new QCheckBox("Fill", this);
     cFill_->setObjectName("cFill");
