@@ -6,6 +6,12 @@
 #include "core/pixel_math.h"
 #include "io/image_files.h"
 
+bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
+    if (!error) return false;
+    doc.host().ShowError(*error);
+    return true;
+}
+
 std::array<std::uint16_t, 256> BuildLightenTable() {
     std::array<std::uint16_t, 256> t{};
     for (int i = 0; i < 256; ++i)

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -145,6 +146,10 @@ public:
 private:
     Host* host_;
 };
+
+// A routine's check before any pixel changes: shows the message through the
+// host and returns true when there is one (the value is refused).
+bool Refused(WorkingDocument& doc, const std::optional<std::string>& error);
 
 // Entry i = Round(255 * (i / 255)^0.85), halves to even.
 std::array<std::uint16_t, 256> BuildLightenTable();

@@ -7,12 +7,6 @@
 
 namespace {
 
-bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
-    if (!error) return false;
-    doc.host().ShowError(*error);
-    return true;
-}
-
 const char kOutOfMemory[] = "There is not enough memory for this picture.";
 
 bool StretchBlurWith(WorkingDocument& doc, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx) {

@@ -5,16 +5,6 @@
 #include "document/working_document.h"
 #include "effects/mosaic.h"
 
-namespace {
-
-bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
-    if (!error) return false;
-    doc.host().ShowError(*error);
-    return true;
-}
-
-}  // namespace
-
 bool ConcentricRectsRoutine(WorkingDocument& doc) {
     const std::int32_t s = doc.Params.EffectVals[22];
     if (s <= 0) return true;  // no copies: nothing changes, no snapshot

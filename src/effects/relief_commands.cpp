@@ -3,16 +3,6 @@
 #include "document/working_document.h"
 #include "effects/relief.h"
 
-namespace {
-
-bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
-    if (!error) return false;
-    doc.host().ShowError(*error);
-    return true;
-}
-
-}  // namespace
-
 bool ButtonizeRoutine(WorkingDocument& doc) {
     const std::int32_t edge = doc.Params.EffectVals[51];
     if (Refused(doc, ButtonizeError(edge, doc.WorkImage.Width(), doc.WorkImage.Height()))) return false;

@@ -10,11 +10,6 @@ namespace {
 
 const char* const kNoMemory = "There is not enough memory for a picture of that size.";
 
-bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
-    if (!error) return false;
-    doc.host().ShowError(*error);
-    return true;
-}
 
 std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
 

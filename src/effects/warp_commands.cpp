@@ -3,16 +3,6 @@
 #include "document/working_document.h"
 #include "effects/warp.h"
 
-namespace {
-
-bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
-    if (!error) return false;
-    doc.host().ShowError(*error);
-    return true;
-}
-
-}  // namespace
-
 bool SineWaveUDRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
     const std::int32_t height = p.EffectVals[15];
