@@ -7,22 +7,8 @@
 #include "cli/command_line.h"
 #include "effects/convolution.h"
 #include "io/image_files.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
-
-namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
-
-}  // namespace
 
 TEST(CommandLine, HelpVersionAndUsageErrors) {
     const CliRun help = Cli({"--help"});

@@ -18,6 +18,7 @@
 #include "effects/panel_model.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -638,17 +639,6 @@ TEST(MosaicRoutines, ApplyReadsTheCellSizeAndLogsIt) {
 
 // --- Command line -------------------------------------------------------------
 
-namespace {
-
-int Cli(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::ostringstream out, e;
-    const int status = RunCommandLine(args, out, e);
-    if (err) *err = e.str();
-    return status;
-}
-
-}  // namespace
-
 TEST(MosaicCommandLine, RunsTheEffectsWithSeedPenAndBrush) {
     const std::string dir = TempFolder();
     const std::string in = dir + "/in.bmp", log = dir + "/log.txt";
@@ -688,9 +678,9 @@ TEST(MosaicCommandLine, RunsTheEffectsWithSeedPenAndBrush) {
     EXPECT_TRUE(SameImage(got, want));
 
     // The seed decides the scatter.
-    ASSERT_EQ(Cli({"apply", in, dir + "/b.bmp", "Spray", "--seed", "1"}), 0);
-    ASSERT_EQ(Cli({"apply", in, dir + "/c.bmp", "Spray", "--seed", "1", "--pen", "FFFFFF", "--brush", "000000"}), 0);
-    ASSERT_EQ(Cli({"apply", in, dir + "/d.bmp", "Spray", "--seed", "2"}), 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/b.bmp", "Spray", "--seed", "1"}).status, 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/c.bmp", "Spray", "--seed", "1", "--pen", "FFFFFF", "--brush", "000000"}).status, 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/d.bmp", "Spray", "--seed", "2"}).status, 0);
     EXPECT_EQ(ReadFile(dir + "/b.bmp"), ReadFile(dir + "/c.bmp"));
     EXPECT_NE(ReadFile(dir + "/b.bmp"), ReadFile(dir + "/d.bmp"));
 }

@@ -19,6 +19,7 @@
 #include "effects/relief_commands.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -771,17 +772,6 @@ TEST(ReliefRoutines, ApplyReadsThePanelIntoTheStore) {
 
 // --- Command line -------------------------------------------------------------
 
-namespace {
-
-int Cli(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::ostringstream out, e;
-    const int status = RunCommandLine(args, out, e);
-    if (err) *err = e.str();
-    return status;
-}
-
-}  // namespace
-
 TEST(ReliefCommandLine, RunsWithPenBrushSeedAndClock) {
     const std::string dir = TempFolder();
     const std::string in = dir + "/in.bmp", log = dir + "/log.txt";
@@ -810,9 +800,9 @@ TEST(ReliefCommandLine, RunsWithPenBrushSeedAndClock) {
     EXPECT_TRUE(SameImage(got, want));
 
     // The clock decides the star; the seed before it does not.
-    ASSERT_EQ(Cli({"apply", in, dir + "/b.bmp", "SuperNova", "--seed", "1", "--clock", "43200000"}), 0);
-    ASSERT_EQ(Cli({"apply", in, dir + "/c.bmp", "SuperNova", "--seed", "2", "--clock", "43200000"}), 0);
-    ASSERT_EQ(Cli({"apply", in, dir + "/d.bmp", "SuperNova", "--clock", "43200001"}), 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/b.bmp", "SuperNova", "--seed", "1", "--clock", "43200000"}).status, 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/c.bmp", "SuperNova", "--seed", "2", "--clock", "43200000"}).status, 0);
+    ASSERT_EQ(Cli({"apply", in, dir + "/d.bmp", "SuperNova", "--clock", "43200001"}).status, 0);
     EXPECT_EQ(ReadFile(dir + "/b.bmp"), ReadFile(dir + "/c.bmp"));
     EXPECT_NE(ReadFile(dir + "/b.bmp"), ReadFile(dir + "/d.bmp"));
 

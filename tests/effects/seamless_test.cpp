@@ -17,6 +17,7 @@
 #include "effects/seamless_commands.h"
 #include "effects/warp.h"
 #include "io/image_files.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -634,17 +635,6 @@ TEST(ScrollBarEvent, ABadAmountChangesNothingNotEvenTheRecordedPosition) {
 // --- The command line ---------------------------------------------------------
 
 namespace {
-
-struct CliRun {
-    int status;
-    std::string out, err;
-};
-
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, out.str(), err.str()};
-}
 
 TFastDIB Loaded(const std::string& path) {
     TFastDIB d;

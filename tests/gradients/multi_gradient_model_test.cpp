@@ -7,6 +7,7 @@
 #include "gradients/generators.h"
 #include "gradients/multi_gradient_model.h"
 #include "io/image_files.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 #include <sstream>
@@ -320,15 +321,6 @@ TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
 }
 
 namespace {
-struct CliRun {
-    int status;
-    std::string err;
-};
-CliRun Cli(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int status = RunCommandLine(args, out, err);
-    return {status, err.str()};
-}
 TFastDIB Load(const std::string& path) {
     TFastDIB pic;
     EXPECT_TRUE(LoadImageFile(path, pic, nullptr));
