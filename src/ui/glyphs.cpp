@@ -192,18 +192,26 @@ void Draw(QPainter& p, Glyph g) {
 
 }  // namespace
 
-QPixmap GlyphPixmap(Glyph glyph, int size) {
+QPixmap RenderGlyph(int size, const std::function<void(QPainter&)>& draw) {
     QPixmap pm(size, size);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing, true);
     p.scale(size / 16.0, size / 16.0);
-    Draw(p, glyph);
+    draw(p);
     return pm;
 }
 
-QIcon GlyphIcon(Glyph glyph) {
+QIcon RenderGlyphIcon(const std::function<QPixmap(int size)>& pixmap) {
     QIcon icon;
-    for (int size : {16, 24, 32, 48}) icon.addPixmap(GlyphPixmap(glyph, size));
+    for (int size : {16, 24, 32, 48}) icon.addPixmap(pixmap(size));
     return icon;
+}
+
+QPixmap GlyphPixmap(Glyph glyph, int size) {
+    return RenderGlyph(size, [glyph](QPainter& p) { Draw(p, glyph); });
+}
+
+QIcon GlyphIcon(Glyph glyph) {
+    return RenderGlyphIcon([glyph](int size) { return GlyphPixmap(glyph, size); });
 }

@@ -1,5 +1,7 @@
 #include "ui/tool_glyphs.h"
 
+#include "ui/glyphs.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -168,19 +170,11 @@ void DrawCursor(QPainter& p, const ToolInfo& t) {
 }  // namespace
 
 QPixmap ToolPixmap(DrawingTool tool, int size) {
-    QPixmap pm(size, size);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing, true);
-    p.scale(size / 16.0, size / 16.0);
-    Draw(p, tool);
-    return pm;
+    return RenderGlyph(size, [tool](QPainter& p) { Draw(p, tool); });
 }
 
 QIcon ToolIcon(DrawingTool tool) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48}) icon.addPixmap(ToolPixmap(tool, size));
-    return icon;
+    return RenderGlyphIcon([tool](int size) { return ToolPixmap(tool, size); });
 }
 
 QCursor ToolCursor(DrawingTool tool) {
