@@ -1,10 +1,16 @@
 #!/bin/sh
 # Installs what is missing, builds the sanitizer test build and runs every test.
+# JOBS sets the build and test parallelism (default: every core); ccache is
+# used when it is installed.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
-JOBS=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON
+JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+LAUNCHER=""
+if command -v ccache >/dev/null 2>&1; then
+    LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
+fi
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON $LAUNCHER
 cmake --build build/test -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
