@@ -8,6 +8,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/named_commands.h"
+#include "cli/seam_command.h"
 #include "core/number_format.h"
 #include "document/settings.h"
 #include "document/working_document.h"
@@ -26,6 +27,9 @@ const char* const kUsage =
     "  tessellor --help | --version\n"
     "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
+    "  tessellor seam FILE [--map OUT]   the seam score, TAB, left-right, TAB, top-bottom\n"
+    "                                    (0 joins perfectly, about 1 like the inside,\n"
+    "                                    above 1 a visible seam); --map writes a heat map\n"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
     "        the picture the program starts with)\n"
@@ -360,6 +364,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return ListEffects(params, out);
         }
         if (cmd == "apply") return Apply(args, 1, err);
+        if (cmd == "seam") return RunSeamCommand(args, out, err);
         throw UsageError{"unknown command \"" + cmd + "\""};
     } catch (const UsageError& e) {
         err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";

@@ -31,6 +31,17 @@ void DisplayView::paintEvent(QPaintEvent* event) {
     }
     const QImage view = picture_->ConstView();
     painter.drawImage(event->rect(), view, event->rect());
+    PaintOverlay(painter, rect());
+}
+
+void DisplayView::SetOverlay(const TFastDIB* overlay) {
+    overlay_ = overlay;
+    update();
+}
+
+void DisplayView::PaintOverlay(QPainter& painter, const QRect& pictureArea) const {
+    if (!overlay_ || overlay_->Empty()) return;
+    painter.drawImage(pictureArea, overlay_->ConstView());
 }
 
 void DisplayView::mouseMoveEvent(QMouseEvent* event) {

@@ -7,6 +7,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 class TFastDIB;
 
 class DisplayView : public QWidget {
@@ -14,6 +16,10 @@ class DisplayView : public QWidget {
 public:
     explicit DisplayView(QWidget* parent = nullptr);
     void SetPicture(const TFastDIB* picture);
+    // A picture of the same size painted over the display's picture (the
+    // seam map); nullptr for none.  The view does not own it.
+    void SetOverlay(const TFastDIB* overlay);
+    const TFastDIB* Overlay() const { return overlay_; }
     QSize sizeHint() const override;
 
 Q_SIGNALS:
@@ -26,5 +32,9 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Paints the overlay, when there is one, stretched over `pictureArea`.
+    void PaintOverlay(QPainter& painter, const QRect& pictureArea) const;
+
     const TFastDIB* picture_ = nullptr;
+    const TFastDIB* overlay_ = nullptr;
 };

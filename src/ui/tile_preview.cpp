@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPushButton>
 
+#include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
 
 TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
@@ -19,6 +20,8 @@ TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
 
 void TfTester::ShowTiles(const TFastDIB& picture) {
     picture_ = picture;
+    // The seam score of what is shown, measured afresh at every showing.
+    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
     activateWindow();
     Button1_->setFocus();

@@ -43,6 +43,7 @@
 #include "io/print_layout.h"
 #include "io/wallpaper.h"
 #include "effects/seamless_commands.h"
+#include "effects/seam_meter.h"
 #include "log/log_commands.h"
 #include "log/log_viewer_model.h"
 #include "io/image_files.h"
@@ -549,6 +550,7 @@ void TfVornTile::BuildMenus() {
     AddItem(merge, "N141", "1/4", {}, [this] { EdgeMergeCommand(*doc_, 4); });
     AddItem(seamless, "N4WayFlip1", "&4-Way Flip", {}, [this] { FourWayFlipCommand(*doc_); });
     AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper", {}, [this] { SetAsWallpaper(*doc_); });
+    AddItem(image, "SeamMap1", "Seam &Map", {}, [this] { UpdateSeamMap(); })->setCheckable(true);
 
     effectsMenu_ = bar->addMenu("E&ffects");
     effectsMenu_->setObjectName("Effects1");
@@ -736,6 +738,18 @@ void TfVornTile::BuildToolBar() {
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
+    UpdateSeamMap();
+}
+
+void TfVornTile::UpdateSeamMap() {
+    const QAction* item = Action("SeamMap1");
+    if (item && item->isChecked()) {
+        seamMap_ = SeamHeatMap(doc_->Display);
+        imSine_->SetOverlay(&seamMap_);
+    } else {
+        imSine_->SetOverlay(nullptr);
+        seamMap_ = TFastDIB();
+    }
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {

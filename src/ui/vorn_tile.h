@@ -142,6 +142,10 @@ private:
     class QActionGroup* penGroup_ = nullptr;
     TfAbout* about_ = nullptr;
     std::unique_ptr<TfTester> tester_;
+    // The seam map over the display while Image > Seam Map is checked,
+    // made afresh whenever the display changes.
+    TFastDIB seamMap_;
+    void UpdateSeamMap();
     class TfLog* logViewer_ = nullptr;
     class TfELog* logEditor_ = nullptr;
     bool shownOnce_ = false;
