@@ -19,6 +19,15 @@
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
 #include "io/image_files.h"
+#include "log/log_replay.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -27,6 +36,9 @@ const char* const kUsage =
     "  tessellor --help | --version\n"
     "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
+    "  tessellor replay [options] LOG INPUT OUTPUT\n"
+    "  tessellor replay [options] LOG --out-dir DIR INPUT...\n"
+    "                                    run the commands an activity log records\n"
     "  tessellor seam FILE [--map OUT]   the seam score, TAB, left-right, TAB, top-bottom\n"
     "                                    (0 joins perfectly, about 1 like the inside,\n"
     "                                    above 1 a visible seam); --map writes a heat map\n"
@@ -60,6 +72,13 @@ const char* const kUsage =
     "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
     "  --multi SIDE,LEFT,RIGHT,LPOS,RPOS  colours and handle positions for multi-gradient\n"
     "  --multi-size WxH    the size typed into the multi-gradient designer\n"
+    "\n"
+    "Replay options (beside apply's, which give what a log line cannot hold):\n"
+    "  --skip-unreplayable pass over lines that cannot be replayed (free-hand strokes,\n"
+    "                      transparent pastes, unknown lines) and list them\n"
+    "  --out-dir DIR       replay onto every INPUT in parallel, each output named\n"
+    "                      after its input in DIR\n"
+    "  --text-align left|centre|right  the text dialog's alignment for text stamps\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 
@@ -185,7 +204,8 @@ struct ApplyOptions {
     std::vector<std::string> positional;
 };
 
-ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start) {
+ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 3,
+                        const char* tooFew = "apply needs INPUT, OUTPUT and at least one COMMAND") {
     ApplyOptions o;
     auto need = [&](std::size_t& i) -> const std::string& {
         if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
@@ -241,34 +261,14 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start)
         else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
         else throw UsageError{"unknown option " + a};
     }
-    if (o.positional.size() < 3) throw UsageError{"apply needs INPUT, OUTPUT and at least one COMMAND"};
+    if (o.positional.size() < minPositional) throw UsageError{tooFew};
     return o;
 }
 
-int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
-    ApplyOptions o = ParseApply(args, start);
-    const std::string& input = o.positional[0];
-    const std::string& output = o.positional[1];
-    // Resolve every command before any work, so a typo is a usage error.
-    struct Step {
-        int effect = -1;
-        const NamedCommand* named = nullptr;
-        std::string text;
-    };
-    std::vector<Step> steps;
-    for (std::size_t i = 2; i < o.positional.size(); ++i) {
-        Step s;
-        s.text = o.positional[i];
-        if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
-        else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
-        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects)"};
-        steps.push_back(s);
-    }
-
-    CliHost host(o.answers, err);
-    WorkingDocument doc(host);
-    PanelModel panel(doc, '.');
-    ConnectLogHooks();
+// The options' state in a new document, the input picture, the buffer and
+// the log file: 0, or the exit status of a failure (reported on `err`).
+int PrepareDocument(const ApplyOptions& o, WorkingDocument& doc, CliHost& host, const std::string& input,
+                    std::ostream& err) {
     RenderFirstGradient(doc);  // as the program's start-up does
     if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {
@@ -312,6 +312,35 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         }
     }
 
+    return 0;
+}
+
+int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
+    ApplyOptions o = ParseApply(args, start);
+    const std::string& input = o.positional[0];
+    const std::string& output = o.positional[1];
+    // Resolve every command before any work, so a typo is a usage error.
+    struct Step {
+        int effect = -1;
+        const NamedCommand* named = nullptr;
+        std::string text;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 2; i < o.positional.size(); ++i) {
+        Step s;
+        s.text = o.positional[i];
+        if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
+        else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
+        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects)"};
+        steps.push_back(s);
+    }
+
+    CliHost host(o.answers, err);
+    WorkingDocument doc(host);
+    PanelModel panel(doc, '.');
+    ConnectLogHooks();
+    if (const int status = PrepareDocument(o, doc, host, input, err)) return status;
+
     for (const Step& s : steps) {
         bool ok = true;
         if (s.named) {
@@ -333,6 +362,149 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         return 1;
     }
     return 0;
+}
+
+// --- tessellor replay ---------------------------------------------------------------
+//
+// replay [options] LOG INPUT OUTPUT, or replay [options] LOG --out-dir DIR
+// INPUT...: the log's commands run on each input (apply's options give what
+// a line cannot hold).
+
+struct ReplayRun {
+    ApplyOptions apply;
+    ReplayOptions replay;
+    std::string outDir;
+    bool batch = false;
+};
+
+ReplayRun ParseReplay(const std::vector<std::string>& args) {
+    ReplayRun r;
+    std::vector<std::string> rest;  // what apply's parser reads
+    rest.push_back(args[0]);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
+        else if (a == "--out-dir") {
+            r.outDir = value();
+            r.batch = true;
+        } else if (a == "--text-align") {
+            const std::string& v = value();
+            if (v == "left") r.replay.textAlignment = 0;
+            else if (v == "centre" || v == "center") r.replay.textAlignment = 1;
+            else if (v == "right") r.replay.textAlignment = 2;
+            else throw UsageError{"--text-align takes left, centre or right"};
+        } else {
+            rest.push_back(a);
+        }
+    }
+    r.apply = r.batch ? ParseApply(rest, 1, 2, "replay --out-dir needs LOG and at least one INPUT")
+                      : ParseApply(rest, 1, 3, "replay needs LOG, INPUT and OUTPUT");
+    if (!r.batch && r.apply.positional.size() != 3) throw UsageError{"replay takes LOG, INPUT and OUTPUT (or --out-dir DIR INPUT...)"};
+    return r;
+}
+
+// Text stamps lay out their text with the system's fonts, which need the
+// toolkit's application object; the command line makes one when it must.
+void EnsureFontSupport() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tessellor";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// One input through the recipe into `output`; the exit status.
+int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const std::string& input,
+              const std::string& output, std::ostream& err) {
+    try {
+        CliHost cli(r.apply.answers, err);
+        ReplayHost host(cli);
+        WorkingDocument doc(host);
+        if (const int status = PrepareDocument(r.apply, doc, cli, input, err)) return status;
+        const ReplayResult result = ReplayPlan(doc, host, plan, r.replay);
+        if (!result.ok) {
+            err << "tessellor: " << result.error << "; " << output << " was not written.\n";
+            return 1;
+        }
+        doc.Log.Close();
+        std::string error;
+        if (!SaveImageFile(output, doc.Display, &error)) {
+            err << error << '\n';
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "tessellor: " << e.text << '\n';
+        return 2;
+    }
+}
+
+// The output of `input` in the batch's folder: the input's own file name.
+std::string BatchOutputName(const std::string& dir, const std::string& input) {
+    std::string name = input;
+    if (name.rfind("black:", 0) == 0) name = "black-" + name.substr(6) + ".bmp";
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    return dir + "/" + name;
+}
+
+int Replay(const std::vector<std::string>& args, std::ostream& err) {
+    const ReplayRun r = ParseReplay(args);
+    const std::string& logPath = r.apply.positional[0];
+    std::vector<LogEntry> entries;
+    std::string error;
+    if (!ReadLogFile(logPath, entries, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    const std::vector<PlannedLine> plan = PlanReplay(entries);
+    const std::vector<std::string> unreplayable = UnreplayableLines(plan);
+    if (!unreplayable.empty() && !r.replay.skipUnreplayable) {
+        err << "tessellor: " << logPath << ": cannot replay " << unreplayable.front()
+            << "\nNothing was written; --skip-unreplayable runs the other lines.\n";
+        return 1;
+    }
+    for (const std::string& line : unreplayable) err << "tessellor: skipped " << line << '\n';
+    for (const PlannedLine& p : plan)
+        if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp") EnsureFontSupport();
+    ConnectLogHooks();
+
+    if (!r.batch) return ReplayOne(r, plan, r.apply.positional[1], r.apply.positional[2], err);
+
+    // Many inputs: one picture per worker; a failure does not stop the rest.
+    std::error_code ec;
+    std::filesystem::create_directories(r.outDir, ec);
+    const std::vector<std::string> inputs(r.apply.positional.begin() + 1, r.apply.positional.end());
+    const bool progress = &err == &std::cerr && isatty(2);
+    std::mutex lock;
+    std::atomic<std::size_t> next{0}, done{0}, failed{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < inputs.size();) {
+            std::ostringstream messages;
+            const int status = ReplayOne(r, plan, inputs[i], BatchOutputName(r.outDir, inputs[i]), messages);
+            const std::lock_guard<std::mutex> guard(lock);
+            if (status != 0) ++failed;
+            ++done;
+            if (progress) err << "\r\033[K";
+            std::istringstream text(messages.str());
+            for (std::string line; std::getline(text, line);) err << inputs[i] << ": " << line << '\n';
+            if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    if (progress) err << '\n';
+    if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
+    return failed == 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -365,6 +537,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "seam") return RunSeamCommand(args, out, err);
+        if (cmd == "replay") return Replay(args, err);
         throw UsageError{"unknown command \"" + cmd + "\""};
     } catch (const UsageError& e) {
         err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";
