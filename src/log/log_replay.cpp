@@ -718,3 +718,9 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
     doc.WriteLogLine("Replay Log " + FullFileName(path));
     return true;
 }
+
+bool ReplayLogCommand(WorkingDocument& doc, const ReplayOptions& options) {
+    const auto name = doc.host().AskOpenFileName("Replay Log", doc.ProgramFolder, "Log files (*.txt)|*.txt|All files|*");
+    if (!name || name->empty()) return false;
+    return ReplayLogOntoDocument(doc, *name, options);
+}

@@ -142,3 +142,8 @@ bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::s
 // whether to replay the rest.  False (nothing changed) when it did not run;
 // the reason went to the host.
 bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const ReplayOptions& options);
+
+// Log > Replay Log...: asks for a log file (starting in the program folder)
+// and replays it onto the document as one undo step.  False when cancelled
+// or when it did not run.
+bool ReplayLogCommand(WorkingDocument& doc, const ReplayOptions& options = {});

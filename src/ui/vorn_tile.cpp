@@ -45,6 +45,7 @@
 #include "effects/seamless_commands.h"
 #include "effects/seam_meter.h"
 #include "log/log_commands.h"
+#include "log/log_replay.h"
 #include "log/log_viewer_model.h"
 #include "io/image_files.h"
 #include "ui/about_box.h"
@@ -489,6 +490,12 @@ void TfVornTile::BuildMenus() {
     });
     AddItem(log, "EditLog1", "&Edit Log...", {}, [this] {
         if (EditLog1Click(*doc_)) logEditor_->Run();
+    });
+    AddItem(log, "ReplayLog1", "&Replay Log...", {}, [this] {
+        ReplayOptions options;
+        options.textAlignment = textTool_ ? textTool_->Dialog.Alignment : 0;
+        ReplayLogCommand(*doc_, options);
+        AfterEffectCommand();
     });
     file->addSeparator();
     AddItem(file, "Exit1", "E&xit", {}, [this] { close(); });

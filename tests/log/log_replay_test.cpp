@@ -517,3 +517,23 @@ TEST_F(ReplaySessions, ReplayLogOntoTheDocumentIsOneUndoStep) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplaySessions, TheMenuCommandAsksForTheLogInTheProgramFolder) {
+    const std::string folder = TempFolder();
+    const std::string recipe = folder + "/recipe.txt";
+    ASSERT_TRUE(WriteWholeFile(recipe, {'N', 'e', 'g', 'a', 't', 'i', 'v', 'e'}, nullptr));
+    ScriptedHost h;
+    WorkingDocument doc(h);
+    doc.ProgramFolder = folder;
+    doc.TakeNewPicture(Flat(2, 2, MakePixel(10, 20, 30)));
+    EXPECT_FALSE(ReplayLogCommand(doc));  // cancelled
+    h.openAnswers.push_back(recipe);
+    EXPECT_TRUE(ReplayLogCommand(doc));
+    ASSERT_EQ(h.openDialogs.size(), 2u);
+    EXPECT_EQ(h.openDialogs[1], "Replay Log|" + folder + "|Log files (*.txt)|*.txt|All files|*");
+    EXPECT_EQ(At(doc.WorkImage, 1, 1), MakePixel(245, 235, 225));
+}
+
+}  // namespace

@@ -31,3 +31,11 @@ TEST(SeamMapItem, OverlaysTheHeatMapAndFollowsEveryCommand) {
     EXPECT_FALSE(item->isChecked());
     EXPECT_EQ(w.Display()->Overlay(), nullptr);
 }
+
+TEST(ReplayLogItem, IsInTheLogMenu) {
+    TfVornTile w;
+    QAction* item = w.Action("ReplayLog1");
+    ASSERT_NE(item, nullptr);
+    EXPECT_TRUE(item->isEnabled());
+    EXPECT_EQ(item->text(), "&Replay Log...");
+}
