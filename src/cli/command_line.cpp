@@ -338,7 +338,6 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     CliHost host(o.answers, err);
     WorkingDocument doc(host);
     PanelModel panel(doc, '.');
-    ConnectLogHooks();
     if (const int status = PrepareDocument(o, doc, host, input, err)) return status;
 
     for (const Step& s : steps) {
@@ -472,7 +471,6 @@ int Replay(const std::vector<std::string>& args, std::ostream& err) {
     for (const std::string& line : unreplayable) err << "tessellor: skipped " << line << '\n';
     for (const PlannedLine& p : plan)
         if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp") EnsureFontSupport();
-    ConnectLogHooks();
 
     if (!r.batch) return ReplayOne(r, plan, r.apply.positional[1], r.apply.positional[2], err);
 

@@ -7,6 +7,8 @@
 #include "cli/named_commands.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
+#include "effects/texture_model.h"
+#include "gradients/gradient_designer.h"
 #include "io/image_files.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
@@ -16,6 +18,8 @@ namespace {
 class ReplayCommand : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The hooks as the program has them (other tests may have cleared them).
+        LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf};
         folder = TempFolder();
         input = folder + "/in.bmp";
         buffer = folder + "/buffer.bmp";
@@ -24,7 +28,6 @@ protected:
         ASSERT_TRUE(SaveImageFile(buffer, Gradient(20, 12, 200, 10, 90), nullptr));
         ASSERT_TRUE(SaveImageFile(texture, Gradient(6, 5, 0, 0, 0), nullptr));
     }
-    void TearDown() override { LogHooks() = EffectLogHooks{}; }
 
     // What a line cannot hold: the random generator, its clock, the buffer
     // and the designer's gradient before any line sets it.

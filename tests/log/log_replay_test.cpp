@@ -10,6 +10,8 @@
 #include "effects/colour_sliders.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
+#include "effects/texture_model.h"
+#include "gradients/gradient_designer.h"
 #include "effects/panel_model.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
@@ -58,8 +60,8 @@ TEST(LogEntries, TextStampsSpanTheirLineBreaks) {
 
 class EffectTemplates : public ::testing::Test {
 protected:
-    void SetUp() override { ConnectLogHooks(); }
-    void TearDown() override { LogHooks() = EffectLogHooks{}; }
+    // The hooks as the program has them (other tests may have cleared them).
+    void SetUp() override { LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf}; }
 };
 
 // Values unlike the defaults, so a value the reader dropped shows.
@@ -310,8 +312,8 @@ const std::vector<SessionCase>& SessionCases() {
 
 class ReplaySessions : public ::testing::Test {
 protected:
-    void SetUp() override { ConnectLogHooks(); }
-    void TearDown() override { LogHooks() = EffectLogHooks{}; }
+    // The hooks as the program has them (other tests may have cleared them).
+    void SetUp() override { LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf}; }
 };
 
 TEST_F(ReplaySessions, ReplayingASessionsLogGivesItsPictureAndItsLog) {
