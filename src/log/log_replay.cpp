@@ -587,6 +587,21 @@ std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan)
 
 namespace {
 
+bool FormNamed(const PlannedLine& p, std::string_view name) {
+    return p.form >= 0 && kForms[static_cast<std::size_t>(p.form)].name == name;
+}
+
+// The designer's Paste button logs its paste before the designer's own line,
+// which is written when the designer closes: a paste followed by that line
+// (with only pastes between) pastes the gradient the line describes.
+void DesignerBeforePaste(Ctx& c, const std::vector<PlannedLine>& plan, std::size_t i) {
+    std::size_t j = i + 1;
+    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "paste gradient"))) ++j;
+    if (j >= plan.size() || !FormNamed(plan[j], "design gradient")) return;
+    const Texts& v = plan[j].texts;
+    SetDesigner(c.doc.Gradient, GradientLogTexts{v[0], v[1], v[2], Colour(v[3]), Colour(v[4]), v[5]}, true, c.host);
+}
+
 bool RunEffect(Ctx& c, const EffectLogMatch& match) {
     EffectLogTarget target{c.doc};
     ApplyEffectLogMatch(match, target);
@@ -617,9 +632,11 @@ ReplayResult ReplayPlan(WorkingDocument& doc, ReplayHost& host, const std::vecto
     tools.onSelectRelease = [&](int x1, int y1, int x2, int y2) { SelectRelease(doc, tools, x1, y1, x2, y2); };
     Ctx c{doc, host, tools, textTool, options};
     host.TakeFailure();
-    for (const PlannedLine& p : plan) {
+    for (std::size_t i = 0; i < plan.size(); ++i) {
+        const PlannedLine& p = plan[i];
         if (p.kind != LineKind::Command) continue;
         host.ClearAnswers();
+        if (!p.effect && FormNamed(p, "paste gradient")) DesignerBeforePaste(c, plan, i);
         bool ok = false;
         bool changes = true;
         if (p.effect) {

@@ -295,6 +295,17 @@ const std::vector<SessionCase>& SessionCases() {
              ColorWheelCommand(s.doc);
              RainbowCommand(s.doc);
          }},
+        {"the designer's own Paste button, pressed before it closes",
+         [](Session& s, ScriptedHost& h, const std::string&) {
+             h.gradientDialogAnswers.push_back([](GradientDesigner& d, const std::function<void()>& paste) {
+                 d.SelectStyle(6);
+                 d.SetEndColor(RGBColour(0, 250, 0));
+                 d.EditHigh("12");
+                 paste();
+                 return true;
+             });
+             DesignGradient(s.doc);
+         }},
         {"a file opened and a buffer loaded later",
          [](Session& s, ScriptedHost& h, const std::string& folder) {
              ASSERT_TRUE(SaveImageFile(folder + "/other.bmp", Gradient(9, 7, 100, 50, 0), nullptr));
