@@ -731,6 +731,11 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
     doc.PenColor = copy.PenColor;
     doc.BrushColor = copy.BrushColor;
     doc.Random.SetSeed(copy.Random.Seed());
+    doc.TintColour = copy.TintColour;
+    doc.CustomFilter = copy.CustomFilter;
+    // The designer as the recipe left it, and its thumbnail.
+    doc.Gradient = copy.Gradient;
+    if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
     doc.WriteLogLine("Replay Log " + FullFileName(path));
     return true;

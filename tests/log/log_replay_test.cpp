@@ -550,3 +550,26 @@ TEST_F(ReplaySessions, TheMenuCommandAsksForTheLogInTheProgramFolder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ReplaySessions, TheWindowsReplayBringsBackTheDesignersGradient) {
+    const std::string folder = TempFolder();
+    const std::string recipe = folder + "/recipe.txt";
+    const std::string line =
+        "Design Gradient, Width 8, Height 6, Gradient " + std::string(kGradientStyleItems[5].text) +
+        ", From Color R: 9 G: 8 B: 7, To Color R: 200 G: 100 B: 50, Angle 15\r\n";
+    ASSERT_TRUE(WriteWholeFile(recipe, std::vector<std::uint8_t>(line.begin(), line.end()), nullptr));
+    ScriptedHost h;
+    WorkingDocument doc(h);
+    RenderFirstGradient(doc);
+    doc.TakeNewPicture(Gradient(4, 3));
+    const int before = h.gradientReadyCalls;
+    ASSERT_TRUE(ReplayLogOntoDocument(doc, recipe, {}));
+    EXPECT_EQ(doc.Gradient.StyleIndex(), 5);
+    EXPECT_EQ(doc.Gradient.WideText(), "8");
+    EXPECT_GT(h.gradientReadyCalls, before);
+    EXPECT_EQ(h.gradientReadySize, std::make_pair(8, 6));
+}
+
+}  // namespace
