@@ -102,6 +102,13 @@ TEST_F(ReplayCommand, ALongRecipeReplaysToTheSameBytes) {
                               "26", "undo", "38", "34", "50", "57", "four-way-flip", "39", "28"},
                              "long");
     EXPECT_TRUE(t.replayed == t.applied) << t.log;
+    // With every option of the apply run given again, the lines still rule.
+    std::vector<std::string> replay = {"replay"};
+    for (const std::string& o : ApplyOptions()) replay.push_back(o);
+    replay.insert(replay.end(), {folder + "/long.txt", input, folder + "/long-c.bmp"});
+    const CliRun r = Cli(replay);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(ReadFile(folder + "/long-c.bmp") == t.applied);
 }
 
 TEST_F(ReplayCommand, UnreplayableLinesStopTheRunBeforeAnythingIsWritten) {
