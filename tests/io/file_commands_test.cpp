@@ -104,8 +104,11 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
     };
     const Case cases[] = {
         {"tile", "tile.jpg", "\xFF\xD8"},       {"tile.gif.jpg", "tile.gif.jpg", "GIF89a"},
-        {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\xFF\xD8"},
-        {"T.GIF", "T.GIF", "GIF89a"},
+        {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\x89PNG"},
+        {"T.GIF", "T.GIF", "GIF89a"},           {"a.WebP", "a.WebP", "RIFF"},
+        {"a.png.jpg", "a.png.jpg", "\x89PNG"}, {"a.bmp.png", "a.bmp.png", "BM"},
+        {"a.webp.png", "a.webp.png", "\x89PNG"}, {"a.tif", "a.tif", "\xFF\xD8"},
+        {"a.gif.webp", "a.gif.webp", "GIF89a"},
     };
     for (const auto& c : cases) {
         Session s;

@@ -195,13 +195,14 @@ TEST(ImageFormats, SaveAsChoosesByTheUpperCasedName) {
     };
     const Case cases[] = {
         {"tile.gif.jpg", PictureFormat::Gif}, {"tile.GIF", PictureFormat::Gif}, {"a.bmp", PictureFormat::Bmp},
-        {"a.Bmp.jpg", PictureFormat::Bmp},    {"tile", PictureFormat::Jpeg},    {"tile.png", PictureFormat::Jpeg},
+        {"a.Bmp.jpg", PictureFormat::Bmp},    {"tile", PictureFormat::Jpeg},    {"tile.png", PictureFormat::Png},
         {"x.jpg", PictureFormat::Jpeg},       {"/my.gifts/a.bmp", PictureFormat::Bmp},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveFormatForName(c.name), c.format) << c.name;
     EXPECT_EQ(FormatFromExtension("a.JpEg"), PictureFormat::Jpeg);
     EXPECT_EQ(FormatFromExtension("a.gif"), PictureFormat::Gif);
-    EXPECT_EQ(FormatFromExtension("a.png"), std::nullopt);
+    EXPECT_EQ(FormatFromExtension("a.png"), PictureFormat::Png);
+    EXPECT_EQ(FormatFromExtension("a.txt"), std::nullopt);
     EXPECT_EQ(FormatFromExtension("gif"), std::nullopt);
 }
 
