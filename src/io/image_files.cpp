@@ -15,6 +15,7 @@
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
+#include "io/tga_codec.h"
 
 namespace {
 
@@ -173,7 +174,7 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     case PictureFormat::Png: ok = DecodeWithQt(bytes.data(), bytes.size(), "png", background, picture, &why); break;
     case PictureFormat::Webp: ok = DecodeWithQt(bytes.data(), bytes.size(), "webp", background, picture, &why); break;
     case PictureFormat::Tiff: ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why); break;
-    case PictureFormat::Tga: ok = DecodeWithQt(bytes.data(), bytes.size(), "tga", background, picture, &why); break;
+    case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
     }
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;

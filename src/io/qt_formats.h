@@ -1,6 +1,6 @@
 #pragma once
 // The picture formats read and written through Qt's image plugins (PNG,
-// WebP, TIFF, TGA), from and to memory.
+// WebP, TIFF), from and to memory.
 
 #include <cstddef>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include "core/fast_dib.h"
 
-// Decodes `data` in the Qt format `format` ("png", "webp", "tiff", "tga").
+// Decodes `data` in the Qt format `format` ("png", "webp", "tiff").
 // The size the header gives is checked against the picture limits before the
 // pixels are decoded.  Alpha is composed over `background`; 16-bit channels
 // are rounded to 8 bits.  An orientation the file records is applied.  False
