@@ -282,7 +282,7 @@ std::string ExifSegment(int orientation, bool bigEndian) {
 }
 }  // namespace
 
-TEST(JpegCodec, TheExifOrientationIsAppliedOnOpening) {
+TEST(Jpeg, TheExifOrientationIsAppliedOnOpening) {
     // Six flat 8 x 8 blocks, three across and two down:  A B C / D E F.
     const TPixel24 colours[6] = {MakePixel(250, 0, 0),   MakePixel(0, 250, 0),   MakePixel(0, 0, 250),
                                  MakePixel(250, 250, 0), MakePixel(0, 250, 250), MakePixel(250, 0, 250)};
