@@ -40,6 +40,7 @@ std::string QtBytes(const QImage& image, const char* format) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, format);
+    if (std::string(format) == "webp") writer.setQuality(100);
     EXPECT_TRUE(writer.write(image)) << format;
     return bytes.toStdString();
 }
@@ -163,6 +164,10 @@ TEST(PictureFormats, LyingDamagedAndMisnamedFilesAreRefusedNamingTheFile) {
             tiff.replace(entry + 8, type == 3 ? 2 : 4, type == 3 ? std::string("\xE8\xFD", 2) : std::string("\xE8\xFD\0\0", 4));
         }
     }
+    // A lossless WebP whose header claims 16384 x 16384.
+    std::string webp = QtBytes(SurfaceToImage(Varied()).convertToFormat(QImage::Format_RGB32), "webp");
+    ASSERT_EQ(webp.substr(12, 4), "VP8L");
+    webp.replace(21, 4, std::string("\xFF\xFF\xFF\x0F", 4));
     struct Case {
         const char* name;
         std::string bytes;
@@ -170,6 +175,7 @@ TEST(PictureFormats, LyingDamagedAndMisnamedFilesAreRefusedNamingTheFile) {
     };
     const Case cases[] = {
         {"huge.png", hugePng, "too large"},
+        {"huge.webp", webp, "too large"},
         {"huge.tif", tiff, "too large"},
         {"huge.tga", Tga(65535, 65535, "abc"), "too large"},
         {"cut.png", png.substr(0, png.size() / 2), "damaged"},
