@@ -244,3 +244,19 @@ TEST(CommandLinePrint, BadRequestsWriteNothing) {
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_FALSE(fs::exists(pdf));
 }
+
+TEST(CommandLineProgram, ReadsAndWritesThePluginFormatsWithoutAWindowSystem) {
+    // The program itself, outside the test's application object.
+    const std::string dir = TempFolder();
+    ASSERT_TRUE(SaveImageFile(dir + "/in.png", Gradient(9, 7), nullptr));
+    const std::string run = std::string(TESSELLOR_CLI_PATH) + " ";
+    auto sh = [&](const std::string& args) {
+        return std::system((run + args + " > '" + dir + "/out.txt' 2>&1").c_str());
+    };
+    ASSERT_EQ(sh("apply --quality 100 '" + dir + "/in.png' '" + dir + "/o.webp' undo"), 0) << ReadFile(dir + "/out.txt");
+    EXPECT_TRUE(Same(Load(dir + "/o.webp"), Gradient(9, 7)));
+    ASSERT_EQ(sh("info '" + dir + "/o.webp'"), 0);
+    EXPECT_EQ(ReadFile(dir + "/out.txt"), "9 x 7 WebP\n");
+    ASSERT_EQ(sh("print '" + dir + "/o.webp' '" + dir + "/o.pdf' --mode 2"), 0) << ReadFile(dir + "/out.txt");
+    EXPECT_EQ(ReadFile(dir + "/o.pdf").substr(0, 5), "%PDF-");
+}
