@@ -78,62 +78,62 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
                                " bytes, but " + std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
                                std::to_string(count * pixelBytes) + ".");
 
-    std::vector<Colour> pixels;
-    pixels.reserve(count);
-    bool badIndex = false;
-    auto colourAt = [&](const std::uint8_t* p) {
-        if (kind != 1) return Unpack(p, bits, kind == 3);
-        if (p[0] >= map.size() || p[0] < mapFirst) {
+    TFastDIB out;
+    if (!out.Allocate(width, height)) return Fail(error, "There is not enough memory for the picture.");
+    // Alpha counts only where the descriptor gives alpha bits; it is kept
+    // aside until it is known not to be 0 everywhere (many writers leave the
+    // channel empty), then composed over the background.
+    const bool hasAlpha = (descriptor & 15) != 0 && (bits == 32 || bits == 16);
+    std::vector<std::uint8_t> alpha(hasAlpha ? count : 0);
+    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
+    bool badIndex = false, anyAlpha = false;
+    std::size_t done = 0;
+    auto emit = [&](const std::uint8_t* p, std::size_t times) {
+        Colour c;
+        if (kind != 1) {
+            c = Unpack(p, bits, kind == 3);
+        } else if (p[0] >= map.size() || p[0] < mapFirst) {
             badIndex = true;
-            return Colour{};
+        } else {
+            c = map[p[0]];
         }
-        return map[p[0]];
+        for (std::size_t i = 0; i < times; ++i, ++done) {
+            const int row = int(done / std::size_t(width)), col = int(done % std::size_t(width));
+            const int y = topDown ? row : height - 1 - row, x = rightToLeft ? width - 1 - col : col;
+            out.PutPixel(y, x, TPixel24{c.b, c.g, c.r});
+            if (hasAlpha) {
+                alpha[std::size_t(y) * width + x] = c.a;
+                anyAlpha = anyAlpha || c.a != 0;
+            }
+        }
     };
-    while (pixels.size() < count) {
+    const std::string runsOut = "The TGA picture's compressed data runs out before the picture is complete.";
+    while (done < count && !badIndex) {
         if (!rle) {
-            pixels.push_back(colourAt(d + pos));
+            emit(d + pos, 1);
             pos += pixelBytes;
             continue;
         }
-        if (pos >= n) return Fail(error, "The TGA picture's compressed data runs out before the picture is complete.");
+        if (pos >= n) return Fail(error, runsOut);
         const int header = d[pos++];
         const std::size_t run = std::size_t(header & 0x7F) + 1;
-        if (pixels.size() + run > count) return Fail(error, "The TGA picture's compressed data runs past its end.");
+        if (done + run > count) return Fail(error, "The TGA picture's compressed data runs past its end.");
         if (header & 0x80) {
-            if (pos + pixelBytes > n) return Fail(error, "The TGA picture's compressed data runs out before the picture is complete.");
-            const Colour c = colourAt(d + pos);
+            if (pos + pixelBytes > n) return Fail(error, runsOut);
+            emit(d + pos, run);
             pos += pixelBytes;
-            pixels.insert(pixels.end(), run, c);
         } else {
-            if (pos + run * pixelBytes > n)
-                return Fail(error, "The TGA picture's compressed data runs out before the picture is complete.");
-            for (std::size_t i = 0; i < run; ++i, pos += pixelBytes) pixels.push_back(colourAt(d + pos));
+            if (pos + run * pixelBytes > n) return Fail(error, runsOut);
+            for (std::size_t i = 0; i < run; ++i, pos += pixelBytes) emit(d + pos, 1);
         }
-        if (badIndex) break;
     }
     if (badIndex) return Fail(error, "The TGA picture uses a colour that its colour map does not hold.");
-
-    // Alpha counts only where the descriptor gives alpha bits, and a channel
-    // that is 0 everywhere is taken as none (many writers leave it empty).
-    bool alpha = (descriptor & 15) != 0 && (bits == 32 || bits == 16);
-    if (alpha) {
-        alpha = false;
-        for (const Colour& c : pixels)
-            if (c.a != 0) {
-                alpha = true;
-                break;
-            }
-    }
-    TFastDIB out;
-    if (!out.Allocate(width, height)) return Fail(error, "There is not enough memory for the picture.");
-    const bool topDown = descriptor & 0x20, rightToLeft = descriptor & 0x10;
-    for (int row = 0; row < height; ++row) {
-        TPixel24* target = out.PixelRow(topDown ? row : height - 1 - row);
-        const Colour* src = pixels.data() + std::size_t(row) * width;
-        for (int x = 0; x < width; ++x) {
-            const Colour c = src[rightToLeft ? width - 1 - x : x];
-            target[x] = alpha ? TPixel24{Blend(c.b, c.a, bg.b), Blend(c.g, c.a, bg.g), Blend(c.r, c.a, bg.r)}
-                              : TPixel24{c.b, c.g, c.r};
+    if (anyAlpha) {
+        for (int y = 0; y < height; ++y) {
+            TPixel24* row = out.PixelRow(y);
+            const std::uint8_t* a = alpha.data() + std::size_t(y) * width;
+            for (int x = 0; x < width; ++x)
+                row[x] = TPixel24{Blend(row[x].b, a[x], bg.b), Blend(row[x].g, a[x], bg.g), Blend(row[x].r, a[x], bg.r)};
         }
     }
     picture = std::move(out);
