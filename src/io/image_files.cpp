@@ -161,8 +161,9 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(fileName, bytes, error)) return false;
     if (bytes.empty()) return fail("Cannot open \"" + fileName + "\": the file is empty.");
+    // A TGA has no signature: its first bytes may look like anything.
     const auto content = FormatFromContent(bytes.data(), bytes.size());
-    if (content && *content != *format)
+    if (content && *content != *format && *format != PictureFormat::Tga)
         return fail("Cannot open \"" + fileName + "\": it is named as a " + std::string(FormatName(*format)) +
                     " picture but holds a " + std::string(FormatName(*content)) + " picture.");
     std::string why;
