@@ -63,7 +63,6 @@ const char* const kUsage =
     "  --quality N         JPEG and WebP quality 0-100 (default 90; WebP is lossless\n"
     "                      at 100)\n"
     "\n"
-    "\n"
     "Pictures are read as .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga\n"
     "files; transparent pixels are laid over the brush colour (--brush).\n"
     "print: --mode 0 screen size at 96 pixels per inch times --scale (default 1.0),\n"
