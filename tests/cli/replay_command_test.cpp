@@ -159,6 +159,18 @@ TEST_F(ReplayCommand, ABatchReplaysEveryInputAndReportsTheFailures) {
     ASSERT_EQ(Cli({"apply", second, folder + "/two.bmp", "Negative", "four-way-flip"}).status, 0);
     EXPECT_EQ(ReadFile(dir + "/second.bmp"), ReadFile(folder + "/two.bmp"));
     EXPECT_EQ(Cli({"replay", log, "--out-dir", dir, input, second}).status, 0);
+
+    // A format the program reads but does not write comes out as PNG.
+    const std::vector<std::uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 24, 0x20,
+                                           10, 20, 30, 40, 50, 60};
+    ASSERT_TRUE(WriteWholeFile(folder + "/pair.tga", tga, nullptr));
+    const CliRun t = Cli({"replay", log, "--out-dir", dir, folder + "/pair.tga"});
+    EXPECT_EQ(t.status, 0) << t.err;
+    TFastDIB out;
+    std::string error;
+    ASSERT_TRUE(LoadImageFile(dir + "/pair.png", out, &error)) << error;
+    EXPECT_EQ(out.Width(), 4);
+    EXPECT_EQ(out.Height(), 2);
 }
 
 TEST_F(ReplayCommand, HelpNamesTheCommands) {
