@@ -127,6 +127,10 @@ public:
     // The Undo command: newest snapshot back, "UnDo" logged; the display is
     // refreshed also when there was nothing to undo.
     void UndoCommand();
+    // The Redo command: takes back the last Undo, "ReDo" logged; any new
+    // change drops what can be redone.  The display is refreshed also when
+    // there was nothing to redo.
+    void RedoCommand();
     // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
     void ResetImage();
     // Loads an image file into the document (work, loaded, preview, display).

@@ -139,6 +139,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
     };
+    host_.onRedoAvailable = [this](bool on) {
+        if (QAction* a = Action("Redo1")) a->setEnabled(on);
+    };
     host_.onLoggingChanged = [this](bool on) {
         if (loggingPanel_) loggingPanel_->SetLogging(on);
     };
@@ -158,6 +161,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
+    toolBox_->onRedo = [this] { doc_->RedoCommand(); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -494,6 +498,11 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
+    // Redo: enabled while an undo can be taken back.
+    QAction* redo = AddItem(edit, "Redo1", "&Redo", "Ctrl+Y", [this] { doc_->RedoCommand(); });
+    redo->setShortcuts({QKeySequence("Ctrl+Y", QKeySequence::PortableText),
+                        QKeySequence("Ctrl+Shift+Z", QKeySequence::PortableText)});
+    redo->setEnabled(false);
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
