@@ -113,6 +113,10 @@ public:
     FloatingPaste Floating;
     TransparentPasteModel TransparentPaste;
 
+    // Pen > Wrap Tools: the drawing tools, the floating paste and the text
+    // stamp paint across the picture's edges, as on a tile (off at start).
+    bool WrapTools = false;
+
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
     void BeginChange();

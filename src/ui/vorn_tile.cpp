@@ -60,6 +60,7 @@
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/display_tools.h"
+#include "ui/view_menu.h"
 #include "ui/floating_views.h"
 #include "ui/glyphs.h"
 #include "ui/select_dialog.h"
@@ -299,6 +300,13 @@ void TfVornTile::BuildLayout() {
         AfterEffectCommand();
     };
     drawing_->onTextPress = [imText](int x, int y) { imText->TextPress(x, y); };
+    // Zoom and the tiled view; the floating pictures follow them.
+    viewMenu_ = new ViewMenu(imSine_, ScrollBox1_, this);
+    viewMenu_->onViewChanged = [this, imText] {
+        pasteOverlay_->ViewChanged();
+        imText->ViewChanged();
+    };
+    statusBar()->addPermanentWidget(viewMenu_->ZoomPanel());
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -498,11 +506,8 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
-    // Redo: enabled while an undo can be taken back.
-    QAction* redo = AddItem(edit, "Redo1", "&Redo", "Ctrl+Y", [this] { doc_->RedoCommand(); });
-    redo->setShortcuts({QKeySequence("Ctrl+Y", QKeySequence::PortableText),
-                        QKeySequence("Ctrl+Shift+Z", QKeySequence::PortableText)});
-    redo->setEnabled(false);
+    // Redo: enabled while an undo can be taken back.  (Ctrl+Y is Soften Less.)
+    AddItem(edit, "Redo1", "&Redo", "Ctrl+Shift+Z", [this] { doc_->RedoCommand(); })->setEnabled(false);
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
@@ -576,6 +581,17 @@ void TfVornTile::BuildMenus() {
         penGroup_->addAction(a);
     }
     Action("Normal1")->setChecked(true);
+    // Wrap Tools: the tools paint across the picture's edges (off at start).
+    pen->addSeparator();
+    QAction* wrap = AddItem(pen, "WrapTools1", "&Wrap Tools", "Ctrl+Shift+W", {});
+    wrap->setCheckable(true);
+    wrap->setEnabled(true);
+    connect(wrap, &QAction::toggled, this, [this](bool on) { doc_->WrapTools = on; });
+
+    QMenu* view = bar->addMenu("&View");
+    view->setObjectName("View1");
+    viewMenu_->Build(view, [this](QMenu* m, const char* name, const QString& text, const QString& key,
+                                  std::function<void()> command) { return AddItem(m, name, text, key, command); });
 
     QMenu* options = bar->addMenu("&Options");
     AddItem(options, "SetJPGCompression2", "Set &JPG Compression...", {}, [this] { SetJpegCompressionCommand(*doc_); });
