@@ -74,8 +74,10 @@ void DisplayView::PaintPicture(QPainter& painter, const QRect& exposed) const {
             // Only the surface pixels under the exposed part are scaled.
             const int sx0 = std::clamp<long long>(viewport_.WidgetToStrip(part.left()) - ox, 0, w);
             const int sy0 = std::clamp<long long>(viewport_.WidgetToStrip(part.top()) - oy, 0, h);
-            const int sx1 = std::clamp<long long>(viewport_.WidgetToStrip(part.right()) - ox + 1, 0, w);
-            const int sy1 = std::clamp<long long>(viewport_.WidgetToStrip(part.bottom()) - oy + 1, 0, h);
+            // Exclusive ends: every strip pixel that any exposed widget pixel shows.
+            const auto end = [&](int last) { return ((last + 1LL) * z.den + z.num - 1) / z.num; };
+            const int sx1 = std::clamp<long long>(end(part.right()) - ox, 0, w);
+            const int sy1 = std::clamp<long long>(end(part.bottom()) - oy, 0, h);
             if (sx1 <= sx0 || sy1 <= sy0) continue;
             const QRectF target((ox + sx0) * scale, (oy + sy0) * scale, (sx1 - sx0) * scale, (sy1 - sy0) * scale);
             painter.drawImage(target, view, QRectF(sx0, sy0, sx1 - sx0, sy1 - sy0));
