@@ -12,6 +12,7 @@
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
+#include "tools/text_tool.h"
 #include "ui/display_tools.h"
 #include "ui/display_view.h"
 #include "ui/floating_views.h"
@@ -268,4 +269,36 @@ TEST(WrapToolsInTheWindow, ThePenMenuItemSwitchesThemOffAtStart) {
     EXPECT_TRUE(w.Document().WrapTools);
     wrap->trigger();
     EXPECT_FALSE(w.Document().WrapTools);
+}
+
+TEST(DisplayZoom, TheFloatingTextFollowsTheZoomAndStampsAtPicturePixels) {
+    Zoomed z(Flat(60, 40, MakePixel(0, 0, 0)), {2, 1});
+    TextTool text{z.doc};
+    text.Dialog.FormCreate({{"DejaVu Sans", 4}});
+    z.host.textDialogAnswers.push_back([](TextDialogModel& m) {
+        m.FontNameChange("DejaVu Sans");
+        m.SizeChange("8");
+        m.MemoChange("Hi");
+        m.ColourChange(RGBColour(255, 0, 0));
+        return true;
+    });
+    TextOverlay overlay(text, z.tools, z.view);
+    z.tools.SelectTool(DrawingTool::Text);
+    z.tools.onTextPress = [&](int x, int y) { overlay.TextPress(x, y); };
+    z.panel.show();
+    z.Send(QEvent::MouseButtonPress, 11, 7);  // picture (5, 3)
+    ASSERT_TRUE(text.Pending());
+    const int w = text.Layout().width, h = text.Layout().height;
+    EXPECT_EQ(overlay.size(), QSize(2 * w, 2 * h));
+    EXPECT_EQ(overlay.pos(), QPoint(10, 6));
+    // The mouse over the floating text is read in picture pixels: its centre
+    // follows, 4 and 2 picture pixels on.
+    QTest::mouseMove(&overlay, QPoint(2 * (w / 2 + 4), 2 * (h / 2 + 2)));
+    EXPECT_EQ(text.Left(), 9);
+    EXPECT_EQ(text.Top(), 5);
+    EXPECT_EQ(overlay.pos(), QPoint(18, 10));
+    QTest::mouseClick(&overlay, Qt::LeftButton);
+    EXPECT_FALSE(text.Pending());
+    EXPECT_NE(z.Log().find("Location X 9 Y 5"), std::string::npos) << z.Log();
+    overlay.releaseMouse();
 }
