@@ -302,3 +302,27 @@ TEST(DisplayZoom, TheFloatingTextFollowsTheZoomAndStampsAtPicturePixels) {
     EXPECT_NE(z.Log().find("Location X 9 Y 5"), std::string::npos) << z.Log();
     overlay.releaseMouse();
 }
+
+// Zooming with the wheel keeps the picture pixel under the mouse where it
+// is on the screen.
+TEST(ViewMenuInTheWindow, TheWheelZoomsAboutThePointUnderTheMouse) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(400, 400));
+    QApplication::processEvents();
+    QWidget* port = w.findChild<QWidget*>("ScrollBox1")->findChild<QWidget*>("qt_scrollarea_viewport");
+    ASSERT_NE(port, nullptr);
+    const QPoint at(120, 90);  // on the display, inside what is visible
+    const QPoint onScreen = w.Display()->mapTo(port, at);
+    for (int notches : {1, 2, -1}) {
+        const QPoint local = w.Display()->mapFrom(port, onScreen);
+        const ViewPoint before = w.Display()->Viewport().ToPicture(local.x(), local.y());
+        QWheelEvent wheel(QPointF(local), w.Display()->mapToGlobal(QPointF(local)), QPoint(), QPoint(0, 120 * notches),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w.Display(), &wheel);
+        const QPoint after = w.Display()->mapFrom(port, onScreen);
+        EXPECT_EQ(w.Display()->Viewport().ToPicture(after.x(), after.y()), before) << notches;
+    }
+    EXPECT_EQ(w.findChild<QLabel*>("stBarZoom")->text(), "Zoom 3:1");
+}
