@@ -101,7 +101,7 @@ void WorkingDocument::ResetImage() {
 bool WorkingDocument::LoadPictureIntoDocument(const std::string& fileName) {
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(fileName, picture, &error)) {
+    if (!LoadImageFile(fileName, picture, &error, PixelOf(BrushColor))) {
         host_->ShowError(error);
         return false;
     }
