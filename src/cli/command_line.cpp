@@ -16,6 +16,7 @@
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
 #include "effects/texture_model.h"
+#include "effects/tile_layout.h"
 #include "gradients/gradient_designer.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
@@ -30,6 +31,7 @@
 
 #include <QGuiApplication>
 
+
 namespace {
 
 const char* const kUsage =
@@ -43,6 +45,11 @@ const char* const kUsage =
     "  tessellor seam FILE [--map OUT]   the seam score, TAB, left-right, TAB, top-bottom\n"
     "                                    (0 joins perfectly, about 1 like the inside,\n"
     "                                    above 1 a visible seam); --map writes a heat map\n"
+    "  tessellor preview [--layout grid|brick|half-drop] [--tiles CxR] INPUT OUTPUT\n"
+    "                                    the picture repeated C across and R down\n"
+    "                                    (default a 3x3 grid); brick shifts every\n"
+    "                                    other row by half a tile, half-drop every\n"
+    "                                    other column\n"
     "%FILE_TOOLS%"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
@@ -92,6 +99,7 @@ const char* const kUsage =
     "  --out-dir DIR       replay onto every INPUT in parallel, each output named\n"
     "                      after its input in DIR\n"
     "  --text-align left|centre|right  the text dialog's alignment for text stamps\n"
+    "  --wrap-tools        the drawing tools wrap around the edges (Pen > Wrap Tools)\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 
@@ -384,6 +392,53 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     return 0;
 }
 
+// tessellor preview: the picture laid out C x R times, written to OUTPUT.
+int Preview(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
+    TileLayout layout = TileLayout::Grid;
+    int columns = 3, rows = 3;
+    std::vector<std::string> files;
+    for (std::size_t i = start; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--layout") {
+            const std::string& v = value();
+            const auto l = ParseTileLayout(v);
+            if (!l) throw UsageError{"--layout takes grid, brick or half-drop, not \"" + v + "\""};
+            layout = *l;
+        } else if (a == "--tiles") {
+            const std::string& v = value();
+            if (!ParseSize(v, columns, rows) || columns < 1 || rows < 1)
+                throw UsageError{"--tiles needs CxR, whole numbers from 1, e.g. 4x2"};
+        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            throw UsageError{"unknown option " + a + " for preview"};
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(files[0], picture, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
+    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
+        err << tooLarge << '\n';
+        return 1;
+    }
+    TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
+    FillTileLayout(picture, sheet, layout);
+    if (!SaveImageFile(files[1], sheet, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 // --- tessellor replay ---------------------------------------------------------------
 //
 // replay [options] LOG INPUT OUTPUT, or replay [options] LOG --out-dir DIR
@@ -408,6 +463,7 @@ ReplayRun ParseReplay(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
+        else if (a == "--wrap-tools") r.replay.wrapTools = true;
         else if (a == "--out-dir") {
             r.outDir = value();
             r.batch = true;
@@ -571,6 +627,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "seam") return RunSeamCommand(args, out, err);
         if (cmd == "replay") return Replay(args, err);
+        if (cmd == "preview") return Preview(args, 1, err);
         if (cmd == "info") return InfoCommand(args, out, err);
         if (cmd == "print") return PrintCommandLine(args, err);
         throw UsageError{"unknown command \"" + cmd + "\""};

@@ -33,6 +33,11 @@ bool UndoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, 
     return true;
 }
 
+bool RedoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    doc.RedoCommand();
+    return true;
+}
+
 // The tool box sliders at the given positions, previewed and accepted.
 bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
                           std::ostream& err) {
@@ -209,6 +214,7 @@ const NamedCommand kCommands[] = {
      ColourBalanceCommand},
     {"new-image", "the picture, at its size, cleared to the brush colour (--brush)", NewImageCommand},
     {"undo", "take back the last command", UndoCommand},
+    {"redo", "take back the last undo", RedoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
     {"edge-merge-16", "Edge Merge 1/16: blend the right and bottom strips into the opposite edges", EdgeMergeNamed<16>},
     {"edge-merge-8", "Edge Merge 1/8", EdgeMergeNamed<8>},

@@ -265,6 +265,12 @@ const Form kForms[] = {
          return true;
      },
      true},
+    {"redo", "ReDo", LineKind::Command, {},
+     [](Ctx& c, const Texts&) {
+         c.doc.RedoCommand();
+         return true;
+     },
+     true},
     {"reset", "Image Reset", LineKind::Command, {},
      [](Ctx& c, const Texts&) {
          c.doc.ResetImage();
@@ -630,6 +636,7 @@ ReplayResult ReplayPlan(WorkingDocument& doc, ReplayHost& host, const std::vecto
     TextTool textTool(doc);
     tools.onTextPress = [&](int x, int y) { textTool.Start(tools, x, y); };
     tools.onSelectRelease = [&](int x1, int y1, int x2, int y2) { SelectRelease(doc, tools, x1, y1, x2, y2); };
+    if (options.wrapTools) doc.WrapTools = true;
     Ctx c{doc, host, tools, textTool, options};
     host.TakeFailure();
     for (std::size_t i = 0; i < plan.size(); ++i) {
@@ -703,6 +710,7 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
     copy.PenColor = doc.PenColor;
     copy.BrushColor = doc.BrushColor;
     copy.PenMode = doc.PenMode;
+    copy.WrapTools = doc.WrapTools;
     copy.UsePeaks = doc.UsePeaks;
     copy.WrapAround = doc.WrapAround;
     copy.CustomFilter = doc.CustomFilter;

@@ -114,6 +114,8 @@ struct ReplayOptions {
     // The text dialog's alignment, which the text tool's line does not hold:
     // 0 left, 1 centre, 2 right.
     int textAlignment = 0;
+    // Pen > Wrap Tools, which the drawing tools' lines do not hold.
+    bool wrapTools = false;
     // How deep "Replay Log" lines may nest.
     int depth = 0;
 };

@@ -62,6 +62,7 @@
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/display_tools.h"
+#include "ui/view_menu.h"
 #include "ui/floating_views.h"
 #include "ui/glyphs.h"
 #include "ui/select_dialog.h"
@@ -140,6 +141,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
     };
+    host_.onRedoAvailable = [this](bool on) {
+        if (QAction* a = Action("Redo1")) a->setEnabled(on);
+    };
     host_.onLoggingChanged = [this](bool on) {
         if (loggingPanel_) loggingPanel_->SetLogging(on);
     };
@@ -159,6 +163,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
+    toolBox_->onRedo = [this] { doc_->RedoCommand(); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -279,6 +284,9 @@ void TfVornTile::BuildLayout() {
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     imSine_ = new DisplayView(pnlSine_);
+    imSine_->AddOverlay([this](QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) {
+        PaintSeamMap(painter, exposed, viewport);
+    });
     layout->addWidget(imSine_, 0, Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1_->setWidget(pnlSine_);
     ScrollBox1_->setWidgetResizable(false);
@@ -296,6 +304,13 @@ void TfVornTile::BuildLayout() {
         AfterEffectCommand();
     };
     drawing_->onTextPress = [imText](int x, int y) { imText->TextPress(x, y); };
+    // Zoom and the tiled view; the floating pictures follow them.
+    viewMenu_ = new ViewMenu(imSine_, ScrollBox1_, this);
+    viewMenu_->onViewChanged = [this, imText] {
+        pasteOverlay_->ViewChanged();
+        imText->ViewChanged();
+    };
+    statusBar()->addPermanentWidget(viewMenu_->ZoomPanel());
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -501,6 +516,8 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
+    // Redo: enabled while an undo can be taken back.  (Ctrl+Y is Soften Less.)
+    AddItem(edit, "Redo1", "&Redo", "Ctrl+Shift+Z", [this] { doc_->RedoCommand(); })->setEnabled(false);
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
@@ -574,6 +591,17 @@ void TfVornTile::BuildMenus() {
         penGroup_->addAction(a);
     }
     Action("Normal1")->setChecked(true);
+    // Wrap Tools: the tools paint across the picture's edges (off at start).
+    pen->addSeparator();
+    QAction* wrap = AddItem(pen, "WrapTools1", "&Wrap Tools", "Ctrl+Shift+W", {});
+    wrap->setCheckable(true);
+    wrap->setEnabled(true);
+    connect(wrap, &QAction::toggled, this, [this](bool on) { doc_->WrapTools = on; });
+
+    QMenu* view = bar->addMenu("&View");
+    view->setObjectName("View1");
+    viewMenu_->Build(view, [this](QMenu* m, const char* name, const QString& text, const QString& key,
+                                  std::function<void()> command) { return AddItem(m, name, text, key, command); });
 
     QMenu* options = bar->addMenu("&Options");
     AddItem(options, "SetJPGCompression2", "Set &JPG Compression...", {}, [this] { SetJpegCompressionCommand(*doc_); });
@@ -748,13 +776,26 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
 
 void TfVornTile::UpdateSeamMap() {
     const QAction* item = Action("SeamMap1");
-    if (item && item->isChecked()) {
-        seamMap_ = SeamHeatMap(doc_->Display);
-        imSine_->SetOverlay(&seamMap_);
-    } else {
-        imSine_->SetOverlay(nullptr);
-        seamMap_ = TFastDIB();
-    }
+    const bool shown = !seamMap_.Empty();
+    if (item && item->isChecked()) seamMap_ = SeamHeatMap(doc_->Display);
+    else seamMap_ = TFastDIB();
+    if (shown || !seamMap_.Empty()) imSine_->update();
+}
+
+// The seam map's paint step: the map over the picture itself, at the
+// display's zoom (in the tiled view the copies around it, and the frame
+// between, stay as they are).
+void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) const {
+    if (seamMap_.Empty()) return;
+    const long long x0 = viewport.OffsetX(), y0 = viewport.OffsetY();
+    const QRect picture(QPoint(viewport.StripToWidget(x0), viewport.StripToWidget(y0)),
+                        QPoint(viewport.StripToWidget(x0 + seamMap_.Width()) - 1,
+                               viewport.StripToWidget(y0 + seamMap_.Height()) - 1));
+    if (!picture.intersects(exposed)) return;
+    const ZoomStep z = viewport.Zoom();
+    painter.setClipRect(exposed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, z.num < z.den);
+    painter.drawImage(picture, seamMap_.ConstView());
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {

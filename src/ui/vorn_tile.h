@@ -16,6 +16,8 @@
 #include "ui/qt_host.h"
 
 class DisplayView;
+class QPainter;
+class DisplayViewport;
 class QAction;
 class QPrinter;
 class QLabel;
@@ -56,6 +58,9 @@ public:
     QAction* Action(const QString& name) const;
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
+    // The seam map shown over the display, nullptr while Seam Map is off.
+    const TFastDIB* SeamMap() const { return seamMap_.Empty() ? nullptr : &seamMap_; }
+    class ViewMenu* View() const { return viewMenu_; }
     TfFilter* FilterDialog() const { return filterDialog_; }
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
@@ -115,6 +120,7 @@ private:
     std::unique_ptr<DrawingTools> drawing_;
     std::unique_ptr<class TextTool> textTool_;
     class PasteOverlay* pasteOverlay_ = nullptr;
+    class ViewMenu* viewMenu_ = nullptr;
     ColourSliders colourSliders_;
     MainWindowSettings settings_;
     ToolBoxSettings toolBoxSettings_;
@@ -146,6 +152,7 @@ private:
     // made afresh whenever the display changes.
     TFastDIB seamMap_;
     void UpdateSeamMap();
+    void PaintSeamMap(QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) const;
     class TfLog* logViewer_ = nullptr;
     class TfELog* logEditor_ = nullptr;
     bool shownOnce_ = false;

@@ -91,6 +91,7 @@ TEST_F(ReplayCommand, EveryNamedCommandsLogReplaysToTheSameBytes) {
         // Undo and reset take back what came before them.
         std::vector<std::string> commands = {name};
         if (name == "undo" || name == "reset") commands = {"18", "41", name};
+        if (name == "redo") commands = {"18", "41", "undo", "undo", name};
         const Trip t = RoundTrip(commands, name);
         EXPECT_FALSE(t.log.empty()) << name;
         EXPECT_TRUE(t.replayed == t.applied) << name << ", log: " << t.log;

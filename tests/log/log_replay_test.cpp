@@ -204,6 +204,7 @@ struct SessionCase {
     const char* name;
     std::function<void(Session&, ScriptedHost&, const std::string& folder)> act;
     bool sameLog = true;  // the replay logs the very same lines
+    bool wrapTools = false;  // Pen > Wrap Tools on in the session
 };
 
 const std::vector<SessionCase>& SessionCases() {
@@ -254,6 +255,8 @@ const std::vector<SessionCase>& SessionCases() {
              s.doc.Floating.Stamp(s.doc);
              RunMenuCommand(s.doc, panel, 42);
              s.doc.UndoCommand();
+             s.doc.UndoCommand();
+             s.doc.RedoCommand();
              PasteBufferToImageCommand(s.doc);
              RunMenuCommand(s.doc, panel, 31);
              s.doc.ResetImage();
@@ -295,6 +298,16 @@ const std::vector<SessionCase>& SessionCases() {
              ColorWheelCommand(s.doc);
              RainbowCommand(s.doc);
          }},
+        {"shapes, a line and a fill across the edges with Wrap Tools",
+         [](Session& s, ScriptedHost&, const std::string&) {
+             s.doc.PenColor = RGBColour(240, 20, 20);
+             s.tools.PenSize = "2";
+             Drag(s, DrawingTool::Ellipse, 18, 14, 30, 26);
+             Drag(s, DrawingTool::Line, -4, 10, 8, 10);
+             s.tools.Filled = true;
+             Drag(s, DrawingTool::Rectangle, 20, -3, 27, 4);
+         },
+         true, true},
         {"the designer's own Paste button, pressed before it closes",
          [](Session& s, ScriptedHost& h, const std::string&) {
              h.gradientDialogAnswers.push_back([](GradientDesigner& d, const std::function<void()>& paste) {
@@ -332,6 +345,7 @@ TEST_F(ReplaySessions, ReplayingASessionsLogGivesItsPictureAndItsLog) {
         const std::string folder = TempFolder();
         ScriptedHost original;
         Session s(original, Start(), folder + "/original.txt");
+        s.doc.WrapTools = c.wrapTools;
         c.act(s, original, folder);
         s.doc.Log.Close();
         const std::string log = ReadFile(folder + "/original.txt");
@@ -342,7 +356,9 @@ TEST_F(ReplaySessions, ReplayingASessionsLogGivesItsPictureAndItsLog) {
         Session r(host, Start(), folder + "/replayed.txt");
         const std::vector<PlannedLine> plan = PlanReplay(ReadLogEntries(log));
         EXPECT_TRUE(UnreplayableLines(plan).empty()) << c.name << ": " << UnreplayableLines(plan).front();
-        const ReplayResult result = ReplayPlan(r.doc, host, plan, {});
+        ReplayOptions options;
+        options.wrapTools = c.wrapTools;
+        const ReplayResult result = ReplayPlan(r.doc, host, plan, options);
         EXPECT_TRUE(result.ok) << c.name << ": " << result.error;
         r.doc.Log.Close();
         EXPECT_TRUE(SameImage(r.doc.WorkImage, s.doc.WorkImage)) << c.name;
@@ -382,6 +398,7 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         const std::string folder = TempFolder();
         ScriptedHost original;
         Session s(original, Start(), folder + "/original.txt");
+        s.doc.WrapTools = c.wrapTools;
         c.act(s, original, folder);
         s.doc.Log.Close();
         for (const LogEntry& e : ReadLogEntries(ReadFile(folder + "/original.txt"))) lines.push_back(e.text);
