@@ -548,6 +548,12 @@ std::string FormatLogLine(std::string_view pattern, const std::vector<std::strin
     return FillLogTemplate(pattern, texts);
 }
 
+std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts) {
+    for (const Form& f : kForms)
+        if (f.name == name) return FillLogTemplate(f.pattern, texts);
+    return {};
+}
+
 std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
     std::vector<PlannedLine> plan;
     for (const LogEntry& e : entries) {

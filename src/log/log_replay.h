@@ -44,6 +44,10 @@ std::vector<LogLineForm> ReplayLineForms();
 
 // Fills a line form's slots with texts (the writing direction of the table).
 std::string FormatLogLine(std::string_view pattern, const std::vector<std::string>& texts);
+// The line of the form named `name` (e.g. "flood fill") with its slots
+// filled, in order: the commands whose lines have values write them through
+// the same table the replay reads them with.
+std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts);
 
 // What the replay makes of one entry.
 enum class LineKind {
