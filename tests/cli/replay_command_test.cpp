@@ -103,13 +103,15 @@ TEST_F(ReplayCommand, ALongRecipeReplaysToTheSameBytes) {
                               "26", "undo", "38", "34", "50", "57", "four-way-flip", "39", "28"},
                              "long");
     EXPECT_TRUE(t.replayed == t.applied) << t.log;
-    // With every option of the apply run given again, the lines still rule.
-    std::vector<std::string> replay = {"replay"};
+    // With every option of the apply run given again, the lines still rule;
+    // and the replay logs the very lines it read.
+    std::vector<std::string> replay = {"replay", "--log", folder + "/again.txt"};
     for (const std::string& o : ApplyOptions()) replay.push_back(o);
     replay.insert(replay.end(), {folder + "/long.txt", input, folder + "/long-c.bmp"});
     const CliRun r = Cli(replay);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(ReadFile(folder + "/long-c.bmp") == t.applied);
+    EXPECT_EQ(ReadFile(folder + "/again.txt"), t.log);
 }
 
 TEST_F(ReplayCommand, UnreplayableLinesStopTheRunBeforeAnythingIsWritten) {
