@@ -53,7 +53,8 @@ QPixmap SplashPicture() {
 int RunTessellorApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
-    QApplication::setApplicationDisplayName("Tessellor 99");
+    // No display name: the platform would add it to every caption, and the
+    // narrow tool box and dialogs would show their own names cut short.
     QApplication::setApplicationVersion(TESSELLOR_VERSION);
 
     QStringList args = QApplication::arguments();

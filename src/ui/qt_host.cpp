@@ -50,11 +50,11 @@ void QtHost::LoggingChanged(bool logging) {
 }
 
 void QtHost::Inform(std::string_view text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::information(parent_, "Tessellor 99", Lines(text));
 }
 
 void QtHost::ShowError(std::string_view text) {
-    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::warning(parent_, "Tessellor 99", Lines(text));
 }
 
 bool QtHost::Confirm(std::string_view text) {

@@ -68,6 +68,7 @@
 #include "ui/tool_palette.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
+#include "ui/window_placement.h"
 
 // Status panel 5: the logging indicator, drawn by the program.
 class LoggingPanel : public QWidget {
@@ -210,7 +211,7 @@ void TfVornTile::ReadSettings() {
     doc_->LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
     if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
-    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    PlaceWindowFrame(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
     else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
     Action("PromptforSaveAtTermination1")->setChecked(settings_.PromptForSaveAtTermination);
@@ -224,7 +225,7 @@ void TfVornTile::WriteSettings() {
     else if (isMinimized()) settings_.Status = WindowStatus::Minimized;
     else {
         settings_.Status = WindowStatus::Normal;
-        const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+        const QRect g = WindowFramePlacement(*this);
         settings_.Left = g.left();
         settings_.Top = g.top();
         settings_.Width = g.width();
