@@ -55,11 +55,11 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     bPen_ = new QPushButton(this);
     bPen_->setObjectName("bPen");
     bPen_->setToolTip("Pen colour");
-    bPen_->setFixedWidth(40);
+    bPen_->setFixedWidth(32);
     bBrush_ = new QPushButton(this);
     bBrush_->setObjectName("bBrush");
     bBrush_->setToolTip("Brush colour");
-    bBrush_->setFixedWidth(40);
+    bBrush_->setFixedWidth(32);
     connect(bPen_, &QPushButton::clicked, this, [this] { tools_.ChoosePenColour(); });
     connect(bBrush_, &QPushButton::clicked, this, [this] { tools_.ChooseBrushColour(); });
     ePenSize_ = new QLineEdit(this);
@@ -76,13 +76,13 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     // and the check box never runs into the size field.
     auto* second = new QHBoxLayout;
     second->setContentsMargins(0, 2, 0, 0);
-    second->setSpacing(4);
+    second->setSpacing(3);
     second->addWidget(bPen_);
     second->addWidget(bBrush_);
-    second->addSpacing(2);
+    second->addSpacing(3);
     second->addWidget(sizeLabel);
     second->addWidget(ePenSize_);
-    second->addSpacing(2);
+    second->addSpacing(3);
     second->addWidget(cFill_);
     second->addStretch(1);
     grid->addLayout(second, 1, 0, 1, kToolCount);

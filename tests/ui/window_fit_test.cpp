@@ -1,0 +1,215 @@
+// The windows as a user finds them: where they stand, what stays in place,
+// and whether every control is readable and clear of its neighbours.
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include "document/ini_file.h"
+#include "support/test_support.h"
+#include "ui/fine_scroll_bar.h"
+#include "ui/tool_box.h"
+#include "ui/tool_palette.h"
+#include "ui/vorn_tile.h"
+#include "ui/window_placement.h"
+
+namespace {
+
+void ShowAndSettle(TfVornTile& w) {
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+QPoint PlaceIn(QWidget* w, QWidget* in) { return w->mapTo(in, QPoint(0, 0)); }
+
+// The visible children that a user reads or clicks, in their parent's frame.
+std::vector<std::pair<QString, QRect>> VisibleControls(QWidget* area) {
+    std::vector<std::pair<QString, QRect>> out;
+    for (QWidget* child : area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisibleTo(area)) continue;
+        out.emplace_back(child->objectName(), QRect(PlaceIn(child, area), child->size()));
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(WindowPlacement, TopAndLeftAreTheFramesCorner) {
+    QWidget window;
+    PlaceWindowFrame(window, 196, 1, 300, 200);
+    window.show();
+    QApplication::processEvents();
+    EXPECT_EQ(window.frameGeometry().topLeft(), QPoint(196, 1));
+    EXPECT_EQ(window.size(), QSize(300, 200));
+    // The inside starts below the frame's top edge, never above the screen.
+    EXPECT_GE(window.geometry().top(), 1);
+    const QRect stored = WindowFramePlacement(window);
+    EXPECT_EQ(stored, QRect(196, 1, 300, 200));
+}
+
+TEST(WindowPlacement, TheMainWindowOpensWithItsFrameAtTheDesignedPlace) {
+    {
+        TfVornTile w;
+        ShowAndSettle(w);
+        EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(196, 1));
+        EXPECT_GE(w.geometry().top(), 1);
+        EXPECT_EQ(w.ToolBox()->frameGeometry().topLeft(), QPoint(3, 1));
+        w.move(240, 30);
+        QApplication::processEvents();
+        w.close();
+    }
+    // What was written is the frame's corner, and the next start stands there.
+    TfVornTile again;
+    ShowAndSettle(again);
+    EXPECT_EQ(again.frameGeometry().topLeft(), QPoint(240, 30));
+    const std::string ini = ReadFile(again.ProgramFolder() + "/VornTile.ini");
+    EXPECT_NE(ini.find("Top=30"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("Left=240"), std::string::npos) << ini;
+    again.move(196, 1);
+}
+
+TEST(ToolBoxWindow, StaysAboveTheMainWindowButNotAboveDialogs) {
+    TfVornTile w;
+    TfToolBox* box = w.ToolBox();
+    EXPECT_EQ(box->parentWidget(), &w);
+    EXPECT_EQ(box->windowType(), Qt::Tool);
+    EXPECT_FALSE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST(ToolBoxWindow, ApplyUndoAndTheSliderButtonHoldStillAcrossEffects) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    TfToolBox* box = w.ToolBox();
+    const char* const buttons[] = {"bGo2", "SpeedButton1", "bCols2"};
+    // None, no settings, one field, five fields, scroll bars, the note,
+    // check boxes, three fields with a check box, and a blank help line.
+    const int effects[] = {-1, 31, 6, 57, 45, 51, 15, 58, 17, 29, 64};
+    std::vector<QPoint> first;
+    for (int n : effects) {
+        w.Panel().ConfigurePanel(n, n < 0 ? "" : "name");
+        box->Refresh();
+        QApplication::processEvents();
+        std::vector<QPoint> now;
+        for (const char* name : buttons) now.push_back(PlaceIn(box->findChild<QWidget*>(name), box));
+        if (first.empty()) first = now;
+        EXPECT_EQ(now, first) << "effect " << n;
+        // Every control of the panel fits in its area and none covers another.
+        QWidget* area = box->findChild<QWidget*>("pnlParams");
+        ASSERT_NE(area, nullptr);
+        std::vector<std::pair<QString, QRect>> controls;
+        std::function<void(QWidget*)> collect = [&](QWidget* parent) {
+            for (auto& c : VisibleControls(parent)) controls.push_back(c);
+        };
+        collect(area);
+        for (std::size_t i = 0; i < controls.size(); ++i) {
+            EXPECT_TRUE(QRect(QPoint(0, 0), area->size()).contains(controls[i].second))
+                << "effect " << n << ": " << controls[i].first.toStdString() << " is cut off";
+            for (std::size_t j = i + 1; j < controls.size(); ++j)
+                EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+                    << "effect " << n << ": " << controls[i].first.toStdString() << " overlaps "
+                    << controls[j].first.toStdString();
+        }
+    }
+}
+
+TEST(ToolBoxWindow, TheFillBoxKeepsClearOfThePenSize) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    auto* palette = w.ToolBox()->findChild<ToolPalette*>();
+    ASSERT_NE(palette, nullptr);
+    const auto controls = VisibleControls(palette);
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), palette->size()).contains(controls[i].second))
+            << controls[i].first.toStdString();
+        for (std::size_t j = i + 1; j < controls.size(); ++j)
+            EXPECT_FALSE(controls[i].second.intersects(controls[j].second))
+                << controls[i].first.toStdString() << " overlaps " << controls[j].first.toStdString();
+    }
+    // The check box's text is shown whole.
+    QCheckBox* fill = palette->FillBox();
+    EXPECT_GE(fill->width(), fill->sizeHint().width());
+}
+
+TEST(ColourSliderAmounts, ShowTheAmountBesideEachSlider) {
+    struct Case {
+        int position;
+        const char* text;
+    };
+    const Case cases[] = {{255, "0"}, {275, "+20"}, {235, "-20"}, {0, "-255"}, {510, "+255"}, {256, "+1"}};
+    for (const Case& c : cases) EXPECT_EQ(SliderAmountText(c.position), c.text) << c.position;
+
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_NE(box->SliderValue(i), nullptr);
+        EXPECT_EQ(box->SliderValue(i)->text(), "0") << i;
+    }
+    box->Slider(2)->setValue(300);
+    EXPECT_EQ(box->SliderValue(2)->text(), "+45");
+    EXPECT_EQ(box->SliderValue(0)->text(), "0");
+    box->Slider(5)->setValue(200);
+    EXPECT_EQ(box->SliderValue(5)->text(), "-55");
+    // Accepting puts the sliders and their amounts back to the centre.
+    box->AcceptButton()->click();
+    EXPECT_EQ(box->SliderValue(2)->text(), "0");
+    EXPECT_EQ(box->SliderValue(5)->text(), "0");
+}
+
+TEST(ColourSliderAmounts, ADragMovesOneStepPerPixelAndKeysKeepTheirSteps) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    ShowAndSettle(w);
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    auto* bar = qobject_cast<FineScrollBar*>(box->Slider(0));
+    ASSERT_NE(bar, nullptr);
+    QStyleOptionSlider option;
+    option.initFrom(bar);
+    option.orientation = Qt::Horizontal;
+    option.minimum = bar->minimum();
+    option.maximum = bar->maximum();
+    option.sliderPosition = bar->sliderPosition();
+    option.sliderValue = bar->value();
+    option.singleStep = bar->singleStep();
+    option.pageStep = bar->pageStep();
+    option.upsideDown = false;
+    option.state |= QStyle::State_Horizontal;
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    ASSERT_TRUE(thumb.isValid());
+    QSignalSpy released(bar, &QScrollBar::sliderReleased);
+    const QPoint start = thumb.center();
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(25, 0)), bar->mapToGlobal(QPointF(start + QPoint(25, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &move);
+    EXPECT_EQ(bar->value(), 255 + 25);
+    EXPECT_EQ(box->SliderValue(0)->text(), "+25");
+    EXPECT_TRUE(w.Sliders().Pending());
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start + QPoint(25, 0));
+    EXPECT_EQ(released.count(), 1);
+    EXPECT_EQ(w.Sliders().Position(ColourSlider::Lightness), 280);
+    // A drag to the far left stops at the end of the range.
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, start);
+    QMouseEvent far(QEvent::MouseMove, QPointF(start - QPoint(900, 0)), bar->mapToGlobal(QPointF(start - QPoint(900, 0))),
+                    Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &far);
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, start - QPoint(900, 0));
+    EXPECT_EQ(bar->value(), 0);
+    EXPECT_EQ(box->SliderValue(0)->text(), "-255");
+    EXPECT_EQ(bar->singleStep(), 1);
+    EXPECT_EQ(bar->pageStep(), 20);
+    box->RejectButton()->click();
+}
