@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -212,4 +213,89 @@ TEST(ColourSliderAmounts, ADragMovesOneStepPerPixelAndKeysKeepTheirSteps) {
     EXPECT_EQ(bar->singleStep(), 1);
     EXPECT_EQ(bar->pageStep(), 20);
     box->RejectButton()->click();
+}
+
+#include <QDialog>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "ui/caption_fit.h"
+
+TEST(Captions, EveryWindowIsWideEnoughForItsCaption) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    std::vector<QWidget*> windows = {&w, w.ToolBox()};
+    for (QWidget* child : w.findChildren<QWidget*>())
+        if (child->isWindow() && child != w.ToolBox()) windows.push_back(child);
+    int checked = 0;
+    for (QWidget* window : windows) {
+        if (window->windowTitle().isEmpty() || window->inherits("QMenu")) continue;
+        // The log windows load the log when shown; they are wide by design.
+        const bool loadsOnShow = window->inherits("TfLog") || window->inherits("TfELog");
+        const bool wasVisible = window->isVisible();
+        if (!loadsOnShow) window->show();
+        QApplication::processEvents();
+        EXPECT_GE(window->width(), CaptionWidth(window->windowTitle())) << window->windowTitle().toStdString();
+        if (!wasVisible && !loadsOnShow) window->hide();
+        ++checked;
+    }
+    // The tool box, the JPEG, GIF, print, texture, gradient, multi-gradient,
+    // selection, transparent paste, text, size and filter dialogs, the logs.
+    EXPECT_GE(checked, 14);
+    EXPECT_LT(CaptionWidth("Tool Box"), CaptionWidth("JPG Compression"));
+    // A window narrower than its caption is widened when it is shown.
+    QDialog narrow(&w);
+    narrow.setWindowTitle("A caption far longer than the window it names");
+    narrow.resize(100, 60);
+    narrow.show();
+    QApplication::processEvents();
+    EXPECT_GE(narrow.width(), CaptionWidth(narrow.windowTitle()));
+}
+
+TEST(EffectTreeView, ShowsEveryNameWholeAndAsATip) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    QTreeWidget* tree = w.Tree();
+    w.ExpandButton()->click();
+    QApplication::processEvents();
+    EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+    int widest = 0;
+    for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+        QTreeWidgetItem* group = tree->topLevelItem(g);
+        for (int i = 0; i < group->childCount(); ++i) {
+            QTreeWidgetItem* leaf = group->child(i);
+            if (!leaf->isDisabled()) {
+                EXPECT_EQ(leaf->toolTip(0), leaf->text(0));
+            }
+            const QRect r = tree->visualItemRect(leaf);
+            const int textRight = r.left() + tree->fontMetrics().horizontalAdvance(leaf->text(0));
+            widest = std::max(widest, textRight);
+            // The column reaches past every name.
+            EXPECT_GE(tree->header()->sectionPosition(0) + tree->columnWidth(0), textRight)
+                << leaf->text(0).toStdString();
+        }
+    }
+    // "Edge Enhance Less" and its like are wider than the panel: it scrolls.
+    if (widest > tree->viewport()->width()) {
+        EXPECT_TRUE(tree->horizontalScrollBar()->isVisible());
+        EXPECT_GT(tree->horizontalScrollBar()->maximum(), 0);
+    }
+}
+
+TEST(StatusPanels, FourDigitSizesAndCoordinatesAreNotCut) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    w.Document().TakeNewPicture(Flat(2560, 1920, MakePixel(0, 0, 0)));
+    w.Document().host().SetStatusText(2, "X: 2559");
+    w.Document().host().SetStatusText(3, "Y: 1919");
+    w.Document().host().SetStatusText(4, "StretchBlur with Buffer");
+    QApplication::processEvents();
+    EXPECT_EQ(w.StatusText(0), "Width: 2560");
+    EXPECT_EQ(w.StatusText(1), "Height: 1920");
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = w.findChild<QLabel*>(QString("stBarPanel%1").arg(i));
+        ASSERT_NE(panel, nullptr);
+        const int need = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth();
+        EXPECT_GE(panel->contentsRect().width() + 2 * panel->frameWidth(), need) << panel->text().toStdString();
+    }
 }
