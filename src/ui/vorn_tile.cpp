@@ -73,6 +73,7 @@
 #include "ui/window_placement.h"
 #include "ui/caption_fit.h"
 #include <QHeaderView>
+#include <QSignalBlocker>
 
 namespace {
 // The status bar panels' designed widths (the sixth draws itself).
@@ -531,6 +532,7 @@ void TfVornTile::BuildMenus() {
     })->setEnabled(false);  // until the first gradient exists
     AddItem(gradient, "MergeWithImage1", "&Merge with Image", {}, [this] {
         MergeGradientWithImage(*doc_, *panel_);
+        ShowCurrentEffectInTree();
         AfterEffectCommand();
     })->setEnabled(false);
 
@@ -634,7 +636,21 @@ void TfVornTile::BuildEffectsMenu(QMenu* effects) {
 
 void TfVornTile::MenuEffectClick(int n) {
     RunMenuCommand(*doc_, *panel_, n);
+    ShowCurrentEffectInTree();
     AfterEffectCommand();
+}
+
+void TfVornTile::ShowCurrentEffectInTree() {
+    const int n = doc_->CurrentEffect;
+    if (n < 0 || n >= kEffectCount) return;
+    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    const auto found = tree_->findItems(QString::fromUtf8(name.data(), int(name.size())),
+                                        Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty() || tree_->currentItem() == found.first()) return;
+    // Only the selection follows: the menu's log name stays the effect's name.
+    const QSignalBlocker quiet(tree_);
+    tree_->setCurrentItem(found.first());
+    tree_->scrollToItem(found.first());
 }
 
 void TfVornTile::ApplyClick() {

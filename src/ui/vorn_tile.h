@@ -88,6 +88,8 @@ private:
     void AfterEffectCommand();
     void ApplyClick();
     void MenuEffectClick(int n);
+    // Selects the current effect's leaf in the tree, as a menu chose it.
+    void ShowCurrentEffectInTree();
     void bToolsClick();
     void TestTiles1Click();
     void bColorClick();

@@ -299,3 +299,24 @@ TEST(StatusPanels, FourDigitSizesAndCoordinatesAreNotCut) {
         EXPECT_GE(panel->contentsRect().width() + 2 * panel->frameWidth(), need) << panel->text().toStdString();
     }
 }
+
+TEST(EffectTreeView, FollowsTheEffectsMenu) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(9, 9, 9)));
+    struct Case {
+        const char* item;
+        const char* leaf;
+        const char* logName;
+    } const cases[] = {{"HiPass1", "Hi Pass", "HiPass"}, {"Scroll1", "Scroll", "Scroll"},
+                       {"GrayScale1", "Gray Scale", "GrayScale"}, {"Twist1", "Twist", "Twist"}};
+    for (const Case& c : cases) {
+        w.Action(c.item)->trigger();
+        ASSERT_NE(w.Tree()->currentItem(), nullptr) << c.item;
+        EXPECT_EQ(w.Tree()->currentItem()->text(0), c.leaf);
+        // The choice keeps the menu's log name; the tree did not choose again.
+        EXPECT_EQ(w.Document().EffectLogName, c.logName);
+        EXPECT_EQ(w.StatusText(4), c.logName);
+    }
+    // The "D" button explains itself.
+    EXPECT_FALSE(w.ToolBox()->findChild<QToolButton*>("btnDefault")->toolTip().isEmpty());
+}
