@@ -10,6 +10,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "log/log_text.h"
 #include "tools/drawing_tools.h"
 
 const std::array<std::string_view, 54> kTextSizes = {
@@ -245,5 +246,5 @@ void TextTool::Stamp(DrawingTools& tools) {
 std::string TextTool::LogLine(int x, int y) const {
     return "Text Tool, Font " + Dialog.SampleFontName + ", Size " + Num(Dialog.SampleSize) + ", Color " +
            ColourText(Dialog.SampleColour) + ", Style " + std::string(StyleLogName(Dialog.SampleStyle)) + " \"" +
-           text_ + "\" , Location X " + Num(x) + " Y " + Num(y);
+           WithLogLineBreaks(text_) + "\" , Location X " + Num(x) + " Y " + Num(y);
 }
