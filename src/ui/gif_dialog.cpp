@@ -1,5 +1,6 @@
 #include "ui/gif_dialog.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -50,9 +51,18 @@ private:
 TfGif::TfGif(QWidget* parent) : QDialog(parent) {
     setObjectName("TfGif");
     setWindowTitle("GIF Transparency");
-    setFixedSize(GifTransparencyModel::kClientWidth, GifTransparencyModel::kClientHeight);
+    // The swatches and buttons as designed, and a line under them that says
+    // what to do.
+    constexpr int kHintHeight = 40;
+    setFixedSize(GifTransparencyModel::kClientWidth, GifTransparencyModel::kClientHeight + kHintHeight);
     swatches_ = new SwatchGrid(&model_, this);
     swatches_->setGeometry(0, 0, 280, GifTransparencyModel::kClientHeight);
+    auto* hint = new QLabel(
+        "Click a colour to make it transparent, then Yes to use it; None saves without transparency.", this);
+    hint->setObjectName("lblHint");
+    hint->setWordWrap(true);
+    hint->setGeometry(6, GifTransparencyModel::kClientHeight + 2, GifTransparencyModel::kClientWidth - 12,
+                      kHintHeight - 4);
     Button1_ = new QPushButton("&Yes", this);
     Button1_->setObjectName("Button1");
     Button1_->setToolTip("Make the chosen colour transparent");

@@ -9,6 +9,8 @@
 #include <QTextLayout>
 #include <QTextOption>
 
+#include "ui/print_dialog.h"
+
 namespace {
 QString Q(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
@@ -75,7 +77,7 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     if (lines.empty()) return;
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
-    if (dialog.exec() == QDialog::Accepted) PrintLogLines(printer, lines);
+    if (dialog.exec() == QDialog::Accepted && PrintLogLines(printer, lines) > 0) ReportPrintedFile(parent, printer);
 }
 
 std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,

@@ -116,7 +116,9 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 }
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
-    return printDialog && PrintPictureOn(printDialog->Printer(), picture, request, error);
+    if (!printDialog || !PrintPictureOn(printDialog->Printer(), picture, request, error)) return false;
+    ReportPrintedFile(parent_, printDialog->Printer());
+    return true;
 }
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {

@@ -861,6 +861,7 @@ void TfVornTile::PrintShortcutKeyList1Click() {
     dialog.setWindowTitle("Print Shortcut Key List");
     if (dialog.exec() != QDialog::Accepted) return;
     PrintShortcutList(printer);
+    ReportPrintedFile(this, printer);
 }
 
 void TfVornTile::PrintShortcutList(QPrinter& printer) const {
