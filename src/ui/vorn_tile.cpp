@@ -888,6 +888,11 @@ void TfVornTile::dropEvent(QDropEvent* event) {
     OpenFile(urls.first().toLocalFile());
 }
 
+void TfVornTile::FinishForExit() {
+    WriteSettings();
+    doc_->Log.Close();
+}
+
 void TfVornTile::QuitWithoutAsking() {
     quitting_ = true;
     close();
