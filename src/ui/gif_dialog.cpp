@@ -51,18 +51,18 @@ private:
 TfGif::TfGif(QWidget* parent) : QDialog(parent) {
     setObjectName("TfGif");
     setWindowTitle("GIF Transparency");
-    // The swatches and buttons as designed, and a line under them that says
-    // what to do.
-    constexpr int kHintHeight = 40;
-    setFixedSize(GifTransparencyModel::kClientWidth, GifTransparencyModel::kClientHeight + kHintHeight);
+    setFixedSize(GifTransparencyModel::kClientWidth, GifTransparencyModel::kClientHeight);
     swatches_ = new SwatchGrid(&model_, this);
     swatches_->setGeometry(0, 0, 280, GifTransparencyModel::kClientHeight);
-    auto* hint = new QLabel(
-        "Click a colour to make it transparent, then Yes to use it; None saves without transparency.", this);
+    // Under the buttons, a few words on what to do.
+    auto* hint = new QLabel("Click a colour to make it transparent. Yes uses it; None: no transparency.", this);
     hint->setObjectName("lblHint");
     hint->setWordWrap(true);
-    hint->setGeometry(6, GifTransparencyModel::kClientHeight + 2, GifTransparencyModel::kClientWidth - 12,
-                      kHintHeight - 4);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint->setFont(small);
+    hint->setGeometry(282, 112, GifTransparencyModel::kClientWidth - 284, GifTransparencyModel::kClientHeight - 116);
     Button1_ = new QPushButton("&Yes", this);
     Button1_->setObjectName("Button1");
     Button1_->setToolTip("Make the chosen colour transparent");

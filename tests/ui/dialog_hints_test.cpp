@@ -29,9 +29,12 @@ TEST(DialogHints, TheGifAndMultiGradientDialogsSayWhatToDo) {
     ASSERT_NE(hint, nullptr);
     for (const char* word : {"Click a colour", "transparent", "Yes", "None"})
         EXPECT_TRUE(hint->text().contains(word)) << word;
-    // The line sits below the swatches and inside the dialog.
-    EXPECT_GE(hint->geometry().top(), GifTransparencyModel::kClientHeight);
+    // It stands under the buttons, clear of the swatches, and its words fit.
+    EXPECT_GE(hint->geometry().left(), 280);
+    EXPECT_LE(hint->geometry().right(), gif.width());
     EXPECT_LE(hint->geometry().bottom(), gif.height());
+    EXPECT_LE(hint->heightForWidth(hint->width()), hint->height());
+    for (QPushButton* b : gif.findChildren<QPushButton*>()) EXPECT_FALSE(b->geometry().intersects(hint->geometry()));
 
     TfGradMulti multi;
     auto* how = multi.findChild<QLabel*>("lblHint");
