@@ -7,6 +7,20 @@
 
 #include <QPainter>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+void TFastDIBFree::operator()(std::uint8_t* p) const {
+#if defined(__linux__)
+    if (mapped) {
+        munmap(p, mapped);
+        return;
+    }
+#endif
+    std::free(p);
+}
+
 std::int64_t TFastDIB::StrideFor(int width) {
     if (width < 0) return -1;
     return ((24 * static_cast<std::int64_t>(width) + 31) & ~std::int64_t{31}) / 8;
@@ -46,10 +60,27 @@ bool TFastDIB::Allocate(int width, int height) {
     const std::int64_t stride = StrideFor(width);
     const std::int64_t bytes = stride * height;
     if (stride < 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
+    std::uint8_t* p = nullptr;
+    std::size_t mapped = 0;
+#if defined(__linux__)
+    // Large blocks: a mapping of their own, zeroed by the system without a
+    // pass over them, and in 2 MiB pages where the system allows, so the
+    // first touch of a 48 MiB picture takes a few dozen page faults, not
+    // twelve thousand.
+    constexpr std::size_t kMapFrom = std::size_t{1} << 21;
+    if (static_cast<std::size_t>(bytes) >= kMapFrom) {
+        const std::size_t size = (static_cast<std::size_t>(bytes) + kMapFrom - 1) & ~(kMapFrom - 1);
+        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return false;
+        madvise(m, size, MADV_HUGEPAGE);
+        p = static_cast<std::uint8_t*>(m);
+        mapped = size;
+    }
+#endif
     // calloc: large blocks come zeroed from the system without a pass over them.
-    auto* p = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
+    if (!p) p = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
     if (!p) return false;
-    bits_.reset(p);
+    bits_ = std::unique_ptr<std::uint8_t, FreeDeleter>(p, FreeDeleter{mapped});
     width_ = width;
     height_ = height;
     stride_ = static_cast<int>(stride);

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cstring>
 
+namespace {
+// Spare bytes a slot may keep beyond twice what its snapshot needs.
+constexpr std::size_t kKeepSlack = std::size_t{4} << 20;
+}  // namespace
+
 void UndoRing::Reset(int maxUndo) {
     maxUndo_ = std::max(1, maxUndo);
     slots_.clear();
@@ -13,6 +18,27 @@ void UndoRing::Reset(int maxUndo) {
 }
 
 void UndoRing::PushSnapshot(const TFastDIB& work) {
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(work.Height());
+    // The slot this push fills: the oldest one when the ring is full.
+    const bool overwrite = UndoCount() + 1 > maxUndo_;
+    int slotNumber = 0;
+    if (overwrite) slotNumber = order_.front();
+    else if (!empty_) slotNumber = order_.back() + 1 > maxUndo_ - 1 ? 0 : order_.back() + 1;
+    Slot& slot = slots_[static_cast<std::size_t>(slotNumber)];
+    // Find the memory first, so a refusal (std::bad_alloc) changes nothing.
+    // A block far larger than needed (the picture shrank) is given back.
+    if (slot.pixels.Capacity() < bytes || slot.pixels.Capacity() > 2 * bytes + kKeepSlack) {
+        if (overwrite) {
+            PixelBlock fresh;
+            fresh.Reserve(bytes);
+            slot.pixels = std::move(fresh);
+        } else {
+            slot.pixels.Release();
+            slot.pixels.Reserve(bytes);
+        }
+    }
+
     int count = UndoCount() + 1;
     if (count > maxUndo_) {
         full_ = true;
@@ -21,27 +47,17 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
         std::rotate(order_.begin(), order_.begin() + 1, order_.end());
     }
     if (!full_) {
-        if (empty_) {
-            order_.push_back(0);
-            empty_ = false;
-        } else {
-            int next = order_.back() + 1;
-            if (next > maxUndo_ - 1) next = 0;
-            order_.push_back(next);
-        }
+        order_.push_back(slotNumber);
+        empty_ = false;
     }
-    Slot& slot = slots_[static_cast<std::size_t>(order_.back())];
     slot.width = work.Width();
     slot.height = work.Height();
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
-    slot.pixels.resize(rowBytes * static_cast<std::size_t>(work.Height()));
-    slot.pixels.shrink_to_fit();
     if (work.Empty()) return;
     if (work.RowPadding() == 0) {
-        std::memcpy(slot.pixels.data(), work.Bits(), slot.pixels.size());
+        std::memcpy(slot.pixels.Data(), work.Bits(), bytes);
     } else {
         for (int y = 0; y < work.Height(); ++y)
-            std::memcpy(slot.pixels.data() + rowBytes * y, work.Row(y), rowBytes);
+            std::memcpy(slot.pixels.Data() + rowBytes * y, work.Row(y), rowBytes);
     }
 }
 
@@ -52,13 +68,13 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
     if (!work.Empty()) {
         const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
         if (work.RowPadding() == 0) {
-            std::memcpy(work.Bits(), slot.pixels.data(), slot.pixels.size());
+            std::memcpy(work.Bits(), slot.pixels.Data(), slot.Bytes());
         } else {
             for (int y = 0; y < work.Height(); ++y)
-                std::memcpy(work.Row(y), slot.pixels.data() + rowBytes * y, rowBytes);
+                std::memcpy(work.Row(y), slot.pixels.Data() + rowBytes * y, rowBytes);
         }
     }
-    slot = Slot{};
+    slot.width = slot.height = 0;  // the memory stays for the next snapshot
     order_.pop_back();
     full_ = false;
     if (order_.empty()) empty_ = true;
@@ -67,6 +83,12 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
 
 std::size_t UndoRing::BytesHeld() const {
     std::size_t n = 0;
-    for (const Slot& s : slots_) n += s.pixels.size();
+    for (const Slot& s : slots_) n += s.Bytes();
+    return n;
+}
+
+std::size_t UndoRing::BytesReserved() const {
+    std::size_t n = 0;
+    for (const Slot& s : slots_) n += s.pixels.Capacity();
     return n;
 }

@@ -3,11 +3,15 @@
 // snapshots of the work image, newest last in `Order()`.  A snapshot keeps the
 // pixels packed at 3 bytes each (no row padding), copied in one block per
 // direction when the rows have no padding and one block per row otherwise.
+// A slot keeps its memory when its snapshot is dropped or overwritten, so
+// once the ring has held a picture of a size, further snapshots of that size
+// are one copy each, with no allocation and no fresh page faults.
 
 #include <cstdint>
 #include <vector>
 
 #include "core/fast_dib.h"
+#include "core/pixel_block.h"
 
 class UndoRing {
 public:
@@ -30,12 +34,15 @@ public:
     const std::vector<int>& Order() const { return order_; }
     // Bytes held by the snapshots (for the memory figures).
     std::size_t BytesHeld() const;
+    // Bytes the slots keep for reuse, snapshots held or not.
+    std::size_t BytesReserved() const;
 
 private:
     struct Slot {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> pixels;  // width * height * 3, rows packed
+        PixelBlock pixels;  // width * height * 3 used, rows packed
+        std::size_t Bytes() const { return 3 * static_cast<std::size_t>(width) * height; }
     };
     int maxUndo_ = kDefaultMaxUndo;
     std::vector<Slot> slots_;

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "io/bmp_file.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
 
@@ -126,6 +127,10 @@ bool LoadBmp(const std::string& fileName, TFastDIB& picture, std::string* error)
         const std::string tooLarge = CheckPictureSize(headerW, headerH);
         if (!tooLarge.empty()) return fail(tooLarge);
     }
+    // The plain 24-bit layout is read straight into the surface.
+    const PlainBmpRead plain = ReadPlainBmp(fileName, picture);
+    if (plain == PlainBmpRead::Loaded) return true;
+    if (plain == PlainBmpRead::NoMemory) return fail("Not enough memory to load \"" + fileName + "\".");
     QImageReader reader(Q(fileName), "bmp");
     if (!reader.canRead())
         return fail("\"" + fileName + "\" is not a valid bitmap file.");
@@ -146,6 +151,10 @@ bool LoadBmp(const std::string& fileName, TFastDIB& picture, std::string* error)
 }
 
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
+    // The same bytes as Qt's 24-bit BMP of the picture, without its
+    // whole-picture conversion.
+    const QImage view = picture.ConstView();
+    if (!view.isNull()) return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
     QImageWriter writer(Q(fileName), "bmp");
     // Qt writes Format_BGR888 as a 24-bit BMP.
     if (!writer.write(picture.ConstView())) {
