@@ -85,7 +85,7 @@ bool MirrorLRRoutine(WorkingDocument& doc) {
 
 bool MirrorUDRoutine(WorkingDocument& doc) {
     doc.PushSnapshot();
-    doc.WorkImage.ReverseRows();
+    MirrorRows(doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
     return true;
 }
