@@ -113,6 +113,31 @@ void ReverseColumns(TFastDIB& surface) {
     });
 }
 
+void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h) {
+    if (source.Empty() || w <= 0 || h <= 0 || target.Width() < w || target.Height() < h) {
+        source.StretchTo(target, 0, 0, w, h);
+        return;
+    }
+    const int W = source.Width(), H = source.Height();
+    std::vector<int> srcX(static_cast<std::size_t>(w));
+    for (int i = 0; i < w; ++i) srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
+    auto sourceRow = [&](int j) { return static_cast<int>(static_cast<std::int64_t>(j) * H / h); };
+    // Bands of at least 16 rows, so repeated rows are mostly copies.
+    tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& range) {
+        for (int j = range.begin(); j != range.end(); ++j) {
+            TPixel24* dst = target.PixelRow(j);
+            // A row that reads the same source row as the one above it is
+            // that row again (going up in height).
+            if (j > range.begin() && sourceRow(j) == sourceRow(j - 1)) {
+                std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
+                continue;
+            }
+            const TPixel24* src = source.PixelRow(sourceRow(j));
+            for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
+        }
+    });
+}
+
 void MirrorRows(TFastDIB& surface) {
     const int H = surface.Height();
     const std::size_t stride = static_cast<std::size_t>(surface.Stride());

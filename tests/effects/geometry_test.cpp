@@ -168,11 +168,25 @@ TEST(GeometryThreads, ParallelRowsMatchOneThread) {
         {"mirror u/d", [&] { TFastDIB p = src; MirrorRows(p); return p; }},
         {"wrap shift", [&] { TFastDIB p = src; WrapShift(p, 70, -9); return p; }},
         {"wrap columns", [&] { TFastDIB p = src; WrapShift(p, -70, 0); return p; }},
+        {"nearest up", [&] { TFastDIB t(600, 301); NearestResizeTo(src, t, 600, 301); return t; }},
+        {"nearest down", [&] { TFastDIB t(100, 77); NearestResizeTo(src, t, 100, 77); return t; }},
     };
     for (const auto& [what, run] : runs) {
         const TFastDIB parallel = run();
         tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
         EXPECT_TRUE(SameImage(parallel, run())) << what;
+    }
+}
+
+// ReSize Fast's rows in parallel give the nearest-neighbour stretch's bytes,
+// growing, shrinking and both at once.
+TEST(NearestResize, GivesTheStretchBytes) {
+    const TFastDIB src = Gradient(17, 13);
+    for (auto [w, h] : {std::pair{40, 31}, {5, 4}, {34, 7}, {3, 40}, {17, 13}, {1, 1}}) {
+        TFastDIB got(w, h), want(w, h);
+        NearestResizeTo(src, got, w, h);
+        src.StretchTo(want, 0, 0, w, h);
+        EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + got.ImageBytes(), want.Bits())) << w << " x " << h;
     }
 }
 
