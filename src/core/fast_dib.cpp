@@ -1,5 +1,7 @@
 #include "core/fast_dib.h"
 
+#include "core/pixel_block.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -132,6 +134,12 @@ void TFastDIB::PaintRectTo(TFastDIB& target, int x, int y, int w, int h, int sx,
         }
         return;
     }
+    // Whole unpadded rows of two surfaces of one width: one block, split over
+    // the cores.
+    if (dx == 0 && sx0 == 0 && cw == width_ && stride_ == target.stride_ && RowPadding() == 0) {
+        CopyBlock(target.Row(int(dy)), Row(int(sy0)), bytes * static_cast<std::size_t>(ch));
+        return;
+    }
     for (std::int64_t j = 0; j < ch; ++j)
         std::memcpy(target.Row(int(dy + j)) + 3 * dx, Row(int(sy0 + j)) + 3 * sx0, bytes);
 }
@@ -178,7 +186,7 @@ void CopySurface(const TFastDIB& source, TFastDIB& target) {
     if (&source == &target) return;
     if (!target.Allocate(source.Width(), source.Height())) return;
     if (!source.Empty())
-        std::memcpy(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
+        CopyBlock(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
 }
 
 bool SurfaceFromImage(TFastDIB& target, const QImage& image, TPixel24 background) {

@@ -1,8 +1,13 @@
 #include "core/pixel_block.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #if defined(__linux__)
 #include <sys/mman.h>
@@ -58,4 +63,19 @@ void PixelBlock::Reserve(std::size_t bytes) {
     if (!p) throw std::bad_alloc();
     data_ = static_cast<std::uint8_t*>(p);
     capacity_ = bytes;
+}
+
+void CopyBlock(void* target, const void* source, std::size_t bytes) {
+    constexpr std::size_t kPiece = std::size_t{1} << 20;
+    if (bytes < 8 * kPiece) {
+        if (bytes) std::memcpy(target, source, bytes);
+        return;
+    }
+    auto* to = static_cast<std::uint8_t*>(target);
+    const auto* from = static_cast<const std::uint8_t*>(source);
+    const std::size_t pieces = (bytes + kPiece - 1) / kPiece;
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces), [&](const tbb::blocked_range<std::size_t>& r) {
+        const std::size_t begin = r.begin() * kPiece, end = std::min(bytes, r.end() * kPiece);
+        std::memcpy(to + begin, from + begin, end - begin);
+    });
 }

@@ -32,3 +32,6 @@ private:
     std::size_t capacity_ = 0;
     bool mapped_ = false;
 };
+
+// memcpy of `bytes` bytes, split over the cores for whole-picture sizes.
+void CopyBlock(void* target, const void* source, std::size_t bytes);

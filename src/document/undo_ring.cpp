@@ -2,13 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <system_error>
 
 namespace {
 // Spare bytes a slot may keep beyond twice what its snapshot needs.
 constexpr std::size_t kKeepSlack = std::size_t{4} << 20;
 }  // namespace
 
+UndoRing::~UndoRing() { TakeSpare(); }
+
 void UndoRing::Reset(int maxUndo) {
+    TakeSpare();
     maxUndo_ = std::max(1, maxUndo);
     slots_.clear();
     slots_.resize(static_cast<std::size_t>(maxUndo_));
@@ -21,11 +26,13 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(work.Height());
     // The slot this push fills: the oldest one when the ring is full.
-    const bool overwrite = UndoCount() + 1 > maxUndo_;
-    int slotNumber = 0;
-    if (overwrite) slotNumber = order_.front();
-    else if (!empty_) slotNumber = order_.back() + 1 > maxUndo_ - 1 ? 0 : order_.back() + 1;
+    bool overwrite = false;
+    const int slotNumber = NextSlot(overwrite);
     Slot& slot = slots_[static_cast<std::size_t>(slotNumber)];
+    PixelBlock spare = TakeSpare();
+    if (!overwrite && slot.pixels.Capacity() < bytes && spare.Capacity() >= bytes &&
+        spare.Capacity() <= 2 * bytes + kKeepSlack)
+        slot.pixels = std::move(spare);
     // Find the memory first, so a refusal (std::bad_alloc) changes nothing.
     // A block far larger than needed (the picture shrank) is given back.
     if (slot.pixels.Capacity() < bytes || slot.pixels.Capacity() > 2 * bytes + kKeepSlack) {
@@ -54,10 +61,46 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
     slot.height = work.Height();
     if (work.Empty()) return;
     if (work.RowPadding() == 0) {
-        std::memcpy(slot.pixels.Data(), work.Bits(), bytes);
+        CopyBlock(slot.pixels.Data(), work.Bits(), bytes);
     } else {
         for (int y = 0; y < work.Height(); ++y)
             std::memcpy(slot.pixels.Data() + rowBytes * y, work.Row(y), rowBytes);
+    }
+    PrepareNextSlot(bytes);
+}
+
+int UndoRing::NextSlot(bool& overwrite) const {
+    overwrite = UndoCount() + 1 > maxUndo_;
+    if (overwrite) return order_.front();
+    if (empty_) return 0;
+    return order_.back() + 1 > maxUndo_ - 1 ? 0 : order_.back() + 1;
+}
+
+void UndoRing::PrepareNextSlot(std::size_t bytes) {
+    // Only worth a thread for large pictures, and only while slots are new.
+    constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+    if (bytes < kWorthIt) return;
+    bool overwrite = false;
+    const Slot& next = slots_[static_cast<std::size_t>(NextSlot(overwrite))];
+    if (overwrite || next.pixels.Capacity() >= bytes) return;
+    try {
+        spare_ = std::async(std::launch::async, [bytes] {
+            PixelBlock block;
+            block.Reserve(bytes);
+            std::memset(block.Data(), 0, bytes);  // the first touch of every page
+            return block;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the next push takes its memory itself.
+    }
+}
+
+PixelBlock UndoRing::TakeSpare() {
+    if (!spare_.valid()) return {};
+    try {
+        return spare_.get();
+    } catch (const std::bad_alloc&) {
+        return {};  // the next push asks again, and reports a refusal itself
     }
 }
 
@@ -68,7 +111,7 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
     if (!work.Empty()) {
         const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
         if (work.RowPadding() == 0) {
-            std::memcpy(work.Bits(), slot.pixels.Data(), slot.Bytes());
+            CopyBlock(work.Bits(), slot.pixels.Data(), slot.Bytes());
         } else {
             for (int y = 0; y < work.Height(); ++y)
                 std::memcpy(work.Row(y), slot.pixels.Data() + rowBytes * y, rowBytes);

@@ -5,9 +5,13 @@
 // direction when the rows have no padding and one block per row otherwise.
 // A slot keeps its memory when its snapshot is dropped or overwritten, so
 // once the ring has held a picture of a size, further snapshots of that size
-// are one copy each, with no allocation and no fresh page faults.
+// are one copy each, with no allocation and no fresh page faults.  While the
+// ring fills, the memory of the next slot is had and touched on a helper
+// thread after each snapshot of a large picture, so the next command finds
+// it ready instead of waiting for the system to supply fresh pages.
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "core/fast_dib.h"
@@ -18,6 +22,9 @@ public:
     static constexpr int kDefaultMaxUndo = 15;
 
     explicit UndoRing(int maxUndo = kDefaultMaxUndo) { Reset(maxUndo); }
+    UndoRing(const UndoRing&) = delete;
+    UndoRing& operator=(const UndoRing&) = delete;
+    ~UndoRing();
 
     // Drops every snapshot and gives the ring `maxUndo` slots (at least 1).
     void Reset(int maxUndo);
@@ -38,6 +45,13 @@ public:
     std::size_t BytesReserved() const;
 
 private:
+    // The slot the next push fills, and whether it overwrites a snapshot.
+    int NextSlot(bool& overwrite) const;
+    // Starts making the next slot's memory ready when the ring still fills.
+    void PrepareNextSlot(std::size_t bytes);
+    // The block made ready in the background, if any (waits for it).
+    PixelBlock TakeSpare();
+
     struct Slot {
         int width = 0;
         int height = 0;
@@ -49,4 +63,5 @@ private:
     std::vector<int> order_;
     bool full_ = false;
     bool empty_ = true;
+    std::future<PixelBlock> spare_;
 };

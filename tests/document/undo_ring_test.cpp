@@ -162,3 +162,21 @@ TEST(UndoRing, ASmallSnapshotGivesBackALargeBlock) {
     ring.Reset(1);
     EXPECT_EQ(ring.BytesReserved(), 0u);
 }
+
+// Snapshots of large pictures go into slot memory readied in the background
+// while the ring fills; each comes back exactly, and a slot so readied holds
+// exactly one snapshot's bytes.
+TEST(UndoRing, LargeSnapshotsInReadiedSlotsComeBackExactly) {
+    UndoRing ring(3);
+    std::vector<TFastDIB> pictures;
+    for (int v : {10, 20, 30}) pictures.push_back(Gradient(1400, 1000, v, 2 * v, 3 * v));
+    for (const TFastDIB& p : pictures) ring.PushSnapshot(p);
+    EXPECT_EQ(ring.BytesHeld(), 3u * 3u * 1400u * 1000u);
+    EXPECT_LT(ring.BytesReserved(), 2 * ring.BytesHeld());
+    TFastDIB work;
+    for (int i = 2; i >= 0; --i) {
+        ASSERT_TRUE(ring.RestoreSnapshot(work));
+        ASSERT_EQ(work.Width(), 1400);
+        EXPECT_TRUE(std::equal(work.Bits(), work.Bits() + work.ImageBytes(), pictures[static_cast<std::size_t>(i)].Bits())) << i;
+    }
+}
