@@ -58,8 +58,18 @@ VipsOutput::~VipsOutput() {
 }
 
 bool VipsOutput::Write(VipsImage* result) {
-    const bool ok = result && image_ && vips_image_write(result, image_) == 0;
-    if (result) g_object_unref(result);
+    if (!result || !image_) return false;
+    // A float result (the float blur) comes back to bytes, as ours does.
+    if (result->BandFmt != VIPS_FORMAT_UCHAR) {
+        VipsImage* bytes = nullptr;
+        const int failed = vips_cast_uchar(result, &bytes, nullptr);
+        g_object_unref(result);
+        if (failed) return false;
+        result = bytes;
+    }
+    const bool fits = result->Xsize == image_->Xsize && result->Ysize == image_->Ysize && result->Bands == image_->Bands;
+    const bool ok = fits && vips_image_write(result, image_) == 0;
+    g_object_unref(result);
     return ok;
 }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_host.h"
+#include "cli/interrupt.h"
 #include "cli/named_commands.h"
 #include "core/number_format.h"
 #include "document/settings.h"
@@ -324,7 +325,13 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     }
     doc.Log.Close();
     std::string error;
-    if (!SaveImageFile(output, doc.Display, &error)) {
+    bool saved = false;
+    {
+        HoldInterrupts hold;  // OUTPUT whole or not at all
+        saved = SaveImageFile(output, doc.Display, &error);
+        if (saved) MarkOutputWritten();
+    }
+    if (!saved) {
         err << error << '\n';
         return 1;
     }
@@ -368,6 +375,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 int RunCommandLine(int argc, char** argv) {
+    InstallInterruptHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunCommandLine(args, std::cout, std::cerr);
 }
