@@ -184,7 +184,7 @@ bool RotateQuarter(const TFastDIB& source, TFastDIB& target) {
     if (&source == &target || !target.Allocate(H, W)) return false;
     // Target row x is source column x read from the bottom up, in tiles of
     // kTile x kTile pixels so the source rows being read stay in the cache.
-    constexpr int kTile = 64;
+    constexpr int kTile = 16;
     ForRows((W + kTile - 1) / kTile, [&](int block) {
         const int x0 = block * kTile, x1 = std::min(W, x0 + kTile);
         for (int y0 = 0; y0 < H; y0 += kTile) {
