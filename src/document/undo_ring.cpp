@@ -20,9 +20,11 @@ void UndoRing::Reset(int maxUndo) {
     order_.clear();
     full_ = false;
     empty_ = true;
+    redo_.clear();
 }
 
 void UndoRing::PushSnapshot(const TFastDIB& work) {
+    DropRedo();
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(work.Height());
     // The slot this push fills: the oldest one when the ring is full.
@@ -127,11 +129,57 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
 std::size_t UndoRing::BytesHeld() const {
     std::size_t n = 0;
     for (const Slot& s : slots_) n += s.Bytes();
+    for (const Slot& s : redo_) n += s.Bytes();
     return n;
 }
 
 std::size_t UndoRing::BytesReserved() const {
     std::size_t n = 0;
     for (const Slot& s : slots_) n += s.pixels.Capacity();
+    for (const Slot& s : redo_) n += s.pixels.Capacity();
     return n;
+}
+
+void UndoRing::Pack(const TFastDIB& work, Slot& slot) {
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    slot.pixels.Reserve(rowBytes * static_cast<std::size_t>(work.Height()));
+    slot.width = work.Width();
+    slot.height = work.Height();
+    if (rowBytes == 0) return;
+    for (int y = 0; y < work.Height(); ++y)
+        std::memcpy(slot.pixels.Data() + rowBytes * static_cast<std::size_t>(y), work.Row(y), rowBytes);
+}
+
+void UndoRing::Unpack(const Slot& slot, TFastDIB& work) {
+    work.Allocate(slot.width, slot.height);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    if (rowBytes == 0 || slot.Bytes() == 0) return;
+    for (int y = 0; y < work.Height(); ++y)
+        std::memcpy(work.Row(y), slot.pixels.Data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+}
+
+bool UndoRing::StepBack(TFastDIB& work) {
+    if (empty_) return false;
+    // The picture moves from the undo side to the redo side, so the count of
+    // pictures held stays within the slots.
+    Slot kept;
+    Pack(work, kept);
+    redo_.push_back(std::move(kept));
+    const int freed = order_.back();
+    RestoreSnapshot(work);
+    // The picture now lives on the redo side: the freed slot does not keep
+    // a second block for it.
+    slots_[static_cast<std::size_t>(freed)].pixels.Release();
+    return true;
+}
+
+bool UndoRing::StepForward(TFastDIB& work) {
+    if (redo_.empty()) return false;
+    Slot next = std::move(redo_.back());
+    redo_.pop_back();
+    std::vector<Slot> rest = std::move(redo_);
+    PushSnapshot(work);  // drops the (now empty) redo stack
+    redo_ = std::move(rest);
+    Unpack(next, work);
+    return true;
 }

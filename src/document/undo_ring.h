@@ -44,6 +44,22 @@ public:
     // Bytes the slots keep for reuse, snapshots held or not.
     std::size_t BytesReserved() const;
 
+    // --- Redo ---------------------------------------------------------
+    // Undo that can be taken back: keeps `work` as it stands on the redo
+    // stack, then restores the newest snapshot.  False (and nothing kept)
+    // when the ring is empty.
+    bool StepBack(TFastDIB& work);
+    // Takes back the last StepBack: `work` becomes the newest snapshot again
+    // and the newest redo picture goes back into `work`.  False when there
+    // is nothing to redo.
+    bool StepForward(TFastDIB& work);
+    // Any new change (PushSnapshot, Reset) drops what can be redone.
+    void DropRedo() { redo_.clear(); }
+    int RedoCount() const { return static_cast<int>(redo_.size()); }
+    bool RedoEmpty() const { return redo_.empty(); }
+    // Undo and redo pictures share the MaxUndo slots:
+    // UndoCount() + RedoCount() never exceeds MaxUndo().
+
 private:
     // The slot the next push fills, and whether it overwrites a snapshot.
     int NextSlot(bool& overwrite) const;
@@ -64,4 +80,8 @@ private:
     bool full_ = false;
     bool empty_ = true;
     std::future<PixelBlock> spare_;
+    // The pictures StepBack replaced, newest last.
+    std::vector<Slot> redo_;
+    static void Pack(const TFastDIB& work, Slot& slot);
+    static void Unpack(const Slot& slot, TFastDIB& work);
 };

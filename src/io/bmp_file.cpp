@@ -10,10 +10,6 @@
 
 namespace {
 
-std::uint32_t U32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
-std::uint16_t U16(const unsigned char* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 void Put32(unsigned char* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
 }
@@ -27,54 +23,6 @@ struct FileCloser {
 };
 
 }  // namespace
-
-PlainBmpRead ReadPlainBmp(const std::string& fileName, TFastDIB& picture) {
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "rb"));
-    if (!f) return PlainBmpRead::NotPlain;
-    unsigned char h[54] = {};
-    if (std::fread(h, 1, sizeof h, f.get()) != sizeof h) return PlainBmpRead::NotPlain;
-    if (h[0] != 'B' || h[1] != 'M') return PlainBmpRead::NotPlain;
-    const std::uint32_t offset = U32(h + 10);
-    const std::uint32_t infoSize = U32(h + 14);
-    const std::int32_t width = static_cast<std::int32_t>(U32(h + 18));
-    const std::int32_t rawHeight = static_cast<std::int32_t>(U32(h + 22));
-    // Only the plain layout: BITMAPINFOHEADER or a later one, one plane,
-    // 24 bits, no compression, a sane size.
-    if (infoSize != 40 && infoSize != 108 && infoSize != 124) return PlainBmpRead::NotPlain;
-    if (U16(h + 26) != 1 || U16(h + 28) != 24 || U32(h + 30) != 0) return PlainBmpRead::NotPlain;
-    if (width <= 0 || rawHeight == 0 || rawHeight == INT32_MIN) return PlainBmpRead::NotPlain;
-    if (offset < 14 + infoSize) return PlainBmpRead::NotPlain;
-    const bool topDown = rawHeight < 0;
-    const int height = topDown ? -rawHeight : rawHeight;
-    const std::int64_t stride = TFastDIB::StrideFor(width);
-    if (stride < 0) return PlainBmpRead::NotPlain;
-    // Every row must be there; a short file goes to the general reader.
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) return PlainBmpRead::NotPlain;
-    const long fileSize = std::ftell(f.get());
-    if (fileSize < 0 || static_cast<std::int64_t>(fileSize) < offset + stride * height)
-        return PlainBmpRead::NotPlain;
-    if (std::fseek(f.get(), static_cast<long>(offset), SEEK_SET) != 0) return PlainBmpRead::NotPlain;
-
-    TFastDIB loaded;
-    if (!loaded.Allocate(width, height)) return PlainBmpRead::NoMemory;
-    if (topDown) {
-        if (std::fread(loaded.Bits(), 1, static_cast<std::size_t>(loaded.ImageBytes()), f.get()) !=
-            static_cast<std::size_t>(loaded.ImageBytes()))
-            return PlainBmpRead::NotPlain;
-    } else {
-        for (int y = height - 1; y >= 0; --y)
-            if (std::fread(loaded.Row(y), 1, static_cast<std::size_t>(stride), f.get()) !=
-                static_cast<std::size_t>(stride))
-                return PlainBmpRead::NotPlain;
-    }
-    // The padding bytes of a row are not pixels: keep them zero.
-    if (loaded.RowPadding() > 0) {
-        const std::size_t used = 3 * static_cast<std::size_t>(width);
-        for (int y = 0; y < height; ++y) std::memset(loaded.Row(y) + used, 0, static_cast<std::size_t>(loaded.RowPadding()));
-    }
-    picture = std::move(loaded);
-    return PlainBmpRead::Loaded;
-}
 
 bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX,
                    int dotsPerMeterY, std::string* error) {
