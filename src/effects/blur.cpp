@@ -294,8 +294,13 @@ void SplitBlur(TFastDIB& image, std::int32_t s) {
     }
 }
 
-void SplitGauss(TFastDIB& image, std::int32_t n) {
-    for (std::int32_t s = n; s >= 0; --s) SplitBlur(image, s);
+bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing) {
+    for (std::int32_t s = n; s >= 0; --s) {
+        if (keepGoing && !keepGoing(static_cast<int>((static_cast<std::int64_t>(n) - s) * 100 / (static_cast<std::int64_t>(n) + 1))))
+            return false;
+        SplitBlur(image, s);
+    }
+    return true;
 }
 
 // --- StretchBlur -----------------------------------------------------------------
@@ -316,12 +321,12 @@ void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vect
     });
 }
 
-void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
-                 std::int32_t count) {
-    if (dx == 0 && dy == 0) return;
+bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                 std::int32_t count, const std::function<bool(int percent)>& keepGoing) {
+    if (dx == 0 && dy == 0) return true;
     const int W = work.Width(), H = work.Height();
-    if (work.Empty()) return;
-    if (!preview.Allocate(W, H)) return;
+    if (work.Empty()) return true;
+    if (!preview.Allocate(W, H)) return true;
     if (buffer)
         buffer->StretchTo(preview, 0, 0, W, H);
     else
@@ -329,8 +334,9 @@ void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     std::vector<float> w, cw;
     BuildBrightnessMap(preview, w, cw);
     work.PaintTo(preview, 0, 0);
-    if (count < 1) return;  // nothing blended, so nothing to shift back
+    if (count < 1) return true;  // nothing blended, so nothing to shift back
     for (std::int32_t rep = 0; rep < count; ++rep) {
+        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
         WrapShift(work, dx, dy);
         // The blend is extended precision in the definition; double gives
         // the same exact value: a channel (8 bits) times a float in 2^-10..1
@@ -359,6 +365,7 @@ void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     }
     const std::int64_t total = static_cast<std::int64_t>(count);
     WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+    return true;
 }
 
 // --- Water -------------------------------------------------------------------------
