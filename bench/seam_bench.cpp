@@ -35,7 +35,7 @@ void SetBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * Picture().ImageBytes());
 }
 
-void BM_PlainCopy(benchmark::State& state) {
+void SeamPlainCopy(benchmark::State& state) {
     const bool oneThread = state.range(0) != 0;
     const TFastDIB& src = Picture();
     TFastDIB dst(kSize, kSize);
@@ -50,9 +50,9 @@ void BM_PlainCopy(benchmark::State& state) {
     }
     SetBytes(state);
 }
-BENCHMARK(BM_PlainCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SeamPlainCopy)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SeamScore(benchmark::State& state) {
+void SeamScore(benchmark::State& state) {
     const bool oneThread = state.range(0) != 0;
     for (auto _ : state) {
         InArena(oneThread, [&] {
@@ -62,9 +62,9 @@ void BM_SeamScore(benchmark::State& state) {
     }
     SetBytes(state);
 }
-BENCHMARK(BM_SeamScore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SeamScore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_SeamHeatMap(benchmark::State& state) {
+void SeamHeatMap4096(benchmark::State& state) {
     const bool oneThread = state.range(0) != 0;
     for (auto _ : state) {
         InArena(oneThread, [&] {
@@ -74,7 +74,7 @@ void BM_SeamHeatMap(benchmark::State& state) {
     }
     SetBytes(state);
 }
-BENCHMARK(BM_SeamHeatMap)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(SeamHeatMap4096)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
