@@ -543,7 +543,13 @@ int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const st
         }
         doc.Log.Close();
         std::string error;
-        if (!SaveImageFile(output, doc.Display, &error, r.apply.quality)) {
+        bool saved = false;
+        {
+            HoldInterrupts hold;  // the output whole or not at all
+            saved = SaveImageFile(output, doc.Display, &error, r.apply.quality);
+            if (saved && !r.batch) MarkOutputWritten();
+        }
+        if (!saved) {
             err << error << '\n';
             return 1;
         }
