@@ -384,6 +384,8 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
         }
     }
     if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
+    if (const std::string why = UnwritableNameReason(files[1]); !why.empty())
+        throw UsageError{"cannot write OUTPUT \"" + files[1] + "\": " + why};
     TFastDIB picture;
     std::string error;
     if (!LoadImageFile(files[0], picture, &error)) {

@@ -116,6 +116,9 @@ TEST(PreviewCommand, RefusesBadOptionsAndInput) {
         {{"preview", "--bogus", in, out}, 2, "unknown option --bogus"},
         {{"preview", folder + "/missing.bmp", out}, 1, ""},
         {{"preview", "--tiles", "100000x1", in, out}, 1, ""},
+        // The output's name is checked before the input is read.
+        {{"preview", in, folder + "/sheet.tga"}, 2, "reads TGA files but does not write them"},
+        {{"preview", folder + "/missing.bmp", folder + "/sheet"}, 2, "the name has no extension"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
