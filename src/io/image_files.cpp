@@ -148,8 +148,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
         return false;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        if (std::filesystem::is_directory(fileName, ec))
+            return fail("Cannot open \"" + fileName + "\": it is a folder, not a picture file.");
         return fail("Cannot open file \"" + fileName + "\". No such file.");
+    }
     const auto format = FormatFromExtension(fileName);
     if (!format) {
         const std::string ext = FileExtension(fileName);

@@ -103,3 +103,13 @@ TEST(ImageFiles, MissingUnknownAndUnwritable) {
     EXPECT_FALSE(SaveImageFile("/nonexistent/dir/x.bmp", Gradient(2, 2), &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(ImageFiles, AFolderNamedLikeAPictureIsCalledAFolder) {
+    const std::string folder = TempFolder() + "/tiles.png";
+    fs::create_directory(folder);
+    TFastDIB pic;
+    std::string error;
+    EXPECT_FALSE(LoadImageFile(folder, pic, &error));
+    EXPECT_EQ(error, "Cannot open \"" + folder + "\": it is a folder, not a picture file.");
+    EXPECT_TRUE(pic.Empty());
+}
