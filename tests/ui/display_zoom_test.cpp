@@ -326,3 +326,29 @@ TEST(ViewMenuInTheWindow, TheWheelZoomsAboutThePointUnderTheMouse) {
     }
     EXPECT_EQ(w.findChild<QLabel*>("stBarZoom")->text(), "Zoom 3:1");
 }
+
+// The floating paste lies over the display: Ctrl + wheel over it zooms all
+// the same, and the plain wheel still reaches the scroll area.
+TEST(ViewMenuInTheWindow, TheWheelOverTheFloatingPasteZooms) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(400, 300));
+    QApplication::processEvents();
+    w.Action("Copy1")->trigger();
+    w.Action("AsSelection1")->trigger();
+    auto* overlay = w.findChild<PasteOverlay*>("pPaste");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible()) << "the clipboard gave no picture";
+    auto* zoom = w.findChild<QLabel*>("stBarZoom");
+    const QPointF at(30, 20);
+    QWheelEvent plain(at, overlay->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(overlay, &plain);
+    EXPECT_EQ(zoom->text(), "Zoom 1:1");
+    QWheelEvent wheel(at, overlay->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(overlay, &wheel);
+    EXPECT_EQ(zoom->text(), "Zoom 3:1");
+    EXPECT_EQ(overlay->size(), QSize(1200, 900)) << "the floating paste follows the zoom";
+}
