@@ -32,7 +32,7 @@ const char* const kUsage =
     "                                    the picture repeated C across and R down\n"
     "                                    (default a 3x3 grid); brick shifts every\n"
     "                                    other row by half a tile, half-drop every\n"
-    "                                    other column\n"
+    "                                    other column; --quality N as for apply\n"
     "%FILE_TOOLS%"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
@@ -361,6 +361,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
 int Preview(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
     TileLayout layout = TileLayout::Grid;
     int columns = 3, rows = 3;
+    int quality = kDefaultJpegQuality;
     std::vector<std::string> files;
     for (std::size_t i = start; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -377,6 +378,10 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
             const std::string& v = value();
             if (!ParseSize(v, columns, rows) || columns < 1 || rows < 1)
                 throw UsageError{"--tiles needs CxR, whole numbers from 1, e.g. 4x2"};
+        } else if (a == "--quality") {
+            const auto q = ParseInt32(value());
+            if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
+            quality = *q;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError{"unknown option " + a + " for preview"};
         } else {
@@ -399,7 +404,7 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
     FillTileLayout(picture, sheet, layout);
-    if (!SaveImageFile(files[1], sheet, &error)) {
+    if (!SaveImageFile(files[1], sheet, &error, quality)) {
         err << error << '\n';
         return 1;
     }
