@@ -12,9 +12,12 @@
 
 namespace {
 
-std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range) {
-    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) +
-           " cannot be used (Range: " + std::string(range) + ").";
+// The range the program accepts and, where the panel's help advises a
+// narrower one, that one too.
+std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range,
+                       std::string_view advised = {}) {
+    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) + " cannot be used (Range: " +
+           std::string(range) + (advised.empty() ? "" : "; advised: " + std::string(advised)) + ").";
 }
 
 // Fills columns x0 .. x1 - 1 and rows y0 .. y1 - 1, clipped to the picture.
@@ -29,13 +32,16 @@ void FillBlock(TFastDIB& work, std::int64_t x0, std::int64_t y0, std::int64_t x1
 
 }  // namespace
 
-int ConcentricRects(TFastDIB& work, int s) {
+int ConcentricRects(TFastDIB& work, int s, const std::function<bool(int percent)>& keepGoing) {
     if (s <= 0) return 0;
     const int W = work.Width(), H = work.Height();
     TFastDIB copy = work;
     int copies = 0;
+    // The run ends about where b reaches W / 4 + s / 2.
+    const std::int64_t end = W / 4 + s / 2 + 1;
     // b grows by s each time; 64 bits so a huge step cannot overflow.
     for (std::int64_t b = s; copy.Width() > W / 2 - s; b += s) {
+        if (keepGoing && !keepGoing(static_cast<int>(std::min<std::int64_t>(99, b * 100 / end)))) return -1;
         const std::int64_t w = W - 2 * b, h = H - 2 * b;
         // The next copy would have no pixels: the run ends here.
         if (w <= 0 || h <= 0) break;
@@ -130,7 +136,7 @@ void ScatterPixels(const TFastDIB& source, TFastDIB& target, std::int32_t amount
 std::optional<std::string> SprayError(std::int64_t amount) {
     // d stays below the amount, and 2d must still be a 32-bit draw.
     if (amount >= 0 && amount <= 1073741824) return std::nullopt;
-    return RangeError("Spray", "Scatterosity", amount, "0 - 1073741824");
+    return RangeError("Spray", "Scatterosity", amount, "0 - 1073741824", "1 - 250");
 }
 
 void CycloidMosaic(TFastDIB& work, int a) {
@@ -154,7 +160,7 @@ void CycloidMosaic(TFastDIB& work, int a) {
 
 std::optional<std::string> CycloidMosaicError(std::int64_t a) {
     if (a >= 1 && a <= 2147483647) return std::nullopt;
-    return RangeError("Cycloid Mosaic", "Size of Cell", a, "1 - 2147483647");
+    return RangeError("Cycloid Mosaic", "Size of Cell", a, "1 - 2147483647", "3 - 30");
 }
 
 void GradientBars(TFastDIB& work, TColor begin, TColor end, int count) {
@@ -173,7 +179,7 @@ void GradientBars(TFastDIB& work, TColor begin, TColor end, int count) {
 
 std::optional<std::string> GradientBarsError(std::int64_t count) {
     if (count >= 1 && count <= 2147483647) return std::nullopt;
-    return RangeError("Gradient Bars", "Number of Bars", count, "1 - 2147483647");
+    return RangeError("Gradient Bars", "Number of Bars", count, "1 - 2147483647", "1 - 50");
 }
 
 MergeWeights MergeWeightsOf(int percent) {
@@ -208,5 +214,5 @@ bool MergePicture(TFastDIB& work, const TFastDIB& second, TFastDIB& scaled, int 
 
 std::optional<std::string> MergeError(std::string_view effect, std::string_view label, std::int64_t percent) {
     if (percent >= 0 && percent <= 100) return std::nullopt;
-    return RangeError(effect, label, percent, "0 - 100");
+    return RangeError(effect, label, percent, "0 - 100", "1 - 99");
 }

@@ -4,7 +4,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QClipboard>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -51,9 +56,13 @@ QPixmap SplashPicture() {
 }  // namespace
 
 int RunTessellorApplication(int argc, char** argv) {
+    // The splash's 2000 ms count from here, the start of the program.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
-    QApplication::setApplicationDisplayName("Tessellor 99");
+    // No display name: the platform would add it to every caption, and the
+    // narrow tool box and dialogs would show their own names cut short.
     QApplication::setApplicationVersion(TESSELLOR_VERSION);
 
     QStringList args = QApplication::arguments();
@@ -65,11 +74,17 @@ int RunTessellorApplication(int argc, char** argv) {
         splashWindow = std::make_unique<QSplashScreen>(SplashPicture());
         splashWindow->show();
         QApplication::processEvents();
-        QThread::msleep(2000);
-        splashWindow->repaint();
     }
 
+    // The windows are built while the splash shows, so the main window
+    // appears when the splash's time is up rather than that long after.
     TfVornTile window(args);
+    if (splashWindow) {
+        constexpr qint64 kSplashMs = 2000;
+        const qint64 left = kSplashMs - sinceStart.elapsed();
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+        splashWindow->repaint();
+    }
 
     // SIGTERM and SIGINT end the program as Exit does, without the question.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
@@ -89,5 +104,16 @@ int RunTessellorApplication(int argc, char** argv) {
 
     if (splashWindow) splashWindow->finish(&window);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // The window has gone; what lasts is written now.  Taking down every
+    // dialog, font and printer connection only keeps the process alive
+    // after its window has disappeared, so end at once -- unless the picture
+    // is on the clipboard, which the toolkit hands to the desktop's
+    // clipboard keeper as it ends, so that the copy outlives the program.
+    window.FinishForExit();
+    if (!QApplication::clipboard()->ownsClipboard()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

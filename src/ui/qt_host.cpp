@@ -1,5 +1,7 @@
 #include "ui/qt_host.h"
 
+#include "ui/command_progress.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
@@ -22,6 +24,14 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 // The engine's confirmation texts break lines with CR; Qt wants LF.
 QString Lines(std::string_view s) { return Q(s).replace("\r\n", "\n").replace('\r', '\n'); }
 }  // namespace
+
+bool QtHost::Progress(std::string_view command, int percent) {
+    return progress ? progress->Step(command, percent) : true;
+}
+
+void QtHost::ProgressDone() {
+    if (progress) progress->Done();
+}
 
 void QtHost::SetBusy(bool busy) {
     if (busy) {
@@ -54,11 +64,11 @@ void QtHost::LoggingChanged(bool logging) {
 }
 
 void QtHost::Inform(std::string_view text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::information(parent_, "Tessellor 99", Lines(text));
 }
 
 void QtHost::ShowError(std::string_view text) {
-    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::warning(parent_, "Tessellor 99", Lines(text));
 }
 
 bool QtHost::Confirm(std::string_view text) {
@@ -120,7 +130,9 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 }
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
-    return printDialog && PrintPictureOn(printDialog->Printer(), picture, request, error);
+    if (!printDialog || !PrintPictureOn(printDialog->Printer(), picture, request, error)) return false;
+    ReportPrintedFile(parent_, printDialog->Printer());
+    return true;
 }
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {

@@ -473,7 +473,7 @@ TEST(Merge, ErrorForPercentagesOutsideZeroToHundred) {
     for (std::int64_t bad : {-1, 101}) {
         const auto e = MergeError("Merge Buffer", "% of Buffer", bad);
         ASSERT_TRUE(e);
-        EXPECT_EQ(*e, "Merge Buffer: % of Buffer " + std::to_string(bad) + " cannot be used (Range: 0 - 100).");
+        EXPECT_EQ(*e, "Merge Buffer: % of Buffer " + std::to_string(bad) + " cannot be used (Range: 0 - 100; advised: 1 - 99).");
     }
 }
 
@@ -698,4 +698,28 @@ TEST(MosaicCommandLine, RefusalsFailTheRunAndNameTheReason) {
     EXPECT_NE(err.find("% of Gradient 101"), std::string::npos) << err;
     EXPECT_TRUE(ReadFile(dir + "/f.bmp").empty());
     EXPECT_TRUE(ReadFile(dir + "/g.bmp").empty());
+}
+
+// Concentric Rects reports its progress; stopped on the way it leaves the
+// picture, the undo ring and the log as they were, and run to the end it
+// gives the bytes of the plain run.
+TEST(ConcentricRects, AStoppedRunChangesNothing) {
+    LoggedDocument f(Busy(64, 48));
+    f.doc.Params.EffectVals[22] = 2;
+    f.host.stopAfter = 2;
+    EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 22), EffectOutcome::Cancelled);
+    ASSERT_EQ(f.host.progressReports.size(), 3u);
+    EXPECT_EQ(f.host.progressReports[0], "Concentric Rects 11");  // b = 2 of about 17
+    EXPECT_EQ(f.host.progressDones, 1);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(64, 48)));
+    EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
+    EXPECT_EQ(f.Log(), "");
+    f.host.stopAfter = -1;
+    f.host.progressReports.clear();
+    EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 22), EffectOutcome::Done);
+    TFastDIB want = Busy(64, 48);
+    ConcentricRects(want, 2);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
+    EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
+    EXPECT_FALSE(f.host.progressReports.empty());
 }
