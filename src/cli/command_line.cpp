@@ -428,7 +428,7 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
     if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
-        err << tooLarge << '\n';
+        err << "Cannot write \"" << files[1] << "\": " << tooLarge << '\n';
         return 1;
     }
     TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));

@@ -107,7 +107,7 @@ TEST(PreviewCommand, RefusesBadOptionsAndInput) {
     const std::string folder = TempFolder();
     ASSERT_TRUE(SaveImageFile(folder + "/tile.bmp", Gradient(3, 3), nullptr));
     const std::string in = folder + "/tile.bmp", out = folder + "/out.bmp";
-    struct Case { std::vector<std::string> args; int status; const char* message; };
+    struct Case { std::vector<std::string> args; int status; std::string message; };
     const Case cases[] = {
         {{"preview", "--layout", "diagonal", in, out}, 2, "--layout takes grid, brick or half-drop"},
         {{"preview", "--tiles", "0x3", in, out}, 2, "--tiles needs CxR"},
@@ -116,7 +116,7 @@ TEST(PreviewCommand, RefusesBadOptionsAndInput) {
         {{"preview", "--bogus", in, out}, 2, "unknown option --bogus"},
         {{"preview", "--quality", "101", in, out}, 2, "--quality takes a whole number from 0 to 100"},
         {{"preview", folder + "/missing.bmp", out}, 1, ""},
-        {{"preview", "--tiles", "100000x1", in, out}, 1, ""},
+        {{"preview", "--tiles", "100000x1", in, out}, 1, "Cannot write \"" + out + "\": The picture is too large: 300000 x 3"},
         // The output's name is checked before the input is read.
         {{"preview", in, folder + "/sheet.tga"}, 2, "reads TGA files but does not write them"},
         {{"preview", folder + "/missing.bmp", folder + "/sheet"}, 2, "the name has no extension"},
