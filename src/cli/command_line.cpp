@@ -35,7 +35,7 @@ const char* const kUsage =
     "                                    the picture repeated C across and R down\n"
     "                                    (default a 3x3 grid); brick shifts every\n"
     "                                    other row by half a tile, half-drop every\n"
-    "                                    other column\n"
+    "                                    other column; --quality N as for apply\n"
     "%FILE_TOOLS%"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
@@ -390,6 +390,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
 int Preview(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
     TileLayout layout = TileLayout::Grid;
     int columns = 3, rows = 3;
+    int quality = kDefaultJpegQuality;
     std::vector<std::string> files;
     for (std::size_t i = start; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -406,6 +407,10 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
             const std::string& v = value();
             if (!ParseSize(v, columns, rows) || columns < 1 || rows < 1)
                 throw UsageError{"--tiles needs CxR, whole numbers from 1, e.g. 4x2"};
+        } else if (a == "--quality") {
+            const auto q = ParseInt32(value());
+            if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
+            quality = *q;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError{"unknown option " + a + " for preview"};
         } else {
@@ -413,6 +418,8 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
         }
     }
     if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
+    if (const std::string why = UnwritableNameReason(files[1]); !why.empty())
+        throw UsageError{"cannot write OUTPUT \"" + files[1] + "\": " + why};
     TFastDIB picture;
     std::string error;
     if (!LoadImageFile(files[0], picture, &error)) {
@@ -421,12 +428,12 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
     if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
-        err << tooLarge << '\n';
+        err << "Cannot write \"" << files[1] << "\": " << tooLarge << '\n';
         return 1;
     }
     TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
     FillTileLayout(picture, sheet, layout);
-    if (!SaveImageFile(files[1], sheet, &error)) {
+    if (!SaveImageFile(files[1], sheet, &error, quality)) {
         err << error << '\n';
         return 1;
     }

@@ -153,8 +153,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
         return false;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        if (std::filesystem::is_directory(fileName, ec))
+            return fail("Cannot open \"" + fileName + "\": it is a folder, not a picture file.");
         return fail("Cannot open file \"" + fileName + "\". No such file.");
+    }
     const auto format = FormatFromExtension(fileName);
     if (!format) {
         const std::string ext = FileExtension(fileName);
@@ -182,6 +185,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     case PictureFormat::Tiff: ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why); break;
     case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
     }
+    // A TGA is read whatever its first bytes are; when that fails and they
+    // are another format's signature, that is the likelier story.
+    if (!ok && *format == PictureFormat::Tga && content)
+        return fail("Cannot open \"" + fileName + "\": it is named as a TGA picture but holds a " +
+                    std::string(FormatName(*content)) + " picture.");
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
 }

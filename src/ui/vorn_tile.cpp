@@ -796,6 +796,9 @@ void TfVornTile::BuildToolBar() {
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
+    // A new size moves the tiled view's centre copy: the floating pictures
+    // stay on their picture pixels.
+    if (viewMenu_ && viewMenu_->onViewChanged) viewMenu_->onViewChanged();
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {
