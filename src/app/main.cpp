@@ -1,3 +1,7 @@
+#include "core/atomic_file.h"
 #include "ui/application.h"
 
-int main(int argc, char** argv) { return RunTessellorApplication(argc, argv); }
+int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
+    return RunTessellorApplication(argc, argv);
+}

@@ -11,6 +11,8 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "core/atomic_file.h"
+#include "io/bmp_encoder.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
 
@@ -106,12 +108,12 @@ bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes
 }
 
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error) {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok && error) *error = "Cannot write \"" + fileName + "\": " + std::strerror(errno) + ".";
-    return ok;
+    // Through a temporary file: a write that fails half way (a full disk)
+    // leaves the old file as it was and no partial file behind.
+    std::string reason;
+    if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), &reason)) return true;
+    if (error) *error = "Cannot write \"" + fileName + "\": " + reason + ".";
+    return false;
 }
 
 namespace {
@@ -146,13 +148,9 @@ bool LoadBmp(const std::string& fileName, TFastDIB& picture, std::string* error)
 }
 
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
-    QImageWriter writer(Q(fileName), "bmp");
-    // Qt writes Format_BGR888 as a 24-bit BMP.
-    if (!writer.write(picture.ConstView())) {
-        if (error) *error = "Cannot write \"" + fileName + "\": " + writer.errorString().toStdString();
-        return false;
-    }
-    return true;
+    std::vector<std::uint8_t> bytes;
+    EncodeBmp(picture, bytes);
+    return WriteWholeFile(fileName, bytes, error);
 }
 
 }  // namespace

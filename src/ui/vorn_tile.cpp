@@ -48,6 +48,7 @@
 #include "io/image_files.h"
 #include "ui/about_box.h"
 #include "ui/display_view.h"
+#include "ui/screen_placement.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
 #include "ui/gradient_dialog.h"
@@ -154,7 +155,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     doc_->CurrentEffect = -1;
 
     toolBox_ = new TfToolBox(*panel_, colourSliders_, this);
-    toolBox_->move(toolBoxSettings_.Left, toolBoxSettings_.Top);
+    toolBox_->move(ClampedToScreens(*toolBox_, toolBoxSettings_.Left, toolBoxSettings_.Top, toolBox_->width(),
+                                    toolBox_->height())
+                       .topLeft());
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
@@ -192,7 +195,8 @@ TfVornTile::~TfVornTile() { WriteSettings(); }
 void TfVornTile::ReadSettings() {
     doc_->ProgramFolder = FindProgramFolder();
     const char decimal = panel_->DecimalSeparator();
-    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal);
+    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal, &settingsProblem_);
+    if (!settingsProblem_.empty()) qWarning("%s", settingsProblem_.c_str());
     settings_.DefaultDirectory = doc_->ProgramFolder + "/";
     LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
     LoadToolBoxSettings(ini, toolBoxSettings_);
@@ -210,7 +214,7 @@ void TfVornTile::ReadSettings() {
     doc_->LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
     if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
-    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    setGeometry(ClampedToScreens(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height));
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
     else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
     Action("PromptforSaveAtTermination1")->setChecked(settings_.PromptForSaveAtTermination);
@@ -254,7 +258,8 @@ void TfVornTile::WriteSettings() {
             SaveJpegSettings(ini, doc_->JpegDialog.Settings());
         },
         &error, panel_->DecimalSeparator());
-    if (!ok && !error.empty()) qWarning("%s", error.c_str());
+    // A file that was not read has been reported at start already.
+    if (!ok && !error.empty() && settingsProblem_.empty()) qWarning("%s", error.c_str());
 }
 
 QAction* TfVornTile::Action(const QString& name) const {
@@ -768,6 +773,8 @@ void TfVornTile::DeferredStart() {
         toolBox_->show();
         toolBoxShown_ = true;
     }
+    // Said once in the window too: the file will not be written at exit.
+    if (!settingsProblem_.empty()) host_.ShowError(settingsProblem_);
     OpenStartupFile();
     deferredStartDone_ = true;
     ++deferredStartRuns_;
