@@ -55,6 +55,7 @@ void WorkingDocument::BeginChange() {
 
 void WorkingDocument::PushSnapshot() {
     Undo.PushSnapshot(WorkImage);
+    ++SnapshotsTaken;
     host_->UndoAvailable(true);
 }
 

@@ -49,16 +49,6 @@ bool BmpHeaderSize(const std::string& fileName, std::int64_t& width, std::int64_
 
 }  // namespace
 
-std::string CheckPictureSize(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0)
-        return "The picture has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ").";
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
-        return "The picture is too large: " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels. The limit is " + std::to_string(kMaxPictureSide) + " pixels a side and " +
-               std::to_string(kMaxPicturePixels / (1024 * 1024)) + " megapixels in all.";
-    return {};
-}
-
 std::string FileExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const auto dot = name.rfind('.');

@@ -107,7 +107,7 @@ Outcome RunDecode(DecodeJob* job) {
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
-    if (!job->out->Allocate(int(cinfo->output_width), int(cinfo->output_height))) {
+    if (!job->out->TryAllocate(int(cinfo->output_width), int(cinfo->output_height))) {
         jpeg_destroy_decompress(cinfo);
         return kNoMemory;
     }

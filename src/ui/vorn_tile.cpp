@@ -1,5 +1,7 @@
 #include "ui/vorn_tile.h"
 
+#include "document/command_guard.h"
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -462,7 +464,8 @@ QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text,
     a->setObjectName(name);
     if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
     if (command) {
-        connect(a, &QAction::triggered, this, [command] { command(); });
+        // Running out of memory anywhere in a command ends it with a message.
+        connect(a, &QAction::triggered, this, [this, command] { RunCommandSafely(*doc_, command); });
     } else {
         a->setEnabled(false);  // its feature is not built yet
     }
@@ -625,7 +628,7 @@ void TfVornTile::MenuEffectClick(int n) {
 }
 
 void TfVornTile::ApplyClick() {
-    Apply(*doc_, *panel_);
+    RunCommandSafely(*doc_, [this] { Apply(*doc_, *panel_); });
     AfterEffectCommand();
 }
 
