@@ -57,6 +57,19 @@ WindowBox ClampWindowToScreens(const WindowBox& client, const FrameExtents& fram
             screen = candidate;
         }
     }
+    if (best == 0) {
+        // On no screen: the nearest one (the gaps across and down added).
+        I64 nearest = INT64_MAX;
+        for (const WindowBox& s : screens) {
+            const Box64 c = Widen(s);
+            const I64 gap = std::max<I64>({0, c.left - outer.Right(), outer.left - c.Right()}) +
+                            std::max<I64>({0, c.top - outer.Bottom(), outer.top - c.Bottom()});
+            if (gap < nearest) {
+                nearest = gap;
+                screen = c;
+            }
+        }
+    }
     // The size first: the frame and at least one pixel of client area fit.
     w = std::clamp<I64>(w, 1, std::max<I64>(screen.width - fl - fr, 1));
     h = std::clamp<I64>(h, 1, std::max<I64>(screen.height - ft - fb, 1));

@@ -28,7 +28,7 @@ struct FrameExtents {
 // `client` is the client area as stored (its left, top, width, height).
 // Returns it moved, and shrunk where needed, so that the client area grown
 // by `frame` (title bar included) lies wholly on one of `screens` (their
-// available areas): the screen it overlaps most, or the first screen when
+// available areas): the screen it overlaps most, or the nearest screen when
 // it overlaps none.  The size is at least 1 x 1 and at most what fits on
 // that screen.  A box that already fits is returned unchanged.  Without
 // screens only the size is kept between 1 and kMaxWindowSide and the
