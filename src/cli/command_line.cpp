@@ -375,6 +375,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         // Outside a command (loading, saving): nothing was written.
         err << "tessellor: there is not enough memory to finish; the output file was not written.\n";
         return 1;
+    } catch (const std::exception& e) {
+        err << "tessellor: " << e.what() << "; the output file was not written.\n";
+        return 1;
     }
 }
 

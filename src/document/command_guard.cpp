@@ -1,15 +1,24 @@
 #include "document/command_guard.h"
 
+#include <exception>
 #include <new>
+#include <string>
 
 #include "document/working_document.h"
 
 bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command) {
     const unsigned long long snapshotsBefore = doc.SnapshotsTaken;
+    std::string message;
     try {
         command();
         return true;
     } catch (const std::bad_alloc&) {
+        message = kOutOfMemoryMessage;
+    } catch (const std::exception& e) {
+        // Other failures of the system, such as a worker thread that cannot
+        // be started when memory is short, end the command the same way.
+        message = "The command could not be finished (" + std::string(e.what()) +
+                  "). The picture was left as it was.";
     }
     Host& host = doc.host();
     host.SetBusy(false);
@@ -25,6 +34,6 @@ bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command
         doc.RefreshDisplay(doc.WorkImage);
     } catch (const std::bad_alloc&) {
     }
-    host.ShowError(kOutOfMemoryMessage);
+    host.ShowError(message);
     return false;
 }

@@ -15,5 +15,7 @@ inline constexpr std::string_view kOutOfMemoryMessage =
 // Runs `command`.  When it throws std::bad_alloc: the busy cursor goes, a
 // snapshot the command took is put back into the work image (and dropped),
 // the display is redrawn, the host shows kOutOfMemoryMessage, and the result
-// is false.  True when the command ran to its end (whatever it returned).
+// is false.  Any other std::exception (a worker thread that could not be
+// started) is handled the same way with its own text in the message.  True
+// when the command ran to its end (whatever it returned).
 bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command);

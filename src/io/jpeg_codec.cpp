@@ -6,6 +6,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "io/image_files.h"
 
@@ -132,13 +133,51 @@ Outcome RunDecode(DecodeJob* job) {
 
 // --- Encoding --------------------------------------------------------------
 
+// The encoder's output goes to a buffer the job owns at every moment.  (The
+// library's own memory destination frees its first buffer when it grows and
+// tells the caller the new one only at the end, so after a failure half way,
+// out of memory, the caller cannot know which block to free.)
+struct OutputBuffer {
+    jpeg_destination_mgr pub;
+    unsigned char* data;
+    std::size_t capacity;
+    std::size_t size;
+};
+
+void InitOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    if (!out->data) {
+        out->data = static_cast<unsigned char*>(std::malloc(65536));
+        if (!out->data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+        out->capacity = 65536;
+    }
+    out->pub.next_output_byte = out->data;
+    out->pub.free_in_buffer = out->capacity;
+}
+
+boolean GrowOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    const std::size_t used = out->capacity;  // the library writes only when it is full
+    auto* bigger = static_cast<unsigned char*>(std::realloc(out->data, out->capacity * 2));
+    if (!bigger) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);  // the old block stays the job's
+    out->data = bigger;
+    out->capacity *= 2;
+    out->pub.next_output_byte = out->data + used;
+    out->pub.free_in_buffer = out->capacity - used;
+    return TRUE;
+}
+
+void TermOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    out->size = out->capacity - out->pub.free_in_buffer;
+}
+
 struct EncodeJob {
     jpeg_compress_struct cinfo;
     ErrorState err;
     const TFastDIB* in;
     int quality;
-    unsigned char* buffer;
-    unsigned long size;
+    OutputBuffer output;
 };
 
 Outcome RunEncode(EncodeJob* job) {
@@ -150,7 +189,10 @@ Outcome RunEncode(EncodeJob* job) {
         return kDamaged;
     }
     jpeg_create_compress(cinfo);
-    jpeg_mem_dest(cinfo, &job->buffer, &job->size);
+    job->output.pub.init_destination = InitOutput;
+    job->output.pub.empty_output_buffer = GrowOutput;
+    job->output.pub.term_destination = TermOutput;
+    cinfo->dest = &job->output.pub;
     cinfo->image_width = JDIMENSION(job->in->Width());
     cinfo->image_height = JDIMENSION(job->in->Height());
     cinfo->input_components = 3;
@@ -261,10 +303,11 @@ bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>&
     job->in = &picture;
     job->quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
     const Outcome outcome = RunEncode(job.get());
-    if (outcome == kOk) out.assign(job->buffer, job->buffer + job->size);
-    std::free(job->buffer);
+    // Freed whatever happens next (copying the bytes may run out of memory).
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job->output.data, &std::free);
     if (outcome != kOk)
         return Fail(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
+    out.assign(job->output.data, job->output.data + job->output.size);
     return true;
 }
 

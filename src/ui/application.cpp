@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QPainter>
 
+#include "ui/guarded_application.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -51,7 +52,7 @@ QPixmap SplashPicture() {
 }  // namespace
 
 int RunTessellorApplication(int argc, char** argv) {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
     QApplication::setApplicationDisplayName("Tessellor 99");
     QApplication::setApplicationVersion(TESSELLOR_VERSION);

@@ -162,7 +162,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
                        .topLeft());
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
-    toolBox_->onUndo = [this] { UnDo1Click(); };
+    toolBox_->onUndo = [this] { RunCommandSafely(*doc_, [this] { UnDo1Click(); }); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -337,14 +337,14 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imGrad_->setVisible(false);  // shown once the first gradient exists
     connect(imGrad_, &Thumbnail::DoubleClicked, this, [this] {
         if (!Action("PasteToImage1")->isEnabled()) return;
-        PasteGradientToImage(*doc_);
+        RunCommandSafely(*doc_, [this] { PasteGradientToImage(*doc_); });
         AfterEffectCommand();
     });
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
     connect(imBuffer_, &Thumbnail::DoubleClicked, this, [this] {
-        BufferDoubleClick(*doc_);
+        RunCommandSafely(*doc_, [this] { BufferDoubleClick(*doc_); });
         AfterEffectCommand();
     });
     Lbl3D1_ = new Label3D("Gradient");
@@ -405,7 +405,8 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     connect(tree_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { TreeChoose(item); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || item->isDisabled()) return;
-        DoubleClickTree(*doc_, *panel_, item->text(0).toStdString());
+        const std::string text = item->text(0).toStdString();
+        RunCommandSafely(*doc_, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
         AfterEffectCommand();
     });
     tree_->installEventFilter(this);
@@ -516,7 +517,7 @@ void TfVornTile::BuildMenus() {
         AfterEffectCommand();
     });
     AddItem(gradient, "PasteToImage1", "&Paste to Image", {}, [this] {
-        PasteGradientToImage(*doc_);
+        RunCommandSafely(*doc_, [this] { PasteGradientToImage(*doc_); });
         AfterEffectCommand();
     })->setEnabled(false);  // until the first gradient exists
     AddItem(gradient, "MergeWithImage1", "&Merge with Image", {}, [this] {

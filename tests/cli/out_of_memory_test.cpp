@@ -42,3 +42,29 @@ TEST(CommandLineOutOfMemory, APictureTooLargeForMemorySaysSo) {
     EXPECT_NE(r.report.find("not enough memory"), std::string::npos) << r.report;
     EXPECT_FALSE(std::filesystem::exists(out));
 }
+
+// Every output format, under address-space limits from tight to roomy: each
+// run either succeeds or says it is out of memory; none aborts, and a failed
+// run leaves no file.  (The limits are those of a plain build; a sanitizer
+// build reserves far more address space than any of them.)
+TEST(CommandLineOutOfMemory, UnderAnyAddressSpaceLimitARunEndsCleanly) {
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    const std::string folder = TempFolder();
+    for (const char* name : {"out.bmp", "out.jpg", "out.gif"}) {
+        for (const rlim_t mib : {300, 500, 700, 1300}) {
+            for (const char* command : {"41", "four-way-flip", "39"}) {
+                const std::string out = folder + "/" + name;
+                std::filesystem::remove(out);
+                const ChildResult r = RunProgramInChild({{RLIMIT_AS, mib << 20}}, TESSELLOR_CLI_PATH,
+                                                        {"apply", "--size", "9000x7000", "black:4096x4096", out, command});
+                const std::string what = std::string(name) + " " + command + " at " + std::to_string(mib) + " MiB";
+                ASSERT_TRUE(r.exited) << what << ": killed by signal " << r.status << ": " << r.report;
+                EXPECT_LE(r.status, 1) << what << ": " << r.report;
+                if (r.status == 1) {
+                    EXPECT_NE(r.report.find("not enough memory"), std::string::npos) << what << ": " << r.report;
+                    EXPECT_FALSE(std::filesystem::exists(out)) << what;
+                }
+            }
+        }
+    }
+}
