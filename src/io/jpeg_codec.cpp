@@ -93,8 +93,9 @@ Outcome RunDecode(DecodeJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_decompress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
@@ -185,8 +186,9 @@ Outcome RunEncode(EncodeJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_compress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_compress(cinfo);
     job->output.pub.init_destination = InitOutput;
@@ -235,8 +237,9 @@ Outcome RunQuantise(QuantiseJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_decompress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
@@ -305,6 +308,7 @@ bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>&
     const Outcome outcome = RunEncode(job.get());
     // Freed whatever happens next (copying the bytes may run out of memory).
     const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job->output.data, &std::free);
+    if (outcome == kNoMemory) return Fail(error, "Not enough memory to encode the picture as JPEG.");
     if (outcome != kOk)
         return Fail(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
     out.assign(job->output.data, job->output.data + job->output.size);

@@ -1,11 +1,15 @@
 #include "ui/log_printing.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+
+#include "ui/print_to_file.h"
 
 namespace {
 QString Q(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
@@ -43,7 +47,11 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     if (lines.empty()) return;
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
-    if (dialog.exec() == QDialog::Accepted) PrintLogLines(printer, lines);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::string error;
+    if (!PrintThroughTemporaryFile(printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error) &&
+        !error.empty())
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(), QString::fromStdString(error));
 }
 
 std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,

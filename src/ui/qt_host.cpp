@@ -4,8 +4,10 @@
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
 
 #include "ui/filter_dialog.h"
+#include "ui/print_to_file.h"
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
 #include "ui/gradient_dialog.h"
@@ -116,7 +118,10 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 }
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
-    return printDialog && PrintPictureOn(printDialog->Printer(), picture, request, error);
+    if (!printDialog) return false;
+    QPrinter& printer = printDialog->Printer();
+    return PrintThroughTemporaryFile(
+        printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error);
 }
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {

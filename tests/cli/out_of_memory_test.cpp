@@ -51,7 +51,7 @@ TEST(CommandLineOutOfMemory, UnderAnyAddressSpaceLimitARunEndsCleanly) {
     if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
     const std::string folder = TempFolder();
     for (const char* name : {"out.bmp", "out.jpg", "out.gif"}) {
-        for (const rlim_t mib : {300, 500, 700, 1300}) {
+        for (const rlim_t mib : {300, 500, 600, 700, 1300}) {
             for (const char* command : {"41", "four-way-flip", "39"}) {
                 const std::string out = folder + "/" + name;
                 std::filesystem::remove(out);
@@ -61,7 +61,7 @@ TEST(CommandLineOutOfMemory, UnderAnyAddressSpaceLimitARunEndsCleanly) {
                 ASSERT_TRUE(r.exited) << what << ": killed by signal " << r.status << ": " << r.report;
                 EXPECT_LE(r.status, 1) << what << ": " << r.report;
                 if (r.status == 1) {
-                    EXPECT_NE(r.report.find("not enough memory"), std::string::npos) << what << ": " << r.report;
+                    EXPECT_NE(r.report.find("ot enough memory"), std::string::npos) << what << ": " << r.report;
                     EXPECT_FALSE(std::filesystem::exists(out)) << what;
                 }
             }
