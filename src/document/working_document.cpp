@@ -54,9 +54,11 @@ void WorkingDocument::BeginChange() {
 }
 
 void WorkingDocument::PushSnapshot() {
+    const bool couldRedo = !Undo.RedoEmpty();
     Undo.PushSnapshot(WorkImage);
     ++SnapshotsTaken;
     host_->UndoAvailable(true);
+    if (couldRedo) host_->RedoAvailable(false);
 }
 
 void WorkingDocument::EndChange() {
@@ -73,9 +75,19 @@ void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
 }
 
 void WorkingDocument::UndoCommand() {
-    if (Undo.RestoreSnapshot(WorkImage)) {
+    if (Undo.StepBack(WorkImage)) {
         host_->UndoAvailable(!Undo.UndoEmpty());
+        host_->RedoAvailable(true);
         WriteLogLine("UnDo");
+    }
+    RefreshDisplay(WorkImage);
+}
+
+void WorkingDocument::RedoCommand() {
+    if (Undo.StepForward(WorkImage)) {
+        host_->UndoAvailable(true);
+        host_->RedoAvailable(!Undo.RedoEmpty());
+        WriteLogLine("ReDo");
     }
     RefreshDisplay(WorkImage);
 }
@@ -90,7 +102,7 @@ void WorkingDocument::ResetImage() {
 bool WorkingDocument::LoadPictureIntoDocument(const std::string& fileName) {
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(fileName, picture, &error)) {
+    if (!LoadImageFile(fileName, picture, &error, PixelOf(BrushColor))) {
         host_->ShowError(error);
         return false;
     }
@@ -125,6 +137,7 @@ void WorkingDocument::ChangeUndoQuantity() {
         return;
     Undo.Reset(*value);
     host_->UndoAvailable(false);
+    host_->RedoAvailable(false);
 }
 
 void WorkingDocument::WriteLogLine(std::string_view line) {

@@ -1,6 +1,7 @@
 #include "ui/tile_preview.h"
 
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
@@ -31,9 +32,46 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
 
 void TfTester::paintEvent(QPaintEvent*) {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.Allocate(width(), height());
-    RenderTilePreview(picture_, canvas_, font());
+    // Bricks and half-drops repeat as a plain grid of their two-tile period.
+    if (layout_ == TileLayout::Grid) RenderTilePreview(picture_, canvas_, font());
+    else RenderTilePreview(TileLayoutPeriod(picture_, layout_), canvas_, font());
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.ConstView());
+    PaintLayoutText(painter);
+}
+
+QString TfTester::LayoutText(TileLayout layout) {
+    const char* name = layout == TileLayout::Brick ? "Brick" : layout == TileLayout::HalfDrop ? "Half-drop" : "Grid";
+    return QString("Layout: %1   (keys: G grid, B brick, H half-drop)").arg(name);
+}
+
+void TfTester::SetLayout(TileLayout layout) {
+    if (layout_ == layout) return;
+    layout_ = layout;
+    update();
+}
+
+// Bottom left, above the button's row: white on a black shadow, so it reads
+// on any tile.
+void TfTester::PaintLayoutText(QPainter& painter) {
+    QFont small = font();
+    small.setPointSize(10);
+    painter.setFont(small);
+    const int y = height() - 16 - Button1_->height() - painter.fontMetrics().descent() - 8;
+    const QString text = LayoutText(layout_);
+    painter.setPen(Qt::black);
+    painter.drawText(kSampleTextLeft + 1, y + 1, text);
+    painter.setPen(Qt::white);
+    painter.drawText(kSampleTextLeft, y, text);
+}
+
+void TfTester::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_G: SetLayout(TileLayout::Grid); return;
+        case Qt::Key_B: SetLayout(TileLayout::Brick); return;
+        case Qt::Key_H: SetLayout(TileLayout::HalfDrop); return;
+        default: QDialog::keyPressEvent(event);
+    }
 }
 
 void TfTester::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "core/fast_dib.h"
+#include "effects/tile_layout.h"
 
 class QPushButton;
 
@@ -32,10 +33,18 @@ public:
     QPushButton* Button() const { return Button1_; }
     const TFastDIB& Picture() const { return picture_; }
 
+    // The layout shown: the grid at first; the keys G, B and H switch to
+    // grid, brick and half-drop (named in the line of text at the bottom).
+    TileLayout Layout() const { return layout_; }
+    void SetLayout(TileLayout layout);
+    // The line that names the layout and its keys.
+    static QString LayoutText(TileLayout layout);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Button1Click();
@@ -45,4 +54,6 @@ private:
     QPushButton* Button1_;
     TFastDIB picture_;
     TFastDIB canvas_;
+    TileLayout layout_ = TileLayout::Grid;
+    void PaintLayoutText(QPainter& painter);
 };

@@ -63,6 +63,7 @@
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/display_tools.h"
+#include "ui/view_menu.h"
 #include "ui/floating_views.h"
 #include "ui/glyphs.h"
 #include "ui/select_dialog.h"
@@ -132,7 +133,6 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
         Action("MergeWithImage1")->setEnabled(EffectAvailable(49));
         Lbl3D1_->SetStyle3D(Label3D::Style::Raised);
     };
-    ConnectLogHooks();
     host_.decimal = decimal;
     host_.onBufferChanged = [this] { UpdateBufferState(); };
     sizerDialog_ = new TfrmSizer(this);
@@ -141,6 +141,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.onStatusText = [this](int panel, const QString& text) { SetStatus(panel, text); };
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
+    };
+    host_.onRedoAvailable = [this](bool on) {
+        if (QAction* a = Action("Redo1")) a->setEnabled(on);
     };
     host_.onLoggingChanged = [this](bool on) {
         if (loggingPanel_) loggingPanel_->SetLogging(on);
@@ -163,6 +166,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { RunCommandSafely(*doc_, [this] { UnDo1Click(); }); };
+    toolBox_->onRedo = [this] { RunCommandSafely(*doc_, [this] { doc_->RedoCommand(); }); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -302,6 +306,13 @@ void TfVornTile::BuildLayout() {
         AfterEffectCommand();
     };
     drawing_->onTextPress = [imText](int x, int y) { imText->TextPress(x, y); };
+    // Zoom and the tiled view; the floating pictures follow them.
+    viewMenu_ = new ViewMenu(imSine_, ScrollBox1_, this);
+    viewMenu_->onViewChanged = [this, imText] {
+        pasteOverlay_->ViewChanged();
+        imText->ViewChanged();
+    };
+    statusBar()->addPermanentWidget(viewMenu_->ZoomPanel());
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -503,6 +514,8 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
+    // Redo: enabled while an undo can be taken back.  (Ctrl+Y is Soften Less.)
+    AddItem(edit, "Redo1", "&Redo", "Ctrl+Shift+Z", [this] { doc_->RedoCommand(); })->setEnabled(false);
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
@@ -564,18 +577,28 @@ void TfVornTile::BuildMenus() {
     BuildEffectsMenu(effectsMenu_);
 
     QMenu* pen = bar->addMenu("&Pen");
-    const char* penTexts[kPenModeCount] = {"&Normal",       "Mask Not Pen",  "Mask Pen",     "Mask Pen Not",
-                                           "Merge Not Pen", "Merge Pen",     "Merge Pen Not", "Not Copy Pen",
-                                           "Not Mask Pen",  "Not Merge Pen", "Not XOR Pen",  "XOR Pen"};
     penGroup_ = new QActionGroup(this);
     penGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < kPenModeCount; ++i) {
-        QAction* a = AddItem(pen, std::string(kPenModes[i].menuItem).c_str(), penTexts[i], {},
+        const PenModeInfo& m = kPenModes[static_cast<std::size_t>(i)];
+        QAction* a = AddItem(pen, std::string(m.menuItem).c_str(),
+                             QString::fromUtf8(m.caption.data(), int(m.caption.size())), {},
                              [this, i] { drawing_->SetPenMode(i); });
         a->setCheckable(true);
         penGroup_->addAction(a);
     }
     Action("Normal1")->setChecked(true);
+    // Wrap Tools: the tools paint across the picture's edges (off at start).
+    pen->addSeparator();
+    QAction* wrap = AddItem(pen, "WrapTools1", "&Wrap Tools", "Ctrl+Shift+W", {});
+    wrap->setCheckable(true);
+    wrap->setEnabled(true);
+    connect(wrap, &QAction::toggled, this, [this](bool on) { doc_->WrapTools = on; });
+
+    QMenu* view = bar->addMenu("&View");
+    view->setObjectName("View1");
+    viewMenu_->Build(view, [this](QMenu* m, const char* name, const QString& text, const QString& key,
+                                  std::function<void()> command) { return AddItem(m, name, text, key, command); });
 
     QMenu* options = bar->addMenu("&Options");
     AddItem(options, "SetJPGCompression2", "Set &JPG Compression...", {}, [this] { SetJpegCompressionCommand(*doc_); });
