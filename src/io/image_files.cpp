@@ -7,10 +7,6 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <QImageReader>
-#include <QImageWriter>
-#include <QString>
-
 #include "core/atomic_file.h"
 #include "io/bmp_codec.h"
 #include "io/bmp_encoder.h"
@@ -18,12 +14,6 @@
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
 
 std::string FileExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
