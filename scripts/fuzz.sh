@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each of them.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
 #   SECONDS  how long each target runs (default 25); a long run: 3600
-#   TARGET   bmp jpeg gif png webp settings (default: all)
+#   TARGET   bmp jpeg gif png webp tiff tga settings (default: all)
 # The corpus grows in build/fuzz/corpus/<target> from run to run; an input
 # that crashes is saved in build/fuzz/artifacts/.  Keep it as a regression
 # test: copy it into tests/fuzz/regressions/<target>/ (the test suite runs
@@ -11,7 +11,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-25}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-bmp jpeg gif png webp settings}
+TARGETS=${*:-bmp jpeg gif png webp tiff tga settings}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 CXX_FUZZ=${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}
 CC_FUZZ=${CC_FUZZ:-$(command -v clang-14 || command -v clang)}

@@ -8,7 +8,7 @@ out=$1
 cli=$2
 [ -n "$out" ] && [ -x "$cli" ] || { echo "usage: $0 OUTDIR TESSELLOR" >&2; exit 2; }
 cd "$(dirname "$0")/.."
-for t in bmp jpeg gif png webp settings; do mkdir -p "$out/$t"; done
+for t in bmp jpeg gif png webp tiff tga settings; do mkdir -p "$out/$t"; done
 
 # Pictures: 1 x 1 to 16 x 16, flat and many-coloured, in each format.  A
 # format this build cannot write is skipped.
@@ -26,6 +26,11 @@ for f in "$out"/jpeg/rainbow-16x16.jpg "$out"/gif/rainbow-16x16.gif "$out"/bmp/r
     n=$(wc -c < "$f")
     head -c $((n / 2)) "$f" > "${f%.*}-cut.${f##*.}"
 done
+# The formats the program reads but does not write, made by hand: a 2 x 2
+# uncompressed RGB TIFF, a 3 x 2 TGA and a run-length coded 4 x 1 TGA.
+printf '\111\111\052\000\010\000\000\000\012\000\000\001\003\000\001\000\000\000\002\000\000\000\001\001\003\000\001\000\000\000\002\000\000\000\002\001\003\000\003\000\000\000\206\000\000\000\003\001\003\000\001\000\000\000\001\000\000\000\006\001\003\000\001\000\000\000\002\000\000\000\021\001\004\000\001\000\000\000\214\000\000\000\025\001\003\000\001\000\000\000\003\000\000\000\026\001\003\000\001\000\000\000\002\000\000\000\027\001\004\000\001\000\000\000\014\000\000\000\034\001\003\000\001\000\000\000\001\000\000\000\000\000\000\000\010\000\010\000\010\000\377\000\000\000\377\000\000\000\377\377\377\377' > "$out/tiff/rgb-2x2.tif"
+printf '\000\000\002\000\000\000\000\000\000\000\000\000\003\000\002\000\030\040\000\001\002\003\004\005\006\007\010\011\012\013\014\015\016\017\020\021' > "$out/tga/rgb-3x2.tga"
+printf '\000\000\012\000\000\000\000\000\000\000\000\000\004\000\001\000\030\040\203\012\024\036' > "$out/tga/rle-4x1.tga"
 # The project's BMP test files.
 cp tests/data/bmpsuite/g/*.bmp tests/data/bmpsuite/q/*.bmp tests/data/bmpsuite/b/*.bmp "$out/bmp/" 2>/dev/null || true
 

@@ -53,6 +53,8 @@ void CheckDecoded(bool ok, const TFastDIB& picture, const std::string& error) {
 int FuzzBmp(const std::uint8_t* data, std::size_t size) { return LoadAsFile(data, size, "bmp"); }
 int FuzzPng(const std::uint8_t* data, std::size_t size) { return LoadAsFile(data, size, "png"); }
 int FuzzWebp(const std::uint8_t* data, std::size_t size) { return LoadAsFile(data, size, "webp"); }
+int FuzzTiff(const std::uint8_t* data, std::size_t size) { return LoadAsFile(data, size, "tif"); }
+int FuzzTga(const std::uint8_t* data, std::size_t size) { return LoadAsFile(data, size, "tga"); }
 
 int FuzzJpeg(const std::uint8_t* data, std::size_t size) {
     TFastDIB picture;

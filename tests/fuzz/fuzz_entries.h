@@ -12,6 +12,8 @@ int FuzzJpeg(const std::uint8_t* data, std::size_t size);
 int FuzzGif(const std::uint8_t* data, std::size_t size);
 int FuzzPng(const std::uint8_t* data, std::size_t size);
 int FuzzWebp(const std::uint8_t* data, std::size_t size);
+int FuzzTiff(const std::uint8_t* data, std::size_t size);
+int FuzzTga(const std::uint8_t* data, std::size_t size);
 int FuzzSettings(const std::uint8_t* data, std::size_t size);
 
 struct FuzzTarget {
@@ -20,5 +22,6 @@ struct FuzzTarget {
 };
 inline constexpr FuzzTarget kFuzzTargets[] = {
     {"bmp", FuzzBmp},   {"jpeg", FuzzJpeg}, {"gif", FuzzGif},
-    {"png", FuzzPng},   {"webp", FuzzWebp}, {"settings", FuzzSettings},
+    {"png", FuzzPng},   {"webp", FuzzWebp}, {"tiff", FuzzTiff},
+    {"tga", FuzzTga},   {"settings", FuzzSettings},
 };

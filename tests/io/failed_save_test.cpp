@@ -60,6 +60,8 @@ std::vector<Writer> Writers() {
         {"BMP", "old.bmp", [](const std::string& p, std::string* e) { return SaveImageFile(p, Noise(64, 64), e); }},
         {"JPEG", "old.jpg", [](const std::string& p, std::string* e) { return SaveImageFile(p, Noise(64, 64), e); }},
         {"GIF", "old.gif", [](const std::string& p, std::string* e) { return SaveImageFile(p, Noise(64, 64), e); }},
+        {"PNG", "old.png", [](const std::string& p, std::string* e) { return SaveImageFile(p, Noise(64, 64), e); }},
+        {"WebP", "old.webp", [](const std::string& p, std::string* e) { return SaveImageFile(p, Noise(64, 64), e); }},
         {"whole file", "old.dat",
          [](const std::string& p, std::string* e) {
              return WriteWholeFile(p, std::vector<std::uint8_t>(20000, 7), e);
@@ -130,7 +132,7 @@ TEST(FailedSave, WithoutTheLimitEveryWriterReplacesTheFile) {
 
 TEST(FailedSave, TheCommandLineSaysWhyAndExitsWithOne) {
     const std::string folder = TempFolder();
-    for (const char* name : {"out.bmp", "out.jpg", "out.gif"}) {
+    for (const char* name : {"out.bmp", "out.jpg", "out.gif", "out.png", "out.webp"}) {
         const std::string path = folder + "/" + name;
         WriteBytes(path, "old picture");
         const ChildResult r = RunProgramInChild({{RLIMIT_FSIZE, kLimit}}, TESSELLOR_CLI_PATH,
@@ -140,7 +142,7 @@ TEST(FailedSave, TheCommandLineSaysWhyAndExitsWithOne) {
         EXPECT_NE(r.report.find("File too large"), std::string::npos) << name << ": " << r.report;
         EXPECT_EQ(ReadFile(path), "old picture") << name;
     }
-    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"out.bmp", "out.gif", "out.jpg"}));
+    EXPECT_EQ(Entries(folder), (std::vector<std::string>{"out.bmp", "out.gif", "out.jpg", "out.png", "out.webp"}));
 }
 
 TEST(FailedSave, SettingsAtExitKeepTheOldFileUnderTheLimit) {
