@@ -45,6 +45,8 @@ TEST(PictureLimits, SizesAtAndPastTheLimits) {
     // Twice each side, without overflow for any value.
     EXPECT_TRUE(CheckScaledPictureSize(8192, 2048, 2).empty());
     EXPECT_FALSE(CheckScaledPictureSize(8193, 1, 2).empty());
+    EXPECT_FALSE(CheckScaledPictureSize(4097, 4097, 2).empty());  // 8194 x 8194 passes 64 megapixels
+    EXPECT_TRUE(CheckScaledPictureSize(4096, 4096, 2).empty());
     EXPECT_FALSE(CheckScaledPictureSize(big, big, 2).empty());
     EXPECT_FALSE(CheckScaledPictureSize(-big, 1, 2).empty());
 }
