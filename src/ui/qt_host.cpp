@@ -56,11 +56,11 @@ void QtHost::LoggingChanged(bool logging) {
 }
 
 void QtHost::Inform(std::string_view text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::information(parent_, "Tessellor 99", Lines(text));
 }
 
 void QtHost::ShowError(std::string_view text) {
-    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::warning(parent_, "Tessellor 99", Lines(text));
 }
 
 bool QtHost::Confirm(std::string_view text) {
@@ -124,8 +124,10 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
     if (!printDialog) return false;
     QPrinter& printer = printDialog->Printer();
-    return PrintThroughTemporaryFile(
-        printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error);
+    if (!PrintThroughTemporaryFile(printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error))
+        return false;
+    ReportPrintedFile(parent_, printer);
+    return true;
 }
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {

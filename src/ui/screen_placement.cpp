@@ -1,5 +1,8 @@
 #include "ui/screen_placement.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <vector>
 
 #include <QGuiApplication>
@@ -9,7 +12,7 @@
 
 #include "document/window_placement.h"
 
-QRect ClampedToScreens(const QWidget& window, int left, int top, int width, int height) {
+QRect ClampedFrameToScreens(const QWidget& window, int frameLeft, int frameTop, int width, int height) {
     std::vector<WindowBox> screens;
     for (const QScreen* s : QGuiApplication::screens()) {
         const QRect a = s->availableGeometry();
@@ -23,6 +26,12 @@ QRect ClampedToScreens(const QWidget& window, int left, int top, int width, int 
     } else {
         frame.top = window.style()->pixelMetric(QStyle::PM_TitleBarHeight);
     }
-    const WindowBox box = ClampWindowToScreens({left, top, width, height}, frame, screens);
-    return QRect(box.left, box.top, box.width, box.height);
+    // The inside's corner, in 64 bits; a corner past the 32-bit range is off
+    // every screen either way.
+    const auto inside = [](int corner, int extent) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(corner) + extent, INT32_MIN, INT32_MAX));
+    };
+    const WindowBox box =
+        ClampWindowToScreens({inside(frameLeft, frame.left), inside(frameTop, frame.top), width, height}, frame, screens);
+    return QRect(box.left - frame.left, box.top - frame.top, box.width, box.height);
 }
