@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 
+#include <QImage>
+
 #include "core/atomic_file.h"
+#include "io/bmp_file.h"
 #include "io/bmp_codec.h"
-#include "io/bmp_encoder.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
@@ -113,9 +115,10 @@ bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>
 namespace {
 
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
-    std::vector<std::uint8_t> bytes;
-    EncodeBmp(picture, bytes);
-    return WriteWholeFile(fileName, bytes, error);
+    // The same bytes as Qt's 24-bit BMP of the picture, written straight
+    // from the surface (through a temporary file, see WritePlainBmp).
+    const QImage view = picture.ConstView();
+    return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
 }
 
 }  // namespace
