@@ -12,17 +12,19 @@
 namespace {
 
 // Under AddressSanitizer an address-space limit cannot work (it reserves
-// terabytes at start); there its own allocation limit plays the part.
+// terabytes at start), and its own allocation limit does not see the large
+// pictures, which are mapped outside the allocator; so these run in plain
+// builds only.
+constexpr const char* kSkipReason = "AddressSanitizer cannot run under an address-space limit";
+
 ChildResult RunShortOfMemory(const std::vector<std::string>& args) {
-    if (BuiltWithAddressSanitizer())
-        return RunProgramInChild({}, TESSELLOR_CLI_PATH, args,
-                                 {"ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1:max_allocation_size_mb=150"});
     return RunProgramInChild({{RLIMIT_AS, rlim_t(600) << 20}}, TESSELLOR_CLI_PATH, args);
 }
 
 }  // namespace
 
 TEST(CommandLineOutOfMemory, ACommandThatRunsOutSaysSoAndWritesNothing) {
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << kSkipReason;
     // 4096 x 4096 fits; its four-way flip (8192 x 8192, 192 MiB a surface)
     // does not.
     const std::string out = TempFolder() + "/out.bmp";
@@ -35,6 +37,7 @@ TEST(CommandLineOutOfMemory, ACommandThatRunsOutSaysSoAndWritesNothing) {
 }
 
 TEST(CommandLineOutOfMemory, APictureTooLargeForMemorySaysSo) {
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << kSkipReason;
     const std::string out = TempFolder() + "/out.bmp";
     const ChildResult r = RunShortOfMemory({"apply", "black:16384x4096", out, "41"});
     ASSERT_TRUE(r.exited) << "killed by signal " << r.status << ": " << r.report;
@@ -48,7 +51,7 @@ TEST(CommandLineOutOfMemory, APictureTooLargeForMemorySaysSo) {
 // run leaves no file.  (The limits are those of a plain build; a sanitizer
 // build reserves far more address space than any of them.)
 TEST(CommandLineOutOfMemory, UnderAnyAddressSpaceLimitARunEndsCleanly) {
-    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+    if (BuiltWithAddressSanitizer()) GTEST_SKIP() << kSkipReason;
     const std::string folder = TempFolder();
     for (const char* name : {"out.bmp", "out.jpg", "out.gif"}) {
         for (const rlim_t mib : {300, 500, 600, 700, 1300}) {
