@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "cli/cli_host.h"
@@ -11,6 +12,7 @@
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
 #include "core/number_format.h"
+#include "document/command_guard.h"
 #include "document/settings.h"
 #include "document/working_document.h"
 #include "effects/catalogue.h"
@@ -359,13 +361,18 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
 
     for (const Step& s : steps) {
         bool ok = true;
-        if (s.named) {
-            ok = s.named->run(doc, panel, o.extra, err);
-        } else {
-            const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
-            if (r == EffectOutcome::NotAvailable) return 1;  // the dispatch said so
-            ok = r == EffectOutcome::Done;
-        }
+        bool notAvailable = false;
+        // Out of memory ends the step with a message (the host's error).
+        RunCommandSafely(doc, [&] {
+            if (s.named) {
+                ok = s.named->run(doc, panel, o.extra, err);
+            } else {
+                const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
+                notAvailable = r == EffectOutcome::NotAvailable;
+                ok = r == EffectOutcome::Done;
+            }
+        });
+        if (notAvailable) return 1;  // the dispatch said so
         if (host.TakeFailure() || !ok) {
             err << "Command \"" << s.text << "\" failed; " << output << " was not written.\n";
             return 1;
@@ -483,6 +490,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const UsageError& e) {
         err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        // Outside a command (loading, saving): nothing was written.
+        err << "tessellor: there is not enough memory to finish; the output file was not written.\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "tessellor: " << e.what() << "; the output file was not written.\n";
+        return 1;
     }
 }
 
