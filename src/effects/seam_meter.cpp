@@ -109,7 +109,7 @@ std::string TilePreviewCaption(const SeamScores& s) {
 TFastDIB SeamHeatMap(const TFastDIB& picture) {
     TFastDIB map;
     const int w = picture.Width(), h = picture.Height();
-    if (picture.Empty() || !map.Allocate(w, h)) return map;
+    if (picture.Empty() || !map.TryAllocate(w, h)) return map;  // no memory: no map
     const int hx = w / 2, hy = h / 2;
     tbb::parallel_for(tbb::blocked_range<int>(0, h), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y != rows.end(); ++y) {

@@ -39,5 +39,6 @@ std::string TilePreviewCaption(const SeamScores& scores);
 // over it each pixel's difference to its right and lower wrap-around
 // neighbours (the larger mean channel difference d) in a warm scale: red
 // rises first, then green, then blue, from black at d = 0 to white at
-// d >= 96.  An empty picture gives an empty map.
+// d >= 96.  An empty picture, or one too large for the memory left, gives
+// an empty map.
 TFastDIB SeamHeatMap(const TFastDIB& picture);
