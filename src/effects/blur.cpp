@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
 #include "effects/seamless.h"
@@ -15,9 +16,7 @@ namespace {
 
 template <class Body>
 void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
+    ParallelRows(height, body);
 }
 
 // i mod n in 0..n-1 for any 64-bit i.

@@ -3,6 +3,8 @@
 
 #include "effects/mosaic.h"
 
+#include "core/row_progress.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -122,15 +124,23 @@ void CircleMosaic(TFastDIB& work, int n) {
 void ScatterPixels(const TFastDIB& source, TFastDIB& target, std::int32_t amount, TRandom& random) {
     if (SprayError(amount)) return;
     const int W = target.Width(), H = target.Height();
-    for (int y = 0; y < H; ++y) {
+    // Three draws per pixel, row by row: row y starts 3 W y draws on, so the
+    // rows go over the cores with every draw where it falls in order.
+    const std::uint32_t start = random.Seed();
+    ParallelRows(H, [&](int y) {
+        TRandom r;
+        r.SetSeed(start);
+        r.Skip(3 * static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(y));
         TPixel24* out = target.PixelRow(y);
         for (int x = 0; x < W; ++x) {
-            const std::int32_t d = random.Below(amount);
-            const std::int64_t sx = static_cast<std::int64_t>(x) + d - random.Below(2 * d);
-            const std::int64_t sy = static_cast<std::int64_t>(y) + d - random.Below(2 * d);
+            const std::int32_t d = r.Below(amount);
+            const std::int64_t sx = static_cast<std::int64_t>(x) + d - r.Below(2 * d);
+            const std::int64_t sy = static_cast<std::int64_t>(y) + d - r.Below(2 * d);
             out[x] = source.PixelAt(WrapIndex(static_cast<int>(sy % H), H), WrapIndex(static_cast<int>(sx % W), W));
         }
-    }
+    });
+    random.SetSeed(start);
+    random.Skip(3 * static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H));
 }
 
 std::optional<std::string> SprayError(std::int64_t amount) {
@@ -144,6 +154,7 @@ void CycloidMosaic(TFastDIB& work, int a) {
     const int cx = work.Width() / 2, cy = work.Height() / 2;
     std::uint32_t colour = 15761408;  // red 0, green 128, blue 240
     for (int k = 1; k <= cx / 6; ++k) {
+        if (!RowStep(k - 1, cx / 6)) return;
         const long double kk = k;
         for (int t = 0; t <= 360; ++t) {
             const long double tt = t;

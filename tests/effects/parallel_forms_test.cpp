@@ -1,0 +1,83 @@
+// The effects that draw in order, done over the cores: the bytes are those
+// of drawing everything one after the other on one thread.
+
+#include <tbb/global_control.h>
+
+#include <array>
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "core/pixel_math.h"
+#include "core/random.h"
+#include "effects/warp.h"
+#include "support/test_support.h"
+
+namespace {
+
+TFastDIB Busy(int w, int h) {
+    TFastDIB d(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            d.PutPixel(y, x, MakePixel((x * 37 + y * 11) % 256, (x * x * 5 + y * 29 + 3) % 256,
+                                       (x * y * 13 + 200 - y * 7 + 512) % 256));
+    return d;
+}
+
+long double Power(long double base, int exponent) {
+    long double r = 1;
+    for (int i = 0; i < exponent; ++i) r *= base;
+    return r;
+}
+
+// Astroid drawn line after line on a copy, colours from the picture.
+TFastDIB SerialAstroid(const TFastDIB& work, int thickness) {
+    const int W = work.Width(), H = work.Height(), cx = W / 2, cy = H / 2;
+    const long double pi = std::numbers::pi_v<long double>;
+    TFastDIB canvas = work;
+    for (int k = 0; k <= 2 * H - 2; ++k) {
+        const TPixel24 colour = work.PixelRow(k % H)[0];
+        int px = cx + static_cast<int>(RoundHalfEven(k * Power(std::cos(0.0L), thickness)));
+        int py = cy + static_cast<int>(RoundHalfEven(k * Power(std::sin(0.0L), thickness)));
+        for (int a = 0; a <= 360; ++a) {
+            const long double rad = a * pi / 180;
+            const int nx = cx + static_cast<int>(RoundHalfEven(k * Power(std::cos(rad), thickness)));
+            const int ny = cy + static_cast<int>(RoundHalfEven(k * Power(std::sin(rad), thickness)));
+            DrawLineExclusive(canvas, px, py, nx, ny, colour);
+            px = nx;
+            py = ny;
+        }
+    }
+    return canvas;
+}
+
+}  // namespace
+
+TEST(ParallelForms, AstroidIsTheSerialDrawing) {
+    // Tall enough for several bands of rows, and a run of curves.
+    for (const auto& [w, h, t] : {std::array{70, 130, 1}, std::array{70, 130, 5}, std::array{33, 200, 3},
+                                  std::array{9, 5, 7}}) {
+        const TFastDIB pic = Busy(w, h);
+        const TFastDIB want = SerialAstroid(pic, t);
+        TFastDIB all = pic, one = pic;
+        ASSERT_TRUE(Astroid(all, t));
+        {
+            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+            ASSERT_TRUE(Astroid(one, t));
+        }
+        EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << t;
+        EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << t;
+    }
+}
+
+TEST(ParallelForms, SkipIsThatManyDraws) {
+    for (const std::uint64_t n : {0ull, 1ull, 2ull, 3ull, 1000ull, 65537ull}) {
+        TRandom one, skipped;
+        one.SetSeed(777);
+        skipped.SetSeed(777);
+        for (std::uint64_t i = 0; i < n; ++i) one.Below(10);
+        skipped.Skip(n);
+        EXPECT_EQ(skipped.Seed(), one.Seed()) << n;
+    }
+}
