@@ -3,6 +3,7 @@
 
 #include <tbb/global_control.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -11,6 +12,7 @@
 
 #include "core/pixel_math.h"
 #include "core/random.h"
+#include "effects/mosaic.h"
 #include "effects/warp.h"
 #include "support/test_support.h"
 
@@ -52,7 +54,42 @@ TFastDIB SerialAstroid(const TFastDIB& work, int thickness) {
     return canvas;
 }
 
+// Cycloid Mosaic block after block, each filled without its right column
+// and bottom row.
+void SerialCycloid(TFastDIB& work, int a) {
+    const int W = work.Width(), H = work.Height(), cx = W / 2, cy = H / 2;
+    std::uint32_t colour = 15761408;
+    for (int k = 1; k <= cx / 6; ++k) {
+        const long double kk = k;
+        for (int t = 0; t <= 360; ++t) {
+            const long double tt = t;
+            const long double t7 = (7 * kk * tt) / kk;
+            const std::int64_t X = RoundHalfEven(7 * kk * std::cos(tt) - kk * std::cos(t7) + cx);
+            const std::int64_t Y = RoundHalfEven(7 * kk * std::sin(tt) - kk * std::sin(t7) + cy);
+            for (std::int64_t y = std::max<std::int64_t>(Y - a, 0); y < std::min<std::int64_t>(Y + a - 1, H); ++y)
+                for (std::int64_t x = std::max<std::int64_t>(X - a, 0); x < std::min<std::int64_t>(X + a - 1, W); ++x)
+                    work.PutPixel(static_cast<int>(y), static_cast<int>(x), PixelOf(colour));
+            colour = (colour + 16) & 0xFFFFFFu;
+        }
+    }
+}
+
 }  // namespace
+
+TEST(ParallelForms, CycloidMosaicIsTheSerialDrawing) {
+    for (const auto& [w, h, a] : {std::array{90, 140, 3}, std::array{90, 140, 1}, std::array{130, 70, 9},
+                                  std::array{13, 5, 2}, std::array{5, 5, 3}}) {
+        TFastDIB want = Busy(w, h), all = Busy(w, h), one = Busy(w, h);
+        SerialCycloid(want, a);
+        CycloidMosaic(all, a);
+        {
+            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+            CycloidMosaic(one, a);
+        }
+        EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << a;
+        EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << a;
+    }
+}
 
 TEST(ParallelForms, AstroidIsTheSerialDrawing) {
     // Tall enough for several bands of rows, and a run of curves.
