@@ -12,6 +12,7 @@
 
 #include "core/pixel_math.h"
 #include "core/random.h"
+#include "effects/blur.h"
 #include "effects/mosaic.h"
 #include "effects/warp.h"
 #include "support/test_support.h"
@@ -74,7 +75,43 @@ void SerialCycloid(TFastDIB& work, int a) {
     }
 }
 
+// Split Blur pixel after pixel from the top, in place.
+void SerialSplitBlur(TFastDIB& img, int s) {
+    const int W = img.Width(), H = img.Height();
+    const int sx = ((s % W) + W) % W, sy = ((s % H) + H) % H;
+    if (sx == 0 && sy == 0) return;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            const TPixel24 p[4] = {img.PixelAt((y - sy + H) % H, (x - sx + W) % W),
+                                   img.PixelAt((y - sy + H) % H, (x + sx) % W),
+                                   img.PixelAt((y + sy) % H, (x - sx + W) % W),
+                                   img.PixelAt((y + sy) % H, (x + sx) % W)};
+            img.PutPixel(y, x, TPixel24{static_cast<std::uint8_t>((p[0].b + p[1].b + p[2].b + p[3].b) >> 2),
+                                        static_cast<std::uint8_t>((p[0].g + p[1].g + p[2].g + p[3].g) >> 2),
+                                        static_cast<std::uint8_t>((p[0].r + p[1].r + p[2].r + p[3].r) >> 2)});
+        }
+}
+
 }  // namespace
+
+TEST(ParallelForms, SplitBlurIsThePassFromTheTop) {
+    // Rows in blocks of s (s up to half the height), wider than a span of
+    // 1024, and the one-by-one cases: s past half the height, s a whole
+    // number of heights.
+    for (const auto& [w, h, s] : {std::array{1100, 40, 1}, std::array{1100, 40, 3}, std::array{1100, 40, 7},
+                                  std::array{1100, 40, 20}, std::array{1100, 40, 21}, std::array{1100, 40, 40},
+                                  std::array{30, 41, 13}, std::array{30, 41, -5}, std::array{2, 2, 1}}) {
+        TFastDIB want = Busy(w, h), all = Busy(w, h), one = Busy(w, h);
+        SerialSplitBlur(want, s);
+        SplitBlur(all, s);
+        {
+            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
+            SplitBlur(one, s);
+        }
+        EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << s;
+        EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << s;
+    }
+}
 
 TEST(ParallelForms, CycloidMosaicIsTheSerialDrawing) {
     for (const auto& [w, h, a] : {std::array{90, 140, 3}, std::array{90, 140, 1}, std::array{130, 70, 9},
