@@ -68,6 +68,7 @@ void WorkingDocument::PushSnapshot() {
     }
     const bool couldRedo = !Undo.RedoEmpty();
     Undo.PushSnapshot(WorkImage);
+    ++SnapshotsTaken;
     host_->UndoAvailable(true);
     if (couldRedo) host_->RedoAvailable(false);
 }
@@ -91,7 +92,16 @@ void WorkingDocument::ReleaseHeldChanges(bool stopped) {
         }
     } else if (heldTaken_) {
         const bool couldRedo = !Undo.RedoEmpty();
-        Undo.PushSnapshot(held_);
+        try {
+            Undo.PushSnapshot(held_);
+        } catch (...) {
+            // No room in the ring (which a refusal leaves as it was): the
+            // command is undone here, so the boundary finds nothing changed.
+            std::swap(WorkImage, held_);
+            heldTaken_ = false;
+            throw;
+        }
+        ++SnapshotsTaken;
         host_->UndoAvailable(true);
         if (couldRedo) host_->RedoAvailable(false);
     }

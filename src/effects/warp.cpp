@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <array>
-#include <new>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -569,15 +568,8 @@ bool Astroid(TFastDIB& work, std::int32_t thickness) {
     const int curves = 2 * H - 1;
     constexpr int kPoints = 362;
     const int run = std::min(curves, 8192);
-    std::vector<TPixel24> colours;
-    std::vector<std::int32_t> px, py;
-    try {
-        colours.resize(static_cast<std::size_t>(curves));
-        px.resize(static_cast<std::size_t>(run) * kPoints);
-        py.resize(static_cast<std::size_t>(run) * kPoints);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    std::vector<TPixel24> colours(static_cast<std::size_t>(curves));
+    std::vector<std::int32_t> px(static_cast<std::size_t>(run) * kPoints), py(px.size());
     for (int k = 0; k < curves; ++k) colours[static_cast<std::size_t>(k)] = work.PixelRow(k % H)[0];
     // Later lines overwrite earlier ones where they cross, so each band of
     // rows draws every line in order, keeping only its own rows' pixels.
