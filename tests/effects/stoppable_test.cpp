@@ -5,12 +5,15 @@
 
 #include <tbb/global_control.h>
 
+#include <new>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/row_progress.h"
+#include "document/command_guard.h"
 #include "document/working_document.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"
@@ -133,4 +136,26 @@ TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
         f.doc.UndoCommand();
         EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48))) << name;
     }
+}
+
+// Out of memory half way through a stoppable effect: the boundary ends it
+// with its message, and the picture and the history are as they were.
+TEST(StoppableEffects, RunningOutOfMemoryOnTheWayChangesNothing) {
+    const EffectRoutine saved = ReplaceEffectRoutine(21, [](WorkingDocument& d) -> bool {
+        d.BeginChange();
+        d.WorkImage.Fill(MakePixel(1, 2, 3));
+        throw std::bad_alloc();
+    });
+    LoggedDocument f(Busy(48, 48));
+    FillHistory(f, false);
+    const std::string log = f.Log();
+    EXPECT_FALSE(RunCommandSafely(f.doc, [&] { RunMenuCommand(f.doc, f.panel, 21); }));
+    ReplaceEffectRoutine(21, saved);
+    EXPECT_EQ(f.host.errors, (std::vector<std::string>{std::string(kOutOfMemoryMessage)}));
+    EXPECT_EQ(f.host.progressDones, 1);
+    EXPECT_EQ(RowProgress::Current(), nullptr);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48)));
+    EXPECT_TRUE(SameImage(f.doc.Display, Busy(48, 48)));
+    EXPECT_EQ(f.Log(), log);
+    ExpectHistory(f, false, "Astroid");
 }
