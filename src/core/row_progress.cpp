@@ -1,5 +1,6 @@
 #include "core/row_progress.h"
 
+#include <tbb/global_control.h>
 #include <tbb/task_arena.h>
 
 #include <algorithm>
@@ -26,4 +27,11 @@ bool RowProgress::Advance(long long done, long long total) {
     reporting_ = false;
     if (!go) stopped_.store(true, std::memory_order_relaxed);
     return go;
+}
+
+int BandCount(int height) {
+    const auto threads = static_cast<int>(
+        std::min<std::size_t>(1024, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+    const int wanted = threads <= 1 ? 1 : (3 * threads + 1) / 2;
+    return std::clamp(std::min(wanted, height / 32), 1, 1536);
 }

@@ -72,3 +72,8 @@ void ParallelRows(int height, Body&& body, int grain = 1) {
         }
     });
 }
+
+// Bands of rows for a drawing that each band repeats in full, keeping its
+// own rows: three for every two threads allowed, at most one per 32 rows
+// (and at least one).
+int BandCount(int height);

@@ -164,7 +164,9 @@ void CycloidMosaic(TFastDIB& work, int a) {
     constexpr int kSteps = 361;
     const int run = std::min(rings, 1024);
     std::vector<std::int64_t> xs(static_cast<std::size_t>(run) * kSteps), ys(xs.size());
-    const int bands = std::clamp(H / 32, 1, 128);
+    // A band per thread and a half, so the threads stay busy, and no more:
+    // each band goes over every line.
+    const int bands = BandCount(H);
     for (int first = 1; first <= rings; first += run) {
         const int count = std::min(run, rings - first + 1);
         ParallelRows(count, [&](int i) {

@@ -573,7 +573,9 @@ bool Astroid(TFastDIB& work, std::int32_t thickness) {
     for (int k = 0; k < curves; ++k) colours[static_cast<std::size_t>(k)] = work.PixelRow(k % H)[0];
     // Later lines overwrite earlier ones where they cross, so each band of
     // rows draws every line in order, keeping only its own rows' pixels.
-    const int bands = std::clamp(H / 32, 1, 128);
+    // A band per thread and a half, so the threads stay busy, and no more:
+    // each band goes over every line.
+    const int bands = BandCount(H);
     for (int first = 0; first < curves; first += run) {
         const int count = std::min(run, curves - first);
         ForRows(count, [&](int i) {
