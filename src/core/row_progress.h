@@ -42,13 +42,6 @@ private:
     bool reporting_ = false;
 };
 
-// A serial loop's step: row `y` of `height` is next.  False when the
-// command is to stop (the loop should end).  True without a RowProgress.
-inline bool RowStep(int y, int height) {
-    RowProgress* p = RowProgress::Current();
-    return !p || p->Advance(y, height);
-}
-
 // body(y) for y in 0 .. height - 1, over the cores, in blocks of at least
 // `grain` rows.
 template <class Body>
