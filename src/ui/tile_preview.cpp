@@ -1,9 +1,12 @@
 #include "ui/tile_preview.h"
 
+#include <QGuiApplication>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include "effects/make_seamless.h"
 #include "effects/tile_preview_model.h"
 
 TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
@@ -19,6 +22,9 @@ TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
 
 void TfTester::ShowTiles(const TFastDIB& picture) {
     picture_ = picture;
+    shows_ = PreviewShows::Picture;
+    seamless_ = TFastDIB();
+    seamlessMade_ = false;
     showMaximized();
     activateWindow();
     Button1_->setFocus();
@@ -31,7 +37,8 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
 
 void TfTester::paintEvent(QPaintEvent*) {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.Allocate(width(), height());
-    RenderTilePreview(picture_, canvas_, font());
+    RenderTilePreview(ShownPicture(), canvas_, font());
+    RenderPreviewKeys(canvas_, font(), TilePreviewKeysText(shows_));
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.ConstView());
 }
@@ -49,6 +56,30 @@ void TfTester::PlaceButton() {
 }
 
 void TfTester::Button1Click() { hide(); }
+
+void TfTester::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_M && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        ToggleMakeSeamless();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfTester::ToggleMakeSeamless() {
+    if (shows_ == PreviewShows::MakeSeamless) {
+        shows_ = PreviewShows::Picture;
+    } else {
+        if (!seamlessMade_) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            seamless_ = picture_;
+            seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
+            QGuiApplication::restoreOverrideCursor();
+            if (!seamlessMade_) seamless_ = TFastDIB();
+        }
+        shows_ = seamlessMade_ ? PreviewShows::MakeSeamless : PreviewShows::MakeSeamlessRefused;
+    }
+    update();
+}
 
 void TfTester::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);

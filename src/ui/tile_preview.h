@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "core/fast_dib.h"
+#include "effects/tile_preview_keys.h"
 
 class QPushButton;
 
@@ -31,18 +32,26 @@ public:
 
     QPushButton* Button() const { return Button1_; }
     const TFastDIB& Picture() const { return picture_; }
+    // What the tiles show: the picture, or its Make Seamless result after M.
+    PreviewShows Shows() const { return shows_; }
+    const TFastDIB& ShownPicture() const { return shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void Button1Click();
     void PlaceButton();
+    void ToggleMakeSeamless();
 
     QPointer<QWidget> mainWindow_;
     QPushButton* Button1_;
     TFastDIB picture_;
     TFastDIB canvas_;
+    PreviewShows shows_ = PreviewShows::Picture;
+    TFastDIB seamless_;  // the picture's Make Seamless result, made at the first M
+    bool seamlessMade_ = false;
 };

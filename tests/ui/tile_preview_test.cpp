@@ -43,3 +43,37 @@ TEST(TfTester, ShowsMaximisedHidesTheMainWindowAndRestoresItOnClose) {
     EXPECT_TRUE(main.isVisible());
     EXPECT_EQ(closed, 2);
 }
+
+#include "effects/make_seamless.h"
+
+TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
+    QMainWindow main;
+    main.show();
+    TfTester tester(&main);
+    const TFastDIB picture = Gradient(40, 30);
+    tester.ShowTiles(picture);
+    QApplication::processEvents();
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::MakeSeamless);
+    TFastDIB expected = picture;
+    ASSERT_TRUE(MakeSeamless(expected));
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), expected));
+    EXPECT_FALSE(SameImage(tester.ShownPicture(), picture));
+    EXPECT_TRUE(SameImage(tester.Picture(), picture));  // the picture itself stays
+    tester.repaint();
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), picture));
+    EXPECT_TRUE(tester.isVisible());  // M does not close it
+
+    // Short of memory for the transforms: the picture stays, with a note.
+    tester.ShowTiles(Gradient(12, 10));
+    const std::size_t previous = SetTransformMemoryLimit(64);
+    QTest::keyClick(&tester, Qt::Key_M);
+    SetTransformMemoryLimit(previous);
+    EXPECT_EQ(tester.Shows(), PreviewShows::MakeSeamlessRefused);
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), Gradient(12, 10)));
+    tester.Button()->click();
+    EXPECT_TRUE(main.isVisible());
+}
