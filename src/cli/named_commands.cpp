@@ -202,8 +202,8 @@ const NamedCommand kCommands[] = {
     {"edge-merge-4", "Edge Merge 1/4", EdgeMergeNamed<4>},
     {"four-way-flip", "4 Way Flip: the picture and three mirrors, 2W x 2H", FourWayFlipNamed},
     {"make-seamless",
-     "Make Seamless: take out the smooth part that carries the seams (periodic-plus-smooth split); "
-     "a ramp becomes flat, so blend gradients with edge-merge",
+     "Make Seamless: keep the picture, take out its seams (periodic-plus-smooth split); a gradient "
+     "loses its ramp, so use edge-merge for gradients",
      MakeSeamlessNamed},
     {"scroll", "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)", ScrollNamed},
     {"design-gradient",
