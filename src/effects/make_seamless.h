@@ -16,9 +16,10 @@
 // border, so its transform is built from two 1-D transforms of the border
 // differences; one inverse 2-D real transform per channel gives s.
 //
-// The transforms are FFTW's, planned once per size (FFTW_ESTIMATE, so the
-// same picture always gives the same bytes) and run on the program's TBB
-// threads.  A ramp has a nearly flat periodic component: a left-to-right
+// The transforms are FFTW's, planned once per size and thread count
+// (FFTW_ESTIMATE, no timing, so a picture gives the same bytes every time; a
+// plan for another thread count may differ by 1 where a value sits on a
+// rounding tie) and run on the program's TBB threads.  A ramp has a nearly flat periodic component: a left-to-right
 // 0..255 ramp becomes about 127 everywhere.
 
 #include <cstddef>
