@@ -264,7 +264,6 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     CliHost host(o.answers, err);
     WorkingDocument doc(host);
     PanelModel panel(doc, '.');
-    ConnectLogHooks();
     RenderFirstGradient(doc);  // as the program's start-up does
     if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {

@@ -11,7 +11,8 @@
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
 EffectLogHooks& LogHooks() {
-    static EffectLogHooks hooks;
+    // Connected from the start, so no front end can forget to connect them.
+    static EffectLogHooks hooks{&TextureSourceText, &GradientLogTextsOf};
     return hooks;
 }
 
@@ -147,9 +148,4 @@ std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std:
 void WriteEffectLogLine(WorkingDocument& doc) {
     if (!doc.Logging()) return;
     if (const auto line = EffectLogLine(doc, doc.CurrentEffect, doc.EffectLogName)) doc.WriteLogLine(*line);
-}
-
-void ConnectLogHooks() {
-    LogHooks().textureSource = &TextureSourceText;
-    LogHooks().gradientTexts = &GradientLogTextsOf;
 }

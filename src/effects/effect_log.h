@@ -31,7 +31,8 @@ struct EffectLogHooks {
     std::function<std::string(const WorkingDocument&)> textureSource;
     std::function<GradientLogTexts(const WorkingDocument&)> gradientTexts;
 };
-// The program-wide hooks (one document per program).
+// The program-wide hooks (one document per program), connected to the
+// texture dialog's source and the gradient designer from the start.
 EffectLogHooks& LogHooks();
 
 // The line effect n logs under `name`; nullopt for Scroll (45), which logs
@@ -39,7 +40,3 @@ EffectLogHooks& LogHooks();
 std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std::string_view name);
 // Writes the line of CurrentEffect under EffectLogName when logging is on.
 void WriteEffectLogLine(WorkingDocument& doc);
-
-// Connects the hooks to the document state that owns it (the texture
-// source, the gradient designer).  Both front ends call it once at start.
-void ConnectLogHooks();

@@ -6,18 +6,18 @@
 #include "document/working_document.h"
 
 const std::array<PenModeInfo, kPenModeCount> kPenModes = {{
-    {"Normal1", "Normal", RasterOp::CopyPen},
-    {"MaskNotPen1", "MaskNotPen", RasterOp::MaskNotPen},
-    {"MaskPen1", "MaskPen", RasterOp::MaskPen},
-    {"MaskPenNot1", "MaskPenNot", RasterOp::MaskPenNot},
-    {"MergeNotPen1", "MergeNotPen", RasterOp::MergeNotPen},
-    {"MergePen1", "MergePen", RasterOp::MergePen},
-    {"MergePenNot1", "MergePenNot", RasterOp::MergePenNot},
-    {"NotCopyPen1", "NotCopyPen", RasterOp::NotCopyPen},
-    {"NotMaskPen1", "NotMaskPen", RasterOp::NotMaskPen},
-    {"NotMergePen1", "NotMergePen", RasterOp::NotMergePen},
-    {"NotXORPen1", "NotXORPen", RasterOp::NotXorPen},
-    {"XORPen1", "XORPen", RasterOp::XorPen},
+    {"Normal1", "Normal", RasterOp::CopyPen, "&Normal"},
+    {"MaskNotPen1", "MaskNotPen", RasterOp::MaskNotPen, "Mask Not Pen"},
+    {"MaskPen1", "MaskPen", RasterOp::MaskPen, "Mask Pen"},
+    {"MaskPenNot1", "MaskPenNot", RasterOp::MaskPenNot, "Mask Pen Not"},
+    {"MergeNotPen1", "MergeNotPen", RasterOp::MergeNotPen, "Merge Not Pen"},
+    {"MergePen1", "MergePen", RasterOp::MergePen, "Merge Pen"},
+    {"MergePenNot1", "MergePenNot", RasterOp::MergePenNot, "Merge Pen Not"},
+    {"NotCopyPen1", "NotCopyPen", RasterOp::NotCopyPen, "Not Copy Pen"},
+    {"NotMaskPen1", "NotMaskPen", RasterOp::NotMaskPen, "Not Mask Pen"},
+    {"NotMergePen1", "NotMergePen", RasterOp::NotMergePen, "Not Merge Pen"},
+    {"NotXORPen1", "NotXORPen", RasterOp::NotXorPen, "Not XOR Pen"},
+    {"XORPen1", "XORPen", RasterOp::XorPen, "XOR Pen"},
 }};
 
 const PenModeInfo& PenModeAt(int index) {

@@ -33,6 +33,7 @@ struct PenModeInfo {
     std::string_view menuItem;  // "Normal1"
     std::string_view logName;   // "Normal"
     RasterOp op;
+    std::string_view caption;   // "&Normal": the Pen menu's text
 };
 inline constexpr int kPenModeCount = 12;
 extern const std::array<PenModeInfo, kPenModeCount> kPenModes;

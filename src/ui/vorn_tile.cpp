@@ -130,7 +130,6 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
         Action("MergeWithImage1")->setEnabled(EffectAvailable(49));
         Lbl3D1_->SetStyle3D(Label3D::Style::Raised);
     };
-    ConnectLogHooks();
     host_.decimal = decimal;
     host_.onBufferChanged = [this] { UpdateBufferState(); };
     sizerDialog_ = new TfrmSizer(this);
@@ -557,13 +556,12 @@ void TfVornTile::BuildMenus() {
     BuildEffectsMenu(effectsMenu_);
 
     QMenu* pen = bar->addMenu("&Pen");
-    const char* penTexts[kPenModeCount] = {"&Normal",       "Mask Not Pen",  "Mask Pen",     "Mask Pen Not",
-                                           "Merge Not Pen", "Merge Pen",     "Merge Pen Not", "Not Copy Pen",
-                                           "Not Mask Pen",  "Not Merge Pen", "Not XOR Pen",  "XOR Pen"};
     penGroup_ = new QActionGroup(this);
     penGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < kPenModeCount; ++i) {
-        QAction* a = AddItem(pen, std::string(kPenModes[i].menuItem).c_str(), penTexts[i], {},
+        const PenModeInfo& m = kPenModes[static_cast<std::size_t>(i)];
+        QAction* a = AddItem(pen, std::string(m.menuItem).c_str(),
+                             QString::fromUtf8(m.caption.data(), int(m.caption.size())), {},
                              [this, i] { drawing_->SetPenMode(i); });
         a->setCheckable(true);
         penGroup_->addAction(a);

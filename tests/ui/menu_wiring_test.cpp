@@ -1,0 +1,247 @@
+// The window's menus against what their items name: every effect once in
+// its sub-menu and running its own routine, the Pen menu's captions choosing
+// their raster operations, the other menu items doing what the command
+// line's command of the same meaning does, with the same log lines.
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <array>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "effects/catalogue.h"
+#include "effects/dispatch.h"
+#include "gradients/gradient_designer.h"
+#include "io/image_files.h"
+#include "support/cli_run.h"
+#include "support/test_support.h"
+#include "tools/drawing_tools.h"
+#include "ui/vorn_tile.h"
+
+namespace {
+
+std::vector<int> g_ran;
+
+template <int N>
+bool Record(WorkingDocument&) {
+    g_ran.push_back(N);
+    return false;  // "cancelled": nothing changes, nothing is logged
+}
+
+template <int... N>
+std::array<EffectRoutine, sizeof...(N)> Recorders(std::integer_sequence<int, N...>) {
+    return {&Record<N>...};
+}
+
+// Every effect's routine replaced by one that records its number, for the
+// life of the object.
+class RecordedRoutines {
+public:
+    RecordedRoutines() {
+        const auto recorders = Recorders(std::make_integer_sequence<int, kEffectCount>{});
+        for (int n = 0; n < kEffectCount; ++n) saved_[n] = ReplaceEffectRoutine(n, recorders[n]);
+        g_ran.clear();
+    }
+    ~RecordedRoutines() {
+        for (int n = 0; n < kEffectCount; ++n) ReplaceEffectRoutine(n, saved_[n]);
+    }
+
+private:
+    std::array<EffectRoutine, kEffectCount> saved_{};
+};
+
+// Closes any modal dialog the commands open and remembers its title, so a
+// test that should meet none fails instead of waiting for a user.
+class ModalGuard {
+public:
+    ModalGuard() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                const auto* box = qobject_cast<QMessageBox*>(d);
+                shown.push_back((box ? box->text() : d->windowTitle()).toStdString());
+                d->reject();
+            }
+        });
+        timer_.start(20);
+    }
+    std::vector<std::string> shown;
+
+private:
+    QTimer timer_;
+};
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), int(s.size())); }
+
+// menu item name -> the sub-menus it stands in.
+std::multimap<QString, QString> ItemsUnder(QMenu* menu) {
+    std::multimap<QString, QString> items;
+    for (QAction* a : menu->actions()) {
+        if (QMenu* sub = a->menu()) {
+            for (QAction* b : sub->actions())
+                if (!b->menu() && !b->isSeparator()) items.emplace(b->objectName(), sub->objectName());
+        } else if (!a->isSeparator()) {
+            items.emplace(a->objectName(), menu->objectName());
+        }
+    }
+    return items;
+}
+
+}  // namespace
+
+TEST(MenuWiring, EveryEffectStandsOnceInItsOwnSubMenuUnderItsName) {
+    TfVornTile w;
+    QMenu* effects = w.findChild<QMenu*>("Effects1");
+    ASSERT_NE(effects, nullptr);
+    const auto items = ItemsUnder(effects);
+    EXPECT_EQ(items.size(), std::size_t(kEffectCount));
+    for (const EffectInfo& e : kEffects) {
+        SCOPED_TRACE(std::string(e.name));
+        const QString item = Q(e.menuItem);
+        ASSERT_EQ(items.count(item), 1u);
+        EXPECT_EQ(items.find(item)->second, Q(GroupInfo(e.group).menuItem));
+        QString caption = w.Action(item)->text().remove('&');
+        if (caption.endsWith("...")) caption.chop(3);
+        EXPECT_EQ(caption, Q(e.name));
+    }
+}
+
+TEST(MenuWiring, EveryEffectMenuItemRunsItsOwnEffect) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    RecordedRoutines recorded;
+    for (const EffectInfo& e : kEffects) {
+        SCOPED_TRACE(std::string(e.name));
+        g_ran.clear();
+        QAction* a = w.Action(Q(e.menuItem));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled());
+        a->trigger();
+        if (e.number == 45) {  // Scroll stores its values and runs nothing
+            EXPECT_TRUE(g_ran.empty());
+            EXPECT_EQ(w.Document().CurrentEffect, 45);
+        } else {
+            EXPECT_EQ(g_ran, std::vector<int>{e.number});
+        }
+    }
+}
+
+TEST(MenuWiring, OtherMenuItemsThatRunAnEffectRunTheRightOne) {
+    const struct {
+        const char* item;
+        int effect;
+    } cases[] = {{"Resize1", 39}, {"MergeBufferWithImage1", 50}};
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    w.Document().BufferImage = Gradient(5, 5);
+    w.Document().BufferFilled = true;
+    RecordedRoutines recorded;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        g_ran.clear();
+        ASSERT_NE(w.Action(c.item), nullptr);
+        w.Action(c.item)->trigger();
+        EXPECT_EQ(g_ran, std::vector<int>{c.effect});
+    }
+}
+
+TEST(MenuWiring, PenMenuCaptionsChooseTheirRasterOperations) {
+    const std::map<QString, RasterOp> byCaption = {
+        {"Normal", RasterOp::CopyPen},          {"Mask Not Pen", RasterOp::MaskNotPen},
+        {"Mask Pen", RasterOp::MaskPen},        {"Mask Pen Not", RasterOp::MaskPenNot},
+        {"Merge Not Pen", RasterOp::MergeNotPen}, {"Merge Pen", RasterOp::MergePen},
+        {"Merge Pen Not", RasterOp::MergePenNot}, {"Not Copy Pen", RasterOp::NotCopyPen},
+        {"Not Mask Pen", RasterOp::NotMaskPen}, {"Not Merge Pen", RasterOp::NotMergePen},
+        {"Not XOR Pen", RasterOp::NotXorPen},   {"XOR Pen", RasterOp::XorPen},
+    };
+    TfVornTile w;
+    QMenu* pen = nullptr;
+    for (QAction* a : w.menuBar()->actions())
+        if (a->text().remove('&') == "Pen") pen = a->menu();
+    ASSERT_NE(pen, nullptr);
+    std::size_t modes = 0;
+    for (QAction* a : pen->actions()) {
+        const auto it = byCaption.find(a->text().remove('&'));
+        if (it == byCaption.end()) continue;  // not a pen mode
+        SCOPED_TRACE(a->text().toStdString());
+        ++modes;
+        a->trigger();
+        EXPECT_EQ(PenModeAt(w.Drawing().PenMode()).op, it->second);
+    }
+    EXPECT_EQ(modes, byCaption.size());
+}
+
+// Each menu item runs on a 33 x 20 picture in the window and the command of
+// the same meaning runs on the same picture from the command line: the
+// pictures and the log lines are the same.
+TEST(MenuWiring, MenuItemsMatchTheirCommandLineCommands) {
+    const struct {
+        const char* item;
+        const char* command;
+    } cases[] = {
+        {"N1161", "edge-merge-16"}, {"N181", "edge-merge-8"},       {"N141", "edge-merge-4"},
+        {"N4WayFlip1", "four-way-flip"}, {"ColorWheel1", "color-wheel"}, {"Rainbow1", "rainbow"},
+        {"New1", "new-image"},
+    };
+    const TFastDIB start = Gradient(33, 20);
+    const std::string input = TempFolder() + "/menu_in.bmp";
+    ASSERT_TRUE(SaveImageFile(input, start, nullptr));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        TfVornTile w;
+        w.Document().TakeNewPicture(TFastDIB(start));
+        const std::string windowLog = TempFolder() + "/menu_window.txt";
+        std::string error;
+        ASSERT_TRUE(w.Document().Log.StartNew(windowLog, &error)) << error;
+        ASSERT_NE(w.Action(c.item), nullptr);
+        ModalGuard guard;
+        w.Action(c.item)->trigger();
+        EXPECT_TRUE(guard.shown.empty()) << (guard.shown.empty() ? "" : guard.shown.front());
+        w.Document().Log.Close();
+
+        const std::string output = TempFolder() + "/menu_out.bmp";
+        const std::string cliLog = TempFolder() + "/menu_cli.txt";
+        std::remove(cliLog.c_str());
+        std::string err;
+        ASSERT_EQ(Cli({"apply", input, output, c.command, "--log", cliLog}, &err), 0) << err;
+        TFastDIB fromCli;
+        ASSERT_TRUE(LoadImageFile(output, fromCli, &error)) << error;
+
+        EXPECT_TRUE(SameImage(w.Document().WorkImage, fromCli));
+        EXPECT_FALSE(ReadFile(cliLog).empty());
+        EXPECT_EQ(ReadFile(windowLog), ReadFile(cliLog));
+    }
+}
+
+// The Draw Gradient line names the designer's gradient in both front ends
+// without either having to connect anything first.
+TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
+    const std::string cliLog = TempFolder() + "/gradient_cli.txt";
+    std::remove(cliLog.c_str());
+    std::string err;
+    ASSERT_EQ(Cli({"apply", "black:256x256", TempFolder() + "/gradient_out.bmp", "48", "--gradient",
+                   "2,FF0000,0000FF,45", "--log", cliLog},
+                  &err),
+              0)
+        << err;
+    const std::string cliText = ReadFile(cliLog);
+    EXPECT_NE(cliText.find("Angle 45"), std::string::npos) << cliText;
+
+    TfVornTile w;
+    GradientChoice choice;
+    ASSERT_TRUE(ParseGradientOption("2,FF0000,0000FF,45", choice, &err)) << err;
+    ApplyGradientChoice(w.Document().Gradient, choice);
+    const std::string windowLog = TempFolder() + "/gradient_window.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(windowLog, &err)) << err;
+    ModalGuard guard;  // the window shows the designer first; closing it keeps its settings
+    w.Action(Q(kEffects[48].menuItem))->trigger();
+    w.Document().Log.Close();
+    EXPECT_EQ(ReadFile(windowLog), cliText);
+}
