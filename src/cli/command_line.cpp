@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_host.h"
+#include "cli/file_tools.h"
 #include "cli/named_commands.h"
 #include "core/number_format.h"
 #include "document/settings.h"
@@ -14,6 +15,7 @@
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
 #include "effects/texture_model.h"
+#include "effects/tile_layout.h"
 #include "gradients/gradient_designer.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
@@ -26,10 +28,18 @@ const char* const kUsage =
     "  tessellor --help | --version\n"
     "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
+    "  tessellor preview [--layout grid|brick|half-drop] [--tiles CxR] INPUT OUTPUT\n"
+    "                                    the picture repeated C across and R down\n"
+    "                                    (default a 3x3 grid); brick shifts every\n"
+    "                                    other row by half a tile, half-drop every\n"
+    "                                    other column\n"
+    "%FILE_TOOLS%"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
     "        the picture the program starts with)\n"
-    "OUTPUT  the image file to write; its name's extension selects the format\n"
+    "OUTPUT  the image file to write; its name's last extension, in any letter case,\n"
+    "        selects the format: .bmp, .jpg or .jpeg, .gif, .png, .webp (a name\n"
+    "        without one of these is a usage error, found before any command runs)\n"
     "COMMAND an effect number (0-65), an effect name or its menu name (letter case\n"
     "        ignored), or a named command; commands run in order, each as its\n"
     "        Effects menu command runs it, with its own log line\n"
@@ -56,6 +66,15 @@ const char* const kUsage =
     "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
     "  --multi SIDE,LEFT,RIGHT,LPOS,RPOS  colours and handle positions for multi-gradient\n"
     "  --multi-size WxH    the size typed into the multi-gradient designer\n"
+    "  --quality N         JPEG and WebP quality 0-100 (default 90; WebP is lossless\n"
+    "                      at 100)\n"
+    "\n"
+    "Pictures are read as .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga\n"
+    "files; transparent pixels are laid over the brush colour (--brush).\n"
+    "print: --mode 0 screen size at 96 pixels per inch times --scale (default 1.0),\n"
+    "1 --width x --height inches (the other follows the picture's aspect when one\n"
+    "is given), 2 stretched inside quarter-inch margins, 3 CD cover front and 4 CD\n"
+    "cover back (landscape, centred, framed); --paper a4 (default) or letter.\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 
@@ -174,6 +193,7 @@ struct ApplyOptions {
     std::optional<TColor> pen, brush;
     std::optional<bool> peaks, wrap;
     std::optional<std::uint32_t> seed, clock;
+    int quality = kDefaultJpegQuality;
     std::string logFile;
     std::string bufferFile;
     std::optional<GradientChoice> gradient;
@@ -226,6 +246,11 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start)
                 throw UsageError{a + " takes a whole number from 0 to 4294967295"};
             (a == "--seed" ? o.seed : o.clock) = static_cast<std::uint32_t>(n);
         } else if (a == "--log") o.logFile = need(i);
+        else if (a == "--quality") {
+            const auto q = ParseInt32(need(i));
+            if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
+            o.quality = *q;
+        }
         else if (a == "--texture") o.answers.texture = need(i);
         else if (a == "--buffer") o.bufferFile = need(i);
         else if (a == "--gradient") {
@@ -245,6 +270,8 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     ApplyOptions o = ParseApply(args, start);
     const std::string& input = o.positional[0];
     const std::string& output = o.positional[1];
+    if (const std::string why = UnwritableNameReason(output); !why.empty())
+        throw UsageError{"cannot write OUTPUT \"" + output + "\": " + why};
     // Resolve every command before any work, so a typo is a usage error.
     struct Step {
         int effect = -1;
@@ -323,7 +350,54 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     }
     doc.Log.Close();
     std::string error;
-    if (!SaveImageFile(output, doc.Display, &error)) {
+    if (!SaveImageFile(output, doc.Display, &error, o.quality)) {
+        err << error << '\n';
+        return 1;
+    }
+    return 0;
+}
+
+// tessellor preview: the picture laid out C x R times, written to OUTPUT.
+int Preview(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
+    TileLayout layout = TileLayout::Grid;
+    int columns = 3, rows = 3;
+    std::vector<std::string> files;
+    for (std::size_t i = start; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--layout") {
+            const std::string& v = value();
+            const auto l = ParseTileLayout(v);
+            if (!l) throw UsageError{"--layout takes grid, brick or half-drop, not \"" + v + "\""};
+            layout = *l;
+        } else if (a == "--tiles") {
+            const std::string& v = value();
+            if (!ParseSize(v, columns, rows) || columns < 1 || rows < 1)
+                throw UsageError{"--tiles needs CxR, whole numbers from 1, e.g. 4x2"};
+        } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
+            throw UsageError{"unknown option " + a + " for preview"};
+        } else {
+            files.push_back(a);
+        }
+    }
+    if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(files[0], picture, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
+    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
+        err << tooLarge << '\n';
+        return 1;
+    }
+    TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
+    FillTileLayout(picture, sheet, layout);
+    if (!SaveImageFile(files[1], sheet, &error)) {
         err << error << '\n';
         return 1;
     }
@@ -337,7 +411,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty()) throw UsageError{"no command given"};
         const std::string& cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            out << kUsage << "\nNamed commands:\n";
+            std::string usage = kUsage;
+            if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos)
+                usage.replace(at, 12, kFileToolsUsage);
+            out << usage << "\nNamed commands:\n";
             for (const NamedCommand& c : NamedCommands()) {
                 std::string name(c.name);
                 name.resize(std::max<std::size_t>(name.size() + 2, 18), ' ');
@@ -359,6 +436,9 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return ListEffects(params, out);
         }
         if (cmd == "apply") return Apply(args, 1, err);
+        if (cmd == "preview") return Preview(args, 1, err);
+        if (cmd == "info") return InfoCommand(args, out, err);
+        if (cmd == "print") return PrintCommandLine(args, err);
         throw UsageError{"unknown command \"" + cmd + "\""};
     } catch (const UsageError& e) {
         err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";

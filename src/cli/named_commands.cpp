@@ -11,6 +11,7 @@
 #include "effects/colour_sliders.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
+#include "io/file_commands.h"
 #include "io/new_image.h"
 #include "gradients/gradient_designer.h"
 #include "gradients/generator_commands.h"
@@ -30,6 +31,11 @@ bool NewImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::stri
 
 bool UndoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.UndoCommand();
+    return true;
+}
+
+bool RedoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    doc.RedoCommand();
     return true;
 }
 
@@ -191,11 +197,29 @@ bool MultiGradientNamed(WorkingDocument& doc, PanelModel&, const std::map<std::s
     });
 }
 
+// The Buffer menu's Copy Image to Buffer and Paste Buffer to Image.  The
+// paste, like its menu item, needs a filled buffer.
+bool CopyToBufferNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    CopyImageToBufferCommand(doc);
+    return true;
+}
+
+bool PasteBufferNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+                      std::ostream& err) {
+    if (!doc.BufferFilled) {
+        err << "paste-buffer: the buffer is empty; fill it with copy-to-buffer or --buffer FILE.\n";
+        return false;
+    }
+    PasteBufferToImageCommand(doc);
+    return true;
+}
+
 const NamedCommand kCommands[] = {
     {"colour-balance", "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      ColourBalanceCommand},
     {"new-image", "the picture, at its size, cleared to the brush colour (--brush)", NewImageCommand},
     {"undo", "take back the last command", UndoCommand},
+    {"redo", "take back the last undo", RedoCommand},
     {"reset", "back to the picture as loaded", ResetImageCommand},
     {"edge-merge-16", "Edge Merge 1/16: blend the right and bottom strips into the opposite edges", EdgeMergeNamed<16>},
     {"edge-merge-8", "Edge Merge 1/8", EdgeMergeNamed<8>},
@@ -218,6 +242,9 @@ const NamedCommand kCommands[] = {
      "00FFFF,85,170, the handles pulled onto a narrower picture)",
      MultiGradientNamed},
     {"rainbow", "Rainbow: the four-corner gradient over the whole picture", RainbowNamed},
+    {"copy-to-buffer", "Copy Image to Buffer: the displayed picture into the buffer", CopyToBufferNamed},
+    {"paste-buffer", "Paste Buffer to Image: the buffer as the picture (after copy-to-buffer or --buffer)",
+     PasteBufferNamed},
 };
 
 const std::string_view kOptions[] = {"--sliders", "--scroll", "--multi", "--multi-size"};

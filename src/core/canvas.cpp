@@ -172,9 +172,34 @@ void Canvas::Shape(int x1, int y1, int x2, int y2, bool ellipse) {
         else Line(box.left, box.top, box.right, box.top);
         return;
     }
+    if (!ellipse && pen.width <= 1 && pen.style == PenStyle::Solid) {
+        ThinRectangle(box.left, box.top, box.right, box.bottom);
+        return;
+    }
     QPainter& p = Begin();
     if (ellipse) p.drawEllipse(box.Outline());
     else p.drawRect(box.Outline());
+}
+
+// QPainter drops outline pixels of a one-pixel rectangle that reaches past
+// the left or top edge, so these are drawn here: four thin lines that meet
+// without painting a corner twice, and the inside with the brush, each pixel
+// through the pen's raster operation as the painter would combine them.
+void Canvas::ThinRectangle(int left, int top, int right, int bottom) {
+    ThinLine(left, top, right, top);
+    ThinLine(left, bottom - 1, right, bottom - 1);
+    ThinLine(left, top + 1, left, bottom - 1);
+    ThinLine(right - 1, top + 1, right - 1, bottom - 1);
+    if (brush.style != BrushStyle::Solid) return;
+    const TPixel24 b = PixelOf(brush.colour);
+    const int x0 = std::max(left + 1, 0), x1 = std::min(right - 1, surface_.Width());
+    const int y0 = std::max(top + 1, 0), y1 = std::min(bottom - 1, surface_.Height());
+    for (int y = y0; y < y1; ++y) {
+        TPixel24* row = surface_.PixelRow(y);
+        for (int x = x0; x < x1; ++x)
+            row[x] = MakePixel(ApplyRasterOp(pen.mode, b.r, row[x].r), ApplyRasterOp(pen.mode, b.g, row[x].g),
+                               ApplyRasterOp(pen.mode, b.b, row[x].b));
+    }
 }
 
 TColor Canvas::Pixel(int x, int y) const {

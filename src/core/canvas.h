@@ -105,6 +105,7 @@ private:
     QPainter& Begin();
     void Shape(int x1, int y1, int x2, int y2, bool ellipse);
     void ThinLine(int x1, int y1, int x2, int y2);
+    void ThinRectangle(int left, int top, int right, int bottom);
     TFastDIB& surface_;
     QImage image_;
     std::unique_ptr<QPainter> painter_;

@@ -38,6 +38,8 @@ public:
     virtual void SetStatusText(int /*panel*/, std::string_view /*text*/) {}
     // Undo became available or not (tool bar button).
     virtual void UndoAvailable(bool /*available*/) {}
+    // Redo became available or not (Edit menu item, tool box button).
+    virtual void RedoAvailable(bool /*available*/) {}
     // Logging switched on or off (status panel 5).
     virtual void LoggingChanged(bool /*logging*/) {}
 

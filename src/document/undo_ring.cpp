@@ -10,9 +10,11 @@ void UndoRing::Reset(int maxUndo) {
     order_.clear();
     full_ = false;
     empty_ = true;
+    redo_.clear();
 }
 
 void UndoRing::PushSnapshot(const TFastDIB& work) {
+    DropRedo();
     int count = UndoCount() + 1;
     if (count > maxUndo_) {
         full_ = true;
@@ -68,5 +70,45 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
 std::size_t UndoRing::BytesHeld() const {
     std::size_t n = 0;
     for (const Slot& s : slots_) n += s.pixels.size();
+    for (const Slot& s : redo_) n += s.pixels.size();
     return n;
+}
+
+void UndoRing::Pack(const TFastDIB& work, Slot& slot) {
+    slot.width = work.Width();
+    slot.height = work.Height();
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    slot.pixels.resize(rowBytes * static_cast<std::size_t>(work.Height()));
+    if (rowBytes == 0) return;
+    for (int y = 0; y < work.Height(); ++y)
+        std::memcpy(slot.pixels.data() + rowBytes * static_cast<std::size_t>(y), work.Row(y), rowBytes);
+}
+
+void UndoRing::Unpack(const Slot& slot, TFastDIB& work) {
+    work.Allocate(slot.width, slot.height);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    if (rowBytes == 0 || slot.pixels.empty()) return;
+    for (int y = 0; y < work.Height(); ++y)
+        std::memcpy(work.Row(y), slot.pixels.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+}
+
+bool UndoRing::StepBack(TFastDIB& work) {
+    if (empty_) return false;
+    // The picture moves from the undo side to the redo side, so the count of
+    // pictures held stays within the slots.
+    Slot kept;
+    Pack(work, kept);
+    redo_.push_back(std::move(kept));
+    return RestoreSnapshot(work);
+}
+
+bool UndoRing::StepForward(TFastDIB& work) {
+    if (redo_.empty()) return false;
+    Slot next = std::move(redo_.back());
+    redo_.pop_back();
+    std::vector<Slot> rest = std::move(redo_);
+    PushSnapshot(work);  // drops the (now empty) redo stack
+    redo_ = std::move(rest);
+    Unpack(next, work);
+    return true;
 }

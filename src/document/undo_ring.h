@@ -31,6 +31,22 @@ public:
     // Bytes held by the snapshots (for the memory figures).
     std::size_t BytesHeld() const;
 
+    // --- Redo ---------------------------------------------------------
+    // Undo that can be taken back: keeps `work` as it stands on the redo
+    // stack, then restores the newest snapshot.  False (and nothing kept)
+    // when the ring is empty.
+    bool StepBack(TFastDIB& work);
+    // Takes back the last StepBack: `work` becomes the newest snapshot again
+    // and the newest redo picture goes back into `work`.  False when there
+    // is nothing to redo.
+    bool StepForward(TFastDIB& work);
+    // Any new change (PushSnapshot, Reset) drops what can be redone.
+    void DropRedo() { redo_.clear(); }
+    int RedoCount() const { return static_cast<int>(redo_.size()); }
+    bool RedoEmpty() const { return redo_.empty(); }
+    // Undo and redo pictures share the MaxUndo slots:
+    // UndoCount() + RedoCount() never exceeds MaxUndo().
+
 private:
     struct Slot {
         int width = 0;
@@ -42,4 +58,8 @@ private:
     std::vector<int> order_;
     bool full_ = false;
     bool empty_ = true;
+    // The pictures StepBack replaced, newest last.
+    std::vector<Slot> redo_;
+    static void Pack(const TFastDIB& work, Slot& slot);
+    static void Unpack(const Slot& slot, TFastDIB& work);
 };

@@ -54,8 +54,10 @@ void WorkingDocument::BeginChange() {
 }
 
 void WorkingDocument::PushSnapshot() {
+    const bool couldRedo = !Undo.RedoEmpty();
     Undo.PushSnapshot(WorkImage);
     host_->UndoAvailable(true);
+    if (couldRedo) host_->RedoAvailable(false);
 }
 
 void WorkingDocument::EndChange() {
@@ -72,9 +74,19 @@ void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
 }
 
 void WorkingDocument::UndoCommand() {
-    if (Undo.RestoreSnapshot(WorkImage)) {
+    if (Undo.StepBack(WorkImage)) {
         host_->UndoAvailable(!Undo.UndoEmpty());
+        host_->RedoAvailable(true);
         WriteLogLine("UnDo");
+    }
+    RefreshDisplay(WorkImage);
+}
+
+void WorkingDocument::RedoCommand() {
+    if (Undo.StepForward(WorkImage)) {
+        host_->UndoAvailable(true);
+        host_->RedoAvailable(!Undo.RedoEmpty());
+        WriteLogLine("ReDo");
     }
     RefreshDisplay(WorkImage);
 }
@@ -89,7 +101,7 @@ void WorkingDocument::ResetImage() {
 bool WorkingDocument::LoadPictureIntoDocument(const std::string& fileName) {
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(fileName, picture, &error)) {
+    if (!LoadImageFile(fileName, picture, &error, PixelOf(BrushColor))) {
         host_->ShowError(error);
         return false;
     }
@@ -124,6 +136,7 @@ void WorkingDocument::ChangeUndoQuantity() {
         return;
     Undo.Reset(*value);
     host_->UndoAvailable(false);
+    host_->RedoAvailable(false);
 }
 
 void WorkingDocument::WriteLogLine(std::string_view line) {

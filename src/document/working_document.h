@@ -113,6 +113,10 @@ public:
     FloatingPaste Floating;
     TransparentPasteModel TransparentPaste;
 
+    // Pen > Wrap Tools: the drawing tools, the floating paste and the text
+    // stamp paint across the picture's edges, as on a tile (off at start).
+    bool WrapTools = false;
+
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
     void BeginChange();
@@ -127,6 +131,10 @@ public:
     // The Undo command: newest snapshot back, "UnDo" logged; the display is
     // refreshed also when there was nothing to undo.
     void UndoCommand();
+    // The Redo command: takes back the last Undo, "ReDo" logged; any new
+    // change drops what can be redone.  The display is refreshed also when
+    // there was nothing to redo.
+    void RedoCommand();
     // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
     void ResetImage();
     // Loads an image file into the document (work, loaded, preview, display).

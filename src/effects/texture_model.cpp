@@ -51,7 +51,7 @@ bool ApplyTextureChoice(TextureModel& model, const std::string& value, std::stri
 
 bool LoadBufferFile(WorkingDocument& doc, const std::string& fileName, std::string* error) {
     TFastDIB picture;
-    if (!LoadImageFile(fileName, picture, error)) return false;
+    if (!LoadImageFile(fileName, picture, error, PixelOf(doc.BrushColor))) return false;
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     return true;

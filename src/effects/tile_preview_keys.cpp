@@ -6,11 +6,11 @@
 std::string TilePreviewKeysText(PreviewShows shows) {
     switch (shows) {
         case PreviewShows::Picture:
-            return "M  Make Seamless    Enter  Close";
+            return "Showing: the picture   (key: M Make Seamless, to compare)";
         case PreviewShows::MakeSeamless:
-            return "M  The picture as it is    Enter  Close    (showing Make Seamless)";
+            return "Showing: Make Seamless   (key: M the picture as it is)";
         case PreviewShows::MakeSeamlessRefused:
-            return "M  Make Seamless    Enter  Close    (not enough memory for Make Seamless)";
+            return "Showing: the picture, not enough memory for Make Seamless   (key: M Make Seamless)";
     }
     return {};
 }

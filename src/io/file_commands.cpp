@@ -134,7 +134,7 @@ bool LoadBufferFromFileCommand(WorkingDocument& doc) {
     if (!name || name->empty()) return false;
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(*name, picture, &error)) {
+    if (!LoadImageFile(*name, picture, &error, PixelOf(doc.BrushColor))) {
         doc.host().ShowError(error);
         return false;
     }

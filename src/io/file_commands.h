@@ -8,11 +8,15 @@
 
 class WorkingDocument;
 
+// The dialogs' filters: the classic three formats' entries first, as the
+// program always had them, then PNG and WebP (and for opening TIFF and TGA).
 inline constexpr std::string_view kOpenFilter =
-    "BMP, JPG, GIF|*.bmp;*.jpg;*.gif|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif";
+    "BMP, JPG, GIF, PNG, WebP, TIFF, TGA|*.bmp;*.jpg;*.jpeg;*.gif;*.png;*.webp;*.tif;*.tiff;*.tga|"
+    "JPEG Image File (*.jpg)|*.jpg;*.jpeg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|PNG (*.png)|*.png|"
+    "WebP (*.webp)|*.webp|TIFF (*.tif)|*.tif;*.tiff|TGA (*.tga)|*.tga";
 inline constexpr std::string_view kSaveFilter =
-    "JPG,BMP,GIF(*.jpg,*.bmp,*.gif)|*.jpg;*.bmp;*.gif|JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF "
-    "(*.gif)|*.gif";
+    "JPG,BMP,GIF,PNG,WebP(*.jpg,*.bmp,*.gif,*.png,*.webp)|*.jpg;*.bmp;*.gif;*.png;*.webp|"
+    "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|PNG (*.png)|*.png|WebP (*.webp)|*.webp";
 inline constexpr std::string_view kSaveDefaultExtension = "jpg";
 
 // Open1: the open dialog at the last-used folder, then OpenFileCommand.
@@ -29,8 +33,9 @@ bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName);
 // written.  Nothing is logged.
 bool SaveAsCommand(WorkingDocument& doc);
 // Writes the display in the format the name selects: GIF when the upper-cased
-// name holds ".GIF", else BMP when it holds ".BMP", else JPEG at the document's
-// quality.  A GIF shows the transparency dialog first when the document says
+// name holds ".GIF", else BMP when it holds ".BMP", else PNG when it holds
+// ".PNG", else WebP when it holds ".WEBP" (lossless at quality 100, else lossy
+// at the JPEG quality), else JPEG at the document's quality.  A GIF shows the transparency dialog first when the document says
 // so; cancelling it writes nothing.
 bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName);
 

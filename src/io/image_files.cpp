@@ -11,39 +11,15 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "io/bmp_codec.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
+#include "io/qt_formats.h"
+#include "io/tga_codec.h"
 
 namespace {
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-// Qt refuses images above its allocation limit; raise it to fit our own.
-struct RaiseQtLimit {
-    RaiseQtLimit() { QImageReader::setAllocationLimit(int(kMaxPicturePixels * 4 / (1024 * 1024)) + 64); }
-};
-
-// Width and height from a BMP header, read before Qt sees the file, so an
-// absurd size is refused without any decoding.
-bool BmpHeaderSize(const std::string& fileName, std::int64_t& width, std::int64_t& height) {
-    std::FILE* f = std::fopen(fileName.c_str(), "rb");
-    if (!f) return false;
-    unsigned char h[26] = {};
-    const std::size_t got = std::fread(h, 1, sizeof h, f);
-    std::fclose(f);
-    if (got < 22 || h[0] != 'B' || h[1] != 'M') return false;
-    const std::uint32_t headerSize = h[14] | (h[15] << 8) | (h[16] << 16) | (std::uint32_t(h[17]) << 24);
-    if (headerSize == 12) {
-        width = static_cast<std::int16_t>(h[18] | (h[19] << 8));
-        height = static_cast<std::int16_t>(h[20] | (h[21] << 8));
-    } else {
-        if (got < 26) return false;
-        width = static_cast<std::int32_t>(h[18] | (h[19] << 8) | (h[20] << 16) | (std::uint32_t(h[21]) << 24));
-        height = static_cast<std::int32_t>(h[22] | (h[23] << 8) | (h[24] << 16) | (std::uint32_t(h[25]) << 24));
-    }
-    if (height < 0) height = -height;  // top-down rows
-    return true;
-}
 
 }  // namespace
 
@@ -71,6 +47,42 @@ std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
     if (ext == "bmp") return PictureFormat::Bmp;
     if (ext == "jpg" || ext == "jpeg") return PictureFormat::Jpeg;
     if (ext == "gif") return PictureFormat::Gif;
+    if (ext == "png") return PictureFormat::Png;
+    if (ext == "webp") return PictureFormat::Webp;
+    if (ext == "tif" || ext == "tiff") return PictureFormat::Tiff;
+    if (ext == "tga") return PictureFormat::Tga;
+    return std::nullopt;
+}
+
+std::string_view FormatName(PictureFormat format) {
+    switch (format) {
+    case PictureFormat::Bmp: return "BMP";
+    case PictureFormat::Jpeg: return "JPEG";
+    case PictureFormat::Gif: return "GIF";
+    case PictureFormat::Png: return "PNG";
+    case PictureFormat::Webp: return "WebP";
+    case PictureFormat::Tiff: return "TIFF";
+    case PictureFormat::Tga: return "TGA";
+    }
+    return "";
+}
+
+bool CanWriteFormat(PictureFormat format) { return format != PictureFormat::Tiff && format != PictureFormat::Tga; }
+
+std::optional<PictureFormat> FormatFromContent(const std::uint8_t* d, std::size_t n) {
+    auto starts = [&](const char* magic, std::size_t at = 0) {
+        const std::size_t len = std::strlen(magic);
+        return n >= at + len && std::memcmp(d + at, magic, len) == 0;
+    };
+    if (starts("BM")) return PictureFormat::Bmp;
+    if (starts("\xFF\xD8\xFF")) return PictureFormat::Jpeg;
+    if (starts("GIF87a") || starts("GIF89a")) return PictureFormat::Gif;
+    if (starts("\x89PNG\r\n\x1A\n")) return PictureFormat::Png;
+    if (starts("RIFF") && starts("WEBP", 8)) return PictureFormat::Webp;
+    if (starts("II*") || starts("MM")) {
+        if (n >= 4 && ((d[0] == 'I' && d[2] == 42 && d[3] == 0) || (d[0] == 'M' && d[2] == 0 && d[3] == 42)))
+            return PictureFormat::Tiff;
+    }
     return std::nullopt;
 }
 
@@ -81,6 +93,8 @@ PictureFormat SaveFormatForName(const std::string& fileName) {
     std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
     if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
+    if (upper.find(".PNG") != std::string::npos) return PictureFormat::Png;
+    if (upper.find(".WEBP") != std::string::npos) return PictureFormat::Webp;
     return PictureFormat::Jpeg;
 }
 
@@ -116,35 +130,6 @@ bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>
 
 namespace {
 
-bool LoadBmp(const std::string& fileName, TFastDIB& picture, std::string* error) {
-    auto fail = [&](const std::string& text) {
-        if (error) *error = text;
-        return false;
-    };
-    std::int64_t headerW = 0, headerH = 0;
-    if (BmpHeaderSize(fileName, headerW, headerH)) {
-        const std::string tooLarge = CheckPictureSize(headerW, headerH);
-        if (!tooLarge.empty()) return fail(tooLarge);
-    }
-    QImageReader reader(Q(fileName), "bmp");
-    if (!reader.canRead())
-        return fail("\"" + fileName + "\" is not a valid bitmap file.");
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        const std::string tooLarge = CheckPictureSize(size.width(), size.height());
-        if (!tooLarge.empty()) return fail(tooLarge);
-    }
-    QImage image;
-    if (!reader.read(&image) || image.isNull())
-        return fail("\"" + fileName + "\" is not a valid bitmap file (" + reader.errorString().toStdString() + ").");
-    const std::string tooLarge = CheckPictureSize(image.width(), image.height());
-    if (!tooLarge.empty()) return fail(tooLarge);
-    TFastDIB loaded;
-    if (!SurfaceFromImage(loaded, image)) return fail("Not enough memory to load \"" + fileName + "\".");
-    picture = std::move(loaded);
-    return true;
-}
-
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
     QImageWriter writer(Q(fileName), "bmp");
     // Qt writes Format_BGR888 as a 24-bit BMP.
@@ -157,8 +142,7 @@ bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* 
 
 }  // namespace
 
-bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error) {
-    static RaiseQtLimit raise;
+bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
         return false;
@@ -167,15 +151,32 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     if (!std::filesystem::is_regular_file(fileName, ec))
         return fail("Cannot open file \"" + fileName + "\". No such file.");
     const auto format = FormatFromExtension(fileName);
-    if (!format)
-        return fail("Cannot open \"" + fileName + "\": unknown picture file extension \"." +
-                    FileExtension(fileName) + "\".");
-    if (*format == PictureFormat::Bmp) return LoadBmp(fileName, picture, error);
+    if (!format) {
+        const std::string ext = FileExtension(fileName);
+        return fail("Cannot open \"" + fileName + "\": " +
+                    (ext.empty() ? std::string("the name has no extension to tell its picture format")
+                                 : "\"." + ext + "\" is not a picture format this program reads") +
+                    " (it reads .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga files).");
+    }
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(fileName, bytes, error)) return false;
+    if (bytes.empty()) return fail("Cannot open \"" + fileName + "\": the file is empty.");
+    // A TGA has no signature: its first bytes may look like anything.
+    const auto content = FormatFromContent(bytes.data(), bytes.size());
+    if (content && *content != *format && *format != PictureFormat::Tga)
+        return fail("Cannot open \"" + fileName + "\": it is named as a " + std::string(FormatName(*format)) +
+                    " picture but holds a " + std::string(FormatName(*content)) + " picture.");
     std::string why;
-    const bool ok = *format == PictureFormat::Jpeg ? DecodeJpeg(bytes.data(), bytes.size(), picture, &why)
-                                                   : DecodeGif(bytes.data(), bytes.size(), picture, &why);
+    bool ok = false;
+    switch (*format) {
+    case PictureFormat::Bmp: ok = DecodeBmp(bytes.data(), bytes.size(), background, picture, &why); break;
+    case PictureFormat::Jpeg: ok = DecodeJpeg(bytes.data(), bytes.size(), picture, &why); break;
+    case PictureFormat::Gif: ok = DecodeGif(bytes.data(), bytes.size(), picture, &why); break;
+    case PictureFormat::Png: ok = DecodeWithQt(bytes.data(), bytes.size(), "png", background, picture, &why); break;
+    case PictureFormat::Webp: ok = DecodeWithQt(bytes.data(), bytes.size(), "webp", background, picture, &why); break;
+    case PictureFormat::Tiff: ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why); break;
+    case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
+    }
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
 }
@@ -201,17 +202,33 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
             break;
         return WriteWholeFile(fileName, bytes, error);
     }
+    case PictureFormat::Png:
+    case PictureFormat::Webp:
+        if (!EncodeWithQt(picture, format == PictureFormat::Png ? "png" : "webp", jpegQuality, bytes, &why)) break;
+        return WriteWholeFile(fileName, bytes, error);
+    case PictureFormat::Tiff:
+    case PictureFormat::Tga:
+        why = "the program does not write " + std::string(FormatName(format)) + " files.";
+        break;
     }
     if (error) *error = "Cannot write \"" + fileName + "\": " + why;
     return false;
 }
 
+std::string UnwritableNameReason(const std::string& fileName) {
+    const auto format = FormatFromExtension(fileName);
+    if (format && CanWriteFormat(*format)) return {};
+    const std::string ext = FileExtension(fileName);
+    std::string why = ext.empty() ? "the name has no extension to choose the picture format"
+                      : format    ? "the program reads " + std::string(FormatName(*format)) + " files but does not write them"
+                                  : "\"." + ext + "\" is not a picture format this program writes";
+    return why + " (use .bmp, .jpg, .jpeg, .gif, .png or .webp).";
+}
+
 bool SaveImageFile(const std::string& fileName, const TFastDIB& picture, std::string* error, int jpegQuality) {
     const auto format = FormatFromExtension(fileName);
-    if (!format) {
-        if (error)
-            *error = "Cannot save \"" + fileName + "\": unknown picture file extension \"." +
-                     FileExtension(fileName) + "\".";
+    if (!format || !CanWriteFormat(*format)) {
+        if (error) *error = "Cannot save \"" + fileName + "\": " + UnwritableNameReason(fileName);
         return false;
     }
     return SavePictureAs(fileName, picture, *format, jpegQuality, error);

@@ -2,9 +2,11 @@
 // Reading and writing picture files.  The file type follows the name's
 // extension.  Sizes are checked before any pixel memory is taken.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/fast_dib.h"
@@ -15,28 +17,42 @@ constexpr std::int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
 // Empty when the size is acceptable, else the message naming size and limit.
 std::string CheckPictureSize(std::int64_t width, std::int64_t height);
 
-enum class PictureFormat { Bmp, Jpeg, Gif };
+enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Tga };
+
+// "BMP", "JPEG", "GIF", "PNG", "WebP", "TIFF", "TGA".
+std::string_view FormatName(PictureFormat format);
+// Whether the program writes the format (TIFF and TGA are read only).
+bool CanWriteFormat(PictureFormat format);
+// The format the bytes' signature shows; nullopt for none known (TGA has none).
+std::optional<PictureFormat> FormatFromContent(const std::uint8_t* data, std::size_t size);
 
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 
-// The format a file is read in, from its extension in any letter case:
-// "bmp", "jpg" or "jpeg", "gif"; nullopt for any other.
+// The format a file is read in, from its last extension in any letter case:
+// "bmp", "jpg" or "jpeg", "gif", "png", "webp", "tif" or "tiff", "tga";
+// nullopt for any other.
 std::optional<PictureFormat> FormatFromExtension(const std::string& fileName);
 // The format Save As writes, from the upper-cased name (without its folder):
-// ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else JPEG
-// ("tile.gif.jpg" is a GIF).
+// ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else ".PNG" anywhere
+// PNG, else ".WEBP" anywhere WebP, else JPEG ("tile.gif.jpg" is a GIF).
 PictureFormat SaveFormatForName(const std::string& fileName);
 
-// Loads the file into `picture` (24-bit).  False with `error` set (a message
-// for the user) when the file cannot be read; `picture` is then unchanged.
-bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error);
-// Writes the picture in the format the name's extension selects (BMP, JPEG
-// at `jpegQuality`, or GIF reduced to 236 colours without transparency); any
-// other extension is refused.
+// Loads the file into `picture` (24-bit), in the format its extension names.
+// A picture with an alpha channel is composed over `background`.  False with
+// `error` set (a message for the user that names the file) when the file
+// cannot be read; `picture` is then unchanged.
+bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error,
+                   TPixel24 background = MakePixel(255, 255, 255));
+// Writes the picture in the format the name's last extension selects (BMP,
+// JPEG at `jpegQuality`, GIF reduced to 236 colours without transparency,
+// PNG, or WebP at `jpegQuality`, lossless at 100); any other is refused.
+// Why a name's last extension selects no format that can be written, as the
+// end of a sentence; empty when it does.
+std::string UnwritableNameReason(const std::string& fileName);
 bool SaveImageFile(const std::string& fileName, const TFastDIB& picture, std::string* error,
                    int jpegQuality = kDefaultJpegQuality);
-// Writes BMP or JPEG whatever the name says; GIF as SaveImageFile does.
+// Writes the given format whatever the name says; GIF as SaveImageFile does.
 bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format,
                    int jpegQuality, std::string* error);
 

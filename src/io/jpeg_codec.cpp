@@ -3,6 +3,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include <jpeglib.h>
@@ -233,6 +234,84 @@ Outcome RunQuantise(QuantiseJob* job) {
 
 }  // namespace
 
+namespace {
+
+// --- EXIF orientation --------------------------------------------------------
+
+// The orientation tag (1 to 8) of the EXIF block in the stream's APP1
+// segment; 1 when there is none or it cannot be read.
+int ExifOrientation(const std::uint8_t* d, std::size_t n) {
+    if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return 1;
+    std::size_t pos = 2;
+    while (pos + 4 <= n && d[pos] == 0xFF) {
+        const int marker = d[pos + 1];
+        if (marker == 0xDA || marker == 0xD9) break;  // the picture data starts
+        if (marker == 0xFF) {
+            ++pos;  // fill byte
+            continue;
+        }
+        const std::size_t length = std::size_t(d[pos + 2]) << 8 | d[pos + 3];
+        if (length < 2 || pos + 2 + length > n) break;
+        const std::uint8_t* seg = d + pos + 4;
+        const std::size_t segSize = length - 2;
+        if (marker == 0xE1 && segSize >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
+            const std::uint8_t* t = seg + 6;
+            const std::size_t tn = segSize - 6;
+            const bool le = t[0] == 'I' && t[1] == 'I';
+            if (!le && !(t[0] == 'M' && t[1] == 'M')) return 1;
+            auto u16 = [&](std::size_t at) -> unsigned {
+                return le ? t[at] | (t[at + 1] << 8) : (t[at] << 8) | t[at + 1];
+            };
+            auto u32 = [&](std::size_t at) -> std::size_t { return le ? u16(at) | (std::size_t(u16(at + 2)) << 16)
+                                                                       : (std::size_t(u16(at)) << 16) | u16(at + 2); };
+            const std::size_t ifd = u32(4);
+            if (ifd + 2 > tn) return 1;
+            const unsigned count = u16(ifd);
+            for (unsigned i = 0; i < count; ++i) {
+                const std::size_t e = ifd + 2 + 12 * std::size_t(i);
+                if (e + 12 > tn) return 1;
+                if (u16(e) == 0x0112 && u16(e + 2) == 3) {
+                    const unsigned v = u16(e + 8);
+                    return v >= 1 && v <= 8 ? int(v) : 1;
+                }
+            }
+            return 1;
+        }
+        pos += 2 + length;
+    }
+    return 1;
+}
+
+// The picture turned as the orientation tag says it should be shown.
+bool Orient(TFastDIB& picture, int orientation) {
+    if (orientation <= 1) return true;
+    const int w = picture.Width(), h = picture.Height();
+    const bool swap = orientation >= 5;
+    TFastDIB out;
+    if (!out.Allocate(swap ? h : w, swap ? w : h)) return false;
+    for (int y = 0; y < out.Height(); ++y) {
+        TPixel24* row = out.PixelRow(y);
+        for (int x = 0; x < out.Width(); ++x) {
+            int sx = x, sy = y;
+            switch (orientation) {
+            case 2: sx = w - 1 - x; break;
+            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+            case 4: sy = h - 1 - y; break;
+            case 5: sx = y, sy = x; break;
+            case 6: sx = y, sy = h - 1 - x; break;
+            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+            case 8: sx = w - 1 - y, sy = x; break;
+            default: break;
+            }
+            row[x] = picture.PixelAt(sy, sx);
+        }
+    }
+    picture = std::move(out);
+    return true;
+}
+
+}  // namespace
+
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, std::string* error) {
     if (size == 0) return Fail(error, "The JPEG file is empty.");
     TFastDIB decoded;
@@ -242,6 +321,9 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, s
     job->out = &decoded;
     switch (RunDecode(job.get())) {
     case kOk:
+        // Cameras store the picture as the sensor saw it and say how to turn it.
+        if (!Orient(decoded, ExifOrientation(data, size)))
+            return Fail(error, "Not enough memory to decode the JPEG picture.");
         picture = std::move(decoded);
         return true;
     case kTooLarge:

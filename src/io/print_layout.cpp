@@ -192,6 +192,8 @@ void PaintPrintPage(QPainter& painter, const TFastDIB& picture, const PrintRect&
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
+    // A PDF would otherwise hold the picture as JPEG, blurring a tile's pixels.
+    painter.setRenderHint(QPainter::LosslessImageRendering, true);
     const QRect rect(target.left, target.top, target.Width(), target.Height());
     if (!picture.Empty()) painter.drawImage(rect, picture.ConstView());
     if (frame) {

@@ -1,9 +1,11 @@
 #include "tools/drawing_tools.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "tools/wrap.h"
 
 const std::array<PenModeInfo, kPenModeCount> kPenModes = {{
     {"Normal1", "Normal", RasterOp::CopyPen, "&Normal"},
@@ -48,6 +50,9 @@ bool IsShapeTool(DrawingTool t) {
 }
 
 bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || IsShapeTool(t); }
+
+// The select tool marks a rectangle of the picture itself: it never wraps.
+bool Wraps(const WorkingDocument& doc, DrawingTool t) { return doc.WrapTools && t != DrawingTool::Select; }
 
 }  // namespace
 
@@ -106,19 +111,36 @@ int DrawingTools::PenMode() const { return doc_.PenMode; }
 // Draws the xor outline from the press point to (x2, y2); drawing it twice
 // at the same place removes it.
 void DrawingTools::DrawBand(int x2, int y2) {
+    if (tool_ != DrawingTool::Ellipse && tool_ != DrawingTool::Rectangle && tool_ != DrawingTool::Select &&
+        tool_ != DrawingTool::Line)
+        return;
     Canvas canvas(doc_.Display);
     canvas.pen = pen_;
     canvas.brush = brush_;
-    switch (tool_) {
-        case DrawingTool::Ellipse: canvas.Ellipse(x1_, y1_, x2, y2); break;
-        case DrawingTool::Rectangle:
-        case DrawingTool::Select: canvas.Rectangle(x1_, y1_, x2, y2); break;
-        case DrawingTool::Line: canvas.Line(x1_, y1_, x2, y2); break;
-        default: return;
-    }
+    ForEachShift(x1_, y1_, x2, y2, [&](int dx, int dy) {
+        switch (tool_) {
+            case DrawingTool::Ellipse: canvas.Ellipse(x1_ + dx, y1_ + dy, x2 + dx, y2 + dy); break;
+            case DrawingTool::Rectangle:
+            case DrawingTool::Select: canvas.Rectangle(x1_ + dx, y1_ + dy, x2 + dx, y2 + dy); break;
+            default: canvas.Line(x1_ + dx, y1_ + dy, x2 + dx, y2 + dy); break;
+        }
+    });
     bandShown_ = !bandShown_;
     bandX2_ = x2;
     bandY2_ = y2;
+}
+
+void DrawingTools::ForEachShift(int xa, int ya, int xb, int yb, const std::function<void(int dx, int dy)>& draw) const {
+    if (!Wraps(doc_, tool_)) {
+        draw(0, 0);
+        return;
+    }
+    // The box the pen can touch: the corners and half the pen's width.
+    const long long reach = std::max(1, pen_.width) / 2 + 1;
+    const long long left = std::min(xa, xb) - reach, right = std::max(xa, xb) + reach;
+    const long long top = std::min(ya, yb) - reach, bottom = std::max(ya, yb) + reach;
+    for (const auto& [dx, dy] : WrapShifts(doc_.Display.Width(), doc_.Display.Height(), left, top, right, bottom))
+        draw(dx, dy);
 }
 
 void DrawingTools::EraseRubberBand() {
@@ -154,6 +176,16 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     doc_.PushSnapshot();
     pen_.colour = doc_.PenColor;
     brush_ = CanvasBrush{doc_.BrushColor, BrushStyle::Solid};
+    // With Wrap Tools a press beyond an edge (a drag that left the picture,
+    // the tiled view's side copies) is the picture pixel it repeats; the drag
+    // keeps the same shift, so its shape stays whole.
+    wrapDx_ = wrapDy_ = 0;
+    if (Wraps(doc_, tool_)) {
+        wrapDx_ = WrapIndex(x, doc_.Display.Width()) - x;
+        wrapDy_ = WrapIndex(y, doc_.Display.Height()) - y;
+        x += wrapDx_;
+        y += wrapDy_;
+    }
 
     if (tool_ == DrawingTool::EyeDropper) {
         if (x < 0 || y < 0 || x >= doc_.Display.Width() || y >= doc_.Display.Height()) return;
@@ -165,9 +197,13 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
         return;
     }
     if (FillFlag()) {
-        Canvas canvas(doc_.Display);
-        canvas.brush = brush_;
-        canvas.FloodFill(x, y, canvas.Pixel(x, y), FillStyle::Surface);
+        if (Wraps(doc_, tool_)) {
+            WrapFloodFill(doc_.Display, x, y, PixelOf(brush_.colour));
+        } else {
+            Canvas canvas(doc_.Display);
+            canvas.brush = brush_;
+            canvas.FloodFill(x, y, canvas.Pixel(x, y), FillStyle::Surface);
+        }
         doc_.WriteLogLine("FloodFill at location X " + Num(x) + " Y " + Num(y) + ", Brush Color " +
                           ColourText(doc_.BrushColor));
         return;
@@ -203,16 +239,28 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
 }
 
 void DrawingTools::MouseMove(int x, int y) {
-    doc_.host().SetStatusText(2, "X: " + Num(x));
-    doc_.host().SetStatusText(3, "Y: " + Num(y));
+    if (Wraps(doc_, tool_)) {
+        // The panels show the picture pixel under the mouse.
+        doc_.host().SetStatusText(2, "X: " + Num(WrapIndex(x, doc_.Display.Width())));
+        doc_.host().SetStatusText(3, "Y: " + Num(WrapIndex(y, doc_.Display.Height())));
+        if (dragging_) {
+            x += wrapDx_;
+            y += wrapDy_;
+        }
+    } else {
+        doc_.host().SetStatusText(2, "X: " + Num(x));
+        doc_.host().SetStatusText(3, "Y: " + Num(y));
+    }
     if (TextPending) drawing_ = true;
     if (!drawing_ || !dragging_) return;
     if (tool_ == DrawingTool::FreeHand) {
         Canvas canvas(doc_.Display);
         canvas.pen = pen_;
         canvas.pen.mode = PenModeAt(doc_.PenMode).op;
-        canvas.MoveTo(penX_, penY_);
-        canvas.LineTo(x, y);
+        ForEachShift(penX_, penY_, x, y, [&](int dx, int dy) {
+            canvas.MoveTo(penX_ + dx, penY_ + dy);
+            canvas.LineTo(x + dx, y + dy);
+        });
         penX_ = x;
         penY_ = y;
         return;
@@ -229,6 +277,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     // Only the button that started a drag ends it.
     if (dragging_ && button != MouseButton::Left) return;
     const bool dragged = dragging_;
+    if (dragged && Wraps(doc_, tool_)) {
+        x += wrapDx_;
+        y += wrapDy_;
+    }
     drawing_ = false;
     dragging_ = false;
     x2_ = x;
@@ -255,8 +307,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                 canvas.pen = pen_;
                 canvas.brush = brush_;
                 const bool ellipse = tool_ == DrawingTool::Ellipse;
-                if (ellipse) canvas.Ellipse(x1_, y1_, x2_, y2_);
-                else canvas.Rectangle(x1_, y1_, x2_, y2_);
+                ForEachShift(x1_, y1_, x2_, y2_, [&](int dx, int dy) {
+                    if (ellipse) canvas.Ellipse(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
+                    else canvas.Rectangle(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
+                });
                 doc_.WriteLogLine(std::string(ellipse ? "Ellipse" : "Rectangle") + " from X " + Num(x1_) +
                                   " Y " + Num(y1_) + ", To X " + Num(x2_) + " Y " + Num(y2_) + penText +
                                   ", Brush Color " + ColourText(doc_.BrushColor) + ", " +
@@ -273,7 +327,8 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                 canvas.pen = pen_;
                 canvas.pen.mode = mode.op;
                 canvas.brush = brush_;
-                canvas.Line(x1_, y1_, x2_, y2_);
+                ForEachShift(x1_, y1_, x2_, y2_,
+                             [&](int dx, int dy) { canvas.Line(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy); });
                 doc_.WriteLogLine("Line from X " + Num(x1_) + " Y " + Num(y1_) + " To X " + Num(x2_) + " Y " +
                                   Num(y2_) + penText + ", Pen " + std::string(mode.logName));
                 pen_.mode = RasterOp::CopyPen;

@@ -115,6 +115,10 @@ public:
 
 private:
     void DrawBand(int x2, int y2);
+    // Calls `draw` with each shift at which a shape between the two points
+    // is drawn: (0, 0) alone, or with Wrap Tools every whole-picture shift
+    // at which it meets the picture.
+    void ForEachShift(int xa, int ya, int xb, int yb, const std::function<void(int dx, int dy)>& draw) const;
     void CopyDisplayToWork();
     void ShowShapeSize(int x, int y);
     void RestoreEffectPanel();
@@ -129,6 +133,8 @@ private:
     bool bandShown_ = false;
     int bandX2_ = 0, bandY2_ = 0;
     int penX_ = 0, penY_ = 0;  // the canvas's current position
+    // Wrap Tools: what the press added to wrap its point into the picture.
+    int wrapDx_ = 0, wrapDy_ = 0;
     std::string pressPenSize_;
     CanvasPen pen_;
     CanvasBrush brush_;

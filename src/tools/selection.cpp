@@ -4,6 +4,7 @@
 
 #include "document/working_document.h"
 #include "tools/drawing_tools.h"
+#include "tools/wrap.h"
 
 const std::array<SelectButtonInfo, 4> kSelectButtons = {{
     {"bCopy2", "Copy to Clipboard", SelectResult::CopyToClipboard},
@@ -128,7 +129,14 @@ void FloatingPaste::Stamp(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.host().SetStatusText(4, "Idle...");
     DrawFocusRect(picture_);
-    picture_.PaintTo(doc.Display, left_, top_);
+    if (doc.WrapTools) {
+        // Across the edges, logged at the picture pixel it starts on.
+        PaintWrapped(picture_, doc.Display, left_, top_);
+        left_ = WrapIndex(left_, doc.Display.Width());
+        top_ = WrapIndex(top_, doc.Display.Height());
+    } else {
+        picture_.PaintTo(doc.Display, left_, top_);
+    }
     doc.Display.PaintTo(doc.WorkImage, 0, 0);
     doc.host().ShowPicture(doc.Display);
     floating_ = false;

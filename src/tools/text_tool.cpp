@@ -11,6 +11,7 @@
 #include "core/number_format.h"
 #include "document/working_document.h"
 #include "tools/drawing_tools.h"
+#include "tools/wrap.h"
 
 const std::array<std::string_view, 54> kTextSizes = {
     "2",  "4",  "6",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20",  "22",  "24",  "26",  "28",  "30", "32",
@@ -234,7 +235,18 @@ void TextTool::DragMove(int x, int y) {
 void TextTool::Stamp(DrawingTools& tools) {
     if (!pending_) return;
     dragging_ = false;
-    DrawText(doc_.Display, layout_, font_, Dialog.SampleColour & 0xFFFFFF, left_, top_);
+    const TColor colour = Dialog.SampleColour & 0xFFFFFF;
+    if (doc_.WrapTools) {
+        // Across the edges, logged at the picture pixel it starts on.
+        for (const auto& [dx, dy] : WrapShifts(doc_.Display.Width(), doc_.Display.Height(), left_, top_,
+                                               static_cast<long long>(left_) + layout_.width - 1,
+                                               static_cast<long long>(top_) + layout_.height - 1))
+            DrawText(doc_.Display, layout_, font_, colour, left_ + dx, top_ + dy);
+        left_ = WrapIndex(left_, doc_.Display.Width());
+        top_ = WrapIndex(top_, doc_.Display.Height());
+    } else {
+        DrawText(doc_.Display, layout_, font_, colour, left_, top_);
+    }
     pending_ = false;
     tools.TextPending = false;
     doc_.Display.PaintTo(doc_.WorkImage, 0, 0);

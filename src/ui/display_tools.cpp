@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include "ui/display_view.h"
 #include "ui/tool_glyphs.h"
 
 DisplayTools::DisplayTools(DrawingTools& tools, QWidget* display)
@@ -29,7 +30,13 @@ bool DisplayTools::eventFilter(QObject* watched, QEvent* event) {
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
     const QPointF at = mouse->position();
-    const int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
+    int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
+    // Widget pixels to picture pixels, at the display's zoom and view.
+    if (const auto* view = qobject_cast<const DisplayView*>(display_)) {
+        const ViewPoint p = view->Viewport().ToPicture(x, y);
+        x = p.x;
+        y = p.y;
+    }
     if (type == QEvent::MouseMove) {
         tools_.MouseMove(x, y);
     } else {

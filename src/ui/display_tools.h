@@ -1,6 +1,6 @@
 #pragma once
 // Forwards the picture's mouse events to the drawing tools (in picture
-// pixels: the display shows the picture at 1:1 from its corner), repaints
+// pixels, through the display's viewport at any zoom and view), repaints
 // the display after each one, and gives the display the current tool's
 // cursor.  The right button stays with the display's pop-up menu.
 

@@ -7,6 +7,35 @@
 #include "document/working_document.h"
 #include "tools/drawing_tools.h"
 #include "tools/text_tool.h"
+#include "ui/display_view.h"
+
+namespace {
+
+// The display's zoom and view; a plain widget shows the picture at 1:1.
+const DisplayViewport& ViewportOf(const QWidget* display) {
+    static const DisplayViewport actualSize;
+    if (const auto* view = qobject_cast<const DisplayView*>(display)) return view->Viewport();
+    return actualSize;
+}
+
+// Where picture pixel (x, y) lies in the display's parent.
+QPoint PlaceOf(const QWidget* display, int x, int y) {
+    const ViewPoint p = ViewportOf(display).ToWidget(x, y);
+    return display->pos() + QPoint(p.x, p.y);
+}
+
+// The picture pixel under the parent's point `at`.
+ViewPoint PixelAt(const QWidget* display, const QPoint& at) {
+    const QPoint local = at - display->pos();
+    return ViewportOf(display).ToPicture(local.x(), local.y());
+}
+
+QSize ScaledSize(const QWidget* display, int w, int h) {
+    const DisplayViewport& vp = ViewportOf(display);
+    return QSize(std::max(1, vp.ScaleLength(w)), std::max(1, vp.ScaleLength(h)));
+}
+
+}  // namespace
 
 PasteOverlay::PasteOverlay(WorkingDocument& doc, QWidget* display)
     : QWidget(display->parentWidget()), doc_(doc), display_(display) {
@@ -22,14 +51,25 @@ PasteOverlay::PasteOverlay(WorkingDocument& doc, QWidget* display)
     });
 }
 
-// The model's place is the panel's offset from the picture's corner.
-void PasteOverlay::Follow() { doc_.Floating.MoveTo(x() - display_->x(), y() - display_->y()); }
+// The model's place is the picture pixel under the panel's corner.
+void PasteOverlay::Follow() {
+    const ViewPoint p = PixelAt(display_, pos());
+    doc_.Floating.MoveTo(p.x, p.y);
+}
+
+void PasteOverlay::ViewChanged() {
+    if (!doc_.Floating.Floating() || isHidden()) return;
+    const TFastDIB& picture = doc_.Floating.Picture();
+    setFixedSize(ScaledSize(display_, picture.Width(), picture.Height()));
+    move(PlaceOf(display_, doc_.Floating.Left(), doc_.Floating.Top()));
+    update();
+}
 
 void PasteOverlay::AsSelection1Click() {
     if (!doc_.Floating.Start(doc_)) return;
     const TFastDIB& picture = doc_.Floating.Picture();
-    setFixedSize(picture.Width(), picture.Height());
-    move(display_->pos());
+    setFixedSize(ScaledSize(display_, picture.Width(), picture.Height()));
+    move(PlaceOf(display_, 0, 0));
     show();
     raise();
     update();
@@ -39,7 +79,7 @@ void PasteOverlay::AsSelection1Click() {
 void PasteOverlay::paintEvent(QPaintEvent*) {
     if (!doc_.Floating.Floating()) return;
     QPainter painter(this);
-    painter.drawImage(0, 0, doc_.Floating.Picture().ConstView());
+    painter.drawImage(rect(), doc_.Floating.Picture().ConstView());
 }
 
 void PasteOverlay::mousePressEvent(QMouseEvent* event) {
@@ -50,7 +90,9 @@ void PasteOverlay::mousePressEvent(QMouseEvent* event) {
 
 void PasteOverlay::mouseMoveEvent(QMouseEvent* event) {
     if (dragging_) {
-        move(pos() + event->position().toPoint() - grab_);
+        // The panel snaps to whole picture pixels at every zoom.
+        const ViewPoint p = PixelAt(display_, pos() + event->position().toPoint() - grab_);
+        move(PlaceOf(display_, p.x, p.y));
         Follow();
         return;
     }
@@ -86,8 +128,8 @@ void TextOverlay::TextPress(int x, int y) {
         for (int px = 0; px < shown_.width(); ++px)
             if ((line[px] & 0xFFFFFF) == (key & 0xFFFFFF)) line[px] = 0;
     }
-    setFixedSize(std::max(1, shown_.width()), std::max(1, shown_.height()));
-    move(display_->pos() + QPoint(text_.Left(), text_.Top()));
+    setFixedSize(ScaledSize(display_, shown_.width(), shown_.height()));
+    move(PlaceOf(display_, text_.Left(), text_.Top()));
     show();
     raise();
     grabMouse();
@@ -95,14 +137,23 @@ void TextOverlay::TextPress(int x, int y) {
 
 void TextOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, shown_);
+    painter.drawImage(rect(), shown_);
+}
+
+void TextOverlay::ViewChanged() {
+    if (!text_.Pending() || isHidden()) return;
+    setFixedSize(ScaledSize(display_, shown_.width(), shown_.height()));
+    move(PlaceOf(display_, text_.Left(), text_.Top()));
+    update();
 }
 
 void TextOverlay::mouseMoveEvent(QMouseEvent* event) {
     if (!text_.Dragging()) return;
+    // The mouse over the floating text, in picture pixels from its corner.
     const QPoint at = event->position().toPoint();
-    text_.DragMove(at.x(), at.y());
-    move(display_->pos() + QPoint(text_.Left(), text_.Top()));
+    const DisplayViewport& vp = ViewportOf(display_);
+    text_.DragMove(vp.WidgetToStrip(at.x()), vp.WidgetToStrip(at.y()));
+    move(PlaceOf(display_, text_.Left(), text_.Top()));
 }
 
 void TextOverlay::mousePressEvent(QMouseEvent*) {

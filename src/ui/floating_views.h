@@ -18,6 +18,8 @@ public:
     // AsSelection1Click.
     void AsSelection1Click();
     QTimer* Timer() { return &Timer1_; }
+    // Follows the display's zoom and view.
+    void ViewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -40,6 +42,8 @@ public:
     TextOverlay(TextTool& text, DrawingTools& tools, QWidget* display);
     // DrawingTools::onTextPress.
     void TextPress(int x, int y);
+    // Follows the display's zoom and view.
+    void ViewChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -217,6 +217,19 @@ ScreenMetrics ScreenMetricsOf(const QWidget* widget) {
             qRound(screen->logicalDotsPerInchY())};
 }
 
+std::string PrinterStartFailure(const QPrinter& printer) {
+    // Without a configured printer Qt falls back to a PDF file with no name.
+    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
+        return "Nothing was printed: no printer is set up on this computer. Choose a printer, or printing to a "
+               "PDF file, with the Printer Setup button (or print from the command line: tessellor print).";
+    const std::string name = printer.printerName().toStdString();
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return "Nothing was printed: the PDF file \"" + printer.outputFileName().toStdString() +
+               "\" could not be written.";
+    return "Nothing was printed: the printer" + (name.empty() ? std::string() : " \"" + name + "\"") +
+           " could not start the print job.";
+}
+
 bool PrintPictureOn(QPrinter& printer, const TFastDIB& picture, const PrintRequest& request, std::string* error) {
     printer.setPageOrientation(request.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     // The painter's origin is the printable area's corner, as the page size is.
@@ -225,7 +238,7 @@ bool PrintPictureOn(QPrinter& printer, const TFastDIB& picture, const PrintReque
     if (!target) return false;
     QPainter painter;
     if (!painter.begin(&printer)) {
-        if (error) *error = "The printer could not start the print job.";
+        if (error) *error = PrinterStartFailure(printer);
         return false;
     }
     PaintPrintPage(painter, picture, *target, request.frame);

@@ -58,6 +58,9 @@ private:
 // The screen the widget is on: width in pixels and logical pixels per inch.
 ScreenMetrics ScreenMetricsOf(const QWidget* widget);
 
+// Why the printer would not start a job, in words for the user.
+std::string PrinterStartFailure(const QPrinter& printer);
+
 // Prints one page: sets the orientation, lays the picture out by the
 // printer's resolution and page, and draws it (with the frame when asked).
 // False with `error` set when the size is refused or the job cannot start.

@@ -45,6 +45,10 @@ void QtHost::UndoAvailable(bool available) {
     if (onUndoAvailable) onUndoAvailable(available);
 }
 
+void QtHost::RedoAvailable(bool available) {
+    if (onRedoAvailable) onRedoAvailable(available);
+}
+
 void QtHost::LoggingChanged(bool logging) {
     if (onLoggingChanged) onLoggingChanged(logging);
 }

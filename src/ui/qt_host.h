@@ -21,6 +21,7 @@ public:
     std::function<void(const TFastDIB&)> onShowPicture;
     std::function<void(int, const QString&)> onStatusText;
     std::function<void(bool)> onUndoAvailable;
+    std::function<void(bool)> onRedoAvailable;
     std::function<void(bool)> onLoggingChanged;
     std::function<bool(SizerModel&)> onSizeDialog;
     TfFilter* filterDialog = nullptr;
@@ -41,6 +42,7 @@ public:
     void ShowPicture(const TFastDIB& picture) override;
     void SetStatusText(int panel, std::string_view text) override;
     void UndoAvailable(bool available) override;
+    void RedoAvailable(bool available) override;
     void LoggingChanged(bool logging) override;
     void Inform(std::string_view text) override;
     void ShowError(std::string_view text) override;

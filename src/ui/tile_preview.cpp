@@ -37,10 +37,49 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
 
 void TfTester::paintEvent(QPaintEvent*) {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.Allocate(width(), height());
-    RenderTilePreview(ShownPicture(), canvas_, font());
+    // Bricks and half-drops repeat as a plain grid of their two-tile period.
+    const TFastDIB& shown = ShownPicture();
+    if (layout_ == TileLayout::Grid) RenderTilePreview(shown, canvas_, font());
+    else RenderTilePreview(TileLayoutPeriod(shown, layout_), canvas_, font());
     RenderPreviewKeys(canvas_, font(), TilePreviewKeysText(shows_));
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.ConstView());
+    PaintLayoutText(painter);
+}
+
+QString TfTester::LayoutText(TileLayout layout) {
+    const char* name = layout == TileLayout::Brick ? "Brick" : layout == TileLayout::HalfDrop ? "Half-drop" : "Grid";
+    return QString("Layout: %1   (keys: G grid, B brick, H half-drop)").arg(name);
+}
+
+void TfTester::SetLayout(TileLayout layout) {
+    if (layout_ == layout) return;
+    layout_ = layout;
+    update();
+}
+
+// Bottom left, above the button's row: white on a black shadow, so it reads
+// on any tile.
+void TfTester::PaintLayoutText(QPainter& painter) {
+    QFont small = font();
+    small.setPointSize(10);
+    painter.setFont(small);
+    const int y = height() - 16 - Button1_->height() - painter.fontMetrics().descent() - 8;
+    const QString text = LayoutText(layout_);
+    painter.setPen(Qt::black);
+    painter.drawText(kSampleTextLeft + 1, y + 1, text);
+    painter.setPen(Qt::white);
+    painter.drawText(kSampleTextLeft, y, text);
+}
+
+void TfTester::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_G: SetLayout(TileLayout::Grid); return;
+        case Qt::Key_B: SetLayout(TileLayout::Brick); return;
+        case Qt::Key_H: SetLayout(TileLayout::HalfDrop); return;
+        case Qt::Key_M: ToggleMakeSeamless(); return;
+        default: QDialog::keyPressEvent(event);
+    }
 }
 
 void TfTester::resizeEvent(QResizeEvent* event) {
@@ -56,14 +95,6 @@ void TfTester::PlaceButton() {
 }
 
 void TfTester::Button1Click() { hide(); }
-
-void TfTester::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_M && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-        ToggleMakeSeamless();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 void TfTester::ToggleMakeSeamless() {
     if (shows_ == PreviewShows::MakeSeamless) {

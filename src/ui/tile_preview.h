@@ -15,6 +15,7 @@
 
 #include "core/fast_dib.h"
 #include "effects/tile_preview_keys.h"
+#include "effects/tile_layout.h"
 
 class QPushButton;
 
@@ -36,6 +37,13 @@ public:
     PreviewShows Shows() const { return shows_; }
     const TFastDIB& ShownPicture() const { return shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_; }
 
+    // The layout shown: the grid at first; the keys G, B and H switch to
+    // grid, brick and half-drop (named in the line of text at the bottom).
+    TileLayout Layout() const { return layout_; }
+    void SetLayout(TileLayout layout);
+    // The line that names the layout and its keys.
+    static QString LayoutText(TileLayout layout);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -54,4 +62,6 @@ private:
     PreviewShows shows_ = PreviewShows::Picture;
     TFastDIB seamless_;  // the picture's Make Seamless result, made at the first M
     bool seamlessMade_ = false;
+    TileLayout layout_ = TileLayout::Grid;
+    void PaintLayoutText(QPainter& painter);
 };

@@ -3,6 +3,9 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
+#include <QIcon>
+#include <QPixmap>
+#include <QTransform>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -153,6 +156,15 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     bCols2_->setToolTip("Show or hide the colour sliders");
     buttons->addWidget(bGo2_, 1);
     buttons->addWidget(SpeedButton1_);
+    // Redo: the undo glyph mirrored.
+    bRedo2_ = new QPushButton(QIcon(GlyphIcon(Glyph::Undo).pixmap(16, 16).transformed(QTransform().scale(-1, 1))),
+                              "", this);
+    bRedo2_->setObjectName("bRedo2");
+    bRedo2_->setToolTip("Redo what was undone last");
+    connect(bRedo2_, &QPushButton::clicked, this, [this] {
+        if (onRedo) onRedo();
+    });
+    buttons->addWidget(bRedo2_);
     buttons->addWidget(bCols2_);
     root->addLayout(buttons);
     connect(bGo2_, &QPushButton::clicked, this, [this] {
@@ -236,6 +248,7 @@ bool TfToolBox::ColoursVisible() const { return pnlColors_->isVisibleTo(this); }
 void TfToolBox::SetCommandsBlocked(bool blocked) {
     bGo2_->setEnabled(!blocked);
     SpeedButton1_->setEnabled(!blocked);
+    bRedo2_->setEnabled(!blocked);
     for (int i = 0; i < toolsSection_->count(); ++i)
         if (QWidget* w = toolsSection_->itemAt(i)->widget()) w->setEnabled(!blocked);
 }

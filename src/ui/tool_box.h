@@ -34,6 +34,7 @@ public:
     // Buttons the main window wires to its commands.
     std::function<void()> onApply;
     std::function<void()> onUndo;
+    std::function<void()> onRedo;
     std::function<void()> onColours;
     std::function<void()> onClosedByUser;
     // The scroll bars moved the picture (Scroll effect).
@@ -78,6 +79,7 @@ private:
     QLabel *lblBtn_, *lblHelp_;
     QToolButton* btnDefault_;
     QPushButton *bGo2_, *SpeedButton1_, *bCols2_;
+    QPushButton* bRedo2_ = nullptr;
     QVBoxLayout* toolsSection_;
     QWidget* pnlColors_;
     bool refreshing_ = false;

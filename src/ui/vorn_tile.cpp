@@ -61,6 +61,7 @@
 #include "ui/log_viewer.h"
 #include "ui/sizer_dialog.h"
 #include "ui/display_tools.h"
+#include "ui/view_menu.h"
 #include "ui/floating_views.h"
 #include "ui/glyphs.h"
 #include "ui/select_dialog.h"
@@ -139,6 +140,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
     };
+    host_.onRedoAvailable = [this](bool on) {
+        if (QAction* a = Action("Redo1")) a->setEnabled(on);
+    };
     host_.onLoggingChanged = [this](bool on) {
         if (loggingPanel_) loggingPanel_->SetLogging(on);
     };
@@ -158,6 +162,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
     toolBox_->onUndo = [this] { UnDo1Click(); };
+    toolBox_->onRedo = [this] { doc_->RedoCommand(); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -295,6 +300,13 @@ void TfVornTile::BuildLayout() {
         AfterEffectCommand();
     };
     drawing_->onTextPress = [imText](int x, int y) { imText->TextPress(x, y); };
+    // Zoom and the tiled view; the floating pictures follow them.
+    viewMenu_ = new ViewMenu(imSine_, ScrollBox1_, this);
+    viewMenu_->onViewChanged = [this, imText] {
+        pasteOverlay_->ViewChanged();
+        imText->ViewChanged();
+    };
+    statusBar()->addPermanentWidget(viewMenu_->ZoomPanel());
     auto* central = new QWidget;
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 5, 0, 0);
@@ -494,6 +506,8 @@ void TfVornTile::BuildMenus() {
 
     QMenu* edit = bar->addMenu("&Edit");
     AddItem(edit, "UnDo1", "&Undo", "Ctrl+Z", [this] { UnDo1Click(); });
+    // Redo: enabled while an undo can be taken back.  (Ctrl+Y is Soften Less.)
+    AddItem(edit, "Redo1", "&Redo", "Ctrl+Shift+Z", [this] { doc_->RedoCommand(); })->setEnabled(false);
     AddItem(edit, "Copy1", "&Copy", "Ctrl+C", [this] { CopyCommand(*doc_); });
     QMenu* paste = edit->addMenu("&Paste");
     paste->setObjectName("Paste1");
@@ -567,6 +581,17 @@ void TfVornTile::BuildMenus() {
         penGroup_->addAction(a);
     }
     Action("Normal1")->setChecked(true);
+    // Wrap Tools: the tools paint across the picture's edges (off at start).
+    pen->addSeparator();
+    QAction* wrap = AddItem(pen, "WrapTools1", "&Wrap Tools", "Ctrl+Shift+W", {});
+    wrap->setCheckable(true);
+    wrap->setEnabled(true);
+    connect(wrap, &QAction::toggled, this, [this](bool on) { doc_->WrapTools = on; });
+
+    QMenu* view = bar->addMenu("&View");
+    view->setObjectName("View1");
+    viewMenu_->Build(view, [this](QMenu* m, const char* name, const QString& text, const QString& key,
+                                  std::function<void()> command) { return AddItem(m, name, text, key, command); });
 
     QMenu* options = bar->addMenu("&Options");
     AddItem(options, "SetJPGCompression2", "Set &JPG Compression...", {}, [this] { SetJpegCompressionCommand(*doc_); });

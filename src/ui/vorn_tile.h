@@ -56,6 +56,7 @@ public:
     QAction* Action(const QString& name) const;
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
+    class ViewMenu* View() const { return viewMenu_; }
     TfFilter* FilterDialog() const { return filterDialog_; }
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
@@ -115,6 +116,7 @@ private:
     std::unique_ptr<DrawingTools> drawing_;
     std::unique_ptr<class TextTool> textTool_;
     class PasteOverlay* pasteOverlay_ = nullptr;
+    class ViewMenu* viewMenu_ = nullptr;
     ColourSliders colourSliders_;
     MainWindowSettings settings_;
     ToolBoxSettings toolBoxSettings_;

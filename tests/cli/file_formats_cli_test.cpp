@@ -31,6 +31,6 @@ TEST(CommandLineFormats, OutputIsWrittenInTheFormatItsExtensionSelects) {
         EXPECT_EQ(back.Height(), 13);
     }
     std::ostringstream out, err;
-    EXPECT_NE(RunCommandLine({"apply", dir + "/a.bmp", dir + "/x.png", "Soften More"}, out, err), 0);
-    EXPECT_NE(err.str().find("x.png"), std::string::npos) << err.str();
+    EXPECT_EQ(RunCommandLine({"apply", dir + "/a.bmp", dir + "/x.tga", "Soften More"}, out, err), 2);
+    EXPECT_NE(err.str().find("x.tga"), std::string::npos) << err.str();
 }

@@ -288,3 +288,17 @@ TEST(CanvasFloodFill, KeepsTheRowPadding) {
     EXPECT_EQ(ColourOf(pic.PixelAt(0, 0)), RGBColour(255, 255, 255));
     EXPECT_TRUE(PaddingClear(pic));
 }
+
+// A one-pixel rectangle dragged past the left or top edge keeps every
+// outline pixel that lies in the picture, the far corner included.
+TEST(Canvas, ARectanglePastTheTopLeftEdgeKeepsItsVisibleOutline) {
+    TFastDIB d = Flat(5, 5, MakePixel(0, 0, 0));
+    {
+        Canvas c(d);
+        c.pen.colour = RGBColour(255, 255, 255);
+        c.brush.style = BrushStyle::Clear;
+        c.Rectangle(-2, 1, 2, 4);
+        c.Rectangle(3, -3, 5, 3);
+    }
+    EXPECT_EQ(Sketch(d), (std::vector<std::string>{"...##", "##.##", ".#.##", "##...", "....."}));
+}

@@ -4,9 +4,8 @@
 #include "support/test_support.h"
 
 TEST(TilePreviewKeys, TheLineNamesMakeSeamlessAndWhatIsShown) {
-    EXPECT_EQ(TilePreviewKeysText(PreviewShows::Picture), "M  Make Seamless    Enter  Close");
-    EXPECT_EQ(TilePreviewKeysText(PreviewShows::MakeSeamless),
-              "M  The picture as it is    Enter  Close    (showing Make Seamless)");
+    EXPECT_EQ(TilePreviewKeysText(PreviewShows::Picture), "Showing: the picture   (key: M Make Seamless, to compare)");
+    EXPECT_EQ(TilePreviewKeysText(PreviewShows::MakeSeamless), "Showing: Make Seamless   (key: M the picture as it is)");
     EXPECT_NE(TilePreviewKeysText(PreviewShows::MakeSeamlessRefused).find("not enough memory"), std::string::npos);
 }
 

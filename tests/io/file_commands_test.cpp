@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 
 #include "document/working_document.h"
@@ -104,8 +106,11 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
     };
     const Case cases[] = {
         {"tile", "tile.jpg", "\xFF\xD8"},       {"tile.gif.jpg", "tile.gif.jpg", "GIF89a"},
-        {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\xFF\xD8"},
-        {"T.GIF", "T.GIF", "GIF89a"},
+        {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\x89PNG"},
+        {"T.GIF", "T.GIF", "GIF89a"},           {"a.WebP", "a.WebP", "RIFF"},
+        {"a.png.jpg", "a.png.jpg", "\x89PNG"}, {"a.bmp.png", "a.bmp.png", "BM"},
+        {"a.webp.png", "a.webp.png", "\x89PNG"}, {"a.tif", "a.tif", "\xFF\xD8"},
+        {"a.gif.webp", "a.gif.webp", "GIF89a"},
     };
     for (const auto& c : cases) {
         Session s;
@@ -343,4 +348,32 @@ TEST(Buffer, LoadBufferFromFile) {
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     EXPECT_EQ(s.Log(), "Load Buffer from File " + file + "\r\n");
+}
+
+TEST(SaveAsCommand, WebpFollowsTheJpegQualityAndIsLosslessAtHundred) {
+    for (int quality : {100, 90}) {
+        Session s;
+        s.doc.WorkImage = Gradient(17, 13);
+        s.doc.RefreshDisplay(s.doc.WorkImage);
+        s.doc.JpegQuality = quality;
+        const std::string file = s.folder + "/q.webp";
+        ASSERT_TRUE(SaveDisplayAs(s.doc, file));
+        EXPECT_EQ(ReadFile(file).substr(12, 4), quality == 100 ? "VP8L" : "VP8 ");
+        TFastDIB back;
+        ASSERT_TRUE(LoadImageFile(file, back, nullptr));
+        EXPECT_EQ(SamePixels(back, Gradient(17, 13)), quality == 100);
+    }
+}
+
+TEST(OpenCommand, TransparentPixelsTakeTheBrushColour) {
+    Session s;
+    QImage clear(2, 1, QImage::Format_ARGB32);
+    clear.fill(qRgba(0, 0, 0, 0));
+    clear.setPixel(1, 0, qRgba(10, 20, 30, 255));
+    const std::string file = s.folder + "/clear.png";
+    ASSERT_TRUE(clear.save(QString::fromStdString(file)));
+    s.doc.BrushColor = RGBColour(0, 128, 255);
+    ASSERT_TRUE(OpenFileCommand(s.doc, file)) << (s.host.errors.empty() ? "" : s.host.errors[0]);
+    EXPECT_EQ(s.doc.WorkImage.PixelAt(0, 0), MakePixel(0, 128, 255));
+    EXPECT_EQ(s.doc.WorkImage.PixelAt(0, 1), MakePixel(10, 20, 30));
 }

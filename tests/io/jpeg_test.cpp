@@ -195,13 +195,14 @@ TEST(ImageFormats, SaveAsChoosesByTheUpperCasedName) {
     };
     const Case cases[] = {
         {"tile.gif.jpg", PictureFormat::Gif}, {"tile.GIF", PictureFormat::Gif}, {"a.bmp", PictureFormat::Bmp},
-        {"a.Bmp.jpg", PictureFormat::Bmp},    {"tile", PictureFormat::Jpeg},    {"tile.png", PictureFormat::Jpeg},
+        {"a.Bmp.jpg", PictureFormat::Bmp},    {"tile", PictureFormat::Jpeg},    {"tile.png", PictureFormat::Png},
         {"x.jpg", PictureFormat::Jpeg},       {"/my.gifts/a.bmp", PictureFormat::Bmp},
     };
     for (const auto& c : cases) EXPECT_EQ(SaveFormatForName(c.name), c.format) << c.name;
     EXPECT_EQ(FormatFromExtension("a.JpEg"), PictureFormat::Jpeg);
     EXPECT_EQ(FormatFromExtension("a.gif"), PictureFormat::Gif);
-    EXPECT_EQ(FormatFromExtension("a.png"), std::nullopt);
+    EXPECT_EQ(FormatFromExtension("a.png"), PictureFormat::Png);
+    EXPECT_EQ(FormatFromExtension("a.txt"), std::nullopt);
     EXPECT_EQ(FormatFromExtension("gif"), std::nullopt);
 }
 
@@ -258,5 +259,68 @@ TEST(Jpeg, GreyAndAdobeCmykFilesComeOutIn24Bits) {
         const TPixel24 p = pic.PixelAt(4, 4);
         EXPECT_LE(std::abs(p.r - c.expected.r) + std::abs(p.g - c.expected.g) + std::abs(p.b - c.expected.b), 6)
             << c.what << " " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
+
+namespace {
+// An APP1 EXIF segment whose first directory holds only the orientation tag.
+std::string ExifSegment(int orientation, bool bigEndian) {
+    std::string tiff = bigEndian ? std::string("MM\0\x2A\0\0\0\x08", 8) : std::string("II\x2A\0\x08\0\0\0", 8);
+    auto u16 = [&](unsigned v) {
+        tiff += bigEndian ? char(v >> 8) : char(v & 0xFF);
+        tiff += bigEndian ? char(v & 0xFF) : char(v >> 8);
+    };
+    u16(1);       // one entry
+    u16(0x0112);  // orientation
+    u16(3);       // SHORT
+    u16(1), u16(0);  // count 1
+    u16(unsigned(orientation)), u16(0);
+    tiff += std::string(4, '\0');  // no next directory
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::size_t length = body.size() + 2;
+    return std::string("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+}
+}  // namespace
+
+TEST(Jpeg, TheExifOrientationIsAppliedOnOpening) {
+    // Six flat 8 x 8 blocks, three across and two down:  A B C / D E F.
+    const TPixel24 colours[6] = {MakePixel(250, 0, 0),   MakePixel(0, 250, 0),   MakePixel(0, 0, 250),
+                                 MakePixel(250, 250, 0), MakePixel(0, 250, 250), MakePixel(250, 0, 250)};
+    TFastDIB pic(24, 16);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) pic.PutPixel(y, x, colours[(y / 8) * 3 + x / 8]);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(EncodeJpeg(pic, 100, jpeg, nullptr));
+    // The blocks as shown, row by row, for each orientation.
+    const std::vector<std::vector<int>> shown[9] = {
+        {},
+        {{0, 1, 2}, {3, 4, 5}},
+        {{2, 1, 0}, {5, 4, 3}},
+        {{5, 4, 3}, {2, 1, 0}},
+        {{3, 4, 5}, {0, 1, 2}},
+        {{0, 3}, {1, 4}, {2, 5}},
+        {{3, 0}, {4, 1}, {5, 2}},
+        {{5, 2}, {4, 1}, {3, 0}},
+        {{2, 5}, {1, 4}, {0, 3}},
+    };
+    for (int orientation = 1; orientation <= 8; ++orientation) {
+        for (bool bigEndian : {false, true}) {
+            std::string bytes(jpeg.begin(), jpeg.end());
+            bytes.insert(2, ExifSegment(orientation, bigEndian));
+            TFastDIB back;
+            std::string error;
+            ASSERT_TRUE(DecodeJpeg(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size(), back, &error))
+                << error;
+            const auto& grid = shown[orientation];
+            ASSERT_EQ(back.Height(), int(grid.size()) * 8) << orientation;
+            ASSERT_EQ(back.Width(), int(grid[0].size()) * 8) << orientation;
+            for (std::size_t r = 0; r < grid.size(); ++r)
+                for (std::size_t c = 0; c < grid[r].size(); ++c) {
+                    const TPixel24 got = back.PixelAt(int(r) * 8 + 4, int(c) * 8 + 4);
+                    const TPixel24 want = colours[grid[r][c]];
+                    EXPECT_LE(std::abs(got.r - want.r) + std::abs(got.g - want.g) + std::abs(got.b - want.b), 12)
+                        << "orientation " << orientation << " block " << r << "," << c;
+                }
+        }
     }
 }

@@ -356,3 +356,17 @@ TEST(PrintCommand, CancelOrABadFieldPrintsNothing) {
     EXPECT_EQ(host.errors[0], InvalidFloatMessage("1,5"));
     EXPECT_EQ(host.printDialogShowings, 2);
 }
+
+TEST(PrintCommand, APrinterFailureIsReported) {
+    ScriptedHost host;
+    WorkingDocument doc(host);
+    host.printer = PrinterMetrics{};  // reports no page: the job is refused
+    host.printDialogAnswers.push_back([](PrintModel& m, const PixelSize& image) {
+        m.OnShow(kScreen1024, image);
+        return true;
+    });
+    EXPECT_FALSE(PrintCommand(doc));
+    EXPECT_TRUE(host.printed.empty());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("printer"), std::string::npos) << host.errors[0];
+}

@@ -5,6 +5,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "io/file_commands.h"
+
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
 #include "support/test_support.h"
@@ -70,6 +72,19 @@ TEST(QtHostFiles, FiltersInQtForm) {
     EXPECT_EQ(f[0], "JPG,BMP,GIF (*.jpg *.bmp *.gif)");
     EXPECT_EQ(f[1], "JPEG Image File (*.jpg)");
     EXPECT_EQ(f[2], "Bitmaps (*.bmp)");
+}
+
+TEST(QtHostFiles, TheDialogsListTheNewFormats) {
+    const QStringList open = QtHostFiles::NameFilters(kOpenFilter);
+    ASSERT_GE(open.size(), 1);
+    EXPECT_EQ(open[0], "BMP, JPG, GIF, PNG, WebP, TIFF, TGA (*.bmp *.jpg *.jpeg *.gif *.png *.webp *.tif *.tiff *.tga)");
+    EXPECT_TRUE(open.contains("PNG (*.png)"));
+    EXPECT_TRUE(open.contains("TGA (*.tga)"));
+    const QStringList save = QtHostFiles::NameFilters(kSaveFilter);
+    ASSERT_EQ(save.size(), 6);
+    EXPECT_EQ(save[0], "JPG,BMP,GIF,PNG,WebP (*.jpg *.bmp *.gif *.png *.webp)");
+    EXPECT_EQ(save[4], "PNG (*.png)");
+    EXPECT_EQ(save[5], "WebP (*.webp)");
 }
 
 TEST(QtHostFiles, ClipboardRoundTrip) {

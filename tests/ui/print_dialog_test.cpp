@@ -122,3 +122,14 @@ TEST(RunProgramWithArguments, PassesEachArgumentWhole) {
     EXPECT_FALSE(RunProgramWithArguments("no-such-program-tessellor", {}, &out));
     EXPECT_TRUE(out.empty());
 }
+
+TEST(PrintPictureOn, NoPrinterSetUpIsReportedInWords) {
+    // What Qt falls back to when the computer has no printer.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString());
+    PrintRequest request;
+    std::string error;
+    EXPECT_FALSE(PrintPictureOn(printer, Gradient(3, 3), request, &error));
+    EXPECT_NE(error.find("no printer is set up"), std::string::npos) << error;
+}

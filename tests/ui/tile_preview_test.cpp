@@ -44,6 +44,34 @@ TEST(TfTester, ShowsMaximisedHidesTheMainWindowAndRestoresItOnClose) {
     EXPECT_EQ(closed, 2);
 }
 
+TEST(TfTester, KeysSwitchTheLayoutShownInItsText) {
+    QMainWindow main;
+    TfTester tester(&main);
+    tester.ShowTiles(Gradient(40, 30));
+    tester.resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(tester.Layout(), TileLayout::Grid);
+    EXPECT_EQ(TfTester::LayoutText(TileLayout::Grid), "Layout: Grid   (keys: G grid, B brick, H half-drop)");
+    struct Case { Qt::Key key; TileLayout layout; QPoint at; QPoint source; };
+    // Between the two columns of sample text.  Column 11 (x = 450) is odd
+    // and so is row 1 (y = 35).
+    const Case cases[] = {
+        {Qt::Key_B, TileLayout::Brick, QPoint(450, 35), QPoint((450 + 20) % 40, 5)},
+        {Qt::Key_H, TileLayout::HalfDrop, QPoint(450, 15), QPoint(10, 0)},
+        {Qt::Key_G, TileLayout::Grid, QPoint(450, 35), QPoint(10, 5)},
+    };
+    const TFastDIB p = Gradient(40, 30);
+    for (const Case& c : cases) {
+        QTest::keyClick(&tester, c.key);
+        EXPECT_EQ(tester.Layout(), c.layout);
+        const QImage shown = tester.grab().toImage();
+        const TPixel24 want = At(p, c.source.x(), c.source.y());
+        EXPECT_EQ(shown.pixel(c.at) & 0xFFFFFF, qRgb(want.r, want.g, want.b) & 0xFFFFFF) << int(c.key);
+    }
+    EXPECT_TRUE(tester.isVisible());  // the keys do not close it
+    tester.Button()->click();
+}
+
 #include "effects/make_seamless.h"
 
 TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
@@ -66,6 +94,16 @@ TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
     EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
     EXPECT_TRUE(SameImage(tester.ShownPicture(), picture));
     EXPECT_TRUE(tester.isVisible());  // M does not close it
+    // The layouts lay out the result as they lay out the picture: column 11
+    // (x = 450) of a brick layout is odd, row 1 (y = 35) shifted by half a tile.
+    tester.resize(1000, 700);
+    QApplication::processEvents();
+    QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_B);
+    const TPixel24 want = At(expected, (450 + 20) % 40, 5);
+    EXPECT_EQ(tester.grab().toImage().pixel(450, 35) & 0xFFFFFF, qRgb(want.r, want.g, want.b) & 0xFFFFFF);
+    QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_G);
 
     // Short of memory for the transforms: the picture stays, with a note.
     tester.ShowTiles(Gradient(12, 10));

@@ -152,3 +152,29 @@ TEST(TfVornTile, CloseQueryYesOffersTheSaveAndNoClosesAtOnce) {
         std::filesystem::remove(w.ProgramFolder() + "/VornTile.ini");
     }
 }
+
+#include "ui/print_dialog.h"
+
+TEST(TfVornTile, PrintingWithoutAPrinterSaysSo) {
+    TfVornTile w;
+    w.show();
+    auto* dialog = w.findChild<TfPrint*>();
+    ASSERT_NE(dialog, nullptr);
+    // The state Qt leaves the printer in on a computer without printers.
+    dialog->Printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog->Printer().setOutputFileName(QString());
+    QString told;
+    QTimer::singleShot(0, [&told] {
+        auto* print = qobject_cast<TfPrint*>(QApplication::activeModalWidget());
+        ASSERT_NE(print, nullptr);
+        QTimer::singleShot(0, [&told] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr) << "a message, not silence";
+            told = box->text();
+            box->accept();
+        });
+        print->accept();
+    });
+    w.Action("Print1")->trigger();
+    EXPECT_TRUE(told.contains("no printer is set up")) << told.toStdString();
+}

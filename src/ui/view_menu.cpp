@@ -1,0 +1,99 @@
+#include "ui/view_menu.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include "ui/display_view.h"
+
+ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent)
+    : QObject(parent), display_(display), scrollBox_(scrollBox) {
+    setObjectName("ViewMenu");
+    zoomPanel_ = new QLabel;
+    zoomPanel_->setObjectName("stBarZoom");
+    zoomPanel_->setFrameShape(QFrame::Panel);
+    zoomPanel_->setFrameShadow(QFrame::Sunken);
+    zoomPanel_->setMinimumWidth(75);
+    zoomPanel_->setText(QString::fromStdString(display_->Viewport().ZoomText()));
+    connect(display_, &DisplayView::ZoomWheel, this, [this](int steps, const QPoint& at) { ZoomBy(steps, at); });
+}
+
+void ViewMenu::Build(QMenu* menu, const AddItem& add) {
+    add(menu, "ZoomIn1", "Zoom &In", "Ctrl++", [this] { ZoomBy(1); })
+        ->setShortcuts({QKeySequence("Ctrl++", QKeySequence::PortableText),
+                        QKeySequence("Ctrl+=", QKeySequence::PortableText)});
+    add(menu, "ZoomOut1", "Zoom &Out", "Ctrl+-", [this] { ZoomBy(-1); });
+    add(menu, "ActualSize1", "&Actual Size", "Ctrl+0", [this] { ActualSize(); });
+    add(menu, "FitinWindow1", "&Fit in Window", "Ctrl+9", [this] { FitInWindow(); });
+    menu->addSeparator();
+    tiled_ = add(menu, "TiledView1", "&Tiled View", "Ctrl+Shift+T", [this] { SetTiled(tiled_->isChecked()); });
+    tiled_->setCheckable(true);
+    tiled_->setChecked(false);
+}
+
+QPoint ViewMenu::VisibleMiddle() const {
+    const QWidget* port = scrollBox_->viewport();
+    const QPoint middle = display_->mapFrom(port, QPoint(port->width() / 2, port->height() / 2));
+    return QPoint(std::clamp(middle.x(), 0, std::max(0, display_->width() - 1)),
+                  std::clamp(middle.y(), 0, std::max(0, display_->height() - 1)));
+}
+
+void ViewMenu::ZoomBy(int steps) { ZoomBy(steps, VisibleMiddle()); }
+
+void ViewMenu::ZoomBy(int steps, QPoint anchor) {
+    DisplayViewport& vp = display_->Viewport();
+    const int sx = vp.WidgetToStrip(anchor.x()), sy = vp.WidgetToStrip(anchor.y());
+    const int target = std::clamp(vp.StepIndex() + steps, 0, static_cast<int>(kZoomSteps.size()) - 1);
+    if (!vp.SetStepIndex(target)) return;
+    Changed(anchor, sx, sy);
+}
+
+void ViewMenu::ActualSize() {
+    const QPoint anchor = VisibleMiddle();
+    DisplayViewport& vp = display_->Viewport();
+    const int sx = vp.WidgetToStrip(anchor.x()), sy = vp.WidgetToStrip(anchor.y());
+    vp.ActualSize();
+    Changed(anchor, sx, sy);
+}
+
+void ViewMenu::FitInWindow() {
+    // The room the scroll area offers without scroll bars, less the display's
+    // margin in its panel.
+    const QSize room = scrollBox_->maximumViewportSize();
+    const QPoint margin = display_->pos();
+    display_->Viewport().Fit(room.width() - margin.x(), room.height() - margin.y());
+    Changed(QPoint(0, 0), 0, 0);
+}
+
+void ViewMenu::SetTiled(bool tiled) {
+    if (tiled_ && tiled_->isChecked() != tiled) tiled_->setChecked(tiled);
+    DisplayViewport& vp = display_->Viewport();
+    if (vp.Tiled() == tiled) return;
+    // Keep the picture point in the middle where it is.
+    const QPoint anchor = VisibleMiddle();
+    int sx = vp.WidgetToStrip(anchor.x()) - vp.OffsetX(), sy = vp.WidgetToStrip(anchor.y()) - vp.OffsetY();
+    vp.SetTiled(tiled);
+    sx += vp.OffsetX();
+    sy += vp.OffsetY();
+    Changed(anchor, sx, sy);
+}
+
+// The view took its new size; scrolls so that strip pixel (sx, sy) is again
+// where `anchor` was on the screen.
+void ViewMenu::Changed(QPoint anchor, int sx, int sy) {
+    const QPoint before = display_->mapTo(scrollBox_->viewport(), anchor);
+    display_->ViewChanged();
+    if (QWidget* panel = scrollBox_->widget()) panel->adjustSize();
+    const DisplayViewport& vp = display_->Viewport();
+    const QPoint now(vp.StripToWidget(sx), vp.StripToWidget(sy));
+    const QPoint inPanel = display_->pos() + now;
+    scrollBox_->horizontalScrollBar()->setValue(inPanel.x() - before.x());
+    scrollBox_->verticalScrollBar()->setValue(inPanel.y() - before.y());
+    zoomPanel_->setText(QString::fromStdString(vp.ZoomText()));
+    if (onViewChanged) onViewChanged();
+}
