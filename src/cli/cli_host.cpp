@@ -60,6 +60,11 @@ bool CliHost::RunSizeDialog(SizerModel& model) {
 }
 
 bool CliHost::RunTextureDialog(TextureModel& model) {
+    // --no answers Cancel, as in the window: nothing changes.
+    if (answers_.yes == false) {
+        err_ << "The texture dialog -- answered Cancel (--no)\n";
+        return false;
+    }
     // Without --texture the dialog is closed with OK on the current texture.
     if (!answers_.texture) return true;
     std::string error;

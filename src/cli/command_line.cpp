@@ -27,6 +27,8 @@ const char* const kUsage =
     "Usage:\n"
     "  tessellor --help | --version\n"
     "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
+    "                                    (--params adds a TAB and the stored values)\n"
+    "  tessellor commands                one line per named command: name, TAB, what it does\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
     "  tessellor preview [--layout grid|brick|half-drop] [--tiles CxR] INPUT OUTPUT\n"
     "                                    the picture repeated C across and R down\n"
@@ -40,9 +42,12 @@ const char* const kUsage =
     "OUTPUT  the image file to write; its name's last extension, in any letter case,\n"
     "        selects the format: .bmp, .jpg or .jpeg, .gif, .png, .webp (a name\n"
     "        without one of these is a usage error, found before any command runs)\n"
-    "COMMAND an effect number (0-65), an effect name or its menu name (letter case\n"
-    "        ignored), or a named command; commands run in order, each as its\n"
-    "        Effects menu command runs it, with its own log line\n"
+    "COMMAND an effect number (0-65), an effect name, its log name or its menu\n"
+    "        item's name (Twist1; letter case ignored), or a named command; commands\n"
+    "        run in order, each as its Effects menu command runs it, with its own\n"
+    "        log line.  A command that asks for an answer without a default (Tint:\n"
+    "        --colour, the resizes: --size, scroll: --scroll) is a usage error\n"
+    "        without it, found before any command runs\n"
     "\n"
     "Options:\n"
     "  --set KEY=VALUE     store a parameter first (EffectVals<n> or a named value)\n"
@@ -54,7 +59,8 @@ const char* const kUsage =
     "  --size WxH          the size dialog's result\n"
     "  --peaks on|off      the sine waves' Use Peaks box (default on)\n"
     "  --wrap on|off       the sine waves' wrap box (default on)\n"
-    "  --yes | --no        the answer to confirmations (default yes)\n"
+    "  --yes | --no        the answer to confirmations (default yes); --no also\n"
+    "                      cancels the texture dialog of Map Texture\n"
     "  --seed N            the random generator's seed at start (default 0)\n"
     "  --clock MS          milliseconds since midnight for the reseeding effects\n"
     "  --log FILE          append the commands' log lines to FILE\n"
@@ -180,9 +186,11 @@ int ListEffects(bool params, std::ostream& out) {
         }
         out << '\n';
     }
-    if (params) {
-        for (const NamedCommand& c : NamedCommands()) out << "-\t" << c.name << "\tcommand\t" << c.help << '\n';
-    }
+    return 0;
+}
+
+int ListNamedCommands(std::ostream& out) {
+    for (const NamedCommand& c : NamedCommands()) out << c.name << '\t' << c.help << '\n';
     return 0;
 }
 
@@ -200,6 +208,18 @@ struct ApplyOptions {
     std::map<std::string, std::string> extra;  // options of the named commands
     std::vector<std::string> positional;
 };
+
+// The answer a command asks for that has no default, as "--option VALUE";
+// empty when it needs none or has it.
+std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOptions& o) {
+    if (named) {
+        if (named->name == "scroll" && !o.extra.count("--scroll")) return "--scroll DX,DY";
+        return {};
+    }
+    if (effect == 34 && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
+    if ((effect == 38 || effect == 39) && !o.answers.size) return "--size WxH";  // the size dialog
+    return {};
+}
 
 ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start) {
     ApplyOptions o;
@@ -284,7 +304,9 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         s.text = o.positional[i];
         if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
         else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
-        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects)"};
+        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects and tessellor commands)"};
+        const std::string missing = MissingAnswer(s.effect, s.named, o);
+        if (!missing.empty()) throw UsageError{"\"" + s.text + "\" asks for an answer: give it with " + missing};
         steps.push_back(s);
     }
 
@@ -434,6 +456,10 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 else throw UsageError{"effects takes only --params, not " + args[i]};
             }
             return ListEffects(params, out);
+        }
+        if (cmd == "commands") {
+            if (args.size() > 1) throw UsageError{"commands takes no options, not " + args[1]};
+            return ListNamedCommands(out);
         }
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "preview") return Preview(args, 1, err);

@@ -183,8 +183,7 @@ bool MultiGradientNamed(WorkingDocument& doc, PanelModel&, const std::map<std::s
                 return false;
             }
             const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
-            const auto width = ParseInt32(model.WideText());
-            if (!l || !r || *l < 0 || *l > *r || (width && *r > *width)) {
+            if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
                 err << usage;
                 return false;
             }

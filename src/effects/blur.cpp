@@ -138,7 +138,7 @@ void GBlur(TFastDIB& bitmap, double radius) {
 
 std::optional<std::string> GaussianBlurError(std::int32_t r) {
     if (r >= 0) return std::nullopt;
-    return "Gaussian Blur: Blurriness " + std::to_string(r) + " cannot be used (Range: 0 or more).";
+    return "Gaussian Blur: Blurriness " + std::to_string(r) + " cannot be used (Range: 0 or more; advised: 1 - 5).";
 }
 
 int GaussFrameWidth(std::int32_t r) { return r >= 9 ? 10 : r + 1; }

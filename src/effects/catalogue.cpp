@@ -145,6 +145,7 @@ const EffectInfo* FindEffect(std::string_view text) {
     if (const int n = EffectNumberOfName(text); n >= 0) return &kEffects[static_cast<std::size_t>(n)];
     for (const EffectInfo& e : kEffects)
         if (!e.menuLogName.empty() && SameTextNoCase(e.menuLogName, text)) return &e;
+    if (const EffectInfo* e = FindEffectByMenuItem(text)) return e;
     if (const auto n = ParseInt32(text); n && *n >= 0 && *n < kEffectCount)
         return &kEffects[static_cast<std::size_t>(*n)];
     return nullptr;

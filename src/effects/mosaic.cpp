@@ -12,9 +12,12 @@
 
 namespace {
 
-std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range) {
-    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) +
-           " cannot be used (Range: " + std::string(range) + ").";
+// The range the program accepts and, where the panel's help advises a
+// narrower one, that one too.
+std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range,
+                       std::string_view advised = {}) {
+    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) + " cannot be used (Range: " +
+           std::string(range) + (advised.empty() ? "" : "; advised: " + std::string(advised)) + ").";
 }
 
 // Fills columns x0 .. x1 - 1 and rows y0 .. y1 - 1, clipped to the picture.
@@ -130,7 +133,7 @@ void ScatterPixels(const TFastDIB& source, TFastDIB& target, std::int32_t amount
 std::optional<std::string> SprayError(std::int64_t amount) {
     // d stays below the amount, and 2d must still be a 32-bit draw.
     if (amount >= 0 && amount <= 1073741824) return std::nullopt;
-    return RangeError("Spray", "Scatterosity", amount, "0 - 1073741824");
+    return RangeError("Spray", "Scatterosity", amount, "0 - 1073741824", "1 - 250");
 }
 
 void CycloidMosaic(TFastDIB& work, int a) {
@@ -154,7 +157,7 @@ void CycloidMosaic(TFastDIB& work, int a) {
 
 std::optional<std::string> CycloidMosaicError(std::int64_t a) {
     if (a >= 1 && a <= 2147483647) return std::nullopt;
-    return RangeError("Cycloid Mosaic", "Size of Cell", a, "1 - 2147483647");
+    return RangeError("Cycloid Mosaic", "Size of Cell", a, "1 - 2147483647", "3 - 30");
 }
 
 void GradientBars(TFastDIB& work, TColor begin, TColor end, int count) {
@@ -173,7 +176,7 @@ void GradientBars(TFastDIB& work, TColor begin, TColor end, int count) {
 
 std::optional<std::string> GradientBarsError(std::int64_t count) {
     if (count >= 1 && count <= 2147483647) return std::nullopt;
-    return RangeError("Gradient Bars", "Number of Bars", count, "1 - 2147483647");
+    return RangeError("Gradient Bars", "Number of Bars", count, "1 - 2147483647", "1 - 50");
 }
 
 MergeWeights MergeWeightsOf(int percent) {
@@ -208,5 +211,5 @@ bool MergePicture(TFastDIB& work, const TFastDIB& second, TFastDIB& scaled, int 
 
 std::optional<std::string> MergeError(std::string_view effect, std::string_view label, std::int64_t percent) {
     if (percent >= 0 && percent <= 100) return std::nullopt;
-    return RangeError(effect, label, percent, "0 - 100");
+    return RangeError(effect, label, percent, "0 - 100", "1 - 99");
 }

@@ -77,7 +77,7 @@ std::optional<std::string> ButtonizeError(int edge, int width, int height) {
     const int most = std::min(width, height);
     if (edge >= 1 && edge <= most) return std::nullopt;
     return "Buttonize: Edge Size " + std::to_string(edge) + " cannot be used (Range: 1 - " +
-           std::to_string(std::max(most, 1)) + " for this picture).";
+           std::to_string(std::max(most, 1)) + " for this picture; advised: 1 - 45).";
 }
 
 void Buttonize(TFastDIB& work, TColor pen, TColor brush, int edge) {

@@ -183,15 +183,17 @@ int ReducedTileSide(int n) {
 
 std::optional<std::string> RotateSeamlessError(int width, int height) {
     if (width != height) return std::string("Image must be square.  ReSize and try again.");
-    if (width < 2)
+    if (width < 1)
         return "Rotate Seamless: a picture of " + std::to_string(width) + " x " + std::to_string(height) +
-               " cannot be turned (Range: at least 2 x 2).";
+               " cannot be turned (Range: at least 1 x 1).";
     return std::nullopt;
 }
 
 bool RotateSeamless(TFastDIB& image) {
     const int W = image.Width(), H = image.Height();
     if (RotateSeamlessError(W, H)) return false;
+    // One pixel turned and cut out again is that pixel.
+    if (W == 1) return true;
     const int f = ReducedTileSide(W), e = ReducedTileSide(H);
     // Every surface is had before the picture changes.
     TFastDIB reduced, tiles, doubled, turned, result;

@@ -599,16 +599,16 @@ std::optional<std::string> WavesError(std::int32_t waveLength) {
 
 std::optional<std::string> TwistError(std::int32_t looseness) {
     if (looseness != 0) return std::nullopt;
-    return std::string("Twist: Looseness 0 cannot be used (Range: 1 - 500).");
+    return std::string("Twist: Looseness 0 cannot be used (Range: any whole number but 0; advised: 1 - 500).");
 }
 
 std::optional<std::string> FishEyeError(float magnification) {
     if (FiniteNonZero(magnification)) return std::nullopt;
     return "FishEye: Magnification " + FormatFixed2(magnification) +
-           " cannot be used (Range: 0.01 - 5.00).";
+           " cannot be used (Range: any number but 0; advised: 0.01 - 5.00).";
 }
 
 std::optional<std::string> AstroidError(std::int32_t thickness) {
     if (thickness >= 1) return std::nullopt;
-    return "Astroid: Thickness " + std::to_string(thickness) + " cannot be used (Range: 1 - 9 (Odd)).";
+    return "Astroid: Thickness " + std::to_string(thickness) + " cannot be used (Range: 1 or more; advised: 1 - 9 (Odd)).";
 }

@@ -18,6 +18,20 @@ void MultiGradientModel::OnShow(int width, int height) {
     EditHigh(std::to_string(height));
     previewWidth_ = width;
     previewHeight_ = height;
+    KeepHandlesOnBar();
+}
+
+void MultiGradientModel::KeepHandlesOnBar() {
+    const int lastEdge = std::max(0, previewWidth_ - kHandleWidth);
+    if (rightEdge_ > lastEdge) {
+        rightEdge_ = lastEdge;
+        rightPos_ = rightEdge_ + kHandleHalf;
+    }
+    // A left handle that no longer fits goes to the bar's left end.
+    if (leftEdge_ > lastEdge || leftEdge_ > rightEdge_) {
+        leftEdge_ = 0;
+        leftPos_ = leftEdge_ + kHandleHalf;
+    }
 }
 
 std::optional<std::string> MultiGradientModel::EditWide(std::string_view text) {
@@ -27,16 +41,7 @@ std::optional<std::string> MultiGradientModel::EditWide(std::string_view text) {
     if (!value) return InvalidIntegerMessage(text);
     if (*value <= kNarrowestPreview || *value > kMaxPictureSide) return std::nullopt;
     previewWidth_ = *value;
-    const int bar = previewWidth_;
-    if (bar < rightEdge_) {
-        rightEdge_ = bar - kHandleWidth;
-        rightPos_ = rightEdge_ + kHandleHalf;
-    }
-    // The left handle goes to the bar's left end.
-    if (bar < leftEdge_) {
-        leftEdge_ = 0;
-        leftPos_ = leftEdge_ + kHandleHalf;
-    }
+    KeepHandlesOnBar();
     return std::nullopt;
 }
 
@@ -107,10 +112,13 @@ std::optional<std::string> MultiGradientModel::CheckFields() {
     if (!w) return InvalidIntegerMessage(wideText_);
     const auto h = ParseInt32(highText_);
     if (!h) return InvalidIntegerMessage(highText_);
-    std::string refused = CheckPictureSize(*w, *h);
+    // The preview ignored a width of 74 or less: the picture keeps its width.
+    const int width = *w > kNarrowestPreview ? *w : previewWidth_;
+    std::string refused = CheckPictureSize(width, *h);
     if (!refused.empty()) return refused;
-    previewWidth_ = *w;
+    previewWidth_ = width;
     previewHeight_ = *h;
+    KeepHandlesOnBar();
     return std::nullopt;
 }
 

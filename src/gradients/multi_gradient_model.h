@@ -24,12 +24,15 @@ public:
     MultiGradientModel();
 
     // MultiGradient1Click's first step: the fields get the work image's
-    // size (with their change rules) and the preview is given that size.
+    // size (with their change rules) and the preview is given that size;
+    // handles beyond it come back onto the bar.
     void OnShow(int width, int height);
 
     // eWideChange: empty text does nothing; a number above 74 (and within
     // the program's picture limits) becomes the preview's and the bar's
-    // width and pulls the handles back onto a narrower bar.  Text that is
+    // width and pulls the handles back onto a narrower bar, wholly: a right
+    // handle past the end goes to the bar's last 12 pixels, a left handle
+    // that no longer fits to the bar's left end.  Text that is
     // not a whole number gives the conversion message to show.
     std::optional<std::string> EditWide(std::string_view text);
     // eHighChange: a number from 1 to the side limit becomes the preview's
@@ -53,10 +56,10 @@ public:
     // would; used by the command line.
     void PlaceHandles(int leftPos, int rightPos);
 
-    // OK: both fields must hold sizes the program can make.  The message to
-    // show, or nothing when OK may close the dialog; a valid width that the
-    // preview did not follow (74 or less) is then taken by the preview, so
-    // the picture and its log line agree.
+    // OK: both fields must hold numbers, and the picture made (the typed
+    // width when it is above 74, else the preview's, by the typed height)
+    // must be one the program can make.  The message to show, or nothing
+    // when OK may close the dialog.
     std::optional<std::string> CheckFields();
 
     TColor Colour(MultiHandle h) const;
@@ -75,6 +78,8 @@ public:
     std::string LogLine() const;
 
 private:
+    void KeepHandlesOnBar();
+
     std::string wideText_ = "256", highText_ = "256";
     int previewWidth_ = 256, previewHeight_ = 256;
     TColor side_ = RGBColour(0, 0, 0);

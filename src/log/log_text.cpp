@@ -82,3 +82,61 @@ std::string TextFromLines(const std::vector<std::string>& lines) {
     if (!lines.empty() && lines.back().empty()) text += '\n';
     return text;
 }
+
+std::string WithLogLineBreaks(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += "\r\n";
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+namespace {
+
+constexpr std::string_view kTextToolStart = "Text Tool, Font ";
+
+bool Digits(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+// Whether the line ends as a text tool entry does: "\" , Location X x Y y".
+bool EndsTextToolEntry(std::string_view line) {
+    constexpr std::string_view kLocation = "\" , Location X ";
+    const auto at = line.rfind(kLocation);
+    if (at == std::string_view::npos) return false;
+    const std::string_view rest = line.substr(at + kLocation.size());
+    const auto y = rest.find(" Y ");
+    return y != std::string_view::npos && Digits(rest.substr(0, y)) && Digits(rest.substr(y + 3));
+}
+
+}  // namespace
+
+std::vector<std::string> LogEntries(const std::vector<std::string>& lines) {
+    std::vector<std::string> entries;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind(kTextToolStart, 0) == 0 && line.find('"') != std::string::npos && !EndsTextToolEntry(line)) {
+            std::size_t end = i + 1;
+            while (end < lines.size() && !EndsTextToolEntry(lines[end])) ++end;
+            if (end < lines.size()) {
+                std::string entry = line;
+                for (std::size_t k = i + 1; k <= end; ++k) entry += "\r\n" + lines[k];
+                entries.push_back(std::move(entry));
+                i = end;
+                continue;
+            }
+        }
+        entries.push_back(line);
+    }
+    return entries;
+}

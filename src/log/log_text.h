@@ -24,3 +24,13 @@ std::vector<std::string> LinesFromText(std::string_view text);
 // The lines as a memo's text, joined by LF, so that LinesFromText gives
 // them back.
 std::string TextFromLines(const std::vector<std::string>& lines);
+
+// A text written inside a log line (the text tool's) with each of its line
+// breaks (LF, CR or CR LF) as the log's own, CR LF.
+std::string WithLogLineBreaks(std::string_view text);
+
+// The log's entries: its lines, with the lines of a text tool entry whose
+// text holds line breaks ("Text Tool, Font ... \"first" up to the line
+// ending "\" , Location X x Y y") joined into one entry by CR LF again.  An
+// entry that never closes stays as separate lines.
+std::vector<std::string> LogEntries(const std::vector<std::string>& lines);

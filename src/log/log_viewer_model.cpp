@@ -20,7 +20,8 @@ bool LogViewerModel::Load() {
     std::string error;
     auto lines = ReadLogLines(path, &error);
     const bool read = lines.has_value();
-    lines_ = read ? std::move(*lines) : std::vector<std::string>{};
+    // A text tool's text of several lines is one entry.
+    lines_ = read ? LogEntries(*lines) : std::vector<std::string>{};
     if (!read) doc.host().ShowError(error);
 
     if (wasLogging) {

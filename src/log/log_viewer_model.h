@@ -36,6 +36,7 @@ public:
     bool Load();
     bool Refresh() { return Load(); }
 
+    // The log's entries (LogEntries): its lines, a text of several lines as one.
     const std::vector<std::string>& Lines() const { return lines_; }
 
     // bSaveAs: "Nothing to Save!" without lines; otherwise asks for a text

@@ -174,6 +174,7 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     }
 
     doc_.PushSnapshot();
+    middlePressed_ = button == MouseButton::Middle;
     pen_.colour = doc_.PenColor;
     brush_ = CanvasBrush{doc_.BrushColor, BrushStyle::Solid};
     // With Wrap Tools a press beyond an edge (a drag that left the picture,
@@ -277,6 +278,8 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     // Only the button that started a drag ends it.
     if (dragging_ && button != MouseButton::Left) return;
     const bool dragged = dragging_;
+    const bool middleClick = button == MouseButton::Middle && middlePressed_;
+    middlePressed_ = false;
     if (dragged && Wraps(doc_, tool_)) {
         x += wrapDx_;
         y += wrapDy_;
@@ -291,6 +294,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
         doc_.RefreshDisplay(doc_.WorkImage);
         return;
     }
+    // The free-hand tool logs its line for the middle button too, though
+    // that button paints nothing.
+    if (middleClick && tool_ == DrawingTool::FreeHand)
+        doc_.WriteLogLine("FreeHand Drawing, Pen Size " + PenSize + ", Pen Color " + ColourText(doc_.PenColor));
     // A press that started no drag (the middle button, a refused pen size)
     // has nothing to finish: no shape from a stale press point.
     if (dragged) {

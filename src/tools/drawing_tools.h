@@ -128,6 +128,7 @@ private:
     DrawingTool tool_ = DrawingTool::FreeHand;
     bool drawing_ = false;
     bool dragging_ = false;  // a left press started a drag with a drag tool
+    bool middlePressed_ = false;  // a middle press took its snapshot
     int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     // Where the rubber band stands, when it is shown.
     bool bandShown_ = false;

@@ -10,6 +10,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "log/log_text.h"
 #include "tools/drawing_tools.h"
 #include "tools/wrap.h"
 
@@ -48,12 +49,22 @@ std::string_view StyleLogName(int styleIndex) {
     }
 }
 
+std::string FontFamilyName(std::string_view family) {
+    // "C059 [UKWN]": a family offered by several foundries carries the
+    // foundry's tag; the family's own name is the part before it.
+    if (family.size() > 3 && family.back() == ']') {
+        const auto open = family.rfind(" [");
+        if (open != std::string_view::npos && open > 0) return std::string(family.substr(0, open));
+    }
+    return std::string(family);
+}
+
 std::vector<FontEntry> ScreenFonts() {
     std::vector<FontEntry> fonts;
     for (const QString& family : QFontDatabase::families()) {
         // Outline fonts count as TrueType; bitmap fonts as raster fonts.
         const int flags = QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFont : 1;
-        fonts.push_back({family.toStdString(), flags});
+        fonts.push_back({FontFamilyName(family.toStdString()), flags});
     }
     return fonts;
 }
@@ -257,5 +268,5 @@ void TextTool::Stamp(DrawingTools& tools) {
 std::string TextTool::LogLine(int x, int y) const {
     return "Text Tool, Font " + Dialog.SampleFontName + ", Size " + Num(Dialog.SampleSize) + ", Color " +
            ColourText(Dialog.SampleColour) + ", Style " + std::string(StyleLogName(Dialog.SampleStyle)) + " \"" +
-           text_ + "\" , Location X " + Num(x) + " Y " + Num(y);
+           WithLogLineBreaks(text_) + "\" , Location X " + Num(x) + " Y " + Num(y);
 }

@@ -42,6 +42,9 @@ std::string_view StyleLogName(int styleIndex);
 // The screen's font families, sorted, with their type flags (needs the
 // QGuiApplication).
 std::vector<FontEntry> ScreenFonts();
+// A font family's name without the foundry tag that the font list adds when
+// several foundries offer it: "C059 [UKWN]" is "C059".
+std::string FontFamilyName(std::string_view family);
 
 class TextDialogModel {
 public:

@@ -4,7 +4,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <QApplication>
+#include <QClipboard>
 #include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
@@ -53,7 +57,8 @@ QPixmap SplashPicture() {
 int RunTessellorApplication(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
-    QApplication::setApplicationDisplayName("Tessellor 99");
+    // No display name: the platform would add it to every caption, and the
+    // narrow tool box and dialogs would show their own names cut short.
     QApplication::setApplicationVersion(TESSELLOR_VERSION);
 
     QStringList args = QApplication::arguments();
@@ -89,5 +94,16 @@ int RunTessellorApplication(int argc, char** argv) {
 
     if (splashWindow) splashWindow->finish(&window);
     window.show();
-    return app.exec();
+    const int status = app.exec();
+    // The window has gone; what lasts is written now.  Taking down every
+    // dialog, font and printer connection only keeps the process alive
+    // after its window has disappeared, so end at once -- unless the picture
+    // is on the clipboard, which the toolkit hands to the desktop's
+    // clipboard keeper as it ends, so that the copy outlives the program.
+    window.FinishForExit();
+    if (!QApplication::clipboard()->ownsClipboard()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }

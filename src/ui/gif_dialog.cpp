@@ -1,5 +1,6 @@
 #include "ui/gif_dialog.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -53,6 +54,15 @@ TfGif::TfGif(QWidget* parent) : QDialog(parent) {
     setFixedSize(GifTransparencyModel::kClientWidth, GifTransparencyModel::kClientHeight);
     swatches_ = new SwatchGrid(&model_, this);
     swatches_->setGeometry(0, 0, 280, GifTransparencyModel::kClientHeight);
+    // Under the buttons, a few words on what to do.
+    auto* hint = new QLabel("Click a colour to make it transparent. Yes uses it; None: no transparency.", this);
+    hint->setObjectName("lblHint");
+    hint->setWordWrap(true);
+    hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont small = hint->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    hint->setFont(small);
+    hint->setGeometry(282, 112, GifTransparencyModel::kClientWidth - 284, GifTransparencyModel::kClientHeight - 116);
     Button1_ = new QPushButton("&Yes", this);
     Button1_->setObjectName("Button1");
     Button1_->setToolTip("Make the chosen colour transparent");

@@ -6,13 +6,46 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QTextLayout>
+#include <QTextOption>
+
+#include "ui/print_dialog.h"
 
 namespace {
 QString Q(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
+QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width,
+                            QPaintDevice* device) {
+    QStringList printed;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (const auto& line : lines) {
+        QString text = Q(line);
+        text.replace("\r\n", "\n").replace('\r', '\n');
+        for (const QString& part : text.split('\n')) {
+            if (part.isEmpty()) {
+                printed << QString();
+                continue;
+            }
+            QTextLayout layout(part, font, device);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine()) {
+                l.setLineWidth(width);
+                QString piece = part.mid(l.textStart(), l.textLength());
+                while (piece.endsWith(' ')) piece.chop(1);
+                printed << piece;
+            }
+            layout.endLayout();
+        }
+    }
+    return printed;
+}
+
 int PrintLogLines(QPrinter& printer, const std::vector<std::string>& lines) {
     if (lines.empty()) return 0;
+    printer.setPageMargins(QMarginsF(0.25, 0.25, 0.25, 0.25), QPageLayout::Inch);
     QPainter painter;
     if (!painter.begin(&printer)) return 0;
     QFont font("Times New Roman");
@@ -21,18 +54,19 @@ int PrintLogLines(QPrinter& printer, const std::vector<std::string>& lines) {
     painter.setFont(font);
     const QFontMetrics metrics = painter.fontMetrics();
     const int step = metrics.lineSpacing();
-    const QRect page = painter.viewport();
+    // The painter's origin is the top-left corner inside the margins.
+    const QRect page = printer.pageLayout().paintRectPixels(printer.resolution());
     const int pageHeight = page.height();
 
     int pages = 1;
     int top = 0;
-    for (const auto& line : lines) {
+    for (const QString& line : PrintedLogLines(lines, painter.font(), page.width(), &printer)) {
         if (top > 0 && top + step > pageHeight) {
             printer.newPage();
             ++pages;
             top = 0;
         }
-        painter.drawText(0, top + metrics.ascent(), Q(line));
+        painter.drawText(0, top + metrics.ascent(), line);
         top += step;
     }
     painter.end();
@@ -43,7 +77,7 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     if (lines.empty()) return;
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
-    if (dialog.exec() == QDialog::Accepted) PrintLogLines(printer, lines);
+    if (dialog.exec() == QDialog::Accepted && PrintLogLines(printer, lines) > 0) ReportPrintedFile(parent, printer);
 }
 
 std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,

@@ -80,7 +80,8 @@ void TfLog::closeEvent(QCloseEvent* event) {
 }
 
 void TfLog::ShowLines() {
-    mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())));
+    // An entry's own line breaks (CR LF) show as the memo's.
+    mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())).replace("\r\n", "\n"));
 }
 
 void TfLog::bRefreshClick() {

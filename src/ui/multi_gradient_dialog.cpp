@@ -133,6 +133,13 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     scroll_->setWidgetResizable(false);
     scroll_->setFrameShape(QFrame::NoFrame);
     root->addWidget(scroll_, 1, 0);
+    auto* hint = new QLabel("Drag a handle along the bar to move its colour; double-click a handle, or the bar "
+                            "for the side colour, to change the colour.",
+                            this);
+    hint->setObjectName("lblHint");
+    hint->setWordWrap(true);
+    hint->setMaximumWidth(300);
+    root->addWidget(hint, 2, 0);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     chooseColour = [this](TColor initial) -> std::optional<TColor> {

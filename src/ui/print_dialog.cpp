@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -109,7 +111,7 @@ TfPrint::TfPrint(QWidget* parent) : QDialog(parent) {
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(sbPrint, &QPushButton::clicked, this, [this] {
         QPrintDialog setup(&printer_, this);
-        setup.setWindowTitle("Printer Setup");
+        MakeSetupDialog(setup);
         setup.exec();
     });
     connect(speedButton, &QToolButton::clicked, this,
@@ -207,6 +209,27 @@ bool TfPrint::Run(PrintModel& model, PixelSize image, char decimal) {
     const bool ok = exec() == QDialog::Accepted;
     model_ = nullptr;
     return ok;
+}
+
+QString PrintedFileMessage(const QPrinter& printer) {
+    if (printer.outputFileName().isEmpty()) return {};
+    return "Printed to the file " + QDir::toNativeSeparators(printer.outputFileName()) + ".";
+}
+
+void ReportPrintedFile(QWidget* parent, const QPrinter& printer) {
+    const QString message = PrintedFileMessage(printer);
+    if (!message.isEmpty()) QMessageBox::information(parent, "Tessellor 99", message);
+}
+
+void MakeSetupDialog(QPrintDialog& dialog) {
+    dialog.setWindowTitle("Printer Setup");
+    auto relabel = [&dialog] {
+        for (QDialogButtonBox* box : dialog.findChildren<QDialogButtonBox*>())
+            if (QPushButton* ok = box->button(QDialogButtonBox::Ok)) ok->setText("OK");
+    };
+    relabel();
+    // The dialog names its button again as it opens.
+    QTimer::singleShot(0, &dialog, relabel);
 }
 
 ScreenMetrics ScreenMetricsOf(const QWidget* widget) {

@@ -65,3 +65,12 @@ std::string PrinterStartFailure(const QPrinter& printer);
 // printer's resolution and page, and draws it (with the frame when asked).
 // False with `error` set when the size is refused or the job cannot start.
 bool PrintPictureOn(QPrinter& printer, const TFastDIB& picture, const PrintRequest& request, std::string* error);
+
+// After printing: where a printer that writes a file put it ("Printed to
+// the file /tmp/out.pdf."); empty for a real printer.
+QString PrintedFileMessage(const QPrinter& printer);
+// Tells the user that message, when there is one.
+void ReportPrintedFile(QWidget* parent, const QPrinter& printer);
+
+// The printer set-up dialog confirms with "OK": it only chooses the printer.
+void MakeSetupDialog(class QPrintDialog& dialog);

@@ -54,11 +54,11 @@ void QtHost::LoggingChanged(bool logging) {
 }
 
 void QtHost::Inform(std::string_view text) {
-    QMessageBox::information(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::information(parent_, "Tessellor 99", Lines(text));
 }
 
 void QtHost::ShowError(std::string_view text) {
-    QMessageBox::warning(parent_, QApplication::applicationDisplayName(), Lines(text));
+    QMessageBox::warning(parent_, "Tessellor 99", Lines(text));
 }
 
 bool QtHost::Confirm(std::string_view text) {
@@ -120,7 +120,9 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 }
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
-    return printDialog && PrintPictureOn(printDialog->Printer(), picture, request, error);
+    if (!printDialog || !PrintPictureOn(printDialog->Printer(), picture, request, error)) return false;
+    ReportPrintedFile(parent_, printDialog->Printer());
+    return true;
 }
 
 bool QtHost::RunProgram(const std::string& program, const std::vector<std::string>& args, std::string* output) {

@@ -155,19 +155,28 @@ bool TfrmSizer::eventFilter(QObject* watched, QEvent* event) {
         } else if (event->type() == QEvent::FocusOut) {
             LeaveField(field);
         } else if (event->type() == QEvent::ContextMenu) {
-            QMenu menu;
-            const char* items[] = {"CD Front 912 x 456", "CD Back 564 x 444", "CD Front 1/2"};
-            const char* names[] = {"CDFront453x2281", "CDBack282x2221", "CDFront121"};
-            for (int i = 0; i < 3; ++i) {
-                QAction* a = menu.addAction(items[i]);
-                a->setObjectName(names[i]);
-                connect(a, &QAction::triggered, this, [this, i] { ChooseCd(i); });
-            }
-            menu.exec(static_cast<QContextMenuEvent*>(event)->globalPos());
+            ShowCdMenu(static_cast<QContextMenuEvent*>(event)->globalPos());
             return true;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+// The CD presets pop up anywhere on the dialog, as the print dialog's do.
+void TfrmSizer::contextMenuEvent(QContextMenuEvent* event) { ShowCdMenu(event->globalPos()); }
+
+void TfrmSizer::ShowCdMenu(const QPoint& at) {
+    QMenu menu;
+    menu.setObjectName("CdMenu");
+    const char* items[] = {"CD Front 912 x 456", "CD Back 564 x 444", "CD Front 1/2"};
+    const char* names[] = {"CDFront453x2281", "CDBack282x2221", "CDFront121"};
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = menu.addAction(items[i]);
+        a->setObjectName(names[i]);
+        connect(a, &QAction::triggered, this, [this, i] { ChooseCd(i); });
+    }
+    if (onCdMenu) onCdMenu(menu);
+    else menu.exec(at);
 }
 
 void TfrmSizer::ShowModel() {

@@ -1,11 +1,15 @@
 #pragma once
 // TfrmSizer: the image size dialog, a view over SizerModel.
 
+#include <functional>
+
 #include <QDialog>
 
 class SizerModel;
 class QButtonGroup;
 class QLabel;
+class QMenu;
+class QPoint;
 class QLineEdit;
 class QRadioButton;
 
@@ -23,12 +27,16 @@ public:
     QRadioButton* PercentButton() const { return rbPct_; }
     QRadioButton* PixelButton() const { return rbPix_; }
     void ChooseCd(int index);  // 0 front, 1 back, 2 front 1/2
+    // Receives the CD pop-up menu instead of showing it (for tests).
+    std::function<void(QMenu&)> onCdMenu;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     void ShowModel();
+    void ShowCdMenu(const QPoint& at);
     bool LeaveField(QLineEdit* field);
     void FieldTyped(QLineEdit* field, const QString& text);
 

@@ -13,6 +13,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 
 #include "tools/text_tool.h"
@@ -20,6 +23,12 @@
 namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
+
+QColor SampleBackground(TColor text) {
+    // Light letters on black, dark ones on white.
+    const int luma = (299 * RedOf(text) + 587 * GreenOf(text) + 114 * BlueOf(text)) / 1000;
+    return luma >= 128 ? QColor(Qt::black) : QColor(Qt::white);
+}
 
 TfText::TfText(QWidget* parent) : QDialog(parent) {
     setObjectName("TfText");
@@ -52,7 +61,13 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     tPnl1_->setTextFormat(Qt::PlainText);
     tPnl1_->setFrameShape(QFrame::Panel);
     tPnl1_->setFrameShadow(QFrame::Sunken);
-    tPnl1_->setMinimumHeight(60);
+    tPnl1_->setAutoFillBackground(true);
+    {
+        // Room for two lines at 36 points, the size a caption is often set in.
+        QFont big = font();
+        big.setPointSize(36);
+        tPnl1_->setMinimumHeight(2 * QFontMetrics(big).lineSpacing() + 2 * tPnl1_->frameWidth() + 4);
+    }
     grid->addWidget(tPnl1_, 2, 0, 1, 3);
     Memo1_ = new QPlainTextEdit(this);
     Memo1_->setObjectName("Memo1");
@@ -161,8 +176,15 @@ void TfText::ShowSample() {
     QFont font = model_->SampleFont();
     tPnl1_->setFont(font);
     const TColor c = model_->SampleColour;
-    tPnl1_->setStyleSheet(QString("color: rgb(%1, %2, %3)").arg(RedOf(c)).arg(GreenOf(c)).arg(BlueOf(c)));
+    const QColor text(RedOf(c), GreenOf(c), BlueOf(c));
+    const QColor back = SampleBackground(c);
+    tPnl1_->setStyleSheet(QString("color: %1; background-color: %2").arg(text.name(), back.name()));
     tPnl1_->setText(Q(model_->SampleText));
+    // The colour button shows the colour chosen.
+    QPixmap swatch(16, 16);
+    swatch.fill(text);
+    QPainter(&swatch).drawRect(0, 0, 15, 15);
+    bColor_->setIcon(QIcon(swatch));
 }
 
 bool TfText::Run(TextDialogModel& model) {

@@ -4,7 +4,10 @@
 
 #include <functional>
 
+#include <QColor>
 #include <QDialog>
+
+#include "core/colour.h"
 
 class TextDialogModel;
 class QLabel;
@@ -13,6 +16,10 @@ class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+
+// The sample's background for a text colour: black behind light colours,
+// white behind dark ones, so the letters always stand out.
+QColor SampleBackground(TColor text);
 
 class TfText : public QDialog {
     Q_OBJECT
@@ -33,6 +40,7 @@ public:
     QLabel* Sample() const { return tPnl1_; }
     QRadioButton* Alignment(int i) const { return align_[i]; }
     QPushButton* OkButton() const { return BitBtn1_; }
+    QPushButton* ColourButton() const { return bColor_; }
 
 private:
     void ShowModel();

@@ -1,5 +1,7 @@
 #include "ui/tool_box.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -16,6 +18,7 @@
 #include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
 #include "effects/seamless_commands.h"
+#include "ui/fine_scroll_bar.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
 
@@ -23,9 +26,15 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
+QString SliderAmountText(int position) {
+    const int amount = position - ColourSliders::kNeutral;
+    return amount > 0 ? "+" + QString::number(amount) : QString::number(amount);
+}
+
 TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
+    // A tool window stays above its parent, the main window, but not above
+    // the dialogs (a stays-on-top hint would cover them).
+    : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
       panel_(panel), colourSliders_(sliders) {
     setObjectName("TfToolBox");
     setWindowTitle("Tool Box");
@@ -46,6 +55,15 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     lblEffect_->setFrameShadow(QFrame::Raised);
     lblEffect_->setMinimumHeight(22);
     root->addWidget(lblEffect_);
+
+    // The parameter area keeps one height for every effect, so Apply, Undo
+    // and the slider switch under it stay where the hand expects them.
+    pnlParams_ = new QWidget(this);
+    pnlParams_->setObjectName("pnlParams");
+    auto* params = new QVBoxLayout(pnlParams_);
+    params->setContentsMargins(0, 0, 0, 0);
+    params->setSpacing(4);
+    root->addWidget(pnlParams_);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
@@ -77,7 +95,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     grid->addWidget(lblHeight2_, 3, 1);
     grid->addWidget(eYPos_, 4, 0);
     grid->addWidget(lYPos_, 4, 1);
-    root->addLayout(grid);
+    params->addLayout(grid);
 
     auto* checks = new QHBoxLayout;
     ckbxPeaks_ = new QCheckBox(QString::fromUtf8(PanelModel::kUsePeaksCaption.data(),
@@ -91,7 +109,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     checks->addWidget(ckbxWrap_);
     checks->addWidget(cbBump_);
     checks->addStretch();
-    root->addLayout(checks);
+    params->addLayout(checks);
     connect(ckbxPeaks_, &QCheckBox::clicked, this, [this](bool on) {
         panel_.SetPeaksChecked(on);
         Refresh();
@@ -107,7 +125,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     auto* scrolls = new QHBoxLayout;
     scrolls->addWidget(sbLR_, 1);
     scrolls->addWidget(sbUD_);
-    root->addLayout(scrolls);
+    params->addLayout(scrolls);
     connect(sbLR_, &QScrollBar::valueChanged, this, [this](int v) {
         if (refreshing_) return;
         ReadFieldsIntoModel();
@@ -124,7 +142,8 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     lblBtn_ = new QLabel(this);
     lblBtn_->setObjectName("lblBtn");
     lblBtn_->setWordWrap(true);
-    root->addWidget(lblBtn_);
+    params->addWidget(lblBtn_);
+    params->addStretch(1);
 
     auto* helpRow = new QHBoxLayout;
     lblHelp_ = new QLabel(this);
@@ -136,9 +155,15 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     btnDefault_->setText("D");
     btnDefault_->setAutoRaise(true);
     btnDefault_->setToolTip("Restore the default values of this effect");
+    // As tall as the "D" button, so the row keeps its height without it.
+    lblHelp_->setMinimumHeight(btnDefault_->sizeHint().height());
     helpRow->addWidget(lblHelp_, 1);
     helpRow->addWidget(btnDefault_);
-    root->addLayout(helpRow);
+    params->addLayout(helpRow);
+    // Room for the tallest panel: five fields and a help line.
+    const int row = eAmtMain_->sizeHint().height();
+    pnlParams_->setFixedHeight(5 * row + 4 * grid->verticalSpacing() + params->spacing() +
+                               std::max(btnDefault_->sizeHint().height(), lblHelp_->fontMetrics().height()));
     connect(btnDefault_, &QToolButton::clicked, this, [this] {
         panel_.DefaultClick();
         Refresh();
@@ -272,16 +297,24 @@ void TfToolBox::BuildColourPanel() {
     for (int i = 0; i < 6; ++i) {
         auto* caption = new Label3D(captions[i], pnlColors_);
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        auto* bar = new QScrollBar(Qt::Horizontal, pnlColors_);
+        auto* bar = new FineScrollBar(pnlColors_);
         bar->setObjectName(names[i]);
         bar->setRange(ColourSliders::kMin, ColourSliders::kMax);
         bar->setSingleStep(ColourSliders::kSmallChange);
         bar->setPageStep(ColourSliders::kLargeChange);
         bar->setValue(ColourSliders::kNeutral);
         bar->setMinimumHeight(16);
+        // The amount beside the bar: 0 at the centre, -255 .. +255.
+        auto* amount = new QLabel(SliderAmountText(ColourSliders::kNeutral), pnlColors_);
+        amount->setObjectName(QString(names[i]) + "Value");
+        amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        amount->setMinimumWidth(amount->fontMetrics().horizontalAdvance("-255") + 2);
         grid->addWidget(caption, i, 0);
         grid->addWidget(bar, i, 1);
+        grid->addWidget(amount, i, 2);
         sliders_[i] = bar;
+        sliderValues_[i] = amount;
+        connect(bar, &QScrollBar::valueChanged, amount, [amount](int v) { amount->setText(SliderAmountText(v)); });
         connect(bar, &QScrollBar::valueChanged, this, [this, i](int v) { SliderMoved(i, v, false); });
         connect(bar, &QScrollBar::sliderReleased, this, [this, i] { SliderMoved(i, sliders_[i]->value(), true); });
     }
@@ -295,7 +328,7 @@ void TfToolBox::BuildColourPanel() {
     bBad_->setToolTip("Go back to the picture as it was");
     row->addWidget(bGood_);
     row->addWidget(bBad_);
-    grid->addLayout(row, 6, 0, 1, 2);
+    grid->addLayout(row, 6, 0, 1, 3);
     bGood_->hide();
     bBad_->hide();
     connect(bGood_, &QPushButton::clicked, this, [this] {

@@ -20,6 +20,10 @@ class QToolButton;
 class QVBoxLayout;
 class Label3D;
 
+// A colour slider's amount as shown beside it: "0" at the centre (255),
+// "+20" to the right, "-20" to the left.
+QString SliderAmountText(int position);
+
 class TfToolBox : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +47,7 @@ public:
     std::function<void(bool pending)> onPreviewPending;
 
     QScrollBar* Slider(int index) const { return sliders_[index]; }
+    QLabel* SliderValue(int index) const { return sliderValues_[index]; }
     QPushButton* AcceptButton() const { return bGood_; }
     QPushButton* RejectButton() const { return bBad_; }
 
@@ -82,6 +87,8 @@ private:
     QPushButton* bRedo2_ = nullptr;
     QVBoxLayout* toolsSection_;
     QWidget* pnlColors_;
+    QWidget* pnlParams_;
+    QLabel* sliderValues_[6] = {};
     bool refreshing_ = false;
     int lastLR_ = 0, lastUD_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -54,11 +55,11 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     bPen_ = new QPushButton(this);
     bPen_->setObjectName("bPen");
     bPen_->setToolTip("Pen colour");
-    bPen_->setFixedWidth(40);
+    bPen_->setFixedWidth(32);
     bBrush_ = new QPushButton(this);
     bBrush_->setObjectName("bBrush");
     bBrush_->setToolTip("Brush colour");
-    bBrush_->setFixedWidth(40);
+    bBrush_->setFixedWidth(32);
     connect(bPen_, &QPushButton::clicked, this, [this] { tools_.ChoosePenColour(); });
     connect(bBrush_, &QPushButton::clicked, this, [this] { tools_.ChooseBrushColour(); });
     ePenSize_ = new QLineEdit(this);
@@ -71,11 +72,20 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     connect(cFill_, &QCheckBox::toggled, this, [this](bool on) { tools_.Filled = on; });
     auto* sizeLabel = new QLabel("Size", this);
     sizeLabel->setBuddy(ePenSize_);
-    grid->addWidget(bPen_, 1, 0, 1, 2);
-    grid->addWidget(bBrush_, 1, 2, 1, 2);
-    grid->addWidget(sizeLabel, 1, 4);
-    grid->addWidget(ePenSize_, 1, 5);
-    grid->addWidget(cFill_, 1, 6, 1, 2);
+    // The second row in a line of its own, so the fields keep their widths
+    // and the check box never runs into the size field.
+    auto* second = new QHBoxLayout;
+    second->setContentsMargins(0, 2, 0, 0);
+    second->setSpacing(3);
+    second->addWidget(bPen_);
+    second->addWidget(bBrush_);
+    second->addSpacing(3);
+    second->addWidget(sizeLabel);
+    second->addWidget(ePenSize_);
+    second->addSpacing(3);
+    second->addWidget(cFill_);
+    second->addStretch(1);
+    grid->addLayout(second, 1, 0, 1, kToolCount);
 
     QPointer<ToolPalette> self(this);
     tools_.Subscribe([self] {

@@ -1,5 +1,7 @@
 #include "ui/vorn_tile.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -70,6 +72,15 @@
 #include "ui/tool_palette.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
+#include "ui/window_placement.h"
+#include "ui/caption_fit.h"
+#include <QHeaderView>
+#include <QSignalBlocker>
+
+namespace {
+// The status bar panels' designed widths (the sixth draws itself).
+constexpr int kStatusPanelWidths[5] = {75, 75, 50, 50, 175};
+}  // namespace
 
 // Status panel 5: the logging indicator, drawn by the program.
 class LoggingPanel : public QWidget {
@@ -106,6 +117,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     setWindowTitle("Tessellor 99");
     setAcceptDrops(true);
     resize(541, 445);
+    // Every window of the program is shown wide enough for its caption.
+    QApplication::instance()->installEventFilter(new CaptionFitter(this));
     doc_ = std::make_unique<WorkingDocument>(host_);
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
@@ -215,7 +228,7 @@ void TfVornTile::ReadSettings() {
     doc_->LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
     if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
-    setGeometry(settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    PlaceWindowFrame(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
     else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
     Action("PromptforSaveAtTermination1")->setChecked(settings_.PromptForSaveAtTermination);
@@ -229,7 +242,7 @@ void TfVornTile::WriteSettings() {
     else if (isMinimized()) settings_.Status = WindowStatus::Minimized;
     else {
         settings_.Status = WindowStatus::Normal;
-        const QRect g = normalGeometry().isValid() ? normalGeometry() : geometry();
+        const QRect g = WindowFramePlacement(*this);
         settings_.Left = g.left();
         settings_.Top = g.top();
         settings_.Width = g.width();
@@ -396,10 +409,17 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     tree_->setHeaderHidden(true);
     tree_->setIndentation(19);
     tree_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Names are never cut: the column takes the longest shown name and the
+    // tree scrolls sideways when the panel is narrower.
+    tree_->setTextElideMode(Qt::ElideNone);
+    tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     for (const EffectTreeGroup& g : EffectTree()) {
         auto* node = new QTreeWidgetItem(tree_, {QString::fromUtf8(g.name.data(), int(g.name.size()))});
         for (const EffectInfo* e : g.leaves) {
             auto* leaf = new QTreeWidgetItem(node, {QString::fromUtf8(e->name.data(), int(e->name.size()))});
+            leaf->setToolTip(0, leaf->text(0));
             if (!EffectAvailable(e->number)) {
                 leaf->setDisabled(true);
                 leaf->setToolTip(0, "Not available yet");
@@ -449,11 +469,10 @@ void TfVornTile::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName("stBar");
     bar->setSizeGripEnabled(true);
-    const int widths[5] = {75, 75, 50, 50, 175};
     for (int i = 0; i < 5; ++i) {
         panels_[i] = new QLabel;
         panels_[i]->setObjectName(QString("stBarPanel%1").arg(i));
-        panels_[i]->setMinimumWidth(widths[i]);
+        panels_[i]->setMinimumWidth(kStatusPanelWidths[i]);
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels_[i], i == 4 ? 1 : 0);
@@ -527,6 +546,7 @@ void TfVornTile::BuildMenus() {
     })->setEnabled(false);  // until the first gradient exists
     AddItem(gradient, "MergeWithImage1", "&Merge with Image", {}, [this] {
         MergeGradientWithImage(*doc_, *panel_);
+        ShowCurrentEffectInTree();
         AfterEffectCommand();
     })->setEnabled(false);
 
@@ -641,7 +661,21 @@ void TfVornTile::BuildEffectsMenu(QMenu* effects) {
 
 void TfVornTile::MenuEffectClick(int n) {
     RunMenuCommand(*doc_, *panel_, n);
+    ShowCurrentEffectInTree();
     AfterEffectCommand();
+}
+
+void TfVornTile::ShowCurrentEffectInTree() {
+    const int n = doc_->CurrentEffect;
+    if (n < 0 || n >= kEffectCount) return;
+    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    const auto found = tree_->findItems(QString::fromUtf8(name.data(), int(name.size())),
+                                        Qt::MatchExactly | Qt::MatchRecursive);
+    if (found.isEmpty() || tree_->currentItem() == found.first()) return;
+    // Only the selection follows: the menu's log name stays the effect's name.
+    const QSignalBlocker quiet(tree_);
+    tree_->setCurrentItem(found.first());
+    tree_->scrollToItem(found.first());
 }
 
 void TfVornTile::ApplyClick() {
@@ -764,7 +798,12 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {
-    if (panel >= 0 && panel < 5 && panels_[panel]) panels_[panel]->setText(text);
+    if (panel >= 0 && panel < 5 && panels_[panel]) {
+        panels_[panel]->setText(text);
+        // A panel keeps its designed width and grows when its text needs more
+        // ("Width: 2560" and the like are never cut).
+        panels_[panel]->setMinimumWidth(std::max(kStatusPanelWidths[panel], panels_[panel]->sizeHint().width()));
+    }
 }
 
 void TfVornTile::showEvent(QShowEvent* event) {
@@ -847,6 +886,7 @@ void TfVornTile::PrintShortcutKeyList1Click() {
     dialog.setWindowTitle("Print Shortcut Key List");
     if (dialog.exec() != QDialog::Accepted) return;
     PrintShortcutList(printer);
+    ReportPrintedFile(this, printer);
 }
 
 void TfVornTile::PrintShortcutList(QPrinter& printer) const {
@@ -871,6 +911,11 @@ void TfVornTile::dropEvent(QDropEvent* event) {
     if (urls.isEmpty() || !urls.first().isLocalFile()) return;
     event->acceptProposedAction();
     OpenFile(urls.first().toLocalFile());
+}
+
+void TfVornTile::FinishForExit() {
+    WriteSettings();
+    doc_->Log.Close();
 }
 
 void TfVornTile::QuitWithoutAsking() {

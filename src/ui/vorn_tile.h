@@ -63,6 +63,9 @@ public:
     int DeferredStartRuns() const { return deferredStartRuns_; }
     // Ends the program without the save question (a signal, a logout).
     void QuitWithoutAsking();
+    // Puts on disk what outlasts the program (the settings, the log), as
+    // the window's end does; the program may then end at once.
+    void FinishForExit();
     // Every menu command with a shortcut: "Menu > Item<TAB>Shortcut", menu order.
     QStringList ShortcutList() const;
     void PrintShortcutList(QPrinter& printer) const;
@@ -89,6 +92,8 @@ private:
     void AfterEffectCommand();
     void ApplyClick();
     void MenuEffectClick(int n);
+    // Selects the current effect's leaf in the tree, as a menu chose it.
+    void ShowCurrentEffectInTree();
     void bToolsClick();
     void TestTiles1Click();
     void bColorClick();

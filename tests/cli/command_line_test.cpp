@@ -122,7 +122,7 @@ TEST(CommandLine, ColourCommandsTakeTheirAnswersFromOptions) {
               "ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation -55, Red 0, Green -5, Blue 45\r\n"
               "Tint, Color R: 255 G: 0 B: 0\r\n"
               "Exchange Color, Pen R: 0 G: 0 B: 0, Brush R: 0 G: 255 B: 0\r\n");
-    EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "Tint"}).status, 1);  // no --colour: the dialog is "cancelled"
+    EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "Tint"}).status, 2);  // no --colour: a usage error
     EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "colour-balance", "--sliders", "1,2,3"}).status, 1);
     EXPECT_EQ(Cli({"apply", "black:4x4", dir + "/o.bmp", "colour-balance", "--sliders", "1,2,3,4,5,999"}).status, 1);
 }
@@ -146,7 +146,83 @@ TEST(CommandLine, SizeAnswersTheSizeDialog) {
     ASSERT_TRUE(LoadImageFile(out, got, nullptr));
     EXPECT_EQ(got.Width(), 30);
     EXPECT_EQ(got.Height(), 40);
-    EXPECT_EQ(Cli({"apply", "black:16x16", out, "ReSize Fast"}).status, 1);  // no --size
+    EXPECT_EQ(Cli({"apply", "black:16x16", out, "ReSize Fast"}).status, 2);  // no --size: a usage error
     EXPECT_EQ(Cli({"apply", "black:16x16", out, "ReSize Fast", "--size", "0x5"}).status, 1);
     EXPECT_EQ(Cli({"apply", "black:16x16", out, "Circular", "--no"}).status, 1);  // declined warning
+}
+
+TEST(CommandLine, EffectsListsOnlyTheEffectsAndCommandsTheNamedOnes) {
+    for (const bool params : {false, true}) {
+        std::vector<std::string> args = {"effects"};
+        if (params) args.push_back("--params");
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.status, 0);
+        int lines = 0;
+        std::istringstream in(r.out);
+        for (std::string line; std::getline(in, line); ++lines)
+            EXPECT_EQ(line.rfind(std::to_string(lines) + "\t", 0), 0u) << line;
+        EXPECT_EQ(lines, 66) << params;
+    }
+    const CliRun c = Cli({"commands"});
+    ASSERT_EQ(c.status, 0);
+    EXPECT_EQ(c.out.rfind("colour-balance\t", 0), 0u) << c.out;
+    EXPECT_NE(c.out.find("\nmulti-gradient\t"), std::string::npos);
+    EXPECT_EQ(c.out.find("-\t"), std::string::npos);
+    EXPECT_EQ(Cli({"commands", "--params"}).status, 2);
+}
+
+TEST(CommandLine, ACommandMayBeAMenuItemsName) {
+    const std::string dir = TempFolder();
+    const std::string log = dir + "/log.txt";
+    const CliRun r = Cli({"apply", "black:5x5", dir + "/o.bmp", "Twist1", "hipass1", "HiPass", "--log", log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(log), "Twist, Looseness 100\r\nHiPass\r\nHiPass\r\n");
+    EXPECT_EQ(Cli({"apply", "black:5x5", dir + "/o.bmp", "Twist2"}).status, 2);
+}
+
+TEST(CommandLine, MissingAnswersAreUsageErrorsBeforeAnyCommandRuns) {
+    const std::string dir = TempFolder();
+    const std::string log = dir + "/log.txt", out = dir + "/o.bmp";
+    struct Case {
+        const char* command;
+        const char* option;
+    } const cases[] = {{"Tint", "--colour RRGGBB"},
+                       {"34", "--colour RRGGBB"},
+                       {"ReSize Fast", "--size WxH"},
+                       {"ReSizeSmooth1", "--size WxH"},
+                       {"scroll", "--scroll DX,DY"}};
+    for (const Case& c : cases) {
+        const CliRun r = Cli({"apply", "black:5x5", out, "Negative", c.command, "--log", log});
+        EXPECT_EQ(r.status, 2) << c.command;
+        EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;
+        // Nothing ran: no log line for the command before it, no picture.
+        EXPECT_EQ(ReadFile(log), "") << c.command;
+        EXPECT_TRUE(ReadFile(out).empty()) << c.command;
+    }
+}
+
+TEST(CommandLine, NoCancelsTheTextureDialog) {
+    const std::string dir = TempFolder();
+    const std::string log = dir + "/log.txt", out = dir + "/o.bmp";
+    const CliRun r = Cli({"apply", "black:5x5", out, "Map Texture", "--no", "--log", log});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("answered Cancel (--no)"), std::string::npos) << r.err;
+    EXPECT_EQ(ReadFile(log), "");
+    EXPECT_TRUE(ReadFile(out).empty());
+    ASSERT_EQ(Cli({"apply", "black:5x5", out, "Map Texture", "--log", log}).status, 0);
+    EXPECT_EQ(ReadFile(log), "Map Texture, Brightness 18, Use Current Texture\r\n");
+}
+
+TEST(CommandLine, RotateSeamlessLeavesASinglePixelAsItIs) {
+    const std::string dir = TempFolder();
+    const std::string in = dir + "/in.bmp", out = dir + "/o.bmp", log = dir + "/log.txt";
+    ASSERT_TRUE(SaveImageFile(in, Flat(1, 1, MakePixel(10, 20, 30)), nullptr));
+    const CliRun r = Cli({"apply", in, out, "Rotate Seamless", "--log", log});
+    ASSERT_EQ(r.status, 0) << r.err;
+    TFastDIB got;
+    ASSERT_TRUE(LoadImageFile(out, got, nullptr));
+    ASSERT_EQ(got.Width(), 1);
+    ASSERT_EQ(got.Height(), 1);
+    EXPECT_EQ(got.PixelAt(0, 0), MakePixel(10, 20, 30));
+    EXPECT_EQ(ReadFile(log), "Rotate Seamless\r\n");
 }

@@ -473,7 +473,7 @@ TEST(Merge, ErrorForPercentagesOutsideZeroToHundred) {
     for (std::int64_t bad : {-1, 101}) {
         const auto e = MergeError("Merge Buffer", "% of Buffer", bad);
         ASSERT_TRUE(e);
-        EXPECT_EQ(*e, "Merge Buffer: % of Buffer " + std::to_string(bad) + " cannot be used (Range: 0 - 100).");
+        EXPECT_EQ(*e, "Merge Buffer: % of Buffer " + std::to_string(bad) + " cannot be used (Range: 0 - 100; advised: 1 - 99).");
     }
 }
 

@@ -131,7 +131,7 @@ TEST(Buttonize, EdgeAsWideAsThePictureStaysInside) {
 TEST(Buttonize, ErrorNamesTheEdgeAndItsRange) {
     EXPECT_FALSE(ButtonizeError(1, 5, 5));
     EXPECT_FALSE(ButtonizeError(5, 5, 7));
-    EXPECT_EQ(ButtonizeError(0, 17, 13), "Buttonize: Edge Size 0 cannot be used (Range: 1 - 13 for this picture).");
+    EXPECT_EQ(ButtonizeError(0, 17, 13), "Buttonize: Edge Size 0 cannot be used (Range: 1 - 13 for this picture; advised: 1 - 45).");
     EXPECT_TRUE(ButtonizeError(-3, 17, 13));
     EXPECT_TRUE(ButtonizeError(14, 17, 13));
     EXPECT_TRUE(ButtonizeError(6, 5, 300));

@@ -281,11 +281,17 @@ TEST(RotateSeamless, AFlatPictureStaysFlat) {
     EXPECT_TRUE(SameImage(d, Flat(64, 64, MakePixel(200, 100, 50))));
 }
 
-TEST(RotateSeamless, RefusesAPictureThatIsNotSquareOrTooSmall) {
+TEST(RotateSeamless, RefusesAPictureThatIsNotSquareOrEmpty) {
     EXPECT_EQ(RotateSeamlessError(200, 100), "Image must be square.  ReSize and try again.");
-    EXPECT_TRUE(RotateSeamlessError(1, 1).has_value());
+    EXPECT_TRUE(RotateSeamlessError(0, 0).has_value());
+    EXPECT_FALSE(RotateSeamlessError(1, 1).has_value());
     EXPECT_FALSE(RotateSeamlessError(2, 2).has_value());
-    for (auto [w, h] : {std::pair{200, 100}, std::pair{1, 1}}) {
+    // A single pixel stays as it is.
+    TFastDIB one = Busy(1, 1);
+    const TFastDIB single = one;
+    EXPECT_TRUE(RotateSeamless(one));
+    EXPECT_TRUE(SameImage(one, single));
+    for (auto [w, h] : {std::pair{200, 100}, std::pair{1, 2}}) {
         const TFastDIB before = Busy(w, h);
         TFastDIB d = before;
         EXPECT_FALSE(RotateSeamless(d));
@@ -663,10 +669,10 @@ TEST(SeamlessCommandLine, NamedCommandsRunTheMenuCommandsWithTheirLines) {
     ScrollColumns(expected, 5);
     WrapShift(expected, 0, 3);
     EXPECT_TRUE(SameImage(Loaded(out), expected));
-    // The listing names them.
-    const CliRun list = Cli({"effects", "--params"});
-    EXPECT_NE(list.out.find("-\tfour-way-flip\tcommand\t"), std::string::npos);
-    EXPECT_NE(list.out.find("-\tscroll\tcommand\t"), std::string::npos);
+    // The listing of named commands names them.
+    const CliRun list = Cli({"commands"});
+    EXPECT_NE(list.out.find("\nfour-way-flip\t"), std::string::npos);
+    EXPECT_NE(list.out.find("\nscroll\t"), std::string::npos);
 }
 
 TEST(SeamlessCommandLine, RefusalsFailTheRunWithAMessage) {
@@ -674,9 +680,11 @@ TEST(SeamlessCommandLine, RefusalsFailTheRunWithAMessage) {
     struct Case {
         std::vector<std::string> args;
         const char* message;
+        int status = 1;
     } const cases[] = {
         {{"apply", "black:8x8", dir + "/o.bmp", "edge-merge-16"}, "8 x 8"},
-        {{"apply", "black:8x8", dir + "/o.bmp", "scroll"}, "--scroll DX,DY"},
+        // Without its option the command is a usage error.
+        {{"apply", "black:8x8", dir + "/o.bmp", "scroll"}, "--scroll DX,DY", 2},
         {{"apply", "black:8x8", dir + "/o.bmp", "scroll", "--scroll", "5"}, "--scroll DX,DY"},
         {{"apply", "black:8x8", dir + "/o.bmp", "scroll", "--scroll", "x,1"}, "--scroll DX,DY"},
         {{"apply", "black:8x8", dir + "/o.bmp", "scroll", "--scroll", "-2147483648,0"}, "--scroll DX,DY"},
@@ -685,7 +693,7 @@ TEST(SeamlessCommandLine, RefusalsFailTheRunWithAMessage) {
     for (const Case& c : cases) {
         WiredRoutines wired;
         const CliRun r = Cli(c.args);
-        EXPECT_EQ(r.status, 1) << c.message;
+        EXPECT_EQ(r.status, c.status) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }
 }

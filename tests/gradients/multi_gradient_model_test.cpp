@@ -10,6 +10,7 @@
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -171,8 +172,8 @@ TEST(MultiGradientModel, OkRefusesFieldsThatMakeNoPicture) {
     };
     const Case cases[] = {
         {"256", "256", true}, {"1", "1", true},      {"16384", "4096", true}, {"abc", "256", false},
-        {"256", "", false},   {"0", "256", false},   {"256", "-3", false},    {"16385", "1", false},
-        {"16384", "4097", false},
+        {"256", "", false},   {"0", "256", true},    {"256", "-3", false},    {"16385", "1", false},
+        {"16384", "4097", false}, {"-7", "9", true},
     };
     for (const Case& c : cases) {
         H m;
@@ -187,12 +188,17 @@ TEST(MultiGradientModel, OkRefusesFieldsThatMakeNoPicture) {
             EXPECT_EQ(m.PreviewHeight(), h);
         }
     }
-    // A valid width the preview ignored (74 or less) is taken on OK.
+    // A width the preview ignored (74 or less) stays ignored on OK: the
+    // picture keeps the preview's width, the handles stay where they were.
     H m;
     m.EditWide("50");
+    m.EditHigh("12");
     EXPECT_EQ(m.PreviewWidth(), 256);
     EXPECT_FALSE(m.CheckFields());
-    EXPECT_EQ(m.PreviewWidth(), 50);
+    EXPECT_EQ(m.PreviewWidth(), 256);
+    EXPECT_EQ(m.PreviewHeight(), 12);
+    EXPECT_EQ(m.LeftPosition(), 85);
+    EXPECT_EQ(m.RightPosition(), 170);
 }
 
 TEST(MultiGradientCommand, CancelChangesNothing) {
@@ -237,13 +243,15 @@ TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
 TEST(MultiGradientCommand, TheDesignersChoicesSizeTheNewPictureAndPersist) {
     DocFixture f(Gradient(17, 13));
     f.host.multiGradientAnswers.push_back([](MultiGradientModel& m) {
-        // A 17-pixel picture leaves the handles where they were.
-        EXPECT_EQ(m.RightPosition(), 170);
+        // A 17-pixel picture pulls the handles onto its bar.
+        EXPECT_EQ(m.LeftPosition(), 6);
+        EXPECT_EQ(m.RightPosition(), 11);
         m.EditWide("100");
         m.EditHigh("7");
         m.BeginColourChoice(MultiHandle::Right);
         m.SetColour(MultiHandle::Right, RGBColour(10, 20, 30));
         m.Press(MultiHandle::Right);
+        Drag(m, MultiHandle::Right, 88);
         Drag(m, MultiHandle::Left, 4);
         return true;
     });
@@ -365,7 +373,7 @@ TEST(GeneratorCli, MultiGradientTakesItsSizeColoursAndPositions) {
         {"--multi", "102030,FF0000,00FF00,60,20"},
         {"--multi", "102030,FF0000,00FF00,20,300"},
         {"--multi-size", "90"},
-        {"--multi-size", "0x5"},
+        {"--multi-size", "90x0"},
         {"--multi-size", "axb"},
     };
     for (const auto& extra : bad) {
@@ -374,5 +382,81 @@ TEST(GeneratorCli, MultiGradientTakesItsSizeColoursAndPositions) {
         const CliRun b = Cli(args);
         EXPECT_EQ(b.status, 1) << extra[1];
         EXPECT_FALSE(b.err.empty()) << extra[1];
+    }
+}
+
+namespace {
+// The ramp tiles: the first and the last column are close to the side
+// colour (within a sixth of the way from the left or right colour).
+void ExpectTiles(const TFastDIB& pic, TColor side, TColor left, TColor right, const std::string& what) {
+    const TPixel24 first = pic.PixelAt(0, 0), last = pic.PixelAt(0, pic.Width() - 1);
+    const int channels[6][3] = {{first.r, RedOf(side), RedOf(left)},  {first.g, GreenOf(side), GreenOf(left)},
+                                {first.b, BlueOf(side), BlueOf(left)}, {last.r, RedOf(side), RedOf(right)},
+                                {last.g, GreenOf(side), GreenOf(right)}, {last.b, BlueOf(side), BlueOf(right)}};
+    for (const auto& c : channels) EXPECT_LE(std::abs(c[0] - c[1]), std::abs(c[2] - c[1]) / 6 + 1) << what;
+}
+}  // namespace
+
+TEST(MultiGradientCommand, TheDefaultHandlesStayOnTheBarAtEveryWidth) {
+    struct Case {
+        int width, L, R;
+    };
+    // 85 and 170 fit from 176 pixels on; narrower pictures pull them in.
+    const Case cases[] = {{60, 6, 54}, {80, 6, 74}, {166, 85, 160}, {256, 85, 170}, {176, 85, 170}, {175, 85, 169}};
+    for (const Case& c : cases) {
+        DocFixture f(Flat(c.width, 3, MakePixel(1, 1, 1)));
+        ASSERT_TRUE(MultiGradientCommand(f.doc, [](MultiGradientModel&) { return true; })) << c.width;
+        const MultiGradientModel& m = f.doc.MultiGradient;
+        EXPECT_EQ(m.LeftPosition(), c.L) << c.width;
+        EXPECT_EQ(m.RightPosition(), c.R) << c.width;
+        // Both handles lie wholly on the bar.
+        EXPECT_GE(m.HandleLeft(MultiHandle::Left), 0) << c.width;
+        EXPECT_LE(m.HandleLeft(MultiHandle::Right) + MultiGradientModel::kHandleWidth, c.width) << c.width;
+        ASSERT_EQ(f.doc.WorkImage.Width(), c.width);
+        ExpectTiles(f.doc.WorkImage, m.Colour(MultiHandle::Side), m.Colour(MultiHandle::Left), m.Colour(MultiHandle::Right),
+                    std::to_string(c.width));
+        EXPECT_NE(f.LogText().find(", Left Position " + std::to_string(c.L) + ", Right Position " +
+                                   std::to_string(c.R) + "\r\n"),
+                  std::string::npos)
+            << c.width;
+    }
+}
+
+TEST(GeneratorCli, TheHandlesStayOnTheBarAndNarrowWidthsAreIgnored) {
+    const std::string dir = TempFolder();
+    struct Case {
+        const char* picture;
+        std::vector<std::string> extra;
+        int width, height, L, R;
+    };
+    const Case cases[] = {
+        {"black:60x4", {}, 60, 4, 6, 54},
+        {"black:80x4", {}, 80, 4, 6, 74},
+        {"black:166x4", {}, 166, 4, 85, 160},
+        {"black:256x4", {}, 256, 4, 85, 170},
+        // A typed width of 74 or less is ignored; the height is taken.
+        {"black:256x10", {"--multi-size", "74x12"}, 256, 12, 85, 170},
+        {"black:256x10", {"--multi-size", "166x3"}, 166, 3, 85, 160},
+    };
+    for (const Case& c : cases) {
+        const std::string log = dir + "/multi-" + std::to_string(c.width) + "-" + std::to_string(c.height) + ".txt";
+        std::vector<std::string> args = {"apply", c.picture, dir + "/m.bmp", "multi-gradient", "--log", log};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const CliRun r = Cli(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        const TFastDIB pic = Load(dir + "/m.bmp");
+        ASSERT_EQ(pic.Width(), c.width) << c.picture;
+        ASSERT_EQ(pic.Height(), c.height) << c.picture;
+        TFastDIB expected(c.width, c.height);
+        MultiGradientStops stops;
+        stops.leftPos = c.L;
+        stops.rightPos = c.R;
+        PaintMultiGradient(expected, stops);
+        EXPECT_EQ(Bytes(pic), Bytes(expected)) << c.picture;
+        ExpectTiles(pic, stops.side, stops.left, stops.right, c.picture);
+        EXPECT_NE(ReadFile(log).find(", Left Position " + std::to_string(c.L) + ", Right Position " +
+                                     std::to_string(c.R) + "\r\n"),
+                  std::string::npos)
+            << c.picture;
     }
 }

@@ -174,3 +174,40 @@ TEST_F(LogViewer, AFailedSaveIsReportedAndProposesNothing) {
 }
 
 }  // namespace
+
+TEST(LogText, LineBreaksInsideALoggedTextAreCrLf) {
+    struct Case {
+        const char *in, *out;
+    } const cases[] = {{"Hi", "Hi"},
+                       {"Hi\nthere", "Hi\r\nthere"},
+                       {"Hi\r\nthere", "Hi\r\nthere"},
+                       {"Hi\rthere\n", "Hi\r\nthere\r\n"},
+                       {"\n\n", "\r\n\r\n"},
+                       {"", ""}};
+    for (const Case& c : cases) EXPECT_EQ(WithLogLineBreaks(c.in), c.out) << c.in;
+}
+
+TEST(LogText, ATextOfSeveralLinesIsOneEntry) {
+    const std::string first = "Text Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Normal \"one";
+    const std::string last = "three\" , Location X 4 Y -2";
+    const std::vector<std::string> lines = {"Log starts", first, "two", last, "Blur", "Text Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Normal \"single\" , Location X 1 Y 1"};
+    EXPECT_EQ(LogEntries(lines), (std::vector<std::string>{"Log starts", first + "\r\ntwo\r\n" + last, "Blur", lines[5]}));
+    // An entry that never closes stays as it was read.
+    const std::vector<std::string> open = {first, "two", "Blur"};
+    EXPECT_EQ(LogEntries(open), open);
+}
+
+TEST_F(LogViewer, ShowsATextToolEntryOfTwoLinesAsOneAndSavesItsBytes) {
+    const std::string bytes =
+        "Blur\r\nText Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Normal \"Hi\r\nthere\" , Location X 9 Y 9\r\n"
+        "Twist, Looseness 100\r\n";
+    PutLog(bytes);
+    ASSERT_TRUE(viewer.Load());
+    ASSERT_EQ(viewer.Lines().size(), 3u);
+    EXPECT_EQ(viewer.Lines()[1],
+              "Text Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Normal \"Hi\r\nthere\" , Location X 9 Y 9");
+    const std::string copy = TempFolder() + "/copy.txt";
+    std::string error;
+    ASSERT_TRUE(WriteLogLines(copy, viewer.Lines(), &error)) << error;
+    EXPECT_EQ(ReadFile(copy), bytes);
+}

@@ -69,6 +69,21 @@ TEST_F(Drawing, AFreeHandClickPaintsNothingButTakesASnapshotAndLogs) {
     EXPECT_EQ(Log(), "FreeHand Drawing, Pen Size 2, Pen Color R: 255 G: 255 B: 255\r\n");
 }
 
+TEST_F(Drawing, AMiddleFreeHandClickPaintsNothingButLogsToo) {
+    tools.SetPenColour(kWhite);
+    tools.PenSize = "3";
+    const auto before = Bytes(doc.WorkImage);
+    Drag({{1, 1}, {3, 3}}, MouseButton::Middle);
+    EXPECT_EQ(Bytes(doc.WorkImage), before);
+    EXPECT_EQ(doc.Undo.UndoCount(), 1);
+    EXPECT_EQ(Log(), "FreeHand Drawing, Pen Size 3, Pen Color R: 255 G: 255 B: 255\r\n");
+    // The line tool's middle button stops before its log line.
+    tools.SelectTool(DrawingTool::Line);
+    Drag({{1, 1}, {3, 3}}, MouseButton::Middle);
+    EXPECT_EQ(Bytes(doc.WorkImage), before);
+    EXPECT_EQ(Log(), "FreeHand Drawing, Pen Size 3, Pen Color R: 255 G: 255 B: 255\r\n");
+}
+
 TEST_F(Drawing, AFreeHandStrokeJoinsItsSegmentsAndReachesTheWorkImageOnRelease) {
     tools.SetPenColour(kWhite);
     tools.PenSize = "1";

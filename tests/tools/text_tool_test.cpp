@@ -177,7 +177,7 @@ TEST_F(Texting, StampsTheLettersInsideTheMeasuredBoxOnly) {
             }
         }
     EXPECT_EQ(stamped, letters);
-    EXPECT_EQ(Log(), "Text Tool, Font DejaVu Sans, Size 10, Color R: 255 G: 0 B: 0, Style Bold \"Hi\nthere\" , "
+    EXPECT_EQ(Log(), "Text Tool, Font DejaVu Sans, Size 10, Color R: 255 G: 0 B: 0, Style Bold \"Hi\r\nthere\" , "
                      "Location X 9 Y 9\r\n");
     doc.UndoCommand();
     EXPECT_EQ(doc.WorkImage.PixelAt(9, 9), MakePixel(10, 200, 30));

@@ -179,4 +179,39 @@ TEST(LogPrinting, PrintsOneLinePerLineAndBreaksPages) {
     EXPECT_EQ(pdfPages({}, folder + "/none.pdf"), 0);
 }
 
+TEST(LogPrinting, WrapsLongLinesInsideQuarterInchMargins) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const std::string folder = TempFolder();
+    printer.setOutputFileName(QString::fromStdString(folder + "/wrap.pdf"));
+    ASSERT_EQ(PrintLogLines(printer, {"Blur"}), 1);
+    const QMarginsF margins = printer.pageLayout().margins(QPageLayout::Inch);
+    EXPECT_DOUBLE_EQ(margins.left(), 0.25);
+    EXPECT_DOUBLE_EQ(margins.top(), 0.25);
+    EXPECT_DOUBLE_EQ(margins.right(), 0.25);
+    EXPECT_DOUBLE_EQ(margins.bottom(), 0.25);
+
+    QFont font("Times New Roman");
+    font.setPointSize(10);
+    const int width = 2000;  // device pixels: under two inches
+    std::string longLine = "Text Tool, Font Sans";
+    for (int i = 0; i < 40; ++i) longLine += " word" + std::to_string(i);
+    const QStringList printed = PrintedLogLines({"short", longLine, "two\r\nlines", std::string(300, 'q')}, font,
+                                                width, &printer);
+    const QFontMetrics metrics(font, &printer);
+    ASSERT_GT(printed.size(), 6);
+    EXPECT_EQ(printed.first(), "short");
+    QString joined;
+    for (const QString& line : printed) {
+        EXPECT_LE(metrics.horizontalAdvance(line), width) << line.toStdString();
+        joined += line;
+    }
+    // Nothing is lost: the words of the long line follow one another.
+    EXPECT_TRUE(joined.contains("word0"));
+    EXPECT_TRUE(joined.contains("word39"));
+    EXPECT_TRUE(printed.contains("two"));
+    EXPECT_TRUE(printed.contains("lines"));
+    EXPECT_EQ(joined.count('q'), 300);
+}
+
 }  // namespace
