@@ -306,7 +306,7 @@ TEST(MakeSeamlessCommandLine, TheNamedCommandRunsItWithItsLogLine) {
     // Listed with the other commands, and refused with the message when the
     // memory is short.
     EXPECT_NE(Cli({"--help"}).out.find("  make-seamless "), std::string::npos);
-    EXPECT_NE(Cli({"effects", "--params"}).out.find("-\tmake-seamless\tcommand\t"), std::string::npos);
+    EXPECT_NE(Cli({"commands"}).out.find("\nmake-seamless\t"), std::string::npos);
     const MemoryLimit limit(64);
     const CliRun refused = Cli({"apply", in, dir + "/refused.bmp", "make-seamless"});
     EXPECT_EQ(refused.status, 1);
