@@ -1,6 +1,6 @@
-// The blurs at 4096 x 4096: Gaussian Blur (blurriness 2, radius 3, with the
-// wrap frame) beside libvips' Gaussian blur of sigma 2 on the same picture,
-// and the other blurs with their default values.
+// The blurs at 4096 x 4096: Gaussian Blur (blurriness 2, radius 3, 17 taps,
+// with the wrap frame) beside libvips' float Gaussian blur of the same taps
+// on the same picture, and the other blurs with their default values.
 #include <tbb/global_control.h>
 
 #include <benchmark/benchmark.h>
@@ -23,33 +23,47 @@ void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& t
     state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
 }
 
+// Blurriness 2: radius 3, a 17-tap kernel (k = 8), on a cold copy.
 void GaussianBlur2(benchmark::State& state) {
     std::unique_ptr<tbb::global_control> threads;
     SetThreads(state, threads);
-    TFastDIB work = Picture(), frame;
+    ColdCopies copies(Picture());
+    TFastDIB frame;
     for (auto _ : state) {
+        GaussianBlur(copies.Current(), frame, 2);
+        benchmark::DoNotOptimize(copies.Current().Bits());
         state.PauseTiming();
-        CopySurface(Picture(), work);
+        copies.Renew();
         state.ResumeTiming();
-        GaussianBlur(work, frame, 2);
-        benchmark::DoNotOptimize(work.Bits());
     }
 }
 BENCHMARK(GaussianBlur2)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void VipsGaussBlur2(benchmark::State& state) {
+// The same work in libvips: a float Gaussian of sigma 3 cut at 17 taps
+// (min_ampl 0.025 keeps offsets up to 8), into memory made once.
+void VipsGaussBlur3Float17(benchmark::State& state) {
+    const bool one = state.range(0) == 1;
+    SetVipsThreads(one);
     VipsImage* in = VipsFromSurface(Picture());
+    VipsImage* mask = nullptr;
+    vips_gaussmat(&mask, 3.0, 0.025, "precision", VIPS_PRECISION_FLOAT, nullptr);
+    state.counters["taps"] = mask ? mask->Xsize : 0;
+    if (mask) g_object_unref(mask);
+    VipsOutput target(kSide, kSide);
     for (auto _ : state) {
         VipsImage* out = nullptr;
-        vips_gaussblur(in, &out, 2.0, nullptr);
-        void* mem = vips_image_write_to_memory(out, nullptr);
-        benchmark::DoNotOptimize(mem);
-        g_free(mem);
-        g_object_unref(out);
+        vips_gaussblur(in, &out, 3.0, "precision", VIPS_PRECISION_FLOAT, "min_ampl", 0.025, nullptr);
+        if (!target.Write(out)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        benchmark::DoNotOptimize(target.Bytes());
     }
     g_object_unref(in);
+    SetVipsThreads(false);
+    state.SetLabel(one ? "one thread" : "all threads");
 }
-BENCHMARK(VipsGaussBlur2)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(VipsGaussBlur3Float17)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SplitBlur4(benchmark::State& state) {
     TFastDIB work = Picture();

@@ -89,7 +89,7 @@ void BM_Vips(benchmark::State& state, VipsOp op) {
     const bool oneThread = state.range(0) != 0;
     EnsureVips();
     vips_cache_set_max(0);  // no reuse of the previous iteration's result
-    vips_concurrency_set(oneThread ? 1 : 0);
+    SetVipsThreads(oneThread);
     VipsImage* in = VipsFromSurface(Picture());
     VipsImage* srgb = nullptr;
     vips_copy(in, &srgb, "interpretation", VIPS_INTERPRETATION_sRGB, nullptr);
@@ -114,7 +114,7 @@ void BM_Vips(benchmark::State& state, VipsOp op) {
     }
     g_object_unref(srgb);
     g_object_unref(in);
-    vips_concurrency_set(0);
+    SetVipsThreads(false);
     SetBytes(state);
 }
 BENCHMARK_CAPTURE(BM_Vips, vips_invert, VipsOp::Invert)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -34,35 +34,42 @@ BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
 void Convolve(benchmark::State& state) {
     tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
                                 static_cast<std::size_t>(state.range(0)));
-    TFastDIB work = Picture();
+    ColdCopies copies(Picture());
     const Kernel3x3 k = *FixedKernel(12);
     for (auto _ : state) {
+        Convolve3x3(copies.Current(), k);
+        benchmark::DoNotOptimize(copies.Current().Bits());
         state.PauseTiming();
-        CopySurface(Picture(), work);
+        copies.Renew();
         state.ResumeTiming();
-        Convolve3x3(work, k);
-        benchmark::DoNotOptimize(work.Bits());
     }
     state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
 }
 BENCHMARK(Convolve)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Arg 1: one thread; arg 0: libvips' default threads.  Into memory made once.
 void VipsConv(benchmark::State& state) {
+    const bool one = state.range(0) == 1;
+    SetVipsThreads(one);
     VipsImage* in = VipsFromSurface(Picture());
     VipsImage* mask = vips_image_new_matrixv(3, 3, 1.0, 2.0, 1.0, 2.0, 4.0, 2.0, 1.0, 2.0, 1.0);
     vips_image_set_double(mask, "scale", 16.0);
+    VipsOutput target(kSide, kSide);
     for (auto _ : state) {
         VipsImage* out = nullptr;
         vips_conv(in, &out, mask, "precision", VIPS_PRECISION_INTEGER, nullptr);
-        void* mem = vips_image_write_to_memory(out, nullptr);
-        benchmark::DoNotOptimize(mem);
-        g_free(mem);
-        g_object_unref(out);
+        if (!target.Write(out)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        benchmark::DoNotOptimize(target.Bytes());
     }
     g_object_unref(mask);
     g_object_unref(in);
+    SetVipsThreads(false);
+    state.SetLabel(one ? "one thread" : "all threads");
 }
-BENCHMARK(VipsConv)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(VipsConv)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void UndoSnapshot(benchmark::State& state) {
     UndoRing ring(1);

@@ -1,10 +1,11 @@
 // The warps and the resampler at 4096 x 4096 against libvips doing the same
 // kind of work on the same picture.  Every libvips result is written out to
-// memory, so its lazy pipeline is timed in full.
+// memory made once, so its lazy pipeline is timed in full.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "bench_support.h"
@@ -20,21 +21,30 @@ const TFastDIB& Picture() {
     return picture;
 }
 
-// Runs the libvips operation and pulls every output pixel through it.
+// Runs the libvips operation and pulls every output pixel through it into
+// memory made once (the size of its first result), on libvips' default
+// threads.
 template <class Op>
 void RunVips(benchmark::State& state, Op op) {
+    SetVipsThreads(false);
     VipsImage* in = VipsFromSurface(Picture());
+    std::unique_ptr<VipsOutput> target;
     for (auto _ : state) {
         VipsImage* out = nullptr;
         if (op(in, &out) != 0) {
             state.SkipWithError(vips_error_buffer());
             break;
         }
-        std::size_t bytes = 0;
-        void* pixels = vips_image_write_to_memory(out, &bytes);
-        benchmark::DoNotOptimize(pixels);
-        g_free(pixels);
-        g_object_unref(out);
+        if (!target) {
+            state.PauseTiming();
+            target = std::make_unique<VipsOutput>(out->Xsize, out->Ysize, out->Bands);
+            state.ResumeTiming();
+        }
+        if (!target->Write(out)) {
+            state.SkipWithError(vips_error_buffer());
+            break;
+        }
+        benchmark::DoNotOptimize(target->Bytes());
     }
     g_object_unref(in);
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/cli_host.h"
+#include "cli/interrupt.h"
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
 #include "core/number_format.h"
@@ -372,7 +373,13 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     }
     doc.Log.Close();
     std::string error;
-    if (!SaveImageFile(output, doc.Display, &error, o.quality)) {
+    bool saved = false;
+    {
+        HoldInterrupts hold;  // OUTPUT whole or not at all
+        saved = SaveImageFile(output, doc.Display, &error, o.quality);
+        if (saved) MarkOutputWritten();
+    }
+    if (!saved) {
         err << error << '\n';
         return 1;
     }
@@ -473,6 +480,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 }
 
 int RunCommandLine(int argc, char** argv) {
+    InstallInterruptHandlers();
     std::vector<std::string> args(argv + 1, argv + argc);
     return RunCommandLine(args, std::cout, std::cerr);
 }

@@ -1,11 +1,27 @@
 #include "core/fast_dib.h"
 
+#include "core/pixel_block.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <vector>
 
 #include <QPainter>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+void TFastDIBFree::operator()(std::uint8_t* p) const {
+#if defined(__linux__)
+    if (mapped) {
+        munmap(p, mapped);
+        return;
+    }
+#endif
+    std::free(p);
+}
 
 std::int64_t TFastDIB::StrideFor(int width) {
     if (width < 0) return -1;
@@ -46,10 +62,27 @@ bool TFastDIB::Allocate(int width, int height) {
     const std::int64_t stride = StrideFor(width);
     const std::int64_t bytes = stride * height;
     if (stride < 0 || bytes > std::numeric_limits<std::int32_t>::max()) return false;
+    std::uint8_t* p = nullptr;
+    std::size_t mapped = 0;
+#if defined(__linux__)
+    // Large blocks: a mapping of their own, zeroed by the system without a
+    // pass over them, and in 2 MiB pages where the system allows, so the
+    // first touch of a 48 MiB picture takes a few dozen page faults, not
+    // twelve thousand.
+    constexpr std::size_t kMapFrom = std::size_t{1} << 21;
+    if (static_cast<std::size_t>(bytes) >= kMapFrom) {
+        const std::size_t size = (static_cast<std::size_t>(bytes) + kMapFrom - 1) & ~(kMapFrom - 1);
+        void* m = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (m == MAP_FAILED) return false;
+        madvise(m, size, MADV_HUGEPAGE);
+        p = static_cast<std::uint8_t*>(m);
+        mapped = size;
+    }
+#endif
     // calloc: large blocks come zeroed from the system without a pass over them.
-    auto* p = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
+    if (!p) p = static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(bytes), 1));
     if (!p) return false;
-    bits_.reset(p);
+    bits_ = std::unique_ptr<std::uint8_t, FreeDeleter>(p, FreeDeleter{mapped});
     width_ = width;
     height_ = height;
     stride_ = static_cast<int>(stride);
@@ -101,6 +134,12 @@ void TFastDIB::PaintRectTo(TFastDIB& target, int x, int y, int w, int h, int sx,
         }
         return;
     }
+    // Whole unpadded rows of two surfaces of one width: one block, split over
+    // the cores.
+    if (dx == 0 && sx0 == 0 && cw == width_ && stride_ == target.stride_ && RowPadding() == 0) {
+        CopyBlock(target.Row(int(dy)), Row(int(sy0)), bytes * static_cast<std::size_t>(ch));
+        return;
+    }
     for (std::int64_t j = 0; j < ch; ++j)
         std::memcpy(target.Row(int(dy + j)) + 3 * dx, Row(int(sy0 + j)) + 3 * sx0, bytes);
 }
@@ -147,7 +186,7 @@ void CopySurface(const TFastDIB& source, TFastDIB& target) {
     if (&source == &target) return;
     if (!target.Allocate(source.Width(), source.Height())) return;
     if (!source.Empty())
-        std::memcpy(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
+        CopyBlock(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
 }
 
 bool SurfaceFromImage(TFastDIB& target, const QImage& image, TPixel24 background) {

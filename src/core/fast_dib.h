@@ -28,6 +28,14 @@ constexpr TPixel24 MakePixel(int r, int g, int b) {
                     static_cast<std::uint8_t>(r)};
 }
 
+// Gives a surface's pixel memory back.  Small surfaces come from calloc;
+// large ones are mapped on their own (zeroed by the system, with a huge-page
+// hint), `mapped` bytes long.
+struct TFastDIBFree {
+    std::size_t mapped = 0;
+    void operator()(std::uint8_t* p) const;
+};
+
 class TFastDIB {
 public:
     TFastDIB() = default;
@@ -90,9 +98,7 @@ public:
     static std::int64_t StrideFor(int width);
 
 private:
-    struct FreeDeleter {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
+    using FreeDeleter = TFastDIBFree;
     std::unique_ptr<std::uint8_t, FreeDeleter> bits_;
     int width_ = 0;
     int height_ = 0;

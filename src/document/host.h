@@ -140,4 +140,9 @@ public:
     virtual bool RunTransparentDialog(TransparentPasteModel& /*model*/) { return false; }
     // The text dialog TfText on its model; true on OK.
     virtual bool RunTextDialog(TextDialogModel& /*model*/) { return false; }
+    // A long command reports how far it has come (0 to 100); false asks it
+    // to stop (Esc or Cancel in the window).  ProgressDone ends the report,
+    // stopped or not.
+    virtual bool Progress(std::string_view /*command*/, int /*percent*/) { return true; }
+    virtual void ProgressDone() {}
 };

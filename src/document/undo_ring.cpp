@@ -2,8 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <system_error>
+
+namespace {
+// Spare bytes a slot may keep beyond twice what its snapshot needs.
+constexpr std::size_t kKeepSlack = std::size_t{4} << 20;
+}  // namespace
+
+UndoRing::~UndoRing() { TakeSpare(); }
 
 void UndoRing::Reset(int maxUndo) {
+    TakeSpare();
     maxUndo_ = std::max(1, maxUndo);
     slots_.clear();
     slots_.resize(static_cast<std::size_t>(maxUndo_));
@@ -15,6 +25,29 @@ void UndoRing::Reset(int maxUndo) {
 
 void UndoRing::PushSnapshot(const TFastDIB& work) {
     DropRedo();
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    const std::size_t bytes = rowBytes * static_cast<std::size_t>(work.Height());
+    // The slot this push fills: the oldest one when the ring is full.
+    bool overwrite = false;
+    const int slotNumber = NextSlot(overwrite);
+    Slot& slot = slots_[static_cast<std::size_t>(slotNumber)];
+    PixelBlock spare = TakeSpare();
+    if (!overwrite && slot.pixels.Capacity() < bytes && spare.Capacity() >= bytes &&
+        spare.Capacity() <= 2 * bytes + kKeepSlack)
+        slot.pixels = std::move(spare);
+    // Find the memory first, so a refusal (std::bad_alloc) changes nothing.
+    // A block far larger than needed (the picture shrank) is given back.
+    if (slot.pixels.Capacity() < bytes || slot.pixels.Capacity() > 2 * bytes + kKeepSlack) {
+        if (overwrite) {
+            PixelBlock fresh;
+            fresh.Reserve(bytes);
+            slot.pixels = std::move(fresh);
+        } else {
+            slot.pixels.Release();
+            slot.pixels.Reserve(bytes);
+        }
+    }
+
     int count = UndoCount() + 1;
     if (count > maxUndo_) {
         full_ = true;
@@ -23,27 +56,53 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
         std::rotate(order_.begin(), order_.begin() + 1, order_.end());
     }
     if (!full_) {
-        if (empty_) {
-            order_.push_back(0);
-            empty_ = false;
-        } else {
-            int next = order_.back() + 1;
-            if (next > maxUndo_ - 1) next = 0;
-            order_.push_back(next);
-        }
+        order_.push_back(slotNumber);
+        empty_ = false;
     }
-    Slot& slot = slots_[static_cast<std::size_t>(order_.back())];
     slot.width = work.Width();
     slot.height = work.Height();
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
-    slot.pixels.resize(rowBytes * static_cast<std::size_t>(work.Height()));
-    slot.pixels.shrink_to_fit();
     if (work.Empty()) return;
     if (work.RowPadding() == 0) {
-        std::memcpy(slot.pixels.data(), work.Bits(), slot.pixels.size());
+        CopyBlock(slot.pixels.Data(), work.Bits(), bytes);
     } else {
         for (int y = 0; y < work.Height(); ++y)
-            std::memcpy(slot.pixels.data() + rowBytes * y, work.Row(y), rowBytes);
+            std::memcpy(slot.pixels.Data() + rowBytes * y, work.Row(y), rowBytes);
+    }
+    PrepareNextSlot(bytes);
+}
+
+int UndoRing::NextSlot(bool& overwrite) const {
+    overwrite = UndoCount() + 1 > maxUndo_;
+    if (overwrite) return order_.front();
+    if (empty_) return 0;
+    return order_.back() + 1 > maxUndo_ - 1 ? 0 : order_.back() + 1;
+}
+
+void UndoRing::PrepareNextSlot(std::size_t bytes) {
+    // Only worth a thread for large pictures, and only while slots are new.
+    constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+    if (bytes < kWorthIt) return;
+    bool overwrite = false;
+    const Slot& next = slots_[static_cast<std::size_t>(NextSlot(overwrite))];
+    if (overwrite || next.pixels.Capacity() >= bytes) return;
+    try {
+        spare_ = std::async(std::launch::async, [bytes] {
+            PixelBlock block;
+            block.Reserve(bytes);
+            std::memset(block.Data(), 0, bytes);  // the first touch of every page
+            return block;
+        });
+    } catch (const std::system_error&) {
+        // No thread to be had: the next push takes its memory itself.
+    }
+}
+
+PixelBlock UndoRing::TakeSpare() {
+    if (!spare_.valid()) return {};
+    try {
+        return spare_.get();
+    } catch (const std::bad_alloc&) {
+        return {};  // the next push asks again, and reports a refusal itself
     }
 }
 
@@ -54,13 +113,13 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
     if (!work.Empty()) {
         const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
         if (work.RowPadding() == 0) {
-            std::memcpy(work.Bits(), slot.pixels.data(), slot.pixels.size());
+            CopyBlock(work.Bits(), slot.pixels.Data(), slot.Bytes());
         } else {
             for (int y = 0; y < work.Height(); ++y)
-                std::memcpy(work.Row(y), slot.pixels.data() + rowBytes * y, rowBytes);
+                std::memcpy(work.Row(y), slot.pixels.Data() + rowBytes * y, rowBytes);
         }
     }
-    slot = Slot{};
+    slot.width = slot.height = 0;  // the memory stays for the next snapshot
     order_.pop_back();
     full_ = false;
     if (order_.empty()) empty_ = true;
@@ -69,27 +128,34 @@ bool UndoRing::RestoreSnapshot(TFastDIB& work) {
 
 std::size_t UndoRing::BytesHeld() const {
     std::size_t n = 0;
-    for (const Slot& s : slots_) n += s.pixels.size();
-    for (const Slot& s : redo_) n += s.pixels.size();
+    for (const Slot& s : slots_) n += s.Bytes();
+    for (const Slot& s : redo_) n += s.Bytes();
+    return n;
+}
+
+std::size_t UndoRing::BytesReserved() const {
+    std::size_t n = 0;
+    for (const Slot& s : slots_) n += s.pixels.Capacity();
+    for (const Slot& s : redo_) n += s.pixels.Capacity();
     return n;
 }
 
 void UndoRing::Pack(const TFastDIB& work, Slot& slot) {
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
+    slot.pixels.Reserve(rowBytes * static_cast<std::size_t>(work.Height()));
     slot.width = work.Width();
     slot.height = work.Height();
-    const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
-    slot.pixels.resize(rowBytes * static_cast<std::size_t>(work.Height()));
     if (rowBytes == 0) return;
     for (int y = 0; y < work.Height(); ++y)
-        std::memcpy(slot.pixels.data() + rowBytes * static_cast<std::size_t>(y), work.Row(y), rowBytes);
+        std::memcpy(slot.pixels.Data() + rowBytes * static_cast<std::size_t>(y), work.Row(y), rowBytes);
 }
 
 void UndoRing::Unpack(const Slot& slot, TFastDIB& work) {
     work.Allocate(slot.width, slot.height);
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
-    if (rowBytes == 0 || slot.pixels.empty()) return;
+    if (rowBytes == 0 || slot.Bytes() == 0) return;
     for (int y = 0; y < work.Height(); ++y)
-        std::memcpy(work.Row(y), slot.pixels.data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
+        std::memcpy(work.Row(y), slot.pixels.Data() + rowBytes * static_cast<std::size_t>(y), rowBytes);
 }
 
 bool UndoRing::StepBack(TFastDIB& work) {
@@ -99,7 +165,12 @@ bool UndoRing::StepBack(TFastDIB& work) {
     Slot kept;
     Pack(work, kept);
     redo_.push_back(std::move(kept));
-    return RestoreSnapshot(work);
+    const int freed = order_.back();
+    RestoreSnapshot(work);
+    // The picture now lives on the redo side: the freed slot does not keep
+    // a second block for it.
+    slots_[static_cast<std::size_t>(freed)].pixels.Release();
+    return true;
 }
 
 bool UndoRing::StepForward(TFastDIB& work) {

@@ -3,17 +3,28 @@
 // snapshots of the work image, newest last in `Order()`.  A snapshot keeps the
 // pixels packed at 3 bytes each (no row padding), copied in one block per
 // direction when the rows have no padding and one block per row otherwise.
+// A slot keeps its memory when its snapshot is dropped or overwritten, so
+// once the ring has held a picture of a size, further snapshots of that size
+// are one copy each, with no allocation and no fresh page faults.  While the
+// ring fills, the memory of the next slot is had and touched on a helper
+// thread after each snapshot of a large picture, so the next command finds
+// it ready instead of waiting for the system to supply fresh pages.
 
 #include <cstdint>
+#include <future>
 #include <vector>
 
 #include "core/fast_dib.h"
+#include "core/pixel_block.h"
 
 class UndoRing {
 public:
     static constexpr int kDefaultMaxUndo = 15;
 
     explicit UndoRing(int maxUndo = kDefaultMaxUndo) { Reset(maxUndo); }
+    UndoRing(const UndoRing&) = delete;
+    UndoRing& operator=(const UndoRing&) = delete;
+    ~UndoRing();
 
     // Drops every snapshot and gives the ring `maxUndo` slots (at least 1).
     void Reset(int maxUndo);
@@ -30,6 +41,8 @@ public:
     const std::vector<int>& Order() const { return order_; }
     // Bytes held by the snapshots (for the memory figures).
     std::size_t BytesHeld() const;
+    // Bytes the slots keep for reuse, snapshots held or not.
+    std::size_t BytesReserved() const;
 
     // --- Redo ---------------------------------------------------------
     // Undo that can be taken back: keeps `work` as it stands on the redo
@@ -48,16 +61,25 @@ public:
     // UndoCount() + RedoCount() never exceeds MaxUndo().
 
 private:
+    // The slot the next push fills, and whether it overwrites a snapshot.
+    int NextSlot(bool& overwrite) const;
+    // Starts making the next slot's memory ready when the ring still fills.
+    void PrepareNextSlot(std::size_t bytes);
+    // The block made ready in the background, if any (waits for it).
+    PixelBlock TakeSpare();
+
     struct Slot {
         int width = 0;
         int height = 0;
-        std::vector<std::uint8_t> pixels;  // width * height * 3, rows packed
+        PixelBlock pixels;  // width * height * 3 used, rows packed
+        std::size_t Bytes() const { return 3 * static_cast<std::size_t>(width) * height; }
     };
     int maxUndo_ = kDefaultMaxUndo;
     std::vector<Slot> slots_;
     std::vector<int> order_;
     bool full_ = false;
     bool empty_ = true;
+    std::future<PixelBlock> spare_;
     // The pictures StepBack replaced, newest last.
     std::vector<Slot> redo_;
     static void Pack(const TFastDIB& work, Slot& slot);

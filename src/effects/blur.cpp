@@ -84,6 +84,97 @@ GaussKernel MakeGaussKernel(double radius) {
     return g;
 }
 
+namespace {
+
+// The two passes of GBlur over one row.  Each sum keeps the order n = -k..k
+// and adds products rounded to double, so the lanes of any vector width give
+// the bytes of the plain loop; wider lanes are picked at run time where the
+// processor has them (never a fused multiply-add, which would round once).
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+#define TESSELLOR_VECTOR_CLONES [[gnu::target_clones("avx2", "default")]]
+#else
+#define TESSELLOR_VECTOR_CLONES
+#endif
+
+// Bytes are summed 16 at a time with the sums held in registers across all
+// the kernel's terms (four vectors of four doubles); the rest of a row one
+// at a time in the same order.
+constexpr std::size_t kLanes = 16;
+typedef double Double4 __attribute__((vector_size(32)));
+typedef std::int32_t Int4 __attribute__((vector_size(16)));
+typedef std::uint8_t Byte4 __attribute__((vector_size(4)));
+
+// (Vectors go in and out by reference: by value their passing would differ
+// between the wide clones and the plain helpers.)
+inline void AddTerm(Double4& acc, double w, const double* p) {
+    Double4 v;
+    std::memcpy(&v, p, sizeof v);
+    acc += w * v;
+}
+inline void AddTerm(Double4& acc, double w, const std::uint8_t* p) {
+    Byte4 b;
+    std::memcpy(&b, p, sizeof b);
+    const Double4 v = __builtin_convertvector(__builtin_convertvector(b, Int4), Double4);
+    acc += w * v;
+}
+inline void StoreSums(const Double4* acc, std::uint8_t* dst) {
+    for (std::size_t v = 0; v < kLanes / 4; ++v)
+        for (int i = 0; i < 4; ++i) dst[4 * v + static_cast<std::size_t>(i)] = TruncateSum(acc[v][i]);
+}
+
+// Row of bytes from `padded` (the row as doubles, k edge pixels repeated on
+// either side): byte i sums w[n + k] x padded[i + 3 (k - n)], pixel x - n
+// sitting at padded index x - n + k.
+TESSELLOR_VECTOR_CLONES
+void GaussAcrossRow(const double* padded, std::uint8_t* dst, std::size_t rowBytes, const double* w, int k) {
+    std::size_t i0 = 0;
+    for (; i0 + kLanes <= rowBytes; i0 += kLanes) {
+        Double4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (int n = -k; n <= k; ++n) {
+            const double wn = w[n + k];
+            const double* p = padded + i0 + 3 * static_cast<std::size_t>(k - n);
+            AddTerm(a0, wn, p);
+            AddTerm(a1, wn, p + 4);
+            AddTerm(a2, wn, p + 8);
+            AddTerm(a3, wn, p + 12);
+        }
+        const Double4 acc[4] = {a0, a1, a2, a3};
+        StoreSums(acc, dst + i0);
+    }
+    for (; i0 < rowBytes; ++i0) {
+        double acc = 0;
+        for (int n = -k; n <= k; ++n) acc += w[n + k] * padded[i0 + 3 * static_cast<std::size_t>(k - n)];
+        dst[i0] = TruncateSum(acc);
+    }
+}
+
+// Row of bytes from the 2k + 1 rows around it: rows[n + k] is the row that
+// weight n takes (row y - n, held at the edge).
+TESSELLOR_VECTOR_CLONES
+void GaussDownRow(const std::uint8_t* const* rows, std::uint8_t* dst, std::size_t rowBytes, const double* w, int k) {
+    std::size_t i0 = 0;
+    for (; i0 + kLanes <= rowBytes; i0 += kLanes) {
+        Double4 a0 = {}, a1 = {}, a2 = {}, a3 = {};
+        for (int n = -k; n <= k; ++n) {
+            const double wn = w[n + k];
+            const std::uint8_t* p = rows[n + k] + i0;
+            AddTerm(a0, wn, p);
+            AddTerm(a1, wn, p + 4);
+            AddTerm(a2, wn, p + 8);
+            AddTerm(a3, wn, p + 12);
+        }
+        const Double4 acc[4] = {a0, a1, a2, a3};
+        StoreSums(acc, dst + i0);
+    }
+    for (; i0 < rowBytes; ++i0) {
+        double acc = 0;
+        for (int n = -k; n <= k; ++n) acc += w[n + k] * rows[n + k][i0];
+        dst[i0] = TruncateSum(acc);
+    }
+}
+
+}  // namespace
+
 void GBlur(TFastDIB& bitmap, double radius) {
     const int W = bitmap.Width(), H = bitmap.Height();
     if (bitmap.Empty()) return;
@@ -98,41 +189,24 @@ void GBlur(TFastDIB& bitmap, double radius) {
     // across the bytes of a row does not change a result.
     TFastDIB across(W, H);
     if (across.Empty()) return;
-    ForRows(H, [&](int y) {
+    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
         // The row as doubles with k edge pixels repeated on either side.
         std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
-        const std::uint8_t* src = bitmap.Row(y);
-        for (int i = 0; i < W + 2 * k; ++i) {
-            const int x = std::clamp(i - k, 0, W - 1);
-            for (int c = 0; c < 3; ++c) padded[3 * static_cast<std::size_t>(i) + c] = src[3 * x + c];
-        }
-        std::uint8_t* dst = across.Row(y);
-        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
-            const std::size_t len = std::min(kChunk, rowBytes - i0);
-            double acc[kChunk] = {};
-            for (int n = -k; n <= k; ++n) {
-                // pixel x - n sits at padded index x - n + k
-                const double wn = w[n + k];
-                const double* p = padded.data() + i0 + 3 * static_cast<std::size_t>(k - n);
-                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
+        for (int y = range.begin(); y != range.end(); ++y) {
+            const std::uint8_t* src = bitmap.Row(y);
+            for (int i = 0; i < W + 2 * k; ++i) {
+                const int x = std::clamp(i - k, 0, W - 1);
+                for (int c = 0; c < 3; ++c) padded[3 * static_cast<std::size_t>(i) + c] = src[3 * x + c];
             }
-            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
+            GaussAcrossRow(padded.data(), across.Row(y), rowBytes, w, k);
         }
     });
 
     // Vertical pass: output row y sums rows clamp(y - n) of the copy.
     ForRows(H, [&](int y) {
-        std::uint8_t* dst = bitmap.Row(y);
-        for (std::size_t i0 = 0; i0 < rowBytes; i0 += kChunk) {
-            const std::size_t len = std::min(kChunk, rowBytes - i0);
-            double acc[kChunk] = {};
-            for (int n = -k; n <= k; ++n) {
-                const double wn = w[n + k];
-                const std::uint8_t* p = across.Row(std::clamp(y - n, 0, H - 1)) + i0;
-                for (std::size_t i = 0; i < len; ++i) acc[i] += wn * p[i];
-            }
-            for (std::size_t i = 0; i < len; ++i) dst[i0 + i] = TruncateSum(acc[i]);
-        }
+        const std::uint8_t* rows[21];
+        for (int n = -k; n <= k; ++n) rows[n + k] = across.Row(std::clamp(y - n, 0, H - 1));
+        GaussDownRow(rows, bitmap.Row(y), rowBytes, w, k);
     });
 }
 
@@ -160,9 +234,40 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
     if (work.Empty()) return true;
     const int F = GaussFrameWidth(r);
     if (!frame.Allocate(W + 2 * F, H + 2 * F)) return false;
-    FillWrapFrame(work, frame, F);
-    GBlur(frame, static_cast<double>(r) + 1.0);
-    frame.PaintRectTo(work, 0, 0, W, H, F, F);
+    // GBlur over the wrapped frame, with the frame left unbuilt: frame pixel
+    // (i, j) is picture pixel (i - F, j - F) wrapped, so the row pass of frame
+    // row j is the row pass of picture row j - F wrapped, made once per
+    // picture row, and only the frame's inner part is summed, as only it is
+    // kept.  The frame surface holds the row passes (its first H rows).
+    const GaussKernel g = MakeGaussKernel(static_cast<double>(r) + 1.0);
+    const int k = g.k;
+    double w[21];
+    for (int n = -k; n <= k; ++n) w[n + k] = g.At(n);
+    const int FW = W + 2 * F, FH = H + 2 * F;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    // Padded index t stands for frame column clamp(F - k + t), which is
+    // picture column wrap(clamp(F - k + t) - F).
+    std::vector<int> column(static_cast<std::size_t>(W + 2 * k));
+    for (int t = 0; t < W + 2 * k; ++t) column[static_cast<std::size_t>(t)] = Wrap64(std::clamp(F - k + t, 0, FW - 1) - F, W);
+    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
+        std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
+        for (int y = range.begin(); y != range.end(); ++y) {
+            const std::uint8_t* src = work.Row(y);
+            for (std::size_t t = 0; t < column.size(); ++t) {
+                const std::uint8_t* px = src + 3 * static_cast<std::size_t>(column[t]);
+                for (int c = 0; c < 3; ++c) padded[3 * t + c] = px[c];
+            }
+            GaussAcrossRow(padded.data(), frame.Row(y), rowBytes, w, k);
+        }
+    });
+    // Column pass: picture row y is frame row F + y, which takes frame rows
+    // clamp(F + y - n), each the row pass of picture row wrap(that - F).
+    ForRows(H, [&](int y) {
+        const std::uint8_t* rows[21];
+        for (int n = -k; n <= k; ++n)
+            rows[n + k] = frame.Row(Wrap64(std::clamp(F + y - n, 0, FH - 1) - F, H));
+        GaussDownRow(rows, work.Row(y), rowBytes, w, k);
+    });
     return true;
 }
 
@@ -189,8 +294,13 @@ void SplitBlur(TFastDIB& image, std::int32_t s) {
     }
 }
 
-void SplitGauss(TFastDIB& image, std::int32_t n) {
-    for (std::int32_t s = n; s >= 0; --s) SplitBlur(image, s);
+bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing) {
+    for (std::int32_t s = n; s >= 0; --s) {
+        if (keepGoing && !keepGoing(static_cast<int>((static_cast<std::int64_t>(n) - s) * 100 / (static_cast<std::int64_t>(n) + 1))))
+            return false;
+        SplitBlur(image, s);
+    }
+    return true;
 }
 
 // --- StretchBlur -----------------------------------------------------------------
@@ -211,12 +321,12 @@ void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vect
     });
 }
 
-void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
-                 std::int32_t count) {
-    if (dx == 0 && dy == 0) return;
+bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                 std::int32_t count, const std::function<bool(int percent)>& keepGoing) {
+    if (dx == 0 && dy == 0) return true;
     const int W = work.Width(), H = work.Height();
-    if (work.Empty()) return;
-    if (!preview.Allocate(W, H)) return;
+    if (work.Empty()) return true;
+    if (!preview.Allocate(W, H)) return true;
     if (buffer)
         buffer->StretchTo(preview, 0, 0, W, H);
     else
@@ -224,8 +334,9 @@ void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     std::vector<float> w, cw;
     BuildBrightnessMap(preview, w, cw);
     work.PaintTo(preview, 0, 0);
-    if (count < 1) return;  // nothing blended, so nothing to shift back
+    if (count < 1) return true;  // nothing blended, so nothing to shift back
     for (std::int32_t rep = 0; rep < count; ++rep) {
+        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
         WrapShift(work, dx, dy);
         // The blend is extended precision in the definition; double gives
         // the same exact value: a channel (8 bits) times a float in 2^-10..1
@@ -254,6 +365,7 @@ void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     }
     const std::int64_t total = static_cast<std::int64_t>(count);
     WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+    return true;
 }
 
 // --- Water -------------------------------------------------------------------------

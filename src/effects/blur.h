@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,8 +54,11 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r);
 // pixels already replaced feed the later ones.  s and -s give the same;
 // an offset that is a multiple of both sizes changes nothing.
 void SplitBlur(TFastDIB& image, std::int32_t s);
-// SplitBlur with n, n - 1, ..., 0; nothing for a negative n.
-void SplitGauss(TFastDIB& image, std::int32_t n);
+// SplitBlur with n, n - 1, ..., 0; nothing for a negative n.  With
+// `keepGoing`, it is asked before each pass (with the percent done) and a
+// false answer stops the blur there: the result is then false and `image`
+// half done (the caller works on a copy).
+bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing = {});
 
 // w = (R + G + B) / 765 and 1 - w per pixel, single precision, row-major.
 void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement);
@@ -65,8 +69,9 @@ void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vect
 // neighbour), or with a null buffer the picture itself, rebuilt after every
 // repetition.  `preview` is scratch.  Nothing happens when dx and dy are 0;
 // a count below 1 blends nothing and shifts nothing.
-void StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
-                 std::int32_t count);
+// `keepGoing` as for SplitGauss, asked before each repetition.
+bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                 std::int32_t count, const std::function<bool(int percent)>& keepGoing = {});
 
 // Why `map` cannot serve as the height map of a width x height picture:
 // it is empty, or it has another size and is too small to resample.

@@ -16,8 +16,16 @@ bool StretchBlurWith(WorkingDocument& doc, const TFastDIB* buffer, std::int32_t 
         doc.host().ShowError("StretchBlur with Buffer: the buffer holds no picture.");
         return false;
     }
+    // On a copy, so a stop leaves the picture, the undo ring and the log as
+    // they were.
+    const char* name = buffer ? "StretchBlur with Buffer" : "StretchBlur with Self";
+    TFastDIB trial = doc.WorkImage;
+    const bool done = StretchBlur(trial, doc.PreviewImage, buffer, dy, dx, doc.Params.SBlurReps,
+                                  [&](int percent) { return doc.host().Progress(name, percent); });
+    doc.host().ProgressDone();
+    if (!done) return false;
     doc.BeginChange();
-    StretchBlur(doc.WorkImage, doc.PreviewImage, buffer, dy, dx, doc.Params.SBlurReps);
+    doc.WorkImage = std::move(trial);
     doc.EndChange();
     return true;
 }
@@ -57,8 +65,14 @@ bool SplitBlurRoutine(WorkingDocument& doc) {
 }
 
 bool SplitGaussRoutine(WorkingDocument& doc) {
+    // On a copy, so a stop changes nothing (as StretchBlur).
+    TFastDIB trial = doc.WorkImage;
+    const bool done = SplitGauss(trial, doc.Params.EffectVals[60],
+                                 [&](int percent) { return doc.host().Progress("Split Gauss", percent); });
+    doc.host().ProgressDone();
+    if (!done) return false;
     doc.BeginChange();
-    SplitGauss(doc.WorkImage, doc.Params.EffectVals[60]);
+    doc.WorkImage = std::move(trial);
     doc.EndChange();
     return true;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <vector>
@@ -102,7 +103,55 @@ bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode
 
 void ReverseColumns(TFastDIB& surface) {
     const int W = surface.Width();
-    for (int y = 0; y < surface.Height(); ++y) std::reverse(surface.PixelRow(y), surface.PixelRow(y) + W);
+    tbb::parallel_for(tbb::blocked_range<int>(0, surface.Height()), [&](const tbb::blocked_range<int>& range) {
+        std::vector<TPixel24> saved(static_cast<std::size_t>(W));
+        for (int y = range.begin(); y != range.end(); ++y) {
+            TPixel24* row = surface.PixelRow(y);
+            std::memcpy(saved.data(), row, 3 * static_cast<std::size_t>(W));
+            for (int x = 0; x < W; ++x) row[x] = saved[static_cast<std::size_t>(W - 1 - x)];
+        }
+    });
+}
+
+void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h) {
+    if (source.Empty() || w <= 0 || h <= 0 || target.Width() < w || target.Height() < h) {
+        source.StretchTo(target, 0, 0, w, h);
+        return;
+    }
+    const int W = source.Width(), H = source.Height();
+    std::vector<int> srcX(static_cast<std::size_t>(w));
+    for (int i = 0; i < w; ++i) srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
+    auto sourceRow = [&](int j) { return static_cast<int>(static_cast<std::int64_t>(j) * H / h); };
+    // Bands of at least 16 rows, so repeated rows are mostly copies.
+    tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& range) {
+        for (int j = range.begin(); j != range.end(); ++j) {
+            TPixel24* dst = target.PixelRow(j);
+            // A row that reads the same source row as the one above it is
+            // that row again (going up in height).
+            if (j > range.begin() && sourceRow(j) == sourceRow(j - 1)) {
+                std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
+                continue;
+            }
+            const TPixel24* src = source.PixelRow(sourceRow(j));
+            for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
+        }
+    });
+}
+
+void MirrorRows(TFastDIB& surface) {
+    const int H = surface.Height();
+    const std::size_t stride = static_cast<std::size_t>(surface.Stride());
+    // Row pairs (top, bottom) swap through a row buffer, padding and all.
+    tbb::parallel_for(tbb::blocked_range<int>(0, H / 2), [&](const tbb::blocked_range<int>& range) {
+        std::vector<std::uint8_t> saved(stride);
+        for (int top = range.begin(); top != range.end(); ++top) {
+            std::uint8_t* a = surface.Row(top);
+            std::uint8_t* b = surface.Row(H - 1 - top);
+            std::memcpy(saved.data(), a, stride);
+            std::memcpy(a, b, stride);
+            std::memcpy(b, saved.data(), stride);
+        }
+    });
 }
 
 void RotateFixed(const TFastDIB& source, TFastDIB& target, int cx, int cy, long double angle) {
@@ -133,10 +182,18 @@ void RotateFixed(const TFastDIB& source, TFastDIB& target, int cx, int cy, long 
 bool RotateQuarter(const TFastDIB& source, TFastDIB& target) {
     const int W = source.Width(), H = source.Height();
     if (&source == &target || !target.Allocate(H, W)) return false;
-    // Target row x is source column x read from the bottom up.
-    ForRows(W, [&](int x) {
-        TPixel24* out = target.PixelRow(x);
-        for (int y = 0; y < H; ++y) out[H - 1 - y] = source.PixelRow(y)[x];
+    // Target row x is source column x read from the bottom up, in tiles of
+    // kTile x kTile pixels so the source rows being read stay in the cache.
+    constexpr int kTile = 16;
+    ForRows((W + kTile - 1) / kTile, [&](int block) {
+        const int x0 = block * kTile, x1 = std::min(W, x0 + kTile);
+        for (int y0 = 0; y0 < H; y0 += kTile) {
+            const int y1 = std::min(H, y0 + kTile);
+            for (int x = x0; x < x1; ++x) {
+                TPixel24* out = target.PixelRow(x);
+                for (int y = y0; y < y1; ++y) out[H - 1 - y] = source.PixelRow(y)[x];
+            }
+        }
     });
     return true;
 }

@@ -25,6 +25,12 @@ bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode
 
 // Mirrors every row left-right in place (the row padding is not touched).
 void ReverseColumns(TFastDIB& surface);
+// The rows in reverse order (Mirror U/D): the same bytes as
+// TFastDIB::ReverseRows, with the row pairs swapped in parallel.
+void MirrorRows(TFastDIB& surface);
+// Nearest-neighbour resize into the top-left w x h of `target` (ReSize
+// Fast): the bytes of source.StretchTo(target, 0, 0, w, h), rows in parallel.
+void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h);
 
 // Nearest-neighbour rotation by `angle` degrees (clockwise on screen) around
 // (cx, cy), with wrap-around, stepping each target row in 16.16 fixed point.

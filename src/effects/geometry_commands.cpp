@@ -36,7 +36,7 @@ bool ReSizeFastRoutine(WorkingDocument& doc) {
         return false;
     }
     doc.PushSnapshot();
-    doc.WorkImage.StretchTo(doc.PreviewImage, 0, 0, size->width, size->height);
+    NearestResizeTo(doc.WorkImage, doc.PreviewImage, size->width, size->height);
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
     doc.WriteLogLine("Resize Fast, " + SizeText(*size));
@@ -85,7 +85,7 @@ bool MirrorLRRoutine(WorkingDocument& doc) {
 
 bool MirrorUDRoutine(WorkingDocument& doc) {
     doc.PushSnapshot();
-    doc.WorkImage.ReverseRows();
+    MirrorRows(doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
     return true;
 }

@@ -32,13 +32,16 @@ void FillBlock(TFastDIB& work, std::int64_t x0, std::int64_t y0, std::int64_t x1
 
 }  // namespace
 
-int ConcentricRects(TFastDIB& work, int s) {
+int ConcentricRects(TFastDIB& work, int s, const std::function<bool(int percent)>& keepGoing) {
     if (s <= 0) return 0;
     const int W = work.Width(), H = work.Height();
     TFastDIB copy = work;
     int copies = 0;
+    // The run ends about where b reaches W / 4 + s / 2.
+    const std::int64_t end = W / 4 + s / 2 + 1;
     // b grows by s each time; 64 bits so a huge step cannot overflow.
     for (std::int64_t b = s; copy.Width() > W / 2 - s; b += s) {
+        if (keepGoing && !keepGoing(static_cast<int>(std::min<std::int64_t>(99, b * 100 / end)))) return -1;
         const std::int64_t w = W - 2 * b, h = H - 2 * b;
         // The next copy would have no pixels: the run ends here.
         if (w <= 0 || h <= 0) break;

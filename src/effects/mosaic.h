@@ -6,6 +6,7 @@
 // the algorithm cannot use (nullopt when it can).
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -16,8 +17,10 @@
 // Nested copies, each resampled from the previous one, 2s smaller and
 // centred.  Nothing happens for s <= 0; the run ends before a copy whose
 // width or height would be 0 or less.  The number of copies drawn is
-// returned.
-int ConcentricRects(TFastDIB& work, int s);
+// returned.  With `keepGoing`, it is asked before each copy (with the
+// percent done); a false answer stops the run there and gives -1, `work`
+// half done (the caller works on a copy).
+int ConcentricRects(TFastDIB& work, int s, const std::function<bool(int percent)>& keepGoing = {});
 
 // Whether a cell (or circle) size fits the picture: 2 to half the width and
 // half the height.  Outside it the mosaics change nothing.

@@ -8,8 +8,14 @@
 bool ConcentricRectsRoutine(WorkingDocument& doc) {
     const std::int32_t s = doc.Params.EffectVals[22];
     if (s <= 0) return true;  // no copies: nothing changes, no snapshot
+    // On a copy, so a stop leaves the picture, the undo ring and the log as
+    // they were.
+    TFastDIB trial = doc.WorkImage;
+    const int copies = ConcentricRects(trial, s, [&](int percent) { return doc.host().Progress("Concentric Rects", percent); });
+    doc.host().ProgressDone();
+    if (copies < 0) return false;
     doc.BeginChange();
-    ConcentricRects(doc.WorkImage, s);
+    doc.WorkImage = std::move(trial);
     doc.EndChange();
     return true;
 }

@@ -223,21 +223,45 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     const int W = image.Width(), H = image.Height();
     if (image.Empty()) return;
     const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
-    if (rows != 0) {
-        // new row r = old row (r + rows) mod H, through one buffer of rows.
-        const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
-        std::vector<std::uint8_t> saved(rowBytes * static_cast<std::size_t>(rows));
-        for (int r = 0; r < rows; ++r) std::memcpy(saved.data() + rowBytes * r, image.Row(r), rowBytes);
-        for (int r = 0; r + rows < H; ++r) std::memcpy(image.Row(r), image.Row(r + rows), rowBytes);
-        for (int r = 0; r < rows; ++r) std::memcpy(image.Row(H - rows + r), saved.data() + rowBytes * r, rowBytes);
-    }
-    if (cols != 0) {
-        // Each row turns on its own pixels; the padding stays where it is.
-        ForRows(H, [&](int y) {
-            TPixel24* row = image.PixelRow(y);
-            std::rotate(row, row + cols, row + W);
+    if (rows == 0 && cols == 0) return;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    const std::size_t head = 3 * static_cast<std::size_t>(cols), pad = static_cast<std::size_t>(image.RowPadding());
+    // new (x, y) = old ((x + cols) mod W, (y + rows) mod H); the padding
+    // stays where it is.
+    if (rows == 0) {
+        // Each row turns on its own pixels, through a row buffer.
+        tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
+            std::vector<std::uint8_t> saved(head);
+            for (int y = range.begin(); y != range.end(); ++y) {
+                std::uint8_t* row = image.Row(y);
+                std::memcpy(saved.data(), row, head);
+                std::memmove(row, row + head, rowBytes - head);
+                std::memcpy(row + rowBytes - head, saved.data(), head);
+            }
         });
+        return;
     }
+    // Rows move too: every row is written once into a fresh surface, which
+    // then takes the picture's place.
+    TFastDIB moved;
+    if (moved.Allocate(W, H)) {
+        ForRows(H, [&](int y) {
+            const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
+            std::uint8_t* dst = moved.Row(y);
+            std::memcpy(dst, src + head, rowBytes - head);
+            std::memcpy(dst + rowBytes - head, src, head);
+            if (pad) std::memcpy(dst + rowBytes, image.Row(y) + rowBytes, pad);
+        });
+        image = std::move(moved);
+        return;
+    }
+    // No memory for a second surface: in place, the rows through one buffer
+    // of rows, then the columns.
+    std::vector<std::uint8_t> saved(rowBytes * static_cast<std::size_t>(rows));
+    for (int r = 0; r < rows; ++r) std::memcpy(saved.data() + rowBytes * r, image.Row(r), rowBytes);
+    for (int r = 0; r + rows < H; ++r) std::memcpy(image.Row(r), image.Row(r + rows), rowBytes);
+    for (int r = 0; r < rows; ++r) std::memcpy(image.Row(H - rows + r), saved.data() + rowBytes * r, rowBytes);
+    if (cols != 0) WrapShift(image, dx, 0);
 }
 
 bool Swizzle(TFastDIB& image, std::int32_t height) {

@@ -11,6 +11,7 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "io/bmp_file.h"
 #include "io/bmp_codec.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
@@ -131,6 +132,10 @@ bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>
 namespace {
 
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
+    // The same bytes as Qt's 24-bit BMP of the picture, without its
+    // whole-picture conversion.
+    const QImage view = picture.ConstView();
+    if (!view.isNull()) return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
     QImageWriter writer(Q(fileName), "bmp");
     // Qt writes Format_BGR888 as a 24-bit BMP.
     if (!writer.write(picture.ConstView())) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QClipboard>
 #include <QPointer>
 #include <QScreen>
@@ -55,6 +56,9 @@ QPixmap SplashPicture() {
 }  // namespace
 
 int RunTessellorApplication(int argc, char** argv) {
+    // The splash's 2000 ms count from here, the start of the program.
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
     // No display name: the platform would add it to every caption, and the
@@ -70,11 +74,17 @@ int RunTessellorApplication(int argc, char** argv) {
         splashWindow = std::make_unique<QSplashScreen>(SplashPicture());
         splashWindow->show();
         QApplication::processEvents();
-        QThread::msleep(2000);
-        splashWindow->repaint();
     }
 
+    // The windows are built while the splash shows, so the main window
+    // appears when the splash's time is up rather than that long after.
     TfVornTile window(args);
+    if (splashWindow) {
+        constexpr qint64 kSplashMs = 2000;
+        const qint64 left = kSplashMs - sinceStart.elapsed();
+        if (left > 0) QThread::msleep(static_cast<unsigned long>(left));
+        splashWindow->repaint();
+    }
 
     // SIGTERM and SIGINT end the program as Exit does, without the question.
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {

@@ -1,5 +1,7 @@
 #include "ui/qt_host.h"
 
+#include "ui/command_progress.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QInputDialog>
@@ -22,6 +24,14 @@ QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<i
 // The engine's confirmation texts break lines with CR; Qt wants LF.
 QString Lines(std::string_view s) { return Q(s).replace("\r\n", "\n").replace('\r', '\n'); }
 }  // namespace
+
+bool QtHost::Progress(std::string_view command, int percent) {
+    return progress ? progress->Step(command, percent) : true;
+}
+
+void QtHost::ProgressDone() {
+    if (progress) progress->Done();
+}
 
 void QtHost::SetBusy(bool busy) {
     if (busy) {

@@ -76,6 +76,11 @@ public:
     std::optional<std::string> AskSaveTextFileName(std::string_view caption, std::string_view folder,
                                                    std::string_view filter, std::string_view defaultExt) override;
 
+    // The status bar's progress for long commands (set by the window).
+    class CommandProgress* progress = nullptr;
+    bool Progress(std::string_view command, int percent) override;
+    void ProgressDone() override;
+
 private:
     QPointer<QWidget> parent_;
     int busyDepth_ = 0;

@@ -1,5 +1,7 @@
 #include "ui/vorn_tile.h"
 
+#include "ui/command_progress.h"
+
 #include <algorithm>
 
 #include <QAction>
@@ -480,6 +482,7 @@ void TfVornTile::BuildStatusBar() {
     loggingPanel_ = new LoggingPanel(bar);
     loggingPanel_->setObjectName("stBarPanel5");
     bar->addWidget(loggingPanel_);
+    host_.progress = new CommandProgress(bar);
 }
 
 QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text, const QString& shortcut,

@@ -114,3 +114,69 @@ TEST(ChangeUndoQuantity, SameValueNoAndBadAnswersChangeNothing) {
         EXPECT_EQ(static_cast<int>(host.errors.size()), c.errors) << c.answer;
     }
 }
+
+// A slot keeps its memory after its snapshot is undone or overwritten, and
+// the pictures that later reuse it (smaller, padded, then larger) come back
+// exactly.
+TEST(UndoRing, ReusedSlotsGiveBackExactPictures) {
+    UndoRing ring(2);
+    TFastDIB work;
+    const TFastDIB big = Gradient(40, 30), small = Gradient(17, 13), bigger = Gradient(41, 33);
+    ring.PushSnapshot(big);
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(ring.BytesHeld(), 0u);
+    const std::size_t kept = ring.BytesReserved();
+    EXPECT_GE(kept, 40u * 30u * 3u);  // the undone snapshot's memory stays
+    for (const TFastDIB* picture : {&small, &bigger, &big}) {
+        ring.PushSnapshot(*picture);
+        EXPECT_EQ(ring.BytesHeld(), 3u * picture->Width() * picture->Height());
+        ASSERT_TRUE(ring.RestoreSnapshot(work));
+        ASSERT_EQ(work.Width(), picture->Width());
+        ASSERT_EQ(work.Height(), picture->Height());
+        for (int y = 0; y < work.Height(); ++y)
+            for (int x = 0; x < work.Width(); ++x) ASSERT_EQ(work.PixelAt(y, x), picture->PixelAt(y, x));
+    }
+    // Overwriting the oldest snapshot of a full ring reuses its slot.
+    ring.PushSnapshot(Marked(1, 40, 30));
+    ring.PushSnapshot(Marked(2, 40, 30));
+    const std::size_t full = ring.BytesReserved();
+    ring.PushSnapshot(Marked(3, 40, 30));
+    EXPECT_EQ(ring.BytesReserved(), full);
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(Mark(work), 3);
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(Mark(work), 2);
+}
+
+// A slot whose memory is far larger than the next snapshot needs gives it
+// back rather than keep a whole large picture for a small one.
+TEST(UndoRing, ASmallSnapshotGivesBackALargeBlock) {
+    UndoRing ring(1);
+    TFastDIB work;
+    ring.PushSnapshot(Marked(1, 2048, 1024));
+    EXPECT_GE(ring.BytesReserved(), 2048u * 1024u * 3u);
+    ring.PushSnapshot(Marked(2));
+    EXPECT_LT(ring.BytesReserved(), 2048u * 1024u * 3u);
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(Mark(work), 2);
+    ring.Reset(1);
+    EXPECT_EQ(ring.BytesReserved(), 0u);
+}
+
+// Snapshots of large pictures go into slot memory readied in the background
+// while the ring fills; each comes back exactly, and a slot so readied holds
+// exactly one snapshot's bytes.
+TEST(UndoRing, LargeSnapshotsInReadiedSlotsComeBackExactly) {
+    UndoRing ring(3);
+    std::vector<TFastDIB> pictures;
+    for (int v : {10, 20, 30}) pictures.push_back(Gradient(1400, 1000, v, 2 * v, 3 * v));
+    for (const TFastDIB& p : pictures) ring.PushSnapshot(p);
+    EXPECT_EQ(ring.BytesHeld(), 3u * 3u * 1400u * 1000u);
+    EXPECT_LT(ring.BytesReserved(), 2 * ring.BytesHeld());
+    TFastDIB work;
+    for (int i = 2; i >= 0; --i) {
+        ASSERT_TRUE(ring.RestoreSnapshot(work));
+        ASSERT_EQ(work.Width(), 1400);
+        EXPECT_TRUE(std::equal(work.Bits(), work.Bits() + work.ImageBytes(), pictures[static_cast<std::size_t>(i)].Bits())) << i;
+    }
+}

@@ -585,6 +585,46 @@ TEST(BlurRoutines, SplitGaussOfZeroOrLessStillTakesTheSnapshot) {
     }
 }
 
+// The long blurs report their progress, and one stopped on the way leaves
+// the picture, the display, the undo ring and the log as they were; run to
+// the end they give the bytes of the plain run.
+TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
+    const struct {
+        int n;
+        const char* name;
+        std::function<void(WorkingDocument&)> set;
+    } cases[] = {
+        {54, "StretchBlur with Self", [](WorkingDocument& d) { d.Params.SBlurReps = 2147483647; }},
+        {53, "StretchBlur with Buffer", [](WorkingDocument& d) { d.Params.SBlurReps = 2147483647; }},
+        {60, "Split Gauss", [](WorkingDocument& d) { d.Params.EffectVals[60] = 2147483647; }},
+    };
+    for (const auto& c : cases) {
+        Fixture f(Busy(17, 13));
+        f.doc.PushSnapshot();  // one change already held
+        c.set(f.doc);
+        f.host.stopAfter = 3;
+        EXPECT_EQ(RunMenuCommand(f.doc, f.panel, c.n), EffectOutcome::Cancelled) << c.name;
+        ASSERT_EQ(f.host.progressReports.size(), 4u) << c.name;
+        EXPECT_EQ(f.host.progressReports[0], std::string(c.name) + " 0");
+        EXPECT_EQ(f.host.progressDones, 1) << c.name;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(17, 13))) << c.name;
+        EXPECT_TRUE(SameImage(f.doc.Display, Busy(17, 13))) << c.name;
+        EXPECT_EQ(f.doc.Undo.UndoCount(), 1) << c.name;
+        EXPECT_EQ(f.Log(), "") << c.name;
+        EXPECT_TRUE(f.host.busyCalls.empty()) << c.name;
+    }
+    // Not stopped: each repetition reports, and the bytes are the plain run's.
+    Fixture f(Busy(17, 13));
+    f.doc.Params.SBlurReps = 5;
+    EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 54), EffectOutcome::Done);
+    EXPECT_EQ(f.host.progressReports,
+              (std::vector<std::string>{"StretchBlur with Self 0", "StretchBlur with Self 20", "StretchBlur with Self 40",
+                                        "StretchBlur with Self 60", "StretchBlur with Self 80"}));
+    TFastDIB want = Busy(17, 13), scratch;
+    StretchBlur(want, scratch, nullptr, f.doc.Params.UDSBlurSelf, f.doc.Params.EffectVals[54], 5);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
+}
+
 TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
     struct Case {
         const char* what;

@@ -9,6 +9,7 @@
 #include "core/pixel_math.h"
 #include "document/working_document.h"
 #include "effects/geometry.h"
+#include "effects/seamless.h"
 #include "effects/geometry_commands.h"
 #include "io/sizer_model.h"
 #include "support/test_support.h"
@@ -163,11 +164,52 @@ TEST(GeometryThreads, ParallelRowsMatchOneThread) {
         {"scale", [&] { TFastDIB p = src; SmoothResize(p, 129, 65, true); return p; }},
         {"rotate", [&] { TFastDIB t(257, 131); RotateFixed(src, t, 128, 65, 33); return t; }},
         {"quarter", [&] { TFastDIB t; RotateQuarter(src, t); return t; }},
+        {"mirror l/r", [&] { TFastDIB p = src; ReverseColumns(p); return p; }},
+        {"mirror u/d", [&] { TFastDIB p = src; MirrorRows(p); return p; }},
+        {"wrap shift", [&] { TFastDIB p = src; WrapShift(p, 70, -9); return p; }},
+        {"wrap columns", [&] { TFastDIB p = src; WrapShift(p, -70, 0); return p; }},
+        {"nearest up", [&] { TFastDIB t(600, 301); NearestResizeTo(src, t, 600, 301); return t; }},
+        {"nearest down", [&] { TFastDIB t(100, 77); NearestResizeTo(src, t, 100, 77); return t; }},
     };
     for (const auto& [what, run] : runs) {
         const TFastDIB parallel = run();
         tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
         EXPECT_TRUE(SameImage(parallel, run())) << what;
+    }
+}
+
+// ReSize Fast's rows in parallel give the nearest-neighbour stretch's bytes,
+// growing, shrinking and both at once.
+TEST(NearestResize, GivesTheStretchBytes) {
+    const TFastDIB src = Gradient(17, 13);
+    for (auto [w, h] : {std::pair{40, 31}, {5, 4}, {34, 7}, {3, 40}, {17, 13}, {1, 1}}) {
+        TFastDIB got(w, h), want(w, h);
+        NearestResizeTo(src, got, w, h);
+        src.StretchTo(want, 0, 0, w, h);
+        EXPECT_TRUE(std::equal(got.Bits(), got.Bits() + got.ImageBytes(), want.Bits())) << w << " x " << h;
+    }
+}
+
+// Mirror U/D swaps whole rows, padding bytes too, as ReverseRows does, for
+// odd and even heights; Mirror L/R leaves the padding where it is.
+TEST(Mirrors, RowsSwapWholeAndColumnsKeepThePadding) {
+    for (int h : {1, 2, 13, 14}) {
+        TFastDIB a = Gradient(17, h);
+        for (int y = 0; y < h; ++y) a.Row(y)[51] = static_cast<std::uint8_t>(0xA0 + y);
+        TFastDIB b = a;
+        MirrorRows(a);
+        b.ReverseRows();
+        EXPECT_TRUE(std::equal(a.Bits(), a.Bits() + a.ImageBytes(), b.Bits())) << h;
+        if (h > 1) {
+            EXPECT_FALSE(std::equal(a.Bits(), a.Bits() + a.ImageBytes(), Gradient(17, h).Bits())) << h;
+        }
+        TFastDIB c = Gradient(17, h);
+        for (int y = 0; y < h; ++y) c.Row(y)[51] = static_cast<std::uint8_t>(0xA0 + y);
+        ReverseColumns(c);
+        for (int y = 0; y < h; ++y) {
+            EXPECT_EQ(c.Row(y)[51], 0xA0 + y);
+            for (int x = 0; x < 17; ++x) ASSERT_EQ(c.PixelAt(y, x), Gradient(17, h).PixelAt(y, 16 - x));
+        }
     }
 }
 

@@ -699,3 +699,27 @@ TEST(MosaicCommandLine, RefusalsFailTheRunAndNameTheReason) {
     EXPECT_TRUE(ReadFile(dir + "/f.bmp").empty());
     EXPECT_TRUE(ReadFile(dir + "/g.bmp").empty());
 }
+
+// Concentric Rects reports its progress; stopped on the way it leaves the
+// picture, the undo ring and the log as they were, and run to the end it
+// gives the bytes of the plain run.
+TEST(ConcentricRects, AStoppedRunChangesNothing) {
+    LoggedDocument f(Busy(64, 48));
+    f.doc.Params.EffectVals[22] = 2;
+    f.host.stopAfter = 2;
+    EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 22), EffectOutcome::Cancelled);
+    ASSERT_EQ(f.host.progressReports.size(), 3u);
+    EXPECT_EQ(f.host.progressReports[0], "Concentric Rects 11");  // b = 2 of about 17
+    EXPECT_EQ(f.host.progressDones, 1);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(64, 48)));
+    EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
+    EXPECT_EQ(f.Log(), "");
+    f.host.stopAfter = -1;
+    f.host.progressReports.clear();
+    EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 22), EffectOutcome::Done);
+    TFastDIB want = Busy(64, 48);
+    ConcentricRects(want, 2);
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
+    EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
+    EXPECT_FALSE(f.host.progressReports.empty());
+}

@@ -328,6 +328,9 @@ TEST(WrapShift, LeavesTheRowPaddingAlone) {
     WrapShift(d, 3, 0);
     ScrollColumns(d, 9);
     for (int y = 0; y < 13; ++y) EXPECT_EQ(d.Row(y)[51], 0xA0 + y) << y;
+    WrapShift(d, 3, 4);  // rows move, the padding bytes stay with their place
+    WrapShift(d, 0, -6);
+    for (int y = 0; y < 13; ++y) EXPECT_EQ(d.Row(y)[51], 0xA0 + y) << y;
 }
 
 TEST(ScrollColumns, PositiveMovesRightAndTheWidthGivesThePictureBack) {

@@ -118,6 +118,16 @@ public:
         auto answer = Pop(textDialogAnswers, std::function<bool(TextDialogModel&)>{});
         return answer ? answer(model) : false;
     }
+    // Progress of long commands: every report is kept; with stopAfter >= 0
+    // the report after that many answers "stop".
+    bool Progress(std::string_view command, int percent) override {
+        progressReports.push_back(std::string(command) + " " + std::to_string(percent));
+        return stopAfter < 0 || static_cast<int>(progressReports.size()) <= stopAfter;
+    }
+    void ProgressDone() override { ++progressDones; }
+    std::vector<std::string> progressReports;
+    int stopAfter = -1;
+    int progressDones = 0;
     int selectDialogShowings = 0;
     std::deque<int> selectAnswers;
     int transparentDialogShowings = 0;

@@ -1,0 +1,91 @@
+#include "ui/command_progress.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+
+CommandProgress::CommandProgress(QStatusBar* bar) : QObject(bar), bar_(bar) {}
+
+CommandProgress::~CommandProgress() {
+    if (shown_) qApp->removeEventFilter(this);
+}
+
+bool CommandProgress::Showing() const { return shown_; }
+
+void CommandProgress::Show() {
+    if (!bar_) return;
+    if (!progress_) {
+        progress_ = new QProgressBar(bar_);
+        progress_->setObjectName("commandProgress");
+        progress_->setRange(0, 100);
+        progress_->setMinimumWidth(220);
+        cancel_ = new QPushButton(QObject::tr("Cancel"), bar_);
+        cancel_->setObjectName("commandCancel");
+        QObject::connect(cancel_, &QPushButton::clicked, this, [this] { stop_ = true; });
+        bar_->addPermanentWidget(progress_);
+        bar_->addPermanentWidget(cancel_);
+    }
+    progress_->show();
+    cancel_->show();
+    qApp->installEventFilter(this);
+    shown_ = true;
+}
+
+bool CommandProgress::Step(std::string_view command, int percent) {
+    if (!active_) {
+        active_ = true;
+        stop_ = false;
+        running_.start();
+        lastEvents_.start();
+    }
+    if (!shown_ && running_.elapsed() >= delayMs_) Show();
+    if (shown_) {
+        progress_->setValue(percent);
+        progress_->setFormat(QString("%p% ") + QString::fromUtf8(command.data(), static_cast<int>(command.size())));
+        // Repaint and answer, at most every 30 ms so the command keeps most
+        // of its time.
+        if (lastEvents_.elapsed() >= 30 || stop_) {
+            QApplication::processEvents();
+            lastEvents_.restart();
+        }
+    }
+    return !stop_;
+}
+
+void CommandProgress::Done() {
+    if (shown_) {
+        qApp->removeEventFilter(this);
+        progress_->hide();
+        cancel_->hide();
+    }
+    shown_ = false;
+    active_ = false;
+    stop_ = false;
+}
+
+bool CommandProgress::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_ = true;
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        // Only the Cancel button takes a click (the window's own object
+        // passes it on to the widget under the mouse, which is filtered then).
+        if (!watched->isWidgetType()) return false;
+        return watched != cancel_;
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::Drop:
+    case QEvent::Close:
+        return true;
+    default:
+        return false;
+    }
+}
