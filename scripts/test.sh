@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds the sanitizer test build and runs every test.
+# Installs what is missing, builds the sanitizer test build and runs every test,
+# then runs each fuzz target briefly.
 # JOBS sets the build and test parallelism (default: every core); ccache is
 # used when it is installed.
 set -e
@@ -15,3 +16,9 @@ cmake --build build/test -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 ctest --test-dir build/test --output-on-failure -j "$JOBS"
+# A short run of every fuzz target (scripts/fuzz.sh) when clang is installed;
+# FUZZ_SECONDS sets the seconds per target (default 20, 0 skips the run).
+FUZZ_SECONDS=${FUZZ_SECONDS:-20}
+if [ "$FUZZ_SECONDS" != 0 ] && { command -v clang++-14 || command -v clang++; } >/dev/null 2>&1; then
+    JOBS=$JOBS sh scripts/fuzz.sh "$FUZZ_SECONDS"
+fi

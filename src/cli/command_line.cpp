@@ -4,6 +4,7 @@
 #include <cctype>
 #include <iostream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include "cli/cli_host.h"
@@ -11,6 +12,7 @@
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
 #include "core/number_format.h"
+#include "document/command_guard.h"
 #include "document/settings.h"
 #include "document/working_document.h"
 #include "effects/catalogue.h"
@@ -35,7 +37,7 @@ const char* const kUsage =
     "                                    the picture repeated C across and R down\n"
     "                                    (default a 3x3 grid); brick shifts every\n"
     "                                    other row by half a tile, half-drop every\n"
-    "                                    other column\n"
+    "                                    other column; --quality N as for apply\n"
     "%FILE_TOOLS%"
     "\n"
     "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
@@ -359,13 +361,18 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
 
     for (const Step& s : steps) {
         bool ok = true;
-        if (s.named) {
-            ok = s.named->run(doc, panel, o.extra, err);
-        } else {
-            const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
-            if (r == EffectOutcome::NotAvailable) return 1;  // the dispatch said so
-            ok = r == EffectOutcome::Done;
-        }
+        bool notAvailable = false;
+        // Out of memory ends the step with a message (the host's error).
+        RunCommandSafely(doc, [&] {
+            if (s.named) {
+                ok = s.named->run(doc, panel, o.extra, err);
+            } else {
+                const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
+                notAvailable = r == EffectOutcome::NotAvailable;
+                ok = r == EffectOutcome::Done;
+            }
+        });
+        if (notAvailable) return 1;  // the dispatch said so
         if (host.TakeFailure() || !ok) {
             err << "Command \"" << s.text << "\" failed; " << output << " was not written.\n";
             return 1;
@@ -390,6 +397,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
 int Preview(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
     TileLayout layout = TileLayout::Grid;
     int columns = 3, rows = 3;
+    int quality = kDefaultJpegQuality;
     std::vector<std::string> files;
     for (std::size_t i = start; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -406,6 +414,10 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
             const std::string& v = value();
             if (!ParseSize(v, columns, rows) || columns < 1 || rows < 1)
                 throw UsageError{"--tiles needs CxR, whole numbers from 1, e.g. 4x2"};
+        } else if (a == "--quality") {
+            const auto q = ParseInt32(value());
+            if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
+            quality = *q;
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError{"unknown option " + a + " for preview"};
         } else {
@@ -413,6 +425,8 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
         }
     }
     if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
+    if (const std::string why = UnwritableNameReason(files[1]); !why.empty())
+        throw UsageError{"cannot write OUTPUT \"" + files[1] + "\": " + why};
     TFastDIB picture;
     std::string error;
     if (!LoadImageFile(files[0], picture, &error)) {
@@ -421,12 +435,12 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
     if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
-        err << tooLarge << '\n';
+        err << "Cannot write \"" << files[1] << "\": " << tooLarge << '\n';
         return 1;
     }
     TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
     FillTileLayout(picture, sheet, layout);
-    if (!SaveImageFile(files[1], sheet, &error)) {
+    if (!SaveImageFile(files[1], sheet, &error, quality)) {
         err << error << '\n';
         return 1;
     }
@@ -476,6 +490,13 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     } catch (const UsageError& e) {
         err << "tessellor: " << e.text << "\nTry 'tessellor --help' for the usage.\n";
         return 2;
+    } catch (const std::bad_alloc&) {
+        // Outside a command (loading, saving): nothing was written.
+        err << "tessellor: there is not enough memory to finish; the output file was not written.\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "tessellor: " << e.what() << "; the output file was not written.\n";
+        return 1;
     }
 }
 

@@ -1,3 +1,9 @@
 #include "cli/command_line.h"
+#include "core/atomic_file.h"
+#include "core/resource_limits.h"
 
-int main(int argc, char** argv) { return RunCommandLine(argc, argv); }
+int main(int argc, char** argv) {
+    IgnoreFileSizeSignal();
+    FitWorkerThreadsToAddressSpace();
+    return RunCommandLine(argc, argv);
+}

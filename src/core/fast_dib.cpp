@@ -2,6 +2,8 @@
 
 #include "core/pixel_block.h"
 
+#include <new>
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -53,6 +55,15 @@ TFastDIB& TFastDIB::operator=(TFastDIB&& other) noexcept {
 }
 
 bool TFastDIB::Allocate(int width, int height) {
+    if (TryAllocate(width, height)) return true;
+    // The sizes the surface refuses outright are a plain false.
+    if (width < 0 || height < 0) return false;
+    const std::int64_t stride = StrideFor(width);
+    if (stride < 0 || stride * height > std::numeric_limits<std::int32_t>::max()) return false;
+    throw std::bad_alloc();
+}
+
+bool TFastDIB::TryAllocate(int width, int height) noexcept {
     if (width == width_ && height == height_ && (bits_ || width == 0 || height == 0))
         return true;
     bits_.reset();
@@ -194,7 +205,7 @@ bool SurfaceFromImage(TFastDIB& target, const QImage& image, TPixel24 background
         target.Allocate(0, 0);
         return false;
     }
-    if (!target.Allocate(image.width(), image.height())) return false;
+    if (!target.TryAllocate(image.width(), image.height())) return false;
     if (image.hasAlphaChannel()) {
         target.Fill(background);
         QImage view = target.View();

@@ -47,10 +47,16 @@ public:
     ~TFastDIB() = default;
 
     // Gives the surface the size width x height.  The same size keeps the
-    // pixels; any other size gives all-black pixels.  A size that is negative,
-    // whose byte count does not fit 32 bits, or whose memory cannot be had
-    // leaves an empty 0 x 0 surface and returns false.
+    // pixels; any other size gives all-black pixels.  A size that is negative
+    // or whose byte count does not fit 32 bits leaves an empty 0 x 0 surface
+    // and returns false.  When the memory cannot be had the surface is left
+    // empty and std::bad_alloc is thrown, so that a command running out of
+    // memory stops where it is instead of working on an empty picture; the
+    // command's caller reports it (see RunCommandSafely).
     bool Allocate(int width, int height);
+    // The same, but returns false when the memory cannot be had (for the
+    // decoders, which report it themselves).
+    bool TryAllocate(int width, int height) noexcept;
 
     int Width() const { return width_; }
     int Height() const { return height_; }

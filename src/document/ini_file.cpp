@@ -5,9 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-#include <QSaveFile>
-#include <QString>
-
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 
 namespace {
@@ -41,6 +39,7 @@ bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
 
 IniFile::LoadStatus IniFile::Load(const std::string& path) {
     sections_.clear();
+    byteOrderMark_ = false;
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return LoadStatus::Missing;
@@ -64,7 +63,8 @@ IniFile::LoadStatus IniFile::Load(const std::string& path) {
 void IniFile::Parse(std::string_view text) {
     sections_.clear();
     sections_.push_back(Section{});  // the lines before the first header
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    byteOrderMark_ = text.substr(0, 3) == kByteOrderMark;
+    if (byteOrderMark_) text.remove_prefix(3);
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
@@ -118,26 +118,12 @@ std::string IniFile::Text() const {
 }
 
 bool IniFile::Save(const std::string& path, std::string* error) const {
-    const std::string text = Text();
-    QSaveFile file(QString::fromStdString(path));
-    // Never fall back to writing the old file in place: a failure half way
-    // would lose it.
-    file.setDirectWriteFallback(false);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = file.write(text.data(), static_cast<qint64>(text.size())) ==
-             static_cast<qint64>(text.size());
-        if (ok) {
-            ok = file.commit();
-        } else {
-            file.cancelWriting();
-            file.commit();
-        }
-    }
-    if (!ok && error)
-        *error = "Cannot write the settings file \"" + path + "\": " +
-                 file.errorString().toStdString();
-    return ok;
+    // The mark that was read is written back once, before the text.
+    const std::string text = (byteOrderMark_ ? std::string(kByteOrderMark) : std::string()) + Text();
+    std::string reason;
+    if (WriteFileAtomically(path, text.data(), text.size(), &reason)) return true;
+    if (error) *error = "Cannot write the settings file \"" + path + "\": " + reason + ".";
+    return false;
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {

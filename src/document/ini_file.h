@@ -31,10 +31,11 @@ public:
 
     // Replaces the contents with the file's; see LoadStatus.
     LoadStatus Load(const std::string& path);
-    // Replaces the contents with `text` (a leading UTF-8 byte order mark is
-    // dropped; lines may end in LF, CR LF or CR).
+    // Replaces the contents with `text` (lines may end in LF, CR LF or CR).
+    // A leading UTF-8 byte order mark is taken off and remembered: Save
+    // writes it back once, so a file keeps exactly the marks it had.
     void Parse(std::string_view text);
-    // The whole file's text, lines ending in LF.
+    // The whole file's text, lines ending in LF, without the leading mark.
     std::string Text() const;
     // Writes Text() atomically.  False with `error` set when it fails; the
     // old file is then untouched and no temporary file is left behind.
@@ -98,8 +99,11 @@ private:
     Section* FindSection(std::string_view name);
     static const Line* FindKey(const Section& s, std::string_view key);
 
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
     std::vector<Section> sections_;
     char decimal_;
+    bool byteOrderMark_ = false;
 };
 
 // ASCII letter case ignored.

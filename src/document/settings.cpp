@@ -224,20 +224,45 @@ void SaveJpegSettings(IniFile& ini, const JpegDialogSettings& settings) {
     ini.WriteString(kMainFormSection, "JPGComp", settings.Quality);
 }
 
-IniFile LoadSettingsFile(const std::string& path, char decimal) {
+std::string SettingsFileProblem(const std::string& path, IniFile::LoadStatus status) {
+    switch (status) {
+        case IniFile::LoadStatus::Unreadable:
+            return "The settings file \"" + path +
+                   "\" cannot be read. The program starts with its built-in settings and leaves the file as it is.";
+        case IniFile::LoadStatus::TooLarge:
+            return "The settings file \"" + path + "\" is larger than " +
+                   std::to_string(IniFile::kMaxFileSize / (1024 * 1024)) +
+                   " MiB and was not read. The program starts with its built-in settings and leaves the file as "
+                   "it is.";
+        case IniFile::LoadStatus::Loaded:
+        case IniFile::LoadStatus::Missing: break;
+    }
+    return {};
+}
+
+IniFile LoadSettingsFile(const std::string& path, char decimal, std::string* problem) {
     IniFile ini(decimal);
-    ini.Load(path);
+    const IniFile::LoadStatus status = ini.Load(path);
+    if (problem) *problem = SettingsFileProblem(path, status);
     return ini;
 }
 
 bool UpdateSettingsFile(const std::string& path, const std::function<void(IniFile&)>& write,
                         std::string* error, char decimal) {
     IniFile ini(decimal);
-    if (ini.Load(path) == IniFile::LoadStatus::Unreadable) {
-        if (error) *error = "The settings file \"" + path + "\" cannot be read; it was left as it is.";
+    const IniFile::LoadStatus status = ini.Load(path);
+    // A file that could not be read (or was too large to read) may hold what
+    // the user still needs: replacing it would lose that without a word.
+    if (status == IniFile::LoadStatus::Unreadable || status == IniFile::LoadStatus::TooLarge) {
+        if (error)
+            *error = "The settings file \"" + path + "\" " +
+                     (status == IniFile::LoadStatus::TooLarge
+                          ? "is larger than " + std::to_string(IniFile::kMaxFileSize / (1024 * 1024)) +
+                                " MiB and was not read"
+                          : std::string("cannot be read")) +
+                     "; it was left as it is.";
         return false;
     }
-    // An oversized file is no settings file of ours: it is replaced.
     write(ini);
     return ini.Save(path, error);
 }

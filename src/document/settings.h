@@ -114,13 +114,18 @@ void SaveJpegSettings(IniFile& ini, const JpegDialogSettings& settings);
 
 // --- The file -------------------------------------------------------------
 // The file's contents; a missing, unreadable or oversized file gives an empty
-// IniFile (every reader then keeps its values).
-IniFile LoadSettingsFile(const std::string& path, char decimal = '.');
+// IniFile (every reader then keeps its values).  For an unreadable or
+// oversized file `problem` (when given) receives a message for the user;
+// otherwise it is emptied.
+IniFile LoadSettingsFile(const std::string& path, char decimal = '.', std::string* problem = nullptr);
+// That message for a load status; empty for a loaded or missing file.
+std::string SettingsFileProblem(const std::string& path, IniFile::LoadStatus status);
 
 // Reads the file as it is now, lets `write` change it and replaces it
 // atomically, keeping every key the writer does not touch.  A file that
-// exists but cannot be read is left alone (replacing it would lose what it
-// holds).  False with `error` set on failure.
+// exists but cannot be read, or is too large to read, is left alone
+// (replacing it would lose what it holds).  False with `error` set on
+// failure.
 bool UpdateSettingsFile(const std::string& path, const std::function<void(IniFile&)>& write,
                         std::string* error = nullptr, char decimal = '.');
 

@@ -56,6 +56,7 @@ void WorkingDocument::BeginChange() {
 void WorkingDocument::PushSnapshot() {
     const bool couldRedo = !Undo.RedoEmpty();
     Undo.PushSnapshot(WorkImage);
+    ++SnapshotsTaken;
     host_->UndoAvailable(true);
     if (couldRedo) host_->RedoAvailable(false);
 }

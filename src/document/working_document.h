@@ -51,6 +51,9 @@ public:
     std::array<std::uint16_t, 256> LightenTable{};
 
     UndoRing Undo;
+    // Snapshots pushed so far, so that a command that failed half way can
+    // tell whether it took one (RunCommandSafely).
+    unsigned long long SnapshotsTaken = 0;
     EffectStore Params;
     ActivityLog Log;
     TRandom Random;

@@ -1,5 +1,7 @@
 #include "effects/geometry.h"
 
+#include "core/picture_limits.h"
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -202,10 +204,9 @@ std::optional<std::string> NewSizeError(int newWidth, int newHeight) {
     if (newWidth < 1 || newHeight < 1)
         return "The new size " + std::to_string(newWidth) + " x " + std::to_string(newHeight) +
                " cannot be used: Width and Height must each be at least 1 pixel.";
-    const std::int64_t stride = TFastDIB::StrideFor(newWidth);
-    if (stride < 0 || stride * newHeight > std::numeric_limits<std::int32_t>::max())
-        return "The new size " + std::to_string(newWidth) + " x " + std::to_string(newHeight) +
-               " is too large: a picture may hold at most 2147483647 bytes.";
+    // The result obeys the limits of an opened picture, so that whatever
+    // the program makes it can open again.
+    if (std::string tooLarge = CheckPictureSize(newWidth, newHeight); !tooLarge.empty()) return tooLarge;
     return std::nullopt;
 }
 

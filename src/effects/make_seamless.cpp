@@ -164,6 +164,15 @@ bool MakeSeamlessWorkspace::Prepare(int width, int height) {
     state_.reset();
     const auto bytes = MakeSeamlessBytes(width, height);
     if (!bytes || *bytes > gMemoryLimit.load()) return false;
+    try {
+        return PrepareFor(width, height);
+    } catch (const std::bad_alloc&) {  // the tables, the state or the plan cache
+        state_.reset();
+        return false;
+    }
+}
+
+bool MakeSeamlessWorkspace::PrepareFor(int width, int height) {
     auto s = std::make_unique<State>();
     s->width = width;
     s->height = height;
@@ -175,14 +184,10 @@ bool MakeSeamlessWorkspace::Prepare(int width, int height) {
     s->rowHat = AllocateArray<fftw_complex>(half);
     s->columnHat = AllocateArray<fftw_complex>(H / 2 + 1);
     if (!s->spectrum || !s->rowLine || !s->columnLine || !s->rowHat || !s->columnHat) return false;
-    try {
-        s->cosX.resize(half);
-        s->sinX.resize(half);
-        s->cosY.resize(H);
-        s->sinY.resize(H);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
+    s->cosX.resize(half);
+    s->sinX.resize(half);
+    s->cosY.resize(H);
+    s->sinY.resize(H);
     // e^(2 pi i q / W) for q = 0..W/2, and e^(2 pi i r / H) for every r with
     // r and H - r conjugate to the last bit, so the half spectrum is exactly
     // Hermitian where the inverse transform expects it.

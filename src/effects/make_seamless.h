@@ -56,6 +56,7 @@ public:
     struct State;  // the memory, tables and plans (in the source file)
 
 private:
+    bool PrepareFor(int width, int height);
     std::unique_ptr<State> state_;
 };
 

@@ -1,5 +1,7 @@
 #include "effects/seamless_commands.h"
 
+#include "core/picture_limits.h"
+
 #include <string>
 
 #include "core/number_format.h"
@@ -82,6 +84,13 @@ bool EdgeMergeCommand(WorkingDocument& doc, int divisor) {
 }
 
 bool FourWayFlipCommand(WorkingDocument& doc) {
+    // Twice as wide and high: refused before any memory is taken when that
+    // passes the picture limits.
+    const std::string tooLarge = CheckScaledPictureSize(doc.WorkImage.Width(), doc.WorkImage.Height(), 2);
+    if (!tooLarge.empty()) {
+        doc.host().ShowError("4 Way Flip cannot be done: " + tooLarge);
+        return false;
+    }
     TFastDIB flipped;
     if (!flipped.Allocate(2 * doc.WorkImage.Width(), 2 * doc.WorkImage.Height())) {
         doc.host().ShowError(kNoMemory);

@@ -371,7 +371,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
                                " bytes, but a " + Num(L.width) + " x " + Num(L.height) + " picture of " +
                                Num(L.bitCount) + " bits per pixel needs " + Num(stride * L.height) + ".");
     TFastDIB out;
-    if (!out.Allocate(int(L.width), int(L.height))) return Fail(error, "There is not enough memory for the picture.");
+    if (!out.TryAllocate(int(L.width), int(L.height))) return Fail(error, "There is not enough memory for the picture.");
     if (rle) {
         out.Fill(background);
         if (!DecodeRle(data, size, L, out, error)) return false;

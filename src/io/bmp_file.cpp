@@ -1,11 +1,10 @@
 #include "io/bmp_file.h"
 
+#include "core/atomic_file.h"
+
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -18,16 +17,15 @@ void Put16(unsigned char* p, std::uint16_t v) {
     p[1] = static_cast<unsigned char>(v >> 8);
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 }  // namespace
 
 bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX,
                    int dotsPerMeterY, std::string* error) {
+    // Through a temporary file: a failure half way (a full disk) leaves the
+    // old file as it was and no partial file behind.
+    AtomicFileWriter file;
     auto fail = [&] {
-        if (error) *error = "Cannot write \"" + fileName + "\": " + std::strerror(errno) + ".";
+        if (error) *error = "Cannot write \"" + fileName + "\": " + file.ErrorText() + ".";
         return false;
     };
     const std::uint32_t imageBytes = static_cast<std::uint32_t>(picture.ImageBytes());
@@ -44,9 +42,7 @@ bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dot
     Put32(h + 34, imageBytes);
     Put32(h + 38, static_cast<std::uint32_t>(dotsPerMeterX));
     Put32(h + 42, static_cast<std::uint32_t>(dotsPerMeterY));
-    std::unique_ptr<std::FILE, FileCloser> f(std::fopen(fileName.c_str(), "wb"));
-    if (!f) return fail();
-    if (std::fwrite(h, 1, sizeof h, f.get()) != sizeof h) return fail();
+    if (!file.Open(fileName) || !file.Write(h, sizeof h)) return fail();
     // Rows bottom-up, gathered into blocks of about 1 MiB per write.
     const std::size_t stride = static_cast<std::size_t>(picture.Stride());
     const std::size_t used = 3 * static_cast<std::size_t>(picture.Width());
@@ -60,8 +56,7 @@ bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dot
             std::memcpy(out, picture.Row(y), used);
             std::memset(out + used, 0, stride - used);
         }
-        if (std::fwrite(block.data(), 1, n * stride, f.get()) != n * stride) return fail();
+        if (!file.Write(block.data(), n * stride)) return fail();
     }
-    if (std::fclose(f.release()) != 0) return fail();
-    return true;
+    return file.Commit() || fail();
 }

@@ -9,6 +9,8 @@
 
 // The bytes of the 24-bit BMP that Qt's writer makes of the picture, without
 // the whole-picture conversions: its 54-byte header (resolution from
-// `dotsPerMeterX`/`Y`) and the rows bottom-up, padding bytes zero.
+// `dotsPerMeterX`/`Y`) and the rows bottom-up, padding bytes zero.  Written
+// through AtomicFileWriter: on failure the old file is untouched and `error`
+// names the system's reason.
 bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX,
                    int dotsPerMeterY, std::string* error);

@@ -84,6 +84,13 @@ bool SaveAsCommand(WorkingDocument& doc) {
 
 bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName) {
     const PictureFormat format = SaveFormatForName(fileName);
+    // A name ending in a format that is only read (.tif, .tga) would get JPEG
+    // data that Open then refuses: say so and write nothing.
+    if (const auto named = FormatFromExtension(fileName);
+        format == PictureFormat::Jpeg && named && !CanWriteFormat(*named)) {
+        doc.host().ShowError("Cannot save \"" + fileName + "\": " + UnwritableNameReason(fileName));
+        return false;
+    }
     if (format == PictureFormat::Gif) return SaveGif(doc, fileName);
     std::string error;
     doc.host().SetBusy(true);

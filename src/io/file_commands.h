@@ -36,7 +36,9 @@ bool SaveAsCommand(WorkingDocument& doc);
 // name holds ".GIF", else BMP when it holds ".BMP", else PNG when it holds
 // ".PNG", else WebP when it holds ".WEBP" (lossless at quality 100, else lossy
 // at the JPEG quality), else JPEG at the document's quality.  A GIF shows the transparency dialog first when the document says
-// so; cancelling it writes nothing.
+// so; cancelling it writes nothing.  A name that would fall to JPEG but
+// ends in a format the program only reads (.tif, .tiff, .tga) is refused with
+// a message, and nothing is written.
 bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName);
 
 // Copy1: the display onto the clipboard; "Copy Image to Clipboard".

@@ -171,7 +171,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
     const std::string tooLarge = CheckPictureSize(width, height);
     if (!tooLarge.empty()) return Fail(error, tooLarge);
     TFastDIB decoded;
-    if (!decoded.Allocate(width, height)) return Fail(error, "Not enough memory to decode the GIF picture.");
+    if (!decoded.TryAllocate(width, height)) return Fail(error, "Not enough memory to decode the GIF picture.");
     if (fill) decoded.Fill(*fill);
     const int x0 = std::max(0, frameL), x1 = std::min(width, frameL + frameW);
     const int y0 = std::max(0, frameT), y1 = std::min(height, frameT + frameH);

@@ -7,32 +7,15 @@
 #include <cstdio>
 #include <filesystem>
 
-#include <QImageReader>
-#include <QImageWriter>
-#include <QString>
+#include <QImage>
 
+#include "core/atomic_file.h"
 #include "io/bmp_file.h"
 #include "io/bmp_codec.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
-
-namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-}  // namespace
-
-std::string CheckPictureSize(std::int64_t width, std::int64_t height) {
-    if (width <= 0 || height <= 0)
-        return "The picture has no pixels (" + std::to_string(width) + " x " + std::to_string(height) + ").";
-    if (width > kMaxPictureSide || height > kMaxPictureSide || width * height > kMaxPicturePixels)
-        return "The picture is too large: " + std::to_string(width) + " x " + std::to_string(height) +
-               " pixels. The limit is " + std::to_string(kMaxPictureSide) + " pixels a side and " +
-               std::to_string(kMaxPicturePixels / (1024 * 1024)) + " megapixels in all.";
-    return {};
-}
 
 std::string FileExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
@@ -121,28 +104,21 @@ bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes
 }
 
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error) {
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok && !bytes.empty()) ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) ok = false;
-    if (!ok && error) *error = "Cannot write \"" + fileName + "\": " + std::strerror(errno) + ".";
-    return ok;
+    // Through a temporary file: a write that fails half way (a full disk)
+    // leaves the old file as it was and no partial file behind.
+    std::string reason;
+    if (WriteFileAtomically(fileName, bytes.data(), bytes.size(), &reason)) return true;
+    if (error) *error = "Cannot write \"" + fileName + "\": " + reason + ".";
+    return false;
 }
 
 namespace {
 
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
-    // The same bytes as Qt's 24-bit BMP of the picture, without its
-    // whole-picture conversion.
+    // The same bytes as Qt's 24-bit BMP of the picture, written straight
+    // from the surface (through a temporary file, see WritePlainBmp).
     const QImage view = picture.ConstView();
-    if (!view.isNull()) return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
-    QImageWriter writer(Q(fileName), "bmp");
-    // Qt writes Format_BGR888 as a 24-bit BMP.
-    if (!writer.write(picture.ConstView())) {
-        if (error) *error = "Cannot write \"" + fileName + "\": " + writer.errorString().toStdString();
-        return false;
-    }
-    return true;
+    return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
 }
 
 }  // namespace
@@ -153,8 +129,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
         return false;
     };
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(fileName, ec))
+    if (!std::filesystem::is_regular_file(fileName, ec)) {
+        if (std::filesystem::is_directory(fileName, ec))
+            return fail("Cannot open \"" + fileName + "\": it is a folder, not a picture file.");
         return fail("Cannot open file \"" + fileName + "\". No such file.");
+    }
     const auto format = FormatFromExtension(fileName);
     if (!format) {
         const std::string ext = FileExtension(fileName);
@@ -182,6 +161,11 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     case PictureFormat::Tiff: ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why); break;
     case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
     }
+    // A TGA is read whatever its first bytes are; when that fails and they
+    // are another format's signature, that is the likelier story.
+    if (!ok && *format == PictureFormat::Tga && content)
+        return fail("Cannot open \"" + fileName + "\": it is named as a TGA picture but holds a " +
+                    std::string(FormatName(*content)) + " picture.");
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
 }

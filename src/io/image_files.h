@@ -10,12 +10,7 @@
 #include <vector>
 
 #include "core/fast_dib.h"
-
-constexpr int kMaxPictureSide = 16384;
-constexpr std::int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
-
-// Empty when the size is acceptable, else the message naming size and limit.
-std::string CheckPictureSize(std::int64_t width, std::int64_t height);
+#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, CheckPictureSize
 
 enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Tga };
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "io/image_files.h"
 
@@ -93,8 +94,9 @@ Outcome RunDecode(DecodeJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_decompress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
@@ -108,7 +110,7 @@ Outcome RunDecode(DecodeJob* job) {
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
-    if (!job->out->Allocate(int(cinfo->output_width), int(cinfo->output_height))) {
+    if (!job->out->TryAllocate(int(cinfo->output_width), int(cinfo->output_height))) {
         jpeg_destroy_decompress(cinfo);
         return kNoMemory;
     }
@@ -133,13 +135,51 @@ Outcome RunDecode(DecodeJob* job) {
 
 // --- Encoding --------------------------------------------------------------
 
+// The encoder's output goes to a buffer the job owns at every moment.  (The
+// library's own memory destination frees its first buffer when it grows and
+// tells the caller the new one only at the end, so after a failure half way,
+// out of memory, the caller cannot know which block to free.)
+struct OutputBuffer {
+    jpeg_destination_mgr pub;
+    unsigned char* data;
+    std::size_t capacity;
+    std::size_t size;
+};
+
+void InitOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    if (!out->data) {
+        out->data = static_cast<unsigned char*>(std::malloc(65536));
+        if (!out->data) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);
+        out->capacity = 65536;
+    }
+    out->pub.next_output_byte = out->data;
+    out->pub.free_in_buffer = out->capacity;
+}
+
+boolean GrowOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    const std::size_t used = out->capacity;  // the library writes only when it is full
+    auto* bigger = static_cast<unsigned char*>(std::realloc(out->data, out->capacity * 2));
+    if (!bigger) ERREXIT1(cinfo, JERR_OUT_OF_MEMORY, 10);  // the old block stays the job's
+    out->data = bigger;
+    out->capacity *= 2;
+    out->pub.next_output_byte = out->data + used;
+    out->pub.free_in_buffer = out->capacity - used;
+    return TRUE;
+}
+
+void TermOutput(j_compress_ptr cinfo) {
+    auto* out = reinterpret_cast<OutputBuffer*>(cinfo->dest);
+    out->size = out->capacity - out->pub.free_in_buffer;
+}
+
 struct EncodeJob {
     jpeg_compress_struct cinfo;
     ErrorState err;
     const TFastDIB* in;
     int quality;
-    unsigned char* buffer;
-    unsigned long size;
+    OutputBuffer output;
 };
 
 Outcome RunEncode(EncodeJob* job) {
@@ -147,11 +187,15 @@ Outcome RunEncode(EncodeJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_compress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_compress(cinfo);
-    jpeg_mem_dest(cinfo, &job->buffer, &job->size);
+    job->output.pub.init_destination = InitOutput;
+    job->output.pub.empty_output_buffer = GrowOutput;
+    job->output.pub.term_destination = TermOutput;
+    cinfo->dest = &job->output.pub;
     cinfo->image_width = JDIMENSION(job->in->Width());
     cinfo->image_height = JDIMENSION(job->in->Height());
     cinfo->input_components = 3;
@@ -194,8 +238,9 @@ Outcome RunQuantise(QuantiseJob* job) {
     InstallErrors(job->err);
     cinfo->err = &job->err.pub;
     if (setjmp(job->err.jump)) {
+        const bool memory = job->err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_decompress(cinfo);
-        return kDamaged;
+        return memory ? kNoMemory : kDamaged;
     }
     jpeg_create_decompress(cinfo);
     jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
@@ -288,7 +333,7 @@ bool Orient(TFastDIB& picture, int orientation) {
     const int w = picture.Width(), h = picture.Height();
     const bool swap = orientation >= 5;
     TFastDIB out;
-    if (!out.Allocate(swap ? h : w, swap ? w : h)) return false;
+    if (!out.TryAllocate(swap ? h : w, swap ? w : h)) return false;
     for (int y = 0; y < out.Height(); ++y) {
         TPixel24* row = out.PixelRow(y);
         for (int x = 0; x < out.Width(); ++x) {
@@ -343,10 +388,12 @@ bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>&
     job->in = &picture;
     job->quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
     const Outcome outcome = RunEncode(job.get());
-    if (outcome == kOk) out.assign(job->buffer, job->buffer + job->size);
-    std::free(job->buffer);
+    // Freed whatever happens next (copying the bytes may run out of memory).
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job->output.data, &std::free);
+    if (outcome == kNoMemory) return Fail(error, "Not enough memory to encode the picture as JPEG.");
     if (outcome != kOk)
         return Fail(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
+    out.assign(job->output.data, job->output.data + job->output.size);
     return true;
 }
 

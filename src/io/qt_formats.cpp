@@ -47,7 +47,7 @@ std::uint8_t Blend16(std::uint64_t c, std::uint64_t a, std::uint64_t bg) {
 
 bool ToSurface(const QImage& image, TPixel24 bg, TFastDIB& out) {
     const int w = image.width(), h = image.height();
-    if (!out.Allocate(w, h)) return false;
+    if (!out.TryAllocate(w, h)) return false;
     const bool wide = image.depth() > 32 || image.format() == QImage::Format_Grayscale16;
     if (wide) {
         const QImage src = image.convertToFormat(QImage::Format_RGBA64);

@@ -79,7 +79,7 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
                                std::to_string(count * pixelBytes) + ".");
 
     TFastDIB out;
-    if (!out.Allocate(width, height)) return Fail(error, "There is not enough memory for the picture.");
+    if (!out.TryAllocate(width, height)) return Fail(error, "There is not enough memory for the picture.");
     // Alpha counts only where the descriptor gives alpha bits; it is kept
     // aside until it is known not to be 0 everywhere (many writers leave the
     // channel empty), then composed over the background.

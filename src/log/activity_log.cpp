@@ -1,9 +1,14 @@
 #include "log/activity_log.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 std::string LogIoError(const std::string& path) {
     return "I/O error " + std::to_string(errno) + " on \"" + path + "\": " + std::strerror(errno);
@@ -11,12 +16,12 @@ std::string LogIoError(const std::string& path) {
 
 bool ActivityLog::StartNew(const std::string& path, std::string* error) {
     Close();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
         if (error) *error = LogIoError(path);
         return false;
     }
-    file_ = f;
+    fd_ = fd;
     path_ = path;
     return true;
 }
@@ -42,30 +47,44 @@ bool ActivityLog::Append(const std::string& path, std::string* error) {
             }
         }
     }
-    std::FILE* f = std::fopen(path.c_str(), "ab");
-    if (!f) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
         if (error) *error = LogIoError(path);
         return false;
     }
-    file_ = f;
+    fd_ = fd;
     path_ = path;
     return true;
 }
 
 void ActivityLog::Close() {
-    if (file_) {
-        std::fclose(file_);
-        file_ = nullptr;
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
     }
 }
 
 bool ActivityLog::Write(std::string_view line, std::string* error) {
-    if (!file_) return true;
+    if (fd_ < 0) return true;
     std::string out(line);
     out += "\r\n";
-    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size() || std::fflush(file_) != 0) {
-        if (error) *error = LogIoError(path_);
-        return false;
+    struct stat st {};
+    const off_t before = ::fstat(fd_, &st) == 0 ? st.st_size : -1;
+    const char* p = out.data();
+    std::size_t left = out.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd_, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int e = n < 0 ? errno : EIO;
+            // What reached the file of this line is taken off again.
+            if (before >= 0) (void)!::ftruncate(fd_, before);
+            errno = e;
+            if (error) *error = LogIoError(path_);
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
     }
     return true;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The activity log file: while logging is on, every line is appended with
 // CR LF and written through to the file at once, so nothing is lost if the
-// program dies.
+// program dies.  A line is whole or absent: when appending it fails (a full
+// disk, a file-size limit), the file is cut back to its length before it.
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -14,7 +14,7 @@ public:
     ActivityLog& operator=(const ActivityLog&) = delete;
     ~ActivityLog() { Close(); }
 
-    bool Logging() const { return file_ != nullptr; }
+    bool Logging() const { return fd_ >= 0; }
     const std::string& Path() const { return path_; }
 
     // Creates the file anew (an existing one is emptied) and starts logging.
@@ -26,11 +26,11 @@ public:
     void Close();
 
     // Writes the line and CR LF when logging is on.  False with `error` set
-    // when the write fails.
+    // when the write fails; the file then holds none of the line.
     bool Write(std::string_view line, std::string* error);
 
 private:
-    std::FILE* file_ = nullptr;
+    int fd_ = -1;
     std::string path_;
 };
 

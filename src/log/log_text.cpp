@@ -1,6 +1,9 @@
 #include "log/log_text.h"
 
+#include <cerrno>
 #include <cstdio>
+
+#include "core/atomic_file.h"
 
 #include "log/activity_log.h"
 
@@ -43,14 +46,10 @@ bool WriteLogLines(const std::string& path, const std::vector<std::string>& line
         out += line;
         out += "\r\n";
     }
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) {
-        if (error) *error = LogIoError(path);
-        return false;
-    }
-    const bool written = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) {
+    // Replaced as a whole: a failed save leaves the old file as it was.
+    int number = 0;
+    if (!WriteFileAtomically(path, out.data(), out.size(), nullptr, &number)) {
+        errno = number;
         if (error) *error = LogIoError(path);
         return false;
     }

@@ -15,7 +15,8 @@ inline constexpr std::string_view kTextFileExt = "txt";
 // without an end counts; a Ctrl+Z (code 26) ends the text as it does for the
 // log's writer.  nullopt with `error` set when the file cannot be read.
 std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error);
-// Writes every line followed by CR LF, replacing the file.  False with
+// Writes every line followed by CR LF, replacing the file through a
+// temporary one (a failure leaves the old file untouched).  False with
 // `error` set on failure.
 bool WriteLogLines(const std::string& path, const std::vector<std::string>& lines, std::string* error);
 

@@ -198,6 +198,9 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
         return;
     }
     if (FillFlag()) {
+        // Off the picture (a side copy of the tiled view without Wrap Tools)
+        // there is nothing to fill, as there is nothing to pick.
+        if (x < 0 || y < 0 || x >= doc_.Display.Width() || y >= doc_.Display.Height()) return;
         if (Wraps(doc_, tool_)) {
             WrapFloodFill(doc_.Display, x, y, PixelOf(brush_.colour));
         } else {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QPainter>
 
+#include "ui/guarded_application.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -59,7 +60,7 @@ int RunTessellorApplication(int argc, char** argv) {
     // The splash's 2000 ms count from here, the start of the program.
     QElapsedTimer sinceStart;
     sinceStart.start();
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
     // No display name: the platform would add it to every caption, and the
     // narrow tool box and dialogs would show their own names cut short.

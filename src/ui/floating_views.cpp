@@ -1,7 +1,9 @@
 #include "ui/floating_views.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include "core/fast_dib.h"
 #include "document/working_document.h"
@@ -33,6 +35,20 @@ ViewPoint PixelAt(const QWidget* display, const QPoint& at) {
 QSize ScaledSize(const QWidget* display, int w, int h) {
     const DisplayViewport& vp = ViewportOf(display);
     return QSize(std::max(1, vp.ScaleLength(w)), std::max(1, vp.ScaleLength(h)));
+}
+
+// Ctrl + wheel over a floating picture zooms the display under it, as it
+// does over the display itself; a plain wheel goes on to the scroll area.
+void ForwardZoomWheel(QWidget* display, QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) {
+        event->ignore();
+        return;
+    }
+    QWheelEvent there(display->mapFromGlobal(event->globalPosition()), event->globalPosition(), event->pixelDelta(),
+                      event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(),
+                      event->source());
+    QApplication::sendEvent(display, &there);
+    event->accept();
 }
 
 }  // namespace
@@ -163,3 +179,7 @@ void TextOverlay::mousePressEvent(QMouseEvent*) {
     text_.Stamp(tools_);
     display_->update();
 }
+
+void PasteOverlay::wheelEvent(QWheelEvent* event) { ForwardZoomWheel(display_, event); }
+
+void TextOverlay::wheelEvent(QWheelEvent* event) { ForwardZoomWheel(display_, event); }

@@ -1,6 +1,8 @@
 #include "ui/log_printing.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -10,6 +12,8 @@
 #include <QTextOption>
 
 #include "ui/print_dialog.h"
+
+#include "ui/print_to_file.h"
 
 namespace {
 QString Q(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
@@ -77,7 +81,12 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     if (lines.empty()) return;
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
-    if (dialog.exec() == QDialog::Accepted && PrintLogLines(printer, lines) > 0) ReportPrintedFile(parent, printer);
+    if (dialog.exec() != QDialog::Accepted) return;
+    std::string error;
+    if (PrintThroughTemporaryFile(printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
+        ReportPrintedFile(parent, printer);
+    else if (!error.empty())
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(), QString::fromStdString(error));
 }
 
 std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,

@@ -6,8 +6,10 @@
 #include <QColorDialog>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPrinter>
 
 #include "ui/filter_dialog.h"
+#include "ui/print_to_file.h"
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
 #include "ui/gradient_dialog.h"
@@ -130,8 +132,11 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 }
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
-    if (!printDialog || !PrintPictureOn(printDialog->Printer(), picture, request, error)) return false;
-    ReportPrintedFile(parent_, printDialog->Printer());
+    if (!printDialog) return false;
+    QPrinter& printer = printDialog->Printer();
+    if (!PrintThroughTemporaryFile(printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error))
+        return false;
+    ReportPrintedFile(parent_, printer);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QRegularExpression>
 
 #include "core/fast_dib.h"
 #include "io/image_files.h"
@@ -46,6 +47,13 @@ std::optional<std::string> AskSaveFileName(QWidget* parent, std::string_view cap
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(NameFilters(filter));
     dialog.setDefaultSuffix(Q(defaultExtension));
+    // A type of one extension chosen in the dialog ("PNG (*.png)") gives a
+    // name typed without an extension that extension, not the default one.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultExtension](const QString& chosen) {
+        static const QRegularExpression single(R"(\(\*\.([A-Za-z0-9]+)\)$)");
+        const QRegularExpressionMatch m = single.match(chosen);
+        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : Q(defaultExtension));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return dialog.selectedFiles().first().toStdString();
 }

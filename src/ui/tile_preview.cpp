@@ -1,5 +1,7 @@
 #include "ui/tile_preview.h"
 
+#include <new>
+
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
@@ -102,8 +104,12 @@ void TfTester::ToggleMakeSeamless() {
     } else {
         if (!seamlessMade_) {
             QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            seamless_ = picture_;
-            seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
+            try {
+                seamless_ = picture_;
+                seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
+            } catch (const std::bad_alloc&) {  // no memory for the copy
+                seamlessMade_ = false;
+            }
             QGuiApplication::restoreOverrideCursor();
             if (!seamlessMade_) seamless_ = TFastDIB();
         }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "document/command_guard.h"
+
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -53,6 +55,7 @@
 #include "io/image_files.h"
 #include "ui/about_box.h"
 #include "ui/display_view.h"
+#include "ui/screen_placement.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
 #include "ui/gradient_dialog.h"
@@ -173,11 +176,13 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     doc_->CurrentEffect = -1;
 
     toolBox_ = new TfToolBox(*panel_, colourSliders_, this);
-    toolBox_->move(toolBoxSettings_.Left, toolBoxSettings_.Top);
+    toolBox_->move(ClampedFrameToScreens(*toolBox_, toolBoxSettings_.Left, toolBoxSettings_.Top, toolBox_->width(),
+                                         toolBox_->height())
+                       .topLeft());
     toolBox_->ToolsSection()->addWidget(new ToolPalette(*drawing_, toolBox_));
     toolBox_->onApply = [this] { ApplyClick(); };
-    toolBox_->onUndo = [this] { UnDo1Click(); };
-    toolBox_->onRedo = [this] { doc_->RedoCommand(); };
+    toolBox_->onUndo = [this] { RunCommandSafely(*doc_, [this] { UnDo1Click(); }); };
+    toolBox_->onRedo = [this] { RunCommandSafely(*doc_, [this] { doc_->RedoCommand(); }); };
     toolBox_->onColours = [this] { bColorClick(); };
     toolBox_->onClosedByUser = [this] { toolBoxShown_ = false; };
     toolBox_->onPreviewPending = [this](bool pending) {
@@ -212,7 +217,8 @@ TfVornTile::~TfVornTile() { WriteSettings(); }
 void TfVornTile::ReadSettings() {
     doc_->ProgramFolder = FindProgramFolder();
     const char decimal = panel_->DecimalSeparator();
-    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal);
+    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal, &settingsProblem_);
+    if (!settingsProblem_.empty()) qWarning("%s", settingsProblem_.c_str());
     settings_.DefaultDirectory = doc_->ProgramFolder + "/";
     LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
     LoadToolBoxSettings(ini, toolBoxSettings_);
@@ -230,7 +236,8 @@ void TfVornTile::ReadSettings() {
     doc_->LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
     if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
-    PlaceWindowFrame(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    const QRect placed = ClampedFrameToScreens(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
+    PlaceWindowFrame(*this, placed.left(), placed.top(), placed.width(), placed.height());
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
     else if (settings_.Status == WindowStatus::Minimized) setWindowState(Qt::WindowMinimized);
     Action("PromptforSaveAtTermination1")->setChecked(settings_.PromptForSaveAtTermination);
@@ -274,7 +281,8 @@ void TfVornTile::WriteSettings() {
             SaveJpegSettings(ini, doc_->JpegDialog.Settings());
         },
         &error, panel_->DecimalSeparator());
-    if (!ok && !error.empty()) qWarning("%s", error.c_str());
+    // A file that was not read has been reported at start already.
+    if (!ok && !error.empty() && settingsProblem_.empty()) qWarning("%s", error.c_str());
 }
 
 QAction* TfVornTile::Action(const QString& name) const {
@@ -357,14 +365,14 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imGrad_->setVisible(false);  // shown once the first gradient exists
     connect(imGrad_, &Thumbnail::DoubleClicked, this, [this] {
         if (!Action("PasteToImage1")->isEnabled()) return;
-        PasteGradientToImage(*doc_);
+        RunCommandSafely(*doc_, [this] { PasteGradientToImage(*doc_); });
         AfterEffectCommand();
     });
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
     connect(imBuffer_, &Thumbnail::DoubleClicked, this, [this] {
-        BufferDoubleClick(*doc_);
+        RunCommandSafely(*doc_, [this] { BufferDoubleClick(*doc_); });
         AfterEffectCommand();
     });
     Lbl3D1_ = new Label3D("Gradient");
@@ -432,7 +440,8 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     connect(tree_, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem* item) { TreeChoose(item); });
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || item->isDisabled()) return;
-        DoubleClickTree(*doc_, *panel_, item->text(0).toStdString());
+        const std::string text = item->text(0).toStdString();
+        RunCommandSafely(*doc_, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
         AfterEffectCommand();
     });
     tree_->installEventFilter(this);
@@ -491,7 +500,8 @@ QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text,
     a->setObjectName(name);
     if (!shortcut.isEmpty()) a->setShortcut(QKeySequence(shortcut, QKeySequence::PortableText));
     if (command) {
-        connect(a, &QAction::triggered, this, [command] { command(); });
+        // Running out of memory anywhere in a command ends it with a message.
+        connect(a, &QAction::triggered, this, [this, command] { RunCommandSafely(*doc_, command); });
     } else {
         a->setEnabled(false);  // its feature is not built yet
     }
@@ -544,7 +554,7 @@ void TfVornTile::BuildMenus() {
         AfterEffectCommand();
     });
     AddItem(gradient, "PasteToImage1", "&Paste to Image", {}, [this] {
-        PasteGradientToImage(*doc_);
+        RunCommandSafely(*doc_, [this] { PasteGradientToImage(*doc_); });
         AfterEffectCommand();
     })->setEnabled(false);  // until the first gradient exists
     AddItem(gradient, "MergeWithImage1", "&Merge with Image", {}, [this] {
@@ -682,7 +692,7 @@ void TfVornTile::ShowCurrentEffectInTree() {
 }
 
 void TfVornTile::ApplyClick() {
-    Apply(*doc_, *panel_);
+    RunCommandSafely(*doc_, [this] { Apply(*doc_, *panel_); });
     AfterEffectCommand();
 }
 
@@ -798,6 +808,9 @@ void TfVornTile::BuildToolBar() {
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
+    // A new size moves the tiled view's centre copy: the floating pictures
+    // stay on their picture pixels.
+    if (viewMenu_ && viewMenu_->onViewChanged) viewMenu_->onViewChanged();
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {
@@ -835,6 +848,8 @@ void TfVornTile::DeferredStart() {
         toolBox_->show();
         toolBoxShown_ = true;
     }
+    // Said once in the window too: the file will not be written at exit.
+    if (!settingsProblem_.empty()) host_.ShowError(settingsProblem_);
     OpenStartupFile();
     deferredStartDone_ = true;
     ++deferredStartRuns_;

@@ -135,6 +135,9 @@ private:
     QWidget* helpWindow_ = nullptr;
     bool toolBoxShown_ = true;
     bool settingsWritten_ = false;
+    // Why the settings file was not read (too large, unreadable); it is
+    // then left as it is at exit.
+    std::string settingsProblem_;
     QStringList arguments_;
     std::map<QString, QAction*> actions_;
     DisplayView* imSine_ = nullptr;

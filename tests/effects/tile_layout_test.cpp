@@ -107,15 +107,19 @@ TEST(PreviewCommand, RefusesBadOptionsAndInput) {
     const std::string folder = TempFolder();
     ASSERT_TRUE(SaveImageFile(folder + "/tile.bmp", Gradient(3, 3), nullptr));
     const std::string in = folder + "/tile.bmp", out = folder + "/out.bmp";
-    struct Case { std::vector<std::string> args; int status; const char* message; };
+    struct Case { std::vector<std::string> args; int status; std::string message; };
     const Case cases[] = {
         {{"preview", "--layout", "diagonal", in, out}, 2, "--layout takes grid, brick or half-drop"},
         {{"preview", "--tiles", "0x3", in, out}, 2, "--tiles needs CxR"},
         {{"preview", "--tiles", "three", in, out}, 2, "--tiles needs CxR"},
         {{"preview", in}, 2, "preview needs INPUT and OUTPUT"},
         {{"preview", "--bogus", in, out}, 2, "unknown option --bogus"},
+        {{"preview", "--quality", "101", in, out}, 2, "--quality takes a whole number from 0 to 100"},
         {{"preview", folder + "/missing.bmp", out}, 1, ""},
-        {{"preview", "--tiles", "100000x1", in, out}, 1, ""},
+        {{"preview", "--tiles", "100000x1", in, out}, 1, "Cannot write \"" + out + "\": The picture is too large: 300000 x 3"},
+        // The output's name is checked before the input is read.
+        {{"preview", in, folder + "/sheet.tga"}, 2, "reads TGA files but does not write them"},
+        {{"preview", folder + "/missing.bmp", folder + "/sheet"}, 2, "the name has no extension"},
     };
     for (const Case& c : cases) {
         const CliRun r = Cli(c.args);
@@ -125,4 +129,18 @@ TEST(PreviewCommand, RefusesBadOptionsAndInput) {
     }
     TFastDIB untouched;
     EXPECT_FALSE(LoadImageFile(out, untouched, nullptr));  // nothing was written
+}
+
+// A sheet for the web: WebP at quality 100 keeps every pixel.
+TEST(PreviewCommand, WritesLosslessWebpAtQualityHundred) {
+    const std::string folder = TempFolder();
+    const TFastDIB p = Gradient(5, 4);
+    ASSERT_TRUE(SaveImageFile(folder + "/tile.bmp", p, nullptr));
+    const CliRun r = Cli({"preview", "--quality", "100", "--tiles", "2x1", folder + "/tile.bmp", folder + "/s.webp"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(ReadFile(folder + "/s.webp").substr(12, 4), "VP8L") << "lossless";
+    TFastDIB sheet;
+    ASSERT_TRUE(LoadImageFile(folder + "/s.webp", sheet, nullptr));
+    ASSERT_EQ(sheet.Width(), 10);
+    ExpectLayout(p, TileLayout::Grid, sheet);
 }

@@ -35,7 +35,7 @@ TEST(DesktopFile, StartsTheProgramOnImageFiles) {
     ASSERT_EQ(entry.Load(kResources + "/tessellor99.desktop"), IniFile::LoadStatus::Loaded);
     EXPECT_EQ(entry.ReadString("Desktop Entry", "Exec", ""), "tessellor99 %f");
     EXPECT_EQ(entry.ReadString("Desktop Entry", "Icon", ""), "tessellor99");
-    EXPECT_EQ(entry.ReadString("Desktop Entry", "MimeType", ""), "image/bmp;image/jpeg;image/gif;image/png;");
+    EXPECT_EQ(entry.ReadString("Desktop Entry", "MimeType", ""), "image/bmp;image/jpeg;image/gif;image/png;image/webp;image/tiff;image/x-tga;");
     EXPECT_EQ(entry.ReadString("Desktop Entry", "Categories", ""), "Graphics;2DGraphics;RasterGraphics;");
 }
 

@@ -109,8 +109,9 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
         {"t.bmp", "t.bmp", "BM"},               {"tile.png", "tile.png", "\x89PNG"},
         {"T.GIF", "T.GIF", "GIF89a"},           {"a.WebP", "a.WebP", "RIFF"},
         {"a.png.jpg", "a.png.jpg", "\x89PNG"}, {"a.bmp.png", "a.bmp.png", "BM"},
-        {"a.webp.png", "a.webp.png", "\x89PNG"}, {"a.tif", "a.tif", "\xFF\xD8"},
-        {"a.gif.webp", "a.gif.webp", "GIF89a"},
+        {"a.webp.png", "a.webp.png", "\x89PNG"}, {"a.tif.jpg", "a.tif.jpg", "\xFF\xD8"},
+        {"a.gif.webp", "a.gif.webp", "GIF89a"},   {"a.gif.tif", "a.gif.tif", "GIF89a"},
+        {"a.tiff.txt", "a.tiff.txt", "\xFF\xD8"},
     };
     for (const auto& c : cases) {
         Session s;
@@ -125,6 +126,24 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
         EXPECT_EQ(s.doc.LastFolder, s.folder);
         EXPECT_EQ(s.Log(), "") << "saving logs nothing";
         EXPECT_TRUE(s.doc.Undo.UndoEmpty());
+    }
+}
+
+// Such a file would hold JPEG data that Open refuses for its name.
+TEST(SaveAsCommand, ANameOfAFormatOnlyReadIsRefusedAndNothingIsWritten) {
+    for (const char* typed : {"a.tif", "a.TIFF", "b.jpg.tga", "c.bmp"}) {
+        Session s;
+        s.doc.WorkImage = Gradient(5, 3);
+        s.doc.RefreshDisplay(s.doc.WorkImage);
+        const std::string file = s.folder + "/" + typed;
+        s.host.saveAnswers.push_back(file);
+        const bool readOnly = std::string(typed) != "c.bmp";
+        EXPECT_EQ(SaveAsCommand(s.doc), !readOnly) << typed;
+        EXPECT_EQ(std::filesystem::exists(file), !readOnly) << typed;
+        if (!readOnly) continue;
+        ASSERT_EQ(s.host.errors.size(), 1u) << typed;
+        EXPECT_NE(s.host.errors[0].find(file), std::string::npos) << s.host.errors[0];
+        EXPECT_NE(s.host.errors[0].find("files but does not write them"), std::string::npos) << s.host.errors[0];
     }
 }
 

@@ -103,3 +103,23 @@ TEST(ImageFiles, MissingUnknownAndUnwritable) {
     EXPECT_FALSE(SaveImageFile("/nonexistent/dir/x.bmp", Gradient(2, 2), &error));
     EXPECT_FALSE(error.empty());
 }
+
+TEST(ImageFiles, AFolderNamedLikeAPictureIsCalledAFolder) {
+    const std::string folder = TempFolder() + "/tiles.png";
+    fs::create_directory(folder);
+    TFastDIB pic;
+    std::string error;
+    EXPECT_FALSE(LoadImageFile(folder, pic, &error));
+    EXPECT_EQ(error, "Cannot open \"" + folder + "\": it is a folder, not a picture file.");
+    EXPECT_TRUE(pic.Empty());
+}
+
+TEST(ImageFiles, ATgaNameOverAnotherFormatSaysWhatTheFileHolds) {
+    const std::string folder = TempFolder();
+    ASSERT_TRUE(SaveImageFile(folder + "/p.png", Gradient(3, 3), nullptr));
+    fs::copy_file(folder + "/p.png", folder + "/p.tga");
+    TFastDIB pic;
+    std::string error;
+    EXPECT_FALSE(LoadImageFile(folder + "/p.tga", pic, &error));
+    EXPECT_EQ(error, "Cannot open \"" + folder + "/p.tga\": it is named as a TGA picture but holds a PNG picture.");
+}

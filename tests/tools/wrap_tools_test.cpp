@@ -173,6 +173,20 @@ TEST(WrapTools, TheFloodFillRunsAcrossTheEdges) {
     EXPECT_EQ(logged.Log(), "FloodFill at location X 1 Y 4, Brush Color R: 255 G: 0 B: 0\r\n");
 }
 
+// Without Wrap Tools a press beside the picture (the tiled view's side
+// copies) fills nothing and logs nothing.
+TEST(WrapTools, WithoutThemAFillBesideThePictureDoesNothing) {
+    for (const auto& [x, y] : Points{{-2, 1}, {5, 0}, {1, 5}, {0, -1}}) {
+        SCOPED_TRACE(testing::Message() << x << "," << y);
+        Painter tile(5, 5, false);
+        tile.tools.SelectTool(DrawingTool::Fill);
+        tile.tools.MouseDown(MouseButton::Left, x, y);
+        tile.tools.MouseUp(MouseButton::Left, x, y);
+        EXPECT_EQ(Sketch(tile.doc.WorkImage), Rows(5, "....."));
+        EXPECT_EQ(tile.Log(), "");
+    }
+}
+
 TEST(WrapTools, TheFloatingPasteStampsAcrossTheCorner) {
     struct Case { int left, top; };
     for (const Case c : {Case{4, 4}, Case{-1, -1}, Case{9, 14}}) {

@@ -326,3 +326,50 @@ TEST(ViewMenuInTheWindow, TheWheelZoomsAboutThePointUnderTheMouse) {
     }
     EXPECT_EQ(w.findChild<QLabel*>("stBarZoom")->text(), "Zoom 3:1");
 }
+
+// The floating paste lies over the display: Ctrl + wheel over it zooms all
+// the same, and the plain wheel still reaches the scroll area.
+TEST(ViewMenuInTheWindow, TheWheelOverTheFloatingPasteZooms) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(400, 300));
+    QApplication::processEvents();
+    w.Action("Copy1")->trigger();
+    w.Action("AsSelection1")->trigger();
+    auto* overlay = w.findChild<PasteOverlay*>("pPaste");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible()) << "the clipboard gave no picture";
+    auto* zoom = w.findChild<QLabel*>("stBarZoom");
+    const QPointF at(30, 20);
+    QWheelEvent plain(at, overlay->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(overlay, &plain);
+    EXPECT_EQ(zoom->text(), "Zoom 1:1");
+    QWheelEvent wheel(at, overlay->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(overlay, &wheel);
+    EXPECT_EQ(zoom->text(), "Zoom 3:1");
+    EXPECT_EQ(overlay->size(), QSize(1200, 900)) << "the floating paste follows the zoom";
+}
+
+// In the tiled view the centre copy moves when the picture changes size; the
+// floating paste stays on the picture pixel it was on.
+TEST(ViewMenuInTheWindow, TheFloatingPasteStaysOnItsPixelWhenThePictureChangesSize) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(20, 10));
+    w.Action("TiledView1")->trigger();
+    w.Action("Copy1")->trigger();
+    w.Action("AsSelection1")->trigger();
+    auto* overlay = w.findChild<PasteOverlay*>("pPaste");
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->isVisible()) << "the clipboard gave no picture";
+    EXPECT_EQ(overlay->pos(), w.Display()->pos() + QPoint(20, 10));
+    w.Document().TakeNewPicture(Gradient(40, 30));
+    EXPECT_EQ(overlay->pos(), w.Display()->pos() + QPoint(40, 30));
+    QTest::qWait(250);  // the position timer reads the overlay's place
+    EXPECT_EQ(w.Document().Floating.Left(), 0);
+    EXPECT_EQ(w.Document().Floating.Top(), 0);
+}

@@ -1,3 +1,6 @@
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -97,4 +100,44 @@ TEST(QtHostFiles, ClipboardRoundTrip) {
     ASSERT_EQ(back.Height(), 13);
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 17; ++x) ASSERT_EQ(back.PixelAt(y, x), pic.PixelAt(y, x));
+}
+
+// The type chosen in the save dialog decides the extension of a name typed
+// without one; the first, combined type keeps the default "jpg".
+TEST(QtHostFiles, TheChosenSaveTypeGivesATypedNameItsExtension) {
+    const std::string folder = TempFolder();
+    struct Case {
+        const char* type;
+        const char* typed;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"PNG (*.png)", "tile", "tile.png"},
+        {"WebP (*.webp)", "tile", "tile.webp"},
+        {"Bitmaps (*.bmp)", "tile", "tile.bmp"},
+        {"JPG,BMP,GIF,PNG,WebP (*.jpg *.bmp *.gif *.png *.webp)", "tile", "tile.jpg"},
+        {"PNG (*.png)", "tile.gif", "tile.gif"},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+            auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+            if (!types || !name) {
+                dialog->reject();
+                FAIL() << "not the widget-based dialog";
+            }
+            const int index = types->findText(c.type);
+            EXPECT_GE(index, 0) << c.type;
+            types->setCurrentIndex(index);
+            Q_EMIT types->activated(index);  // as a click on the list does
+            Q_EMIT types->textActivated(types->itemText(index));
+            name->setText(c.typed);
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+        const auto got = QtHostFiles::AskSaveFileName(nullptr, "Save As", folder, kSaveFilter, kSaveDefaultExtension);
+        ASSERT_TRUE(got.has_value()) << c.type;
+        EXPECT_EQ(*got, folder + "/" + c.saved) << c.type;
+    }
 }

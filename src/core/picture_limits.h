@@ -1,0 +1,19 @@
+#pragma once
+// The largest picture the program takes: opened from a file, pasted, or made
+// by a command (a resize, a four-way flip, a generator).  Every new size is
+// checked against these before any pixel memory is taken.
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int kMaxPictureSide = 16384;
+inline constexpr std::int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
+
+// Empty when the size is acceptable, else the message naming size and limit.
+// Any 64-bit values may be passed; nothing is multiplied before both sides
+// are known to be within the side limit.
+std::string CheckPictureSize(std::int64_t width, std::int64_t height);
+
+// The same check for a size that is `factor` times each side of a picture
+// (the four-way flip doubles both), with the result named in the message.
+std::string CheckScaledPictureSize(std::int64_t width, std::int64_t height, int factor);

@@ -1,0 +1,27 @@
+#pragma once
+// What each fuzz target does with one input.  The same functions run the
+// kept inputs of regressions/ in the ordinary test suite, so a crash once
+// found stays tested.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+int FuzzBmp(const std::uint8_t* data, std::size_t size);
+int FuzzJpeg(const std::uint8_t* data, std::size_t size);
+int FuzzGif(const std::uint8_t* data, std::size_t size);
+int FuzzPng(const std::uint8_t* data, std::size_t size);
+int FuzzWebp(const std::uint8_t* data, std::size_t size);
+int FuzzTiff(const std::uint8_t* data, std::size_t size);
+int FuzzTga(const std::uint8_t* data, std::size_t size);
+int FuzzSettings(const std::uint8_t* data, std::size_t size);
+
+struct FuzzTarget {
+    std::string_view name;  // also the folder of its seeds and kept inputs
+    int (*run)(const std::uint8_t*, std::size_t);
+};
+inline constexpr FuzzTarget kFuzzTargets[] = {
+    {"bmp", FuzzBmp},   {"jpeg", FuzzJpeg}, {"gif", FuzzGif},
+    {"png", FuzzPng},   {"webp", FuzzWebp}, {"tiff", FuzzTiff},
+    {"tga", FuzzTga},   {"settings", FuzzSettings},
+};

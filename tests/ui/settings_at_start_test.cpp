@@ -1,0 +1,85 @@
+// The window starts and ends cleanly with any settings file: absurd
+// positions and sizes are brought onto the screen, and a file the program
+// could not read is reported once and left as it is.
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "document/ini_file.h"
+#include "support/test_support.h"
+#include "ui/tool_box.h"
+#include "ui/vorn_tile.h"
+
+namespace {
+
+std::string SettingsPath() { return std::string(std::getenv("TESSELLOR_HOME")) + "/VornTile.ini"; }
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+TEST(SettingsAtStart, AbsurdGeometryIsBroughtOntoTheScreen) {
+    const char* const files[] = {
+        "[EffectVals]\nEffectVals6=250\n[MainForm]\nTop=2147483647\nLeft=2147483647\nWidth=2147483647\n"
+        "Height=2147483647\n[ToolBox]\nTop=2147483647\nLeft=-2147483648\n",
+        "[EffectVals]\nEffectVals6=250\n[MainForm]\nTop=-2147483648\nLeft=-2147483648\nWidth=-5\nHeight=0\n",
+    };
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    for (const char* text : files) {
+        WriteBytes(SettingsPath(), text);
+        {
+            TfVornTile w;
+            EXPECT_TRUE(screen.contains(w.geometry())) << text;
+            ASSERT_NE(w.findChild<TfToolBox*>(), nullptr);
+            EXPECT_TRUE(screen.contains(w.findChild<TfToolBox*>()->geometry())) << text;
+        }
+        // What is written back is on the screen too.
+        IniFile back;
+        ASSERT_EQ(back.Load(SettingsPath()), IniFile::LoadStatus::Loaded);
+        const QRect saved(back.ReadInteger("MainForm", "Left", -1), back.ReadInteger("MainForm", "Top", -1),
+                          back.ReadInteger("MainForm", "Width", -1), back.ReadInteger("MainForm", "Height", -1));
+        EXPECT_TRUE(screen.contains(saved)) << text;
+        EXPECT_TRUE(screen.contains(
+            QPoint(back.ReadInteger("ToolBox", "Left", -1), back.ReadInteger("ToolBox", "Top", -1))))
+            << text;
+    }
+    std::filesystem::remove(SettingsPath());
+}
+
+TEST(SettingsAtStart, AnOversizedFileIsReportedOnceAndKept) {
+    std::string text = "[EffectVals]\nEffectVals6=250\n[Mine]\npad=";
+    text += std::string(IniFile::kMaxFileSize, 'x') + "\n";
+    WriteBytes(SettingsPath(), text);
+    int boxes = 0;
+    QString said;
+    {
+        TfVornTile w;
+        std::function<void()> dismiss = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+            if (!w.DeferredStartDone()) QTimer::singleShot(10, dismiss);
+        };
+        QTimer::singleShot(10, dismiss);
+        w.show();
+        for (int i = 0; i < 200 && !w.DeferredStartDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(w.DeferredStartDone());
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_TRUE(said.contains("larger than 16 MiB")) << said.toStdString();
+    EXPECT_EQ(std::filesystem::file_size(SettingsPath()), text.size());
+    std::filesystem::remove(SettingsPath());
+}
