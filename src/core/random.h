@@ -25,6 +25,19 @@ public:
         Step();
         return static_cast<double>(seed_) / 4294967296.0;
     }
+    // The state `n` draws further on, as if drawn one by one.
+    void Skip(std::uint64_t n) {
+        std::uint32_t a = 134775813u, c = 1u, mulAll = 1u, addAll = 0u;
+        for (; n != 0; n >>= 1) {
+            if (n & 1) {
+                mulAll *= a;
+                addAll = addAll * a + c;
+            }
+            c = c * (a + 1u);
+            a *= a;
+        }
+        seed_ = seed_ * mulAll + addAll;
+    }
     // Reseeds from the clock.
     void Randomize() { seed_ = clock_ ? clock_() : SystemMillisecondsSinceMidnight(); }
     void SetClock(Clock clock) { clock_ = std::move(clock); }

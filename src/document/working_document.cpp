@@ -1,6 +1,7 @@
 #include "document/working_document.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
@@ -54,11 +55,57 @@ void WorkingDocument::BeginChange() {
 }
 
 void WorkingDocument::PushSnapshot() {
+    if (holding_) {
+        if (heldTaken_ || heldPushed_) return;
+        CopySurface(WorkImage, held_);
+        if (held_.Width() == WorkImage.Width() && held_.Height() == WorkImage.Height()) {
+            heldTaken_ = true;
+            return;
+        }
+        // No memory to keep it aside: the ring takes it now, and a stop
+        // takes it back from there.
+        heldPushed_ = true;
+    }
     const bool couldRedo = !Undo.RedoEmpty();
     Undo.PushSnapshot(WorkImage);
     ++SnapshotsTaken;
     host_->UndoAvailable(true);
     if (couldRedo) host_->RedoAvailable(false);
+}
+
+void WorkingDocument::HoldChanges() {
+    holding_ = true;
+    heldTaken_ = heldPushed_ = false;
+}
+
+void WorkingDocument::ReleaseHeldChanges(bool stopped) {
+    if (!holding_) return;
+    holding_ = false;
+    if (stopped) {
+        if (heldTaken_) {
+            std::swap(WorkImage, held_);
+            RefreshDisplay(WorkImage);
+        } else if (heldPushed_) {
+            Undo.RestoreSnapshot(WorkImage);
+            host_->UndoAvailable(!Undo.UndoEmpty());
+            RefreshDisplay(WorkImage);
+        }
+    } else if (heldTaken_) {
+        const bool couldRedo = !Undo.RedoEmpty();
+        try {
+            Undo.PushSnapshot(held_);
+        } catch (...) {
+            // No room in the ring (which a refusal leaves as it was): the
+            // command is undone here, so the boundary finds nothing changed.
+            std::swap(WorkImage, held_);
+            heldTaken_ = false;
+            throw;
+        }
+        ++SnapshotsTaken;
+        host_->UndoAvailable(true);
+        if (couldRedo) host_->RedoAvailable(false);
+    }
+    heldTaken_ = heldPushed_ = false;
 }
 
 void WorkingDocument::EndChange() {

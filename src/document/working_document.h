@@ -130,6 +130,17 @@ public:
     // Shows a surface in the display (size, panels 0 and 1, pixels).
     void RefreshDisplay(const TFastDIB& surface);
 
+    // A command that can be stopped: between HoldChanges and
+    // ReleaseHeldChanges, BeginChange and PushSnapshot keep the picture
+    // aside instead of pushing it on the undo ring, so the ring and what can
+    // be redone stay as they are meanwhile.  ReleaseHeldChanges(false) pushes
+    // the picture kept (the command ran to its end, as BeginChange would
+    // have); ReleaseHeldChanges(true) puts it back into WorkImage and the
+    // display, so the command has changed nothing.  The memory kept aside
+    // stays for the next such command.
+    void HoldChanges();
+    void ReleaseHeldChanges(bool stopped);
+
     // --- Document commands ----------------------------------------------
     // The Undo command: newest snapshot back, "UnDo" logged; the display is
     // refreshed also when there was nothing to undo.
@@ -156,6 +167,13 @@ public:
 
 private:
     Host* host_;
+    bool holding_ = false;
+    // What the held command's first snapshot would have pushed, and
+    // whether it has been taken (or, when there was no memory for it,
+    // pushed after all).
+    TFastDIB held_;
+    bool heldTaken_ = false;
+    bool heldPushed_ = false;
 };
 
 // A routine's check before any pixel changes: shows the message through the

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
 #include "effects/seamless.h"
@@ -15,9 +16,7 @@ namespace {
 
 template <class Body>
 void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
+    ParallelRows(height, body);
 }
 
 // i mod n in 0..n-1 for any 64-bit i.
@@ -273,24 +272,53 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
 
 // --- Split Blur ------------------------------------------------------------------
 
+namespace {
+
+// Split Blur's pixels x0 .. x1 - 1 of row y.
+void SplitBlurSpan(TFastDIB& image, int y, int x0, int x1, int sx, int sy) {
+    const int W = image.Width(), H = image.Height();
+    const TPixel24* up = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) - sy, H));
+    const TPixel24* down = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) + sy, H));
+    TPixel24* row = image.PixelRow(y);
+    for (int x = x0; x < x1; ++x) {
+        const int xl = Wrap64(static_cast<std::int64_t>(x) - sx, W);
+        const int xr = Wrap64(static_cast<std::int64_t>(x) + sx, W);
+        const TPixel24 p1 = up[xl], p2 = up[xr], p3 = down[xl], p4 = down[xr];
+        row[x] = TPixel24{static_cast<std::uint8_t>((p1.b + p2.b + p3.b + p4.b) >> 2),
+                          static_cast<std::uint8_t>((p1.g + p2.g + p3.g + p4.g) >> 2),
+                          static_cast<std::uint8_t>((p1.r + p2.r + p3.r + p4.r) >> 2)};
+    }
+}
+
+}  // namespace
+
 void SplitBlur(TFastDIB& image, std::int32_t s) {
     const int W = image.Width(), H = image.Height();
     if (image.Empty()) return;
     const int sx = Wrap64(s, W), sy = Wrap64(s, H);
     if (sx == 0 && sy == 0) return;  // four copies of the pixel itself
-    // Serial and in place: later pixels read the ones already replaced.
-    for (int y = 0; y < H; ++y) {
-        const TPixel24* up = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) - sy, H));
-        const TPixel24* down = image.PixelRow(Wrap64(static_cast<std::int64_t>(y) + sy, H));
-        TPixel24* row = image.PixelRow(y);
-        for (int x = 0; x < W; ++x) {
-            const int xl = Wrap64(static_cast<std::int64_t>(x) - sx, W);
-            const int xr = Wrap64(static_cast<std::int64_t>(x) + sx, W);
-            const TPixel24 p1 = up[xl], p2 = up[xr], p3 = down[xl], p4 = down[xr];
-            row[x] = TPixel24{static_cast<std::uint8_t>((p1.b + p2.b + p3.b + p4.b) >> 2),
-                              static_cast<std::uint8_t>((p1.g + p2.g + p3.g + p4.g) >> 2),
-                              static_cast<std::uint8_t>((p1.r + p2.r + p3.r + p4.r) >> 2)};
-        }
+    // In place, in the order of one pass from the top: later pixels read the
+    // ones already replaced.
+    if (sy == 0 || 2 * static_cast<std::int64_t>(sy) > H) {
+        // A row reads itself (or rows fewer than sy apart): one by one.
+        for (int y = 0; y < H; ++y) SplitBlurSpan(image, y, 0, W, sx, sy);
+        return;
+    }
+    // Row y reads only rows y - sy and y + sy (wrapped), which lie sy or
+    // H - sy >= sy rows away, so the rows of a block of sy rows read none of
+    // each other.  Block after block, their pieces go over the cores: a row
+    // finds the rows above it replaced and those below it not yet, as in
+    // the pass from the top.
+    constexpr int kSpan = 1024;
+    const int spans = (W + kSpan - 1) / kSpan;
+    for (int first = 0; first < H; first += sy) {
+        const int rows = std::min(sy, H - first);
+        tbb::parallel_for(tbb::blocked_range<int>(0, rows * spans), [&](const tbb::blocked_range<int>& r) {
+            for (int t = r.begin(); t != r.end(); ++t) {
+                const int x0 = (t % spans) * kSpan;
+                SplitBlurSpan(image, first + t / spans, x0, std::min(W, x0 + kSpan), sx, sy);
+            }
+        });
     }
 }
 

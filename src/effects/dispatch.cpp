@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/row_progress.h"
 #include "document/working_document.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
@@ -130,6 +131,49 @@ void CorrectAfterRead(EffectStore& store, int n) {
 
 }  // namespace
 
+// Effects that can take more than a moment on a large picture and report
+// no progress of their own (StretchBlur, Split Gauss and Concentric Rects
+// do): their row loops report and stop through a RowProgress.
+bool StoppableEffect(int n) {
+    switch (n) {
+    case 13: case 15: case 16: case 17: case 18: case 19: case 21: case 26: case 27: case 29:
+    case 43: case 44: case 46: case 52: case 57: case 58: case 61: case 63: case 64: case 65:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Runs effect n's routine; a stoppable effect stopped in the window (Esc,
+// Cancel) changes nothing: not the picture, the undo ring, what can be
+// redone, the random generator or the log, and counts as cancelled.
+bool RunRoutine(WorkingDocument& doc, int n) {
+    const EffectRoutine routine = EffectRoutineOf(n);
+    if (!StoppableEffect(n)) return routine(doc);
+    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    const std::uint32_t seed = doc.Random.Seed();
+    bool done = false, stopped = false;
+    doc.HoldChanges();
+    try {
+        RowProgress progress([&](int percent) { return doc.host().Progress(name, percent); });
+        done = routine(doc);
+        stopped = progress.Stopped();
+    } catch (...) {
+        doc.host().ProgressDone();
+        doc.ReleaseHeldChanges(true);
+        doc.Random.SetSeed(seed);
+        throw;
+    }
+    doc.host().ProgressDone();
+    doc.ReleaseHeldChanges(stopped);
+    if (stopped) doc.Random.SetSeed(seed);
+    return done && !stopped;
+}
+
+}  // namespace
+
 EffectRoutine EffectRoutineOf(int n) { return InCatalogue(n) ? Routines()[static_cast<std::size_t>(n)] : nullptr; }
 
 bool EffectAvailable(int n) { return n == kScroll || EffectRoutineOf(n) != nullptr; }
@@ -160,7 +204,7 @@ EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
     if (!CorrectBeforeRead(doc, panel, n) || !panel.StoreFields(n)) return EffectOutcome::BadField;
     CorrectAfterRead(doc.Params, n);
     if (n == kScroll) return EffectOutcome::Done;  // the scroll bars do the scrolling
-    if (!EffectRoutineOf(n)(doc)) return EffectOutcome::Cancelled;
+    if (!RunRoutine(doc, n)) return EffectOutcome::Cancelled;
     WriteEffectLogLine(doc);
     return EffectOutcome::Done;
 }
@@ -173,7 +217,7 @@ EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n) {
     }
     const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
     bool done = true;
-    if (n != kScroll) done = EffectRoutineOf(n)(doc);
+    if (n != kScroll) done = RunRoutine(doc, n);
     // Design Your Own logs the dialog's own line and leaves the choice alone.
     if (n == 14) return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
     doc.CurrentEffect = n;

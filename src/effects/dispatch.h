@@ -22,6 +22,10 @@ bool EffectAvailable(int n);
 // Replaces the routine of effect n and returns the previous one (tests).
 EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine);
 
+// Whether effect n reports its progress through its row loops and can be
+// stopped (Esc or Cancel in the window) with nothing changed.
+bool StoppableEffect(int n);
+
 // "<name>" is not available yet.
 std::string NotAvailableMessage(int n);
 

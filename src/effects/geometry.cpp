@@ -12,15 +12,14 @@
 #include <numbers>
 #include <vector>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 
 namespace {
 
 template <class Body>
 void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
+    ParallelRows(height, body);
 }
 
 struct Tap {

@@ -3,9 +3,12 @@
 
 #include "effects/mosaic.h"
 
+#include "core/row_progress.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
@@ -122,15 +125,23 @@ void CircleMosaic(TFastDIB& work, int n) {
 void ScatterPixels(const TFastDIB& source, TFastDIB& target, std::int32_t amount, TRandom& random) {
     if (SprayError(amount)) return;
     const int W = target.Width(), H = target.Height();
-    for (int y = 0; y < H; ++y) {
+    // Three draws per pixel, row by row: row y starts 3 W y draws on, so the
+    // rows go over the cores with every draw where it falls in order.
+    const std::uint32_t start = random.Seed();
+    ParallelRows(H, [&](int y) {
+        TRandom r;
+        r.SetSeed(start);
+        r.Skip(3 * static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(y));
         TPixel24* out = target.PixelRow(y);
         for (int x = 0; x < W; ++x) {
-            const std::int32_t d = random.Below(amount);
-            const std::int64_t sx = static_cast<std::int64_t>(x) + d - random.Below(2 * d);
-            const std::int64_t sy = static_cast<std::int64_t>(y) + d - random.Below(2 * d);
+            const std::int32_t d = r.Below(amount);
+            const std::int64_t sx = static_cast<std::int64_t>(x) + d - r.Below(2 * d);
+            const std::int64_t sy = static_cast<std::int64_t>(y) + d - r.Below(2 * d);
             out[x] = source.PixelAt(WrapIndex(static_cast<int>(sy % H), H), WrapIndex(static_cast<int>(sx % W), W));
         }
-    }
+    });
+    random.SetSeed(start);
+    random.Skip(3 * static_cast<std::uint64_t>(W) * static_cast<std::uint64_t>(H));
 }
 
 std::optional<std::string> SprayError(std::int64_t amount) {
@@ -141,20 +152,53 @@ std::optional<std::string> SprayError(std::int64_t amount) {
 
 void CycloidMosaic(TFastDIB& work, int a) {
     if (CycloidMosaicError(a)) return;
-    const int cx = work.Width() / 2, cy = work.Height() / 2;
-    std::uint32_t colour = 15761408;  // red 0, green 128, blue 240
-    for (int k = 1; k <= cx / 6; ++k) {
-        const long double kk = k;
-        for (int t = 0; t <= 360; ++t) {
-            const long double tt = t;
-            const long double t7 = (7 * kk * tt) / kk;
-            const std::int64_t X = RoundHalfEven(7 * kk * std::cos(tt) - kk * std::cos(t7) + cx);
-            const std::int64_t Y = RoundHalfEven(7 * kk * std::sin(tt) - kk * std::sin(t7) + cy);
-            // The drawing surface leaves out the right column and bottom row
-            // of a rectangle drawn without an outline.
-            FillBlock(work, X - a, Y - a, X + a - 1, Y + a - 1, PixelOf(colour));
-            colour = (colour + 16) & 0xFFFFFFu;
-        }
+    const int W = work.Width(), H = work.Height();
+    const int cx = W / 2, cy = H / 2;
+    const int rings = cx / 6;
+    if (rings < 1 || H == 0) return;
+    // Block (k, t), k = 1 .. rings, t = 0 .. 360, is the n-th drawn,
+    // n = 361 (k - 1) + t, in colour 15761408 + 16 n (red 0, green 128,
+    // blue 240 first).  The centres are worked out for a run of rings at a
+    // time; later blocks cover earlier ones, so each band of rows then
+    // fills every block of the run in order, keeping only its own rows.
+    constexpr int kSteps = 361;
+    const int run = std::min(rings, 1024);
+    std::vector<std::int64_t> xs(static_cast<std::size_t>(run) * kSteps), ys(xs.size());
+    // A band per thread and a half, so the threads stay busy, and no more:
+    // each band goes over every line.
+    const int bands = BandCount(H);
+    for (int first = 1; first <= rings; first += run) {
+        const int count = std::min(run, rings - first + 1);
+        ParallelRows(count, [&](int i) {
+            const long double kk = first + i;
+            for (int t = 0; t < kSteps; ++t) {
+                const long double tt = t;
+                const long double t7 = (7 * kk * tt) / kk;
+                const std::size_t at = static_cast<std::size_t>(i) * kSteps + static_cast<std::size_t>(t);
+                xs[at] = RoundHalfEven(7 * kk * std::cos(tt) - kk * std::cos(t7) + cx);
+                ys[at] = RoundHalfEven(7 * kk * std::sin(tt) - kk * std::sin(t7) + cy);
+            }
+        });
+        ParallelRows(bands, [&](int b) {
+            const std::int64_t bandTop = static_cast<std::int64_t>(H) * b / bands;
+            const std::int64_t bandBottom = static_cast<std::int64_t>(H) * (b + 1) / bands;
+            std::uint32_t colour =
+                (15761408u + 16u * static_cast<std::uint32_t>(first - 1) * kSteps) & 0xFFFFFFu;
+            for (std::size_t at = 0; at < static_cast<std::size_t>(count) * kSteps; ++at) {
+                // The drawing surface leaves out the right column and bottom
+                // row of a rectangle drawn without an outline.
+                const std::int64_t X = xs[at], Y = ys[at];
+                const int left = static_cast<int>(std::max<std::int64_t>(X - a, 0));
+                const int right = static_cast<int>(std::min<std::int64_t>(X + a - 1, W));
+                const int top = static_cast<int>(std::max<std::int64_t>(Y - a, bandTop));
+                const int bottom = static_cast<int>(std::min<std::int64_t>(Y + a - 1, bandBottom));
+                if (left < right) {
+                    const TPixel24 p = PixelOf(colour);
+                    for (int y = top; y < bottom; ++y) std::fill(work.PixelRow(y) + left, work.PixelRow(y) + right, p);
+                }
+                colour = (colour + 16) & 0xFFFFFFu;
+            }
+        });
     }
 }
 

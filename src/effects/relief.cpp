@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 
 namespace {
@@ -20,9 +21,7 @@ constexpr int kGrain = 16;
 
 template <class RowFn>
 void ForRows(int height, RowFn fn) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, kGrain), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) fn(y);
-    });
+    ParallelRows(height, fn, kGrain);
 }
 
 // --- Buttonize -----------------------------------------------------------

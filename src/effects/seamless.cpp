@@ -9,6 +9,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
 #include "effects/warp.h"
@@ -17,9 +18,7 @@ namespace {
 
 template <class Body>
 void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
+    ParallelRows(height, body);
 }
 
 // i mod n, non-negative, for any 64-bit i.

@@ -12,6 +12,7 @@
 #include <numbers>
 #include <vector>
 
+#include "core/row_progress.h"
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 
@@ -45,9 +46,7 @@ bool NearestIndex(F v, std::int64_t& out) {
 
 template <class Body>
 void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
+    ParallelRows(height, body);
 }
 
 int ClampInt(std::int32_t v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -194,12 +193,10 @@ template <class Pixel>
 void ForTiles(int width, int height, Pixel pixel) {
     const int tilesX = (width + kTileWidth - 1) / kTileWidth;
     const int tilesY = (height + kTileHeight - 1) / kTileHeight;
-    tbb::parallel_for(tbb::blocked_range<int>(0, tilesX * tilesY), [&](const tbb::blocked_range<int>& tiles) {
-        for (int t = tiles.begin(); t != tiles.end(); ++t) {
-            const int x0 = (t % tilesX) * kTileWidth, y0 = (t / tilesX) * kTileHeight;
-            const int x1 = std::min(width, x0 + kTileWidth), y1 = std::min(height, y0 + kTileHeight);
-            for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
-        }
+    ParallelRows(tilesX * tilesY, [&](int t) {
+        const int x0 = (t % tilesX) * kTileWidth, y0 = (t / tilesX) * kTileHeight;
+        const int x1 = std::min(width, x0 + kTileWidth), y1 = std::min(height, y0 + kTileHeight);
+        for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
     });
 }
 
@@ -524,6 +521,34 @@ void DrawLineExclusive(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel
     }
 }
 
+namespace {
+
+// DrawLineExclusive's pixels that lie in rows top .. bottom - 1 (within the
+// surface), the others left alone.
+void DrawLineExclusiveInRows(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour, int top,
+                             int bottom) {
+    const int W = surface.Width();
+    if (std::max(y0, y1) < top || std::min(y0, y1) >= bottom) return;
+    if ((x0 < 0 && x1 < 0) || (x0 >= W && x1 >= W)) return;
+    const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
+    const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
+    const int stepX = x1 >= x0 ? 1 : -1, stepY = y1 >= y0 ? 1 : -1;
+    const std::int64_t n = std::max(dx, dy);
+    for (std::int64_t i = 0; i < n; ++i) {
+        std::int64_t x, y;
+        if (dx >= dy) {
+            x = x0 + stepX * i;
+            y = y0 + stepY * ((2 * i * dy + dx - 1) / (2 * dx));
+        } else {
+            y = y0 + stepY * i;
+            x = x0 + stepX * ((2 * i * dx + dy - 1) / (2 * dy));
+        }
+        if (x >= 0 && x < W && y >= top && y < bottom) surface.PixelRow(static_cast<int>(y))[x] = colour;
+    }
+}
+
+}  // namespace
+
 bool Astroid(TFastDIB& work, std::int32_t thickness) {
     if (thickness < 1) return false;
     const int W = work.Width(), H = work.Height();
@@ -537,22 +562,45 @@ bool Astroid(TFastDIB& work, std::int32_t thickness) {
         sinT[static_cast<std::size_t>(a)] = IntPower(std::sin(rad), thickness);
     }
     const long double c0 = IntPower(std::cos(0.0L), thickness), s0 = IntPower(std::sin(0.0L), thickness);
-    TFastDIB canvas;
-    CopySurface(work, canvas);
-    if (canvas.Empty()) return false;
-    for (int k = 0; k <= 2 * H - 2; ++k) {
-        const TPixel24 colour = work.PixelRow(k % H)[0];
-        int px = cx + static_cast<int>(RoundHalfEven(k * c0));
-        int py = cy + static_cast<int>(RoundHalfEven(k * s0));
-        for (int a = 0; a <= 360; ++a) {
-            const int nx = cx + static_cast<int>(RoundHalfEven(k * cosT[static_cast<std::size_t>(a)]));
-            const int ny = cy + static_cast<int>(RoundHalfEven(k * sinT[static_cast<std::size_t>(a)]));
-            DrawLineExclusive(canvas, px, py, nx, ny, colour);
-            px = nx;
-            py = ny;
-        }
+    // Curve k: its colour (read before anything is drawn) and its 362
+    // points, the start and one per degree, made for a run of curves at a
+    // time.
+    const int curves = 2 * H - 1;
+    constexpr int kPoints = 362;
+    const int run = std::min(curves, 8192);
+    std::vector<TPixel24> colours(static_cast<std::size_t>(curves));
+    std::vector<std::int32_t> px(static_cast<std::size_t>(run) * kPoints), py(px.size());
+    for (int k = 0; k < curves; ++k) colours[static_cast<std::size_t>(k)] = work.PixelRow(k % H)[0];
+    // Later lines overwrite earlier ones where they cross, so each band of
+    // rows draws every line in order, keeping only its own rows' pixels.
+    // A band per thread and a half, so the threads stay busy, and no more:
+    // each band goes over every line.
+    const int bands = BandCount(H);
+    for (int first = 0; first < curves; first += run) {
+        const int count = std::min(run, curves - first);
+        ForRows(count, [&](int i) {
+            const int k = first + i;
+            std::int32_t* xs = px.data() + static_cast<std::size_t>(i) * kPoints;
+            std::int32_t* ys = py.data() + static_cast<std::size_t>(i) * kPoints;
+            xs[0] = cx + static_cast<int>(RoundHalfEven(k * c0));
+            ys[0] = cy + static_cast<int>(RoundHalfEven(k * s0));
+            for (int a = 0; a <= 360; ++a) {
+                xs[a + 1] = cx + static_cast<int>(RoundHalfEven(k * cosT[static_cast<std::size_t>(a)]));
+                ys[a + 1] = cy + static_cast<int>(RoundHalfEven(k * sinT[static_cast<std::size_t>(a)]));
+            }
+        });
+        ForRows(bands, [&](int b) {
+            const int top = static_cast<int>(static_cast<std::int64_t>(H) * b / bands);
+            const int bottom = static_cast<int>(static_cast<std::int64_t>(H) * (b + 1) / bands);
+            for (int i = 0; i < count; ++i) {
+                const std::int32_t* xs = px.data() + static_cast<std::size_t>(i) * kPoints;
+                const std::int32_t* ys = py.data() + static_cast<std::size_t>(i) * kPoints;
+                const TPixel24 colour = colours[static_cast<std::size_t>(first + i)];
+                for (int a = 1; a < kPoints; ++a)
+                    DrawLineExclusiveInRows(work, xs[a - 1], ys[a - 1], xs[a], ys[a], colour, top, bottom);
+            }
+        });
     }
-    CopySurface(canvas, work);
     return true;
 }
 

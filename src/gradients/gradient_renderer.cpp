@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 
 namespace {
@@ -17,9 +18,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 
 void ForRows(int height, auto&& rowFunction) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) rowFunction(y);
-    });
+    ParallelRows(height, rowFunction);
 }
 
 // Column x of a band style with n = Steps + 1 bands over `size` pixels lies

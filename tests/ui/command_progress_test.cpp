@@ -67,3 +67,20 @@ TEST(CommandProgress, EscStopsARunawayStretchBlurInTheWindow) {
     EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
     EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }
+
+// An effect whose row loops report: Esc in the window stops it, and the
+// picture, the undo ring and the choice of effect's log stay as they were.
+TEST(CommandProgress, EscStopsAnAstroidInTheWindow) {
+    TfVornTile w;
+    w.show();
+    w.Document().TakeNewPicture(Gradient(1024, 1024));
+    w.Document().Params.EffectVals[21] = 9;
+    ASSERT_NE(w.HostForDialogs().progress, nullptr);
+    w.HostForDialogs().progress->SetDelayMs(0);
+    QTimer::singleShot(0, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    w.Action("Astroid1")->trigger();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(1024, 1024)));
+    EXPECT_TRUE(SameImage(w.Document().Display, Gradient(1024, 1024)));
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
+    EXPECT_FALSE(w.HostForDialogs().progress->Showing());
+}

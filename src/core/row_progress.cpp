@@ -1,0 +1,37 @@
+#include "core/row_progress.h"
+
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
+
+#include <algorithm>
+#include <utility>
+
+std::atomic<RowProgress*> RowProgress::current_{nullptr};
+
+RowProgress::RowProgress(std::function<bool(int)> report)
+    : report_(std::move(report)), owner_(std::this_thread::get_id()) {
+    current_.store(this, std::memory_order_release);
+}
+
+RowProgress::~RowProgress() { current_.store(nullptr, std::memory_order_release); }
+
+bool RowProgress::Advance(long long done, long long total) {
+    if (Stopped()) return false;
+    if (std::this_thread::get_id() != owner_ || reporting_ || total <= 0) return true;
+    reporting_ = true;
+    const int percent = static_cast<int>(std::min<long long>(100, 100 * done / total));
+    bool go = true;
+    // Isolated, so that a parallel loop inside the report (a repaint) does
+    // not hand this thread rows of the command's own loop meanwhile.
+    tbb::this_task_arena::isolate([&] { go = report_(percent); });
+    reporting_ = false;
+    if (!go) stopped_.store(true, std::memory_order_relaxed);
+    return go;
+}
+
+int BandCount(int height) {
+    const auto threads = static_cast<int>(
+        std::min<std::size_t>(1024, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));
+    const int wanted = threads <= 1 ? 1 : (3 * threads + 1) / 2;
+    return std::clamp(std::min(wanted, height / 32), 1, 1536);
+}
