@@ -9,6 +9,7 @@
 #include "core/number_format.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
+#include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
 #include "io/file_commands.h"
 #include "io/new_image.h"
@@ -75,6 +76,10 @@ bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
 template <int Divisor>
 bool EdgeMergeNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return EdgeMergeCommand(doc, Divisor);
+}
+
+bool MakeSeamlessNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+    return MakeSeamlessCommand(doc);
 }
 
 bool FourWayFlipNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
@@ -219,6 +224,10 @@ const NamedCommand kCommands[] = {
     {"edge-merge-8", "Edge Merge 1/8", EdgeMergeNamed<8>},
     {"edge-merge-4", "Edge Merge 1/4", EdgeMergeNamed<4>},
     {"four-way-flip", "4 Way Flip: the picture and three mirrors, 2W x 2H", FourWayFlipNamed},
+    {"make-seamless",
+     "Make Seamless: keep the picture, take out its seams (periodic-plus-smooth split); a gradient "
+     "loses its ramp, so use edge-merge for gradients",
+     MakeSeamlessNamed},
     {"scroll", "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)", ScrollNamed},
     {"design-gradient",
      "the gradient designer at the picture's size, closed with OK (settings from --gradient)",

@@ -1,10 +1,14 @@
 #include "ui/tile_preview.h"
 
+#include <new>
+
+#include <QGuiApplication>
 #include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
 
+#include "effects/make_seamless.h"
 #include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
 
@@ -21,6 +25,9 @@ TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWind
 
 void TfTester::ShowTiles(const TFastDIB& picture) {
     picture_ = picture;
+    shows_ = PreviewShows::Picture;
+    seamless_ = TFastDIB();
+    seamlessMade_ = false;
     // The seam score of what is shown, measured afresh at every showing.
     setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
@@ -36,8 +43,10 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
 void TfTester::paintEvent(QPaintEvent*) {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.Allocate(width(), height());
     // Bricks and half-drops repeat as a plain grid of their two-tile period.
-    if (layout_ == TileLayout::Grid) RenderTilePreview(picture_, canvas_, font());
-    else RenderTilePreview(TileLayoutPeriod(picture_, layout_), canvas_, font());
+    const TFastDIB& shown = ShownPicture();
+    if (layout_ == TileLayout::Grid) RenderTilePreview(shown, canvas_, font());
+    else RenderTilePreview(TileLayoutPeriod(shown, layout_), canvas_, font());
+    RenderPreviewKeys(canvas_, font(), TilePreviewKeysText(shows_));
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.ConstView());
     PaintLayoutText(painter);
@@ -73,6 +82,7 @@ void TfTester::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_G: SetLayout(TileLayout::Grid); return;
         case Qt::Key_B: SetLayout(TileLayout::Brick); return;
         case Qt::Key_H: SetLayout(TileLayout::HalfDrop); return;
+        case Qt::Key_M: ToggleMakeSeamless(); return;
         default: QDialog::keyPressEvent(event);
     }
 }
@@ -90,6 +100,29 @@ void TfTester::PlaceButton() {
 }
 
 void TfTester::Button1Click() { hide(); }
+
+void TfTester::ToggleMakeSeamless() {
+    if (shows_ == PreviewShows::MakeSeamless) {
+        shows_ = PreviewShows::Picture;
+    } else {
+        if (!seamlessMade_) {
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+            try {
+                seamless_ = picture_;
+                seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
+            } catch (const std::bad_alloc&) {  // no memory for the copy
+                seamlessMade_ = false;
+            }
+            QGuiApplication::restoreOverrideCursor();
+            if (!seamlessMade_) seamless_ = TFastDIB();
+        }
+        shows_ = seamlessMade_ ? PreviewShows::MakeSeamless : PreviewShows::MakeSeamlessRefused;
+    }
+    // The caption's seam score is that of the tiles shown.
+    const TFastDIB& shown = shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_;
+    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(shown))));
+    update();
+}
 
 void TfTester::hideEvent(QHideEvent* event) {
     QDialog::hideEvent(event);

@@ -14,6 +14,7 @@
 #include <QPointer>
 
 #include "core/fast_dib.h"
+#include "effects/tile_preview_keys.h"
 #include "effects/tile_layout.h"
 
 class QPushButton;
@@ -32,6 +33,9 @@ public:
 
     QPushButton* Button() const { return Button1_; }
     const TFastDIB& Picture() const { return picture_; }
+    // What the tiles show: the picture, or its Make Seamless result after M.
+    PreviewShows Shows() const { return shows_; }
+    const TFastDIB& ShownPicture() const { return shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_; }
 
     // The layout shown: the grid at first; the keys G, B and H switch to
     // grid, brick and half-drop (named in the line of text at the bottom).
@@ -49,11 +53,15 @@ protected:
 private:
     void Button1Click();
     void PlaceButton();
+    void ToggleMakeSeamless();
 
     QPointer<QWidget> mainWindow_;
     QPushButton* Button1_;
     TFastDIB picture_;
     TFastDIB canvas_;
+    PreviewShows shows_ = PreviewShows::Picture;
+    TFastDIB seamless_;  // the picture's Make Seamless result, made at the first M
+    bool seamlessMade_ = false;
     TileLayout layout_ = TileLayout::Grid;
     void PaintLayoutText(QPainter& painter);
 };

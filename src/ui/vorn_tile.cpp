@@ -48,6 +48,7 @@
 #include "io/new_image.h"
 #include "io/print_layout.h"
 #include "io/wallpaper.h"
+#include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/seam_meter.h"
 #include "log/log_commands.h"
@@ -604,6 +605,7 @@ void TfVornTile::BuildMenus() {
     AddItem(merge, "N1161", "1/16", {}, [this] { EdgeMergeCommand(*doc_, 16); });
     AddItem(merge, "N181", "1/8", {}, [this] { EdgeMergeCommand(*doc_, 8); });
     AddItem(merge, "N141", "1/4", {}, [this] { EdgeMergeCommand(*doc_, 4); });
+    AddItem(seamless, "MakeSeamless1", "&Make Seamless", {}, [this] { MakeSeamlessCommand(*doc_); });
     AddItem(seamless, "N4WayFlip1", "&4-Way Flip", {}, [this] { FourWayFlipCommand(*doc_); });
     AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper", {}, [this] { SetAsWallpaper(*doc_); });
     AddItem(image, "SeamMap1", "Seam &Map", {}, [this] { UpdateSeamMap(); })->setCheckable(true);

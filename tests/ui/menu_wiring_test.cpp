@@ -188,7 +188,7 @@ TEST(MenuWiring, MenuItemsMatchTheirCommandLineCommands) {
     } cases[] = {
         {"N1161", "edge-merge-16"}, {"N181", "edge-merge-8"},       {"N141", "edge-merge-4"},
         {"N4WayFlip1", "four-way-flip"}, {"ColorWheel1", "color-wheel"}, {"Rainbow1", "rainbow"},
-        {"New1", "new-image"},
+        {"New1", "new-image"},      {"MakeSeamless1", "make-seamless"},
     };
     const TFastDIB start = Gradient(33, 20);
     const std::string input = TempFolder() + "/menu_in.bmp";

@@ -67,3 +67,32 @@ TEST(ReplayLogItem, IsInTheLogMenu) {
 }
 
 }  // namespace
+
+#include <QMainWindow>
+#include <QTest>
+
+#include "effects/make_seamless.h"
+#include "ui/tile_preview.h"
+
+namespace {
+
+TEST(TilePreviewCaption, FollowsTheTilesShown) {
+    QMainWindow main;
+    main.show();
+    TfTester tester(&main);
+    const TFastDIB picture = Gradient(16, 12);
+    tester.ShowTiles(picture);
+    QApplication::processEvents();
+    const std::string before = tester.windowTitle().toStdString();
+    EXPECT_EQ(before, TilePreviewCaption(MeasureSeam(picture)));
+    QTest::keyClick(&tester, Qt::Key_M);
+    TFastDIB seamless = picture;
+    ASSERT_TRUE(MakeSeamless(seamless));
+    EXPECT_EQ(tester.windowTitle().toStdString(), TilePreviewCaption(MeasureSeam(seamless)));
+    EXPECT_NE(tester.windowTitle().toStdString(), before);
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.windowTitle().toStdString(), before);
+    tester.hide();
+}
+
+}  // namespace

@@ -75,3 +75,47 @@ TEST(TfTester, KeysSwitchTheLayoutShownInItsText) {
     EXPECT_TRUE(tester.isVisible());  // the keys do not close it
     tester.Button()->click();
 }
+
+#include "effects/make_seamless.h"
+
+TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
+    QMainWindow main;
+    main.show();
+    TfTester tester(&main);
+    const TFastDIB picture = Gradient(40, 30);
+    tester.ShowTiles(picture);
+    QApplication::processEvents();
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::MakeSeamless);
+    TFastDIB expected = picture;
+    ASSERT_TRUE(MakeSeamless(expected));
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), expected));
+    EXPECT_FALSE(SameImage(tester.ShownPicture(), picture));
+    EXPECT_TRUE(SameImage(tester.Picture(), picture));  // the picture itself stays
+    tester.repaint();
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), picture));
+    EXPECT_TRUE(tester.isVisible());  // M does not close it
+    // The layouts lay out the result as they lay out the picture: column 11
+    // (x = 450) of a brick layout is odd, row 1 (y = 35) shifted by half a tile.
+    tester.resize(1000, 700);
+    QApplication::processEvents();
+    QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_B);
+    const TPixel24 want = At(expected, (450 + 20) % 40, 5);
+    EXPECT_EQ(tester.grab().toImage().pixel(450, 35) & 0xFFFFFF, qRgb(want.r, want.g, want.b) & 0xFFFFFF);
+    QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_G);
+
+    // Short of memory for the transforms: the picture stays, with a note.
+    tester.ShowTiles(Gradient(12, 10));
+    const std::size_t previous = SetTransformMemoryLimit(64);
+    QTest::keyClick(&tester, Qt::Key_M);
+    SetTransformMemoryLimit(previous);
+    EXPECT_EQ(tester.Shows(), PreviewShows::MakeSeamlessRefused);
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), Gradient(12, 10)));
+    tester.Button()->click();
+    EXPECT_TRUE(main.isVisible());
+}

@@ -1,0 +1,23 @@
+#include "effects/make_seamless_commands.h"
+
+#include "document/working_document.h"
+#include "effects/make_seamless.h"
+
+std::string MakeSeamlessMemoryMessage(int width, int height) {
+    return "Make Seamless: there is not enough memory for the transforms of a " + std::to_string(width) + " x " +
+           std::to_string(height) + " picture. The picture is unchanged.";
+}
+
+bool MakeSeamlessCommand(WorkingDocument& doc) {
+    const int width = doc.WorkImage.Width(), height = doc.WorkImage.Height();
+    MakeSeamlessWorkspace workspace;
+    if (doc.WorkImage.Empty() || !workspace.Prepare(width, height)) {
+        doc.host().ShowError(MakeSeamlessMemoryMessage(width, height));
+        return false;
+    }
+    doc.BeginChange();
+    workspace.Apply(doc.WorkImage);
+    doc.WriteLogLine(kMakeSeamlessLogLine);
+    doc.EndChange();
+    return true;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Make Seamless (Image > Seamless) as a whole command on the working
+// document: the transforms' memory is had first (a shortage is reported and
+// changes nothing, no undo snapshot), then the apply cycle with one undo
+// snapshot and the log line "Make Seamless".  Like the other Image menu
+// commands it leaves the current effect alone.
+
+#include <string>
+
+class WorkingDocument;
+
+inline constexpr const char* kMakeSeamlessLogLine = "Make Seamless";
+
+bool MakeSeamlessCommand(WorkingDocument& doc);
+
+// The message for a picture whose transforms do not fit in memory.
+std::string MakeSeamlessMemoryMessage(int width, int height);

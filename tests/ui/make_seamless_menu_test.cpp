@@ -1,0 +1,44 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "effects/make_seamless.h"
+#include "support/test_support.h"
+#include "ui/vorn_tile.h"
+
+TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    const TFastDIB picture = Gradient(48, 32);
+    w.Document().TakeNewPicture(TFastDIB(picture));
+    const std::string log = TempFolder() + "/VornLog.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
+
+    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip.
+    auto* seamless = w.findChild<QMenu*>("Seamless1");
+    ASSERT_NE(seamless, nullptr);
+    QStringList items;
+    for (QAction* a : seamless->actions()) items << a->text();
+    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip"}));
+
+    w.Action("MakeSeamless1")->trigger();
+    TFastDIB expected = picture;
+    ASSERT_TRUE(MakeSeamless(expected));
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, expected));
+    EXPECT_TRUE(SameImage(w.Document().Display, expected));
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+    w.Action("UnDo1")->trigger();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
+    w.Document().Log.Close();
+    EXPECT_EQ(ReadFile(log), "Make Seamless\r\nUnDo\r\n");
+
+    // Not one of the numbered effects: the tree keeps its 66 leaves.
+    QTreeWidget* tree = w.Tree();
+    int leaves = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) leaves += tree->topLevelItem(i)->childCount();
+    EXPECT_EQ(leaves, 66);
+    EXPECT_TRUE(tree->findItems("Make Seamless", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+}
