@@ -9,6 +9,7 @@
 #include "effects/dispatch.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
+#include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_model.h"
 #include "gradients/generator_commands.h"
@@ -322,6 +323,8 @@ const Form kForms[] = {
      true},
     {"four-way flip", "4 Way Flip", LineKind::Command, {}, [](Ctx& c, const Texts&) { return FourWayFlipCommand(c.doc); },
      true},
+    {"make seamless", kMakeSeamlessLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts&) { return MakeSeamlessCommand(c.doc); }, true},
     {"scroll right", "Scroll Right {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.doc.Params.EffectVals[45] = Int(v[0]);

@@ -427,6 +427,7 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         {"resize smooth", "Resize Smooth, Width 20, Height 14"},
         {"edge merge", "Edge Merge 1/16"},
         {"four-way flip", "4 Way Flip"},
+        {"make seamless", "Make Seamless"},
         {"scroll right", "Scroll Right 3"},
         {"scroll left", "Scroll Left 3"},
         {"scroll down", "Scroll Down -2"},
