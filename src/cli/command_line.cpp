@@ -11,6 +11,7 @@
 #include "cli/interrupt.h"
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
+#include "cli/seam_command.h"
 #include "core/number_format.h"
 #include "document/command_guard.h"
 #include "document/settings.h"
@@ -23,6 +24,17 @@
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
 #include "io/image_files.h"
+#include "log/log_replay.h"
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+#include <QGuiApplication>
+
+
 
 namespace {
 
@@ -33,6 +45,12 @@ const char* const kUsage =
     "                                    (--params adds a TAB and the stored values)\n"
     "  tessellor commands                one line per named command: name, TAB, what it does\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
+    "  tessellor replay [options] LOG INPUT OUTPUT\n"
+    "  tessellor replay [options] LOG --out-dir DIR INPUT...\n"
+    "                                    run the commands an activity log records\n"
+    "  tessellor seam FILE [--map OUT]   the seam score, TAB, left-right, TAB, top-bottom\n"
+    "                                    (0 joins perfectly, about 1 like the inside,\n"
+    "                                    above 1 a visible seam); --map writes a heat map\n"
     "  tessellor preview [--layout grid|brick|half-drop] [--tiles CxR] INPUT OUTPUT\n"
     "                                    the picture repeated C across and R down\n"
     "                                    (default a 3x3 grid); brick shifts every\n"
@@ -84,6 +102,14 @@ const char* const kUsage =
     "1 --width x --height inches (the other follows the picture's aspect when one\n"
     "is given), 2 stretched inside quarter-inch margins, 3 CD cover front and 4 CD\n"
     "cover back (landscape, centred, framed); --paper a4 (default) or letter.\n"
+    "\n"
+    "Replay options (beside apply's, which give what a log line cannot hold):\n"
+    "  --skip-unreplayable pass over lines that cannot be replayed (free-hand strokes,\n"
+    "                      transparent pastes, unknown lines) and list them\n"
+    "  --out-dir DIR       replay onto every INPUT in parallel, each output named\n"
+    "                      after its input in DIR\n"
+    "  --text-align left|centre|right  the text dialog's alignment for text stamps\n"
+    "  --wrap-tools        the drawing tools wrap around the edges (Pen > Wrap Tools)\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
 
@@ -224,7 +250,8 @@ std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOpti
     return {};
 }
 
-ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start) {
+ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 3,
+                        const char* tooFew = "apply needs INPUT, OUTPUT and at least one COMMAND") {
     ApplyOptions o;
     auto need = [&](std::size_t& i) -> const std::string& {
         if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
@@ -285,37 +312,14 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start)
         else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
         else throw UsageError{"unknown option " + a};
     }
-    if (o.positional.size() < 3) throw UsageError{"apply needs INPUT, OUTPUT and at least one COMMAND"};
+    if (o.positional.size() < minPositional) throw UsageError{tooFew};
     return o;
 }
 
-int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
-    ApplyOptions o = ParseApply(args, start);
-    const std::string& input = o.positional[0];
-    const std::string& output = o.positional[1];
-    if (const std::string why = UnwritableNameReason(output); !why.empty())
-        throw UsageError{"cannot write OUTPUT \"" + output + "\": " + why};
-    // Resolve every command before any work, so a typo is a usage error.
-    struct Step {
-        int effect = -1;
-        const NamedCommand* named = nullptr;
-        std::string text;
-    };
-    std::vector<Step> steps;
-    for (std::size_t i = 2; i < o.positional.size(); ++i) {
-        Step s;
-        s.text = o.positional[i];
-        if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
-        else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
-        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects and tessellor commands)"};
-        const std::string missing = MissingAnswer(s.effect, s.named, o);
-        if (!missing.empty()) throw UsageError{"\"" + s.text + "\" asks for an answer: give it with " + missing};
-        steps.push_back(s);
-    }
-
-    CliHost host(o.answers, err);
-    WorkingDocument doc(host);
-    PanelModel panel(doc, '.');
+// The options' state in a new document, the input picture, the buffer and
+// the log file: 0, or the exit status of a failure (reported on `err`).
+int PrepareDocument(const ApplyOptions& o, WorkingDocument& doc, CliHost& host, const std::string& input,
+                    std::ostream& err) {
     RenderFirstGradient(doc);  // as the program's start-up does
     if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {
@@ -358,6 +362,38 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
             return 1;
         }
     }
+
+    return 0;
+}
+
+int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
+    ApplyOptions o = ParseApply(args, start);
+    const std::string& input = o.positional[0];
+    const std::string& output = o.positional[1];
+    if (const std::string why = UnwritableNameReason(output); !why.empty())
+        throw UsageError{"cannot write OUTPUT \"" + output + "\": " + why};
+    // Resolve every command before any work, so a typo is a usage error.
+    struct Step {
+        int effect = -1;
+        const NamedCommand* named = nullptr;
+        std::string text;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 2; i < o.positional.size(); ++i) {
+        Step s;
+        s.text = o.positional[i];
+        if (const NamedCommand* c = FindNamedCommand(s.text)) s.named = c;
+        else if (const EffectInfo* e = FindEffect(s.text)) s.effect = e->number;
+        else throw UsageError{"unknown command \"" + s.text + "\" (see tessellor effects and tessellor commands)"};
+        const std::string missing = MissingAnswer(s.effect, s.named, o);
+        if (!missing.empty()) throw UsageError{"\"" + s.text + "\" asks for an answer: give it with " + missing};
+        steps.push_back(s);
+    }
+
+    CliHost host(o.answers, err);
+    WorkingDocument doc(host);
+    PanelModel panel(doc, '.');
+    if (const int status = PrepareDocument(o, doc, host, input, err)) return status;
 
     for (const Step& s : steps) {
         bool ok = true;
@@ -447,6 +483,173 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     return 0;
 }
 
+// --- tessellor replay ---------------------------------------------------------------
+//
+// replay [options] LOG INPUT OUTPUT, or replay [options] LOG --out-dir DIR
+// INPUT...: the log's commands run on each input (apply's options give what
+// a line cannot hold).
+
+struct ReplayRun {
+    ApplyOptions apply;
+    ReplayOptions replay;
+    std::string outDir;
+    bool batch = false;
+};
+
+ReplayRun ParseReplay(const std::vector<std::string>& args) {
+    ReplayRun r;
+    std::vector<std::string> rest;  // what apply's parser reads
+    rest.push_back(args[0]);
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&]() -> const std::string& {
+            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
+            return args[++i];
+        };
+        if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
+        else if (a == "--wrap-tools") r.replay.wrapTools = true;
+        else if (a == "--out-dir") {
+            r.outDir = value();
+            r.batch = true;
+        } else if (a == "--text-align") {
+            const std::string& v = value();
+            if (v == "left") r.replay.textAlignment = 0;
+            else if (v == "centre" || v == "center") r.replay.textAlignment = 1;
+            else if (v == "right") r.replay.textAlignment = 2;
+            else throw UsageError{"--text-align takes left, centre or right"};
+        } else {
+            rest.push_back(a);
+        }
+    }
+    r.apply = r.batch ? ParseApply(rest, 1, 2, "replay --out-dir needs LOG and at least one INPUT")
+                      : ParseApply(rest, 1, 3, "replay needs LOG, INPUT and OUTPUT");
+    if (!r.batch && r.apply.positional.size() != 3) throw UsageError{"replay takes LOG, INPUT and OUTPUT (or --out-dir DIR INPUT...)"};
+    return r;
+}
+
+// Text stamps lay out their text with the system's fonts, which need the
+// toolkit's application object; the command line makes one when it must.
+void EnsureFontSupport() {
+    if (QCoreApplication::instance()) return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tessellor";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication app(argc, argv);
+}
+
+// One input through the recipe into `output`; the exit status.
+int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const std::string& input,
+              const std::string& output, std::ostream& err) {
+    try {
+        if (const std::string why = UnwritableNameReason(output); !why.empty()) {
+            err << "tessellor: cannot write \"" << output << "\": " << why << '\n';
+            return 2;
+        }
+        CliHost cli(r.apply.answers, err);
+        ReplayHost host(cli);
+        WorkingDocument doc(host);
+        if (const int status = PrepareDocument(r.apply, doc, cli, input, err)) return status;
+        const ReplayResult result = ReplayPlan(doc, host, plan, r.replay);
+        if (!result.ok) {
+            err << "tessellor: " << result.error << "; " << output << " was not written.\n";
+            return 1;
+        }
+        doc.Log.Close();
+        std::string error;
+        bool saved = false;
+        {
+            HoldInterrupts hold;  // the output whole or not at all
+            saved = SaveImageFile(output, doc.Display, &error, r.apply.quality);
+            if (saved && !r.batch) MarkOutputWritten();
+        }
+        if (!saved) {
+            err << error << '\n';
+            return 1;
+        }
+        return 0;
+    } catch (const UsageError& e) {
+        err << "tessellor: " << e.text << '\n';
+        return 2;
+    } catch (const std::bad_alloc&) {
+        // A worker's failure stays its own: the other inputs go on.
+        err << "tessellor: there is not enough memory to finish; " << output << " was not written.\n";
+        return 1;
+    } catch (const std::exception& e) {
+        err << "tessellor: " << e.what() << "; " << output << " was not written.\n";
+        return 1;
+    }
+}
+
+// The output of `input` in the batch's folder: the input's own file name,
+// with ".png" for its extension when the program does not write its format
+// (a TIFF or TGA input).
+std::string BatchOutputName(const std::string& dir, const std::string& input) {
+    std::string name = input;
+    if (name.rfind("black:", 0) == 0) name = "black-" + name.substr(6) + ".bmp";
+    const auto slash = name.find_last_of("/\\");
+    if (slash != std::string::npos) name = name.substr(slash + 1);
+    if (!UnwritableNameReason(name).empty()) {
+        const auto dot = name.rfind('.');
+        if (dot != std::string::npos && dot > 0) name.resize(dot);
+        name += ".png";
+    }
+    return dir + "/" + name;
+}
+
+int Replay(const std::vector<std::string>& args, std::ostream& err) {
+    const ReplayRun r = ParseReplay(args);
+    const std::string& logPath = r.apply.positional[0];
+    std::vector<LogEntry> entries;
+    std::string error;
+    if (!ReadLogFile(logPath, entries, &error)) {
+        err << error << '\n';
+        return 1;
+    }
+    const std::vector<PlannedLine> plan = PlanReplay(entries);
+    const std::vector<std::string> unreplayable = UnreplayableLines(plan);
+    if (!unreplayable.empty() && !r.replay.skipUnreplayable) {
+        err << "tessellor: " << logPath << ": cannot replay " << unreplayable.front()
+            << "\nNothing was written; --skip-unreplayable runs the other lines.\n";
+        return 1;
+    }
+    for (const std::string& line : unreplayable) err << "tessellor: skipped " << line << '\n';
+    for (const PlannedLine& p : plan)
+        if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp") EnsureFontSupport();
+
+    if (!r.batch) return ReplayOne(r, plan, r.apply.positional[1], r.apply.positional[2], err);
+
+    // Many inputs: one picture per worker; a failure does not stop the rest.
+    std::error_code ec;
+    std::filesystem::create_directories(r.outDir, ec);
+    const std::vector<std::string> inputs(r.apply.positional.begin() + 1, r.apply.positional.end());
+    const bool progress = &err == &std::cerr && isatty(2);
+    std::mutex lock;
+    std::atomic<std::size_t> next{0}, done{0}, failed{0};
+    auto worker = [&] {
+        for (std::size_t i; (i = next++) < inputs.size();) {
+            std::ostringstream messages;
+            const int status = ReplayOne(r, plan, inputs[i], BatchOutputName(r.outDir, inputs[i]), messages);
+            const std::lock_guard<std::mutex> guard(lock);
+            if (status != 0) ++failed;
+            ++done;
+            if (progress) err << "\r\033[K";
+            std::istringstream text(messages.str());
+            for (std::string line; std::getline(text, line);) err << inputs[i] << ": " << line << '\n';
+            if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
+        }
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
+    worker();
+    for (std::thread& t : pool) t.join();
+    if (progress) err << '\n';
+    if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
+    return failed == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -483,6 +686,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return ListNamedCommands(out);
         }
         if (cmd == "apply") return Apply(args, 1, err);
+        if (cmd == "seam") return RunSeamCommand(args, out, err);
+        if (cmd == "replay") return Replay(args, err);
         if (cmd == "preview") return Preview(args, 1, err);
         if (cmd == "info") return InfoCommand(args, out, err);
         if (cmd == "print") return PrintCommandLine(args, err);

@@ -6,7 +6,12 @@
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 #include "document/working_document.h"
+#include "effects/catalogue.h"
 #include "effects/effect_store.h"
+#include "log/log_template.h"
+
+#include <climits>
+#include <vector>
 
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
@@ -26,7 +31,6 @@ std::string Ev(D d, int n) { return std::to_string(d.Params.EffectVals[static_ca
 std::string Float(long double v) { return FormatGeneral15(v, '.'); }
 std::string Fixed(long double v) { return FormatFixed2(v, '.'); }
 std::string I(std::int64_t v) { return std::to_string(v); }
-std::string PenBrush(D d) { return "Pen " + ColourText(d.PenColor) + ", Brush " + ColourText(d.BrushColor); }
 
 std::string TextureSource(D d) {
     const auto& hook = LogHooks().textureSource;
@@ -38,111 +42,275 @@ GradientLogTexts GradientTexts(D d) {
     return hook ? hook(d) : GradientLogTexts{};
 }
 
-std::string SineWave(D d, int n, float peaks, float wave) {
-    const std::string value = d.UsePeaks ? ", Peaks " + Float(peaks) : ", WaveLength " + Float(wave);
-    return value + ", Height " + Ev(d, n) + ", Wrap = " + BoolText(d.WrapAround);
+// --- The slots of the effects' templates ---------------------------------------
+//
+// "E6" is EffectVals[6]; "K:Key" a named value of the store written as K
+// says (I whole number, R rounded to a whole number, F 15-digit float, X two
+// decimals, B True/False); the other names are document state.  Reading
+// with no target only checks the text.
+
+const NamedValue& Named(std::string_view key) { return *FindNamedValue(key); }
+
+bool ReadInt(std::string_view text, std::int32_t* out) {
+    const auto v = LogInteger(text);
+    if (!v || *v < INT32_MIN || *v > INT32_MAX) return false;
+    if (out) *out = static_cast<std::int32_t>(*v);
+    return true;
+}
+bool ReadColour(std::string_view text, TColor* out) {
+    const auto c = LogColour(text);
+    if (!c) return false;
+    if (out) *out = *c;
+    return true;
+}
+bool ReadFloat(std::string_view text, long double* out) {
+    const auto v = ParseFloat(text, '.');
+    if (!v) return false;
+    if (out) *out = *v;
+    return true;
+}
+
+std::string WriteNamed(D d, char kind, std::string_view key) {
+    const long double v = d.Params.Get(Named(key));
+    switch (kind) {
+        case 'F': return Float(v);
+        case 'X': return Fixed(v);
+        case 'B': return BoolText(v != 0);
+        case 'R': return I(RoundHalfEven(v));
+        default: return I(static_cast<std::int64_t>(v));
+    }
+}
+
+bool ReadNamed(std::string_view text, char kind, std::string_view key, EffectLogTarget* t) {
+    long double v = 0;
+    if (kind == 'B') {
+        const auto b = LogBool(text);
+        if (!b) return false;
+        v = *b ? 1 : 0;
+    } else if (kind == 'I' || kind == 'R') {
+        std::int32_t i = 0;
+        if (!ReadInt(text, &i)) return false;
+        v = i;
+    } else if (!ReadFloat(text, &v)) {
+        return false;
+    }
+    if (t) t->doc.Params.Set(Named(key), v);
+    return true;
+}
+
+// The sine waves' value: ", Peaks " or ", WaveLength " by the Use Peaks box.
+std::string WriteSine(D d, bool ud) {
+    const EffectStore& p = d.Params;
+    return d.UsePeaks ? ", Peaks " + Float(ud ? p.UDPeakVal : p.LRPeakVal)
+                      : ", WaveLength " + Float(ud ? p.UDWavVal : p.LRWavVal);
+}
+bool ReadSine(std::string_view text, bool ud, EffectLogTarget* t) {
+    for (const bool peaks : {true, false}) {
+        const std::string_view label = peaks ? ", Peaks " : ", WaveLength ";
+        if (text.substr(0, label.size()) != label) continue;
+        long double v = 0;
+        if (!ReadFloat(text.substr(label.size()), &v)) return false;
+        if (t) {
+            t->doc.UsePeaks = peaks;
+            EffectStore& p = t->doc.Params;
+            float& value = peaks ? (ud ? p.UDPeakVal : p.LRPeakVal) : (ud ? p.UDWavVal : p.LRWavVal);
+            value = static_cast<float>(v);
+        }
+        return true;
+    }
+    return false;
+}
+
+struct StateSlot {
+    std::string_view name;
+    std::string (*write)(D);
+    bool (*read)(std::string_view text, EffectLogTarget* t);
+};
+
+const StateSlot kStateSlots[] = {
+    {"Pen", [](D d) { return ColourText(d.PenColor); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadColour(x, t ? &t->doc.PenColor : nullptr); }},
+    {"Brush", [](D d) { return ColourText(d.BrushColor); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadColour(x, t ? &t->doc.BrushColor : nullptr); }},
+    // The colour dialog of Tint answers with the colour recorded.
+    {"Tint", [](D d) { return ColourText(TintColour(d)); },
+     [](std::string_view x, EffectLogTarget* t) {
+         TColor c = 0;
+         if (!ReadColour(x, &c)) return false;
+         if (t) t->colourAnswer = c;
+         return true;
+     }},
+    // Trace: the pen colour when its box is checked, else black.
+    {"Trace", [](D d) { return ColourText(d.Params.TrUseVal ? d.PenColor : 0); },
+     [](std::string_view x, EffectLogTarget* t) {
+         TColor c = 0;
+         if (!ReadColour(x, &c)) return false;
+         if (t) {
+             t->doc.Params.TrUseVal = c != 0;
+             if (c != 0) t->doc.PenColor = c;
+         }
+         return true;
+     }},
+    {"Wrap", [](D d) { return BoolText(d.WrapAround); },
+     [](std::string_view x, EffectLogTarget* t) {
+         const auto b = LogBool(x);
+         if (b && t) t->doc.WrapAround = *b;
+         return b.has_value();
+     }},
+    {"SineUD", [](D d) { return WriteSine(d, true); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadSine(x, true, t); }},
+    {"SineLR", [](D d) { return WriteSine(d, false); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadSine(x, false, t); }},
+    // Map Texture's dialog takes the texture from where the line says.
+    {"Texture", [](D d) { return TextureSource(d); },
+     [](std::string_view x, EffectLogTarget* t) {
+         const bool known = x == "Use Buffer" || x == "Use Current Texture" ||
+                            (x.size() > 9 && x.substr(0, 9) == "Use File ");
+         if (known && t) t->textureSource = std::string(x);
+         return known;
+     }},
+    // The gradient designer's texts, set in the designer when it shows.
+    {"GWidth", [](D d) { return GradientTexts(d).width; },
+     [](std::string_view x, EffectLogTarget* t) {
+         if (t) t->Gradient().width = std::string(x);
+         return true;
+     }},
+    {"GHeight", [](D d) { return GradientTexts(d).height; },
+     [](std::string_view x, EffectLogTarget* t) {
+         if (t) t->Gradient().height = std::string(x);
+         return true;
+     }},
+    {"GStyle", [](D d) { return GradientTexts(d).style; },
+     [](std::string_view x, EffectLogTarget* t) {
+         if (t) t->Gradient().style = std::string(x);
+         return true;
+     }},
+    {"GFrom", [](D d) { return ColourText(GradientTexts(d).beginColour); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadColour(x, t ? &t->Gradient().beginColour : nullptr); }},
+    {"GTo", [](D d) { return ColourText(GradientTexts(d).endColour); },
+     [](std::string_view x, EffectLogTarget* t) { return ReadColour(x, t ? &t->Gradient().endColour : nullptr); }},
+    {"GAngle", [](D d) { return GradientTexts(d).angle; },
+     [](std::string_view x, EffectLogTarget* t) {
+         if (t) t->Gradient().angle = std::string(x);
+         return true;
+     }},
+};
+
+// "E6" -> 6, else -1.
+int EffectValsSlot(std::string_view name) {
+    if (name.size() < 2 || name[0] != 'E') return -1;
+    const auto n = LogInteger(name.substr(1));
+    return n && *n >= 0 && *n < kEffectCount ? static_cast<int>(*n) : -1;
+}
+
+std::string WriteSlot(D d, std::string_view name) {
+    if (const int n = EffectValsSlot(name); n >= 0) return Ev(d, n);
+    if (name.size() > 2 && name[1] == ':') return WriteNamed(d, name[0], name.substr(2));
+    for (const StateSlot& s : kStateSlots)
+        if (s.name == name) return s.write(d);
+    return {};
+}
+
+bool ReadSlot(std::string_view name, std::string_view text, EffectLogTarget* t) {
+    if (const int n = EffectValsSlot(name); n >= 0)
+        return ReadInt(text, t ? &t->doc.Params.EffectVals[static_cast<std::size_t>(n)] : nullptr);
+    if (name.size() > 2 && name[1] == ':') return ReadNamed(text, name[0], name.substr(2), t);
+    for (const StateSlot& s : kStateSlots)
+        if (s.name == name) return s.read(text, t);
+    return false;
 }
 
 struct SuffixRow {
     int n;
-    Suffix suffix;
+    std::string_view suffix;  // the template after the effect's name
 };
 
-// Effects not listed log their name alone.
+// Effects not listed log their name alone.  Each template both writes the
+// line and reads it back.
 const SuffixRow kSuffixes[] = {
-    {6, [](D d) { return ", Lightness " + Ev(d, 6); }},
-    {13, [](D d) { return ", Blurriness " + Ev(d, 13); }},
-    {15, [](D d) { return SineWave(d, 15, d.Params.UDPeakVal, d.Params.UDWavVal); }},
-    {16, [](D d) { return SineWave(d, 16, d.Params.LRPeakVal, d.Params.LRWavVal); }},
-    {17,
-     [](D d) {
-         return ", U/D Peaks " + Float(d.Params.UDPeakVal) + ", U/D Height " + Ev(d, 15) + ", L/R Peaks " +
-                Float(d.Params.LRPeakVal) + ", L/R Height " + Ev(d, 16);
-     }},
-    {18, [](D d) { return ", Looseness " + Ev(d, 18); }},
-    {19, [](D d) { return ", Magnification " + Fixed(d.Params.FishVal); }},
-    {21, [](D d) { return ", Thickness " + Ev(d, 21); }},
-    {22, [](D d) { return ", Size Difference " + Ev(d, 22); }},
-    {23, [](D d) { return ", Size of Cell " + Ev(d, 23); }},
-    {24, [](D d) { return ", Size of Circle " + Ev(d, 24); }},
-    {25, [](D d) { return ", Noisiness " + Ev(d, 25); }},
-    {26, [](D d) { return ", Scatterosity " + Ev(d, 26); }},
-    {27, [](D d) { return ", SwizzleWidth " + Ev(d, 27); }},
-    {28, [](D d) { return ", Brightness " + Ev(d, 28) + ", " + TextureSource(d); }},
-    {29,
-     [](D d) {
-         return ", Graininess " + Ev(d, 29) + ", Scale " + Float(d.Params.ScaleVal) + ", Turbulence " +
-                Float(d.Params.TurbVal);
-     }},
-    {30, [](D d) { return ", Bits " + Ev(d, 30); }},
-    {34, [](D d) { return ", Color " + ColourText(TintColour(d)); }},
-    {37, [](D d) { return ", " + PenBrush(d); }},
-    {43, [](D d) { return ", Angle " + Ev(d, 43); }},
-    {46, [](D d) { return ", Size of Cell " + Ev(d, 46); }},
-    {47, [](D d) { return ", Number of Bars " + Ev(d, 47); }},
-    {48,
-     [](D d) {
-         const GradientLogTexts g = GradientTexts(d);
-         return ", Width " + g.width + ", Height " + g.height + ", Gradient " + g.style + ", From Color " +
-                ColourText(g.beginColour) + ", To Color " + ColourText(g.endColour) + ", Angle " + g.angle;
-     }},
-    {49, [](D d) { return ", % of Gradient " + Ev(d, 49); }},
-    {50, [](D d) { return ", % of Buffer " + Ev(d, 50); }},
-    {51, [](D d) { return ", Edge Size " + Ev(d, 51) + ", " + PenBrush(d); }},
-    {52, [](D d) { return ", Graininess " + Ev(d, 52); }},
-    {53,
-     [](D d) {
-         return ", Left/Right " + Ev(d, 53) + ", Up/Down " + I(d.Params.UDSBlurBuf) + ", Repetitions " +
-                I(d.Params.SBlurReps);
-     }},
-    {54,
-     [](D d) {
-         return ", Left/Right " + Ev(d, 54) + ", Up/Down " + I(d.Params.UDSBlurSelf) + ", Repetitions " +
-                I(d.Params.SBlurReps);
-     }},
-    {55, [](D d) { return ", Left/Right " + Ev(d, 55) + ", Up/Down " + I(d.Params.UDWatBuf); }},
-    {56, [](D d) { return ", Left/Right " + Ev(d, 56) + ", Up/Down " + I(d.Params.UDWatSelf); }},
-    {57,
-     [](D d) {
-         const EffectStore& p = d.Params;
-         return ", Colors: " + ColourText(d.PenColor) + ", Radius " + Ev(d, 57) + ", Spokes " + I(p.NovaSpok) +
-                ", Hue " + I(p.NovaHue) + ", X Pos: " + I(p.NovaX) + ", Y Pos: " + I(p.NovaY);
-     }},
-    {58,
-     [](D d) {
-         const EffectStore& p = d.Params;
-         return ", Azimuth " + Ev(d, 58) + ", Elevation " + I(p.HytEl) + ", Depth " + I(p.HytDp) + ", BumpMap " +
-                BoolText(p.HytBm);
-     }},
-    {59, [](D d) { return ", Amount " + Ev(d, 59); }},
-    {60, [](D d) { return ", Amount " + Ev(d, 60); }},
-    {61,
-     [](D d) {
-         return ", Intensity " + Ev(d, 61) + ", Color: " + ColourText(d.Params.TrUseVal ? d.PenColor : 0);
-     }},
-    {62, [](D d) { return ", Amount " + Ev(d, 62); }},
-    {63, [](D d) { return ", Amount " + Ev(d, 63); }},
-    {64,
-     [](D d) {
-         const EffectStore& p = d.Params;
-         return ", Amplitude " + Ev(d, 64) + ", Wave Length " + I(p.WvLenVal) + ", Phase " +
-                I(RoundHalfEven(p.WvPhsVal)) + ", Reflective " + BoolText(p.WvRflVal);
-     }},
-    {65,
-     [](D d) {
-         return ", Angle " + Ev(d, 65) + ", Pinch " + Fixed(d.Params.WhPchVal) + ", Radius " +
-                Fixed(d.Params.WhRadVal);
-     }},
+    {6, ", Lightness {E6}"},
+    {13, ", Blurriness {E13}"},
+    {15, "{SineUD}, Height {E15}, Wrap = {Wrap}"},
+    {16, "{SineLR}, Height {E16}, Wrap = {Wrap}"},
+    {17, ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}"},
+    {18, ", Looseness {E18}"},
+    {19, ", Magnification {X:FishVal}"},
+    {21, ", Thickness {E21}"},
+    {22, ", Size Difference {E22}"},
+    {23, ", Size of Cell {E23}"},
+    {24, ", Size of Circle {E24}"},
+    {25, ", Noisiness {E25}"},
+    {26, ", Scatterosity {E26}"},
+    {27, ", SwizzleWidth {E27}"},
+    {28, ", Brightness {E28}, {Texture}"},
+    {29, ", Graininess {E29}, Scale {F:ScaleVal}, Turbulence {F:TurbVal}"},
+    {30, ", Bits {E30}"},
+    {34, ", Color {Tint}"},
+    {37, ", Pen {Pen}, Brush {Brush}"},
+    {43, ", Angle {E43}"},
+    {46, ", Size of Cell {E46}"},
+    {47, ", Number of Bars {E47}"},
+    {48, ", Width {GWidth}, Height {GHeight}, Gradient {GStyle}, From Color {GFrom}, To Color {GTo}, Angle {GAngle}"},
+    {49, ", % of Gradient {E49}"},
+    {50, ", % of Buffer {E50}"},
+    {51, ", Edge Size {E51}, Pen {Pen}, Brush {Brush}"},
+    {52, ", Graininess {E52}"},
+    {53, ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"},
+    {54, ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"},
+    {55, ", Left/Right {E55}, Up/Down {I:UDWatBuf}"},
+    {56, ", Left/Right {E56}, Up/Down {I:UDWatSelf}"},
+    {57, ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, X Pos: {I:NovaX}, Y Pos: {I:NovaY}"},
+    {58, ", Azimuth {E58}, Elevation {I:HytEl}, Depth {I:HytDp}, BumpMap {B:HytBm}"},
+    {59, ", Amount {E59}"},
+    {60, ", Amount {E60}"},
+    {61, ", Intensity {E61}, Color: {Trace}"},
+    {62, ", Amount {E62}"},
+    {63, ", Amount {E63}"},
+    {64, ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}"},
+    {65, ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}"},
 };
 
 }  // namespace
 
+std::string_view EffectLogSuffixTemplate(int n) {
+    for (const SuffixRow& row : kSuffixes)
+        if (row.n == n) return row.suffix;
+    return {};
+}
+
 std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std::string_view name) {
     if (n < 0 || n >= kEffectCount || n == 45) return std::nullopt;
-    std::string line(name);
-    for (const SuffixRow& row : kSuffixes)
-        if (row.n == n) line += row.suffix(doc);
-    return line;
+    const std::string_view suffix = EffectLogSuffixTemplate(n);
+    std::vector<std::string> texts;
+    for (std::string_view slot : LogTemplateSlots(suffix)) texts.push_back(WriteSlot(doc, slot));
+    return std::string(name) + FillLogTemplate(suffix, texts);
+}
+
+std::optional<EffectLogMatch> MatchEffectLogLine(std::string_view line) {
+    std::optional<EffectLogMatch> best;
+    for (const EffectInfo& e : kEffects) {
+        if (e.number == 45) continue;
+        for (const std::string_view name : {e.name, e.menuLogName}) {
+            if (name.empty() || line.substr(0, name.size()) != name) continue;
+            if (best && best->name.size() >= name.size()) continue;
+            const std::string_view suffix = EffectLogSuffixTemplate(e.number);
+            const auto texts = MatchLogTemplate(suffix, line.substr(name.size()));
+            if (!texts) continue;
+            const auto slots = LogTemplateSlots(suffix);
+            bool ok = true;
+            for (std::size_t i = 0; i < slots.size() && ok; ++i) ok = ReadSlot(slots[i], (*texts)[i], nullptr);
+            if (ok) best = EffectLogMatch{e.number, std::string(name), *texts};
+        }
+    }
+    return best;
+}
+
+void ApplyEffectLogMatch(const EffectLogMatch& match, EffectLogTarget& target) {
+    const auto slots = LogTemplateSlots(EffectLogSuffixTemplate(match.n));
+    for (std::size_t i = 0; i < slots.size() && i < match.texts.size(); ++i)
+        ReadSlot(slots[i], match.texts[i], &target);
+    target.doc.CurrentEffect = match.n;
+    target.doc.EffectLogName = match.name;
 }
 
 void WriteEffectLogLine(WorkingDocument& doc) {

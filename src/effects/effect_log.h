@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/colour.h"
 
@@ -38,5 +39,36 @@ EffectLogHooks& LogHooks();
 // The line effect n logs under `name`; nullopt for Scroll (45), which logs
 // nothing, and for numbers outside the catalogue.
 std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std::string_view name);
+// The template of what effect n logs after its name ("" for the name alone):
+// literal text with slots such as "{E6}" (EffectVals[6]) or "{F:UDPeakVal}".
+// The same template writes the line and reads it back.
+std::string_view EffectLogSuffixTemplate(int n);
+
+// A log line read back as an effect's: its number, the name it was logged
+// under and the texts of its template's slots.
+struct EffectLogMatch {
+    int n = -1;
+    std::string name;
+    std::vector<std::string> texts;
+};
+// The effect whose line `line` is (the longest name that fits when several
+// do), or nullopt.  Changes nothing.
+std::optional<EffectLogMatch> MatchEffectLogLine(std::string_view line);
+
+// Where a line's values go: the document's store and state, and the answers
+// of the dialogs the effect shows (the colour, the texture source, the
+// gradient designer's settings).
+struct EffectLogTarget {
+    explicit EffectLogTarget(WorkingDocument& d) : doc(d) {}
+    WorkingDocument& doc;
+    std::optional<TColor> colourAnswer;
+    std::optional<std::string> textureSource;
+    std::optional<GradientLogTexts> gradient;
+    GradientLogTexts& Gradient() { return gradient ? *gradient : gradient.emplace(); }
+};
+// Stores a matched line's values, and makes its effect the current one
+// under the name it was logged with.
+void ApplyEffectLogMatch(const EffectLogMatch& match, EffectLogTarget& target);
+
 // Writes the line of CurrentEffect under EffectLogName when logging is on.
 void WriteEffectLogLine(WorkingDocument& doc);

@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "log/log_replay.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
 #include "io/image_files.h"
@@ -143,9 +144,8 @@ bool DesignGradient(WorkingDocument& doc) {
     FillThumbnail(doc);
     if (!g.DrawGradientMark) {
         const GradientLogTexts t = GradientLogTextsOf(doc);
-        doc.WriteLogLine("Design Gradient, Width " + t.width + ", Height " + t.height + ", Gradient " + t.style +
-                         ", From Color " + ColourText(t.beginColour) + ", To Color " + ColourText(t.endColour) +
-                         ", Angle " + t.angle);
+        doc.WriteLogLine(LogLineOf("design gradient", {t.width, t.height, t.style, ColourText(t.beginColour),
+                                                       ColourText(t.endColour), t.angle}));
     }
     return true;
 }

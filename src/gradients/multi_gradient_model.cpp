@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/number_format.h"
+#include "log/log_replay.h"
 #include "io/image_files.h"
 
 MultiGradientModel::MultiGradientModel() {
@@ -127,7 +128,7 @@ MultiGradientStops MultiGradientModel::Stops() const {
 }
 
 std::string MultiGradientModel::LogLine() const {
-    return "MultiGradient,  Width " + wideText_ + ", Height " + highText_ + ", Back Color " + ColourText(side_) +
-           ", Left Color " + ColourText(left_) + ", Right Color " + ColourText(right_) + ", Left Position " +
-           std::to_string(leftEdge_ + kHandleHalf) + ", Right Position " + std::to_string(rightEdge_ + kHandleHalf);
+    return LogLineOf("multi-gradient", {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
+                                        std::to_string(leftEdge_ + kHandleHalf),
+                                        std::to_string(rightEdge_ + kHandleHalf)});
 }

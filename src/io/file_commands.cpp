@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "document/working_document.h"
+#include "log/log_replay.h"
 #include "io/gif_codec.h"
 #include "io/image_files.h"
 
@@ -70,7 +71,7 @@ bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName) {
     doc.PushSnapshot();
     if (!doc.LoadPictureIntoDocument(fileName)) return false;
     doc.LastFolder = FolderOf(fileName);
-    doc.WriteLogLine("Open File " + FullFileName(fileName));
+    doc.WriteLogLine(LogLineOf("open file", {FullFileName(fileName)}));
     return true;
 }
 
@@ -148,7 +149,7 @@ bool LoadBufferFromFileCommand(WorkingDocument& doc) {
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine("Load Buffer from File " + FullFileName(*name));
+    doc.WriteLogLine(LogLineOf("load buffer", {FullFileName(*name)}));
     return true;
 }
 

@@ -2,10 +2,11 @@
 
 #include "core/colour.h"
 #include "document/working_document.h"
+#include "log/log_replay.h"
 
 void NewImage(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.WorkImage.Fill(PixelOf(doc.BrushColor));
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("New Image, Color " + ColourText(doc.BrushColor));
+    doc.WriteLogLine(LogLineOf("new image", {ColourText(doc.BrushColor)}));
 }

@@ -5,6 +5,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "log/log_replay.h"
 #include "tools/wrap.h"
 
 const std::array<PenModeInfo, kPenModeCount> kPenModes = {{
@@ -193,7 +194,7 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
         const TColor picked = ColourOf(doc_.Display.PixelAt(y, x));
         doc_.PenColor = picked;
         pen_.colour = picked;
-        doc_.WriteLogLine("Eyedropper at location X " + Num(x) + " Y " + Num(y));
+        doc_.WriteLogLine(LogLineOf("eyedropper", {Num(x), Num(y)}));
         Changed();
         return;
     }
@@ -208,8 +209,7 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
             canvas.brush = brush_;
             canvas.FloodFill(x, y, canvas.Pixel(x, y), FillStyle::Surface);
         }
-        doc_.WriteLogLine("FloodFill at location X " + Num(x) + " Y " + Num(y) + ", Brush Color " +
-                          ColourText(doc_.BrushColor));
+        doc_.WriteLogLine(LogLineOf("flood fill", {Num(x), Num(y), ColourText(doc_.BrushColor)}));
         return;
     }
     if (TextFlag()) {
@@ -304,9 +304,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     // A press that started no drag (the middle button, a refused pen size)
     // has nothing to finish: no shape from a stale press point.
     if (dragged) {
-        const std::string penText = ", Pen Size " + pressPenSize_ + ", Pen Color " + ColourText(doc_.PenColor);
         switch (tool_) {
-            case DrawingTool::FreeHand: doc_.WriteLogLine("FreeHand Drawing" + penText); break;
+            case DrawingTool::FreeHand:
+                doc_.WriteLogLine(LogLineOf("free-hand stroke", {pressPenSize_, ColourText(doc_.PenColor)}));
+                break;
             case DrawingTool::Ellipse:
             case DrawingTool::Rectangle: {
                 EraseRubberBand();
@@ -321,10 +322,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                     if (ellipse) canvas.Ellipse(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                     else canvas.Rectangle(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                 });
-                doc_.WriteLogLine(std::string(ellipse ? "Ellipse" : "Rectangle") + " from X " + Num(x1_) +
-                                  " Y " + Num(y1_) + ", To X " + Num(x2_) + " Y " + Num(y2_) + penText +
-                                  ", Brush Color " + ColourText(doc_.BrushColor) + ", " +
-                                  (Filled ? "Filled" : "Not Filled"));
+                doc_.WriteLogLine(LogLineOf(ellipse ? "ellipse" : "rectangle",
+                                            {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
+                                             ColourText(doc_.PenColor), ColourText(doc_.BrushColor),
+                                             Filled ? "Filled" : "Not Filled"}));
                 RestoreEffectPanel();
                 break;
             }
@@ -339,8 +340,8 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                 canvas.brush = brush_;
                 ForEachShift(x1_, y1_, x2_, y2_,
                              [&](int dx, int dy) { canvas.Line(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy); });
-                doc_.WriteLogLine("Line from X " + Num(x1_) + " Y " + Num(y1_) + " To X " + Num(x2_) + " Y " +
-                                  Num(y2_) + penText + ", Pen " + std::string(mode.logName));
+                doc_.WriteLogLine(LogLineOf("line", {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
+                                                     ColourText(doc_.PenColor), std::string(mode.logName)}));
                 pen_.mode = RasterOp::CopyPen;
                 RestoreEffectPanel();
                 break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/working_document.h"
+#include "log/log_replay.h"
 #include "tools/drawing_tools.h"
 #include "tools/wrap.h"
 
@@ -53,27 +54,26 @@ void ApplySelection(WorkingDocument& doc, SelectResult result, int x1, int y1, i
     // An empty rectangle would leave an empty picture or buffer behind that
     // the effects cannot work on: it changes nothing.
     if (part.Empty()) return;
-    std::string suffix;
+    std::string choice;
     switch (result) {
         case SelectResult::CopyToClipboard:
             doc.host().SetClipboardPicture(part);
-            suffix = ", Copy to Clipboard";
+            choice = "Copy to Clipboard";
             break;
         case SelectResult::Crop:
             CopySurface(part, doc.WorkImage);
             doc.RefreshDisplay(doc.WorkImage);
-            suffix = ", Crop to Selection";
+            choice = "Crop to Selection";
             break;
         case SelectResult::CopyToBuffer:
             doc.BufferImage = std::move(part);
             doc.BufferFilled = true;
             doc.host().BufferChanged();
-            suffix = ", Copy to Buffer";
+            choice = "Copy to Buffer";
             break;
         case SelectResult::Cancel: return;
     }
-    doc.WriteLogLine("Select Area From Left " + Num(x1) + " Top " + Num(y1) + ", Right " + Num(x2) + " Bottom " +
-                     Num(y2) + suffix);
+    doc.WriteLogLine(LogLineOf("select", {Num(x1), Num(y1), Num(x2), Num(y2), choice}));
 }
 
 // --- Paste As Selection -------------------------------------------------------
@@ -142,7 +142,7 @@ void FloatingPaste::Stamp(WorkingDocument& doc) {
     floating_ = false;
     moved_ = false;
     picture_ = TFastDIB();
-    doc.WriteLogLine("Paste As Selection at Left " + Num(left_) + ", Top " + Num(top_));
+    doc.WriteLogLine(LogLineOf("paste as selection", {Num(left_), Num(top_)}));
 }
 
 // --- Paste Transparent ----------------------------------------------------------

@@ -10,6 +10,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
+#include "log/log_replay.h"
 #include "log/log_text.h"
 #include "tools/drawing_tools.h"
 #include "tools/wrap.h"
@@ -266,7 +267,7 @@ void TextTool::Stamp(DrawingTools& tools) {
 }
 
 std::string TextTool::LogLine(int x, int y) const {
-    return "Text Tool, Font " + Dialog.SampleFontName + ", Size " + Num(Dialog.SampleSize) + ", Color " +
-           ColourText(Dialog.SampleColour) + ", Style " + std::string(StyleLogName(Dialog.SampleStyle)) + " \"" +
-           WithLogLineBreaks(text_) + "\" , Location X " + Num(x) + " Y " + Num(y);
+    return LogLineOf("text stamp", {Dialog.SampleFontName, Num(Dialog.SampleSize), ColourText(Dialog.SampleColour),
+                                    std::string(StyleLogName(Dialog.SampleStyle)), WithLogLineBreaks(text_), Num(x),
+                                    Num(y)});
 }

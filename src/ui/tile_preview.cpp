@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "effects/make_seamless.h"
+#include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
 
 TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
@@ -27,6 +28,8 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
     shows_ = PreviewShows::Picture;
     seamless_ = TFastDIB();
     seamlessMade_ = false;
+    // The seam score of what is shown, measured afresh at every showing.
+    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
     activateWindow();
     Button1_->setFocus();
@@ -115,6 +118,9 @@ void TfTester::ToggleMakeSeamless() {
         }
         shows_ = seamlessMade_ ? PreviewShows::MakeSeamless : PreviewShows::MakeSeamlessRefused;
     }
+    // The caption's seam score is that of the tiles shown.
+    const TFastDIB& shown = shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_;
+    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(shown))));
     update();
 }
 

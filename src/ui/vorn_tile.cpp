@@ -50,7 +50,9 @@
 #include "io/wallpaper.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
+#include "effects/seam_meter.h"
 #include "log/log_commands.h"
+#include "log/log_replay.h"
 #include "log/log_viewer_model.h"
 #include "io/image_files.h"
 #include "ui/about_box.h"
@@ -306,6 +308,9 @@ void TfVornTile::BuildLayout() {
     layout->setContentsMargins(4, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     imSine_ = new DisplayView(pnlSine_);
+    imSine_->AddOverlay([this](QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) {
+        PaintSeamMap(painter, exposed, viewport);
+    });
     layout->addWidget(imSine_, 0, Qt::AlignLeft | Qt::AlignTop);
     ScrollBox1_->setWidget(pnlSine_);
     ScrollBox1_->setWidgetResizable(false);
@@ -533,6 +538,12 @@ void TfVornTile::BuildMenus() {
     AddItem(log, "EditLog1", "&Edit Log...", {}, [this] {
         if (EditLog1Click(*doc_)) logEditor_->Run();
     });
+    AddItem(log, "ReplayLog1", "&Replay Log...", {}, [this] {
+        ReplayOptions options;
+        options.textAlignment = textTool_ ? textTool_->Dialog.Alignment : 0;
+        ReplayLogCommand(*doc_, options);
+        AfterEffectCommand();
+    });
     file->addSeparator();
     AddItem(file, "Exit1", "E&xit", {}, [this] { close(); });
 
@@ -597,6 +608,7 @@ void TfVornTile::BuildMenus() {
     AddItem(seamless, "MakeSeamless1", "&Make Seamless", {}, [this] { MakeSeamlessCommand(*doc_); });
     AddItem(seamless, "N4WayFlip1", "&4-Way Flip", {}, [this] { FourWayFlipCommand(*doc_); });
     AddItem(image, "SetAsWallpaper1", "Set as &Wallpaper", {}, [this] { SetAsWallpaper(*doc_); });
+    AddItem(image, "SeamMap1", "Seam &Map", {}, [this] { UpdateSeamMap(); })->setCheckable(true);
 
     effectsMenu_ = bar->addMenu("E&ffects");
     effectsMenu_->setObjectName("Effects1");
@@ -811,6 +823,31 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
     // A new size moves the tiled view's centre copy: the floating pictures
     // stay on their picture pixels.
     if (viewMenu_ && viewMenu_->onViewChanged) viewMenu_->onViewChanged();
+    UpdateSeamMap();
+}
+
+void TfVornTile::UpdateSeamMap() {
+    const QAction* item = Action("SeamMap1");
+    const bool shown = !seamMap_.Empty();
+    if (item && item->isChecked()) seamMap_ = SeamHeatMap(doc_->Display);
+    else seamMap_ = TFastDIB();
+    if (shown || !seamMap_.Empty()) imSine_->update();
+}
+
+// The seam map's paint step: the map over the picture itself, at the
+// display's zoom (in the tiled view the copies around it, and the frame
+// between, stay as they are).
+void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) const {
+    if (seamMap_.Empty()) return;
+    const long long x0 = viewport.OffsetX(), y0 = viewport.OffsetY();
+    const QRect picture(QPoint(viewport.StripToWidget(x0), viewport.StripToWidget(y0)),
+                        QPoint(viewport.StripToWidget(x0 + seamMap_.Width()) - 1,
+                               viewport.StripToWidget(y0 + seamMap_.Height()) - 1));
+    if (!picture.intersects(exposed)) return;
+    const ZoomStep z = viewport.Zoom();
+    painter.setClipRect(exposed);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, z.num < z.den);
+    painter.drawImage(picture, seamMap_.ConstView());
 }
 
 void TfVornTile::SetStatus(int panel, const QString& text) {

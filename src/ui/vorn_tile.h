@@ -16,6 +16,8 @@
 #include "ui/qt_host.h"
 
 class DisplayView;
+class QPainter;
+class DisplayViewport;
 class QAction;
 class QPrinter;
 class QLabel;
@@ -56,6 +58,8 @@ public:
     QAction* Action(const QString& name) const;
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
+    // The seam map shown over the display, nullptr while Seam Map is off.
+    const TFastDIB* SeamMap() const { return seamMap_.Empty() ? nullptr : &seamMap_; }
     class ViewMenu* View() const { return viewMenu_; }
     TfFilter* FilterDialog() const { return filterDialog_; }
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
@@ -152,6 +156,11 @@ private:
     class QActionGroup* penGroup_ = nullptr;
     TfAbout* about_ = nullptr;
     std::unique_ptr<TfTester> tester_;
+    // The seam map over the display while Image > Seam Map is checked,
+    // made afresh whenever the display changes.
+    TFastDIB seamMap_;
+    void UpdateSeamMap();
+    void PaintSeamMap(QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) const;
     class TfLog* logViewer_ = nullptr;
     class TfELog* logEditor_ = nullptr;
     bool shownOnce_ = false;

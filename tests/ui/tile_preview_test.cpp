@@ -6,6 +6,7 @@
 
 #include "support/test_support.h"
 #include "ui/tile_preview.h"
+#include "effects/seam_meter.h"
 
 TEST(TfTester, ShowsMaximisedHidesTheMainWindowAndRestoresItOnClose) {
     QMainWindow main;
@@ -18,6 +19,9 @@ TEST(TfTester, ShowsMaximisedHidesTheMainWindowAndRestoresItOnClose) {
 
     tester.ShowTiles(Gradient(100, 100));
     QApplication::processEvents();
+    // The caption carries the seam score of the picture shown.
+    EXPECT_EQ(tester.windowTitle().toStdString(), TilePreviewCaption(MeasureSeam(Gradient(100, 100))));
+    EXPECT_TRUE(tester.windowTitle().startsWith("Test Tiles - Seam "));
     EXPECT_TRUE(tester.isVisible());
     EXPECT_TRUE(tester.windowState() & Qt::WindowMaximized);
     EXPECT_FALSE(main.isVisible());

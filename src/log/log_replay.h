@@ -1,0 +1,155 @@
+#pragma once
+// Recipes: an activity log run again.  Each line of the log names a command
+// and the values it ran with; the replay runs those commands, in order, on
+// another document.  The effects' lines are read back through the effects'
+// own log templates (effects/effect_log.h); every other command's line has
+// its template in the table of log_replay.cpp, beside the routine that
+// replays it.
+//
+// A line that cannot be replayed (a free-hand stroke, whose path the log
+// does not hold; a transparent paste, whose settings it does not hold; a
+// line of no known form) stops the replay before it starts, unless the
+// caller chose to skip such lines.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/fast_dib.h"
+#include "document/host.h"
+#include "effects/effect_log.h"
+
+class WorkingDocument;
+
+// One entry of a log file: a text stamp whose text holds line breaks spans
+// several lines of the file; it is one entry, up to its closing
+// `" , Location X x Y y`, with its line breaks as the file has them.
+struct LogEntry {
+    int line = 0;  // the number of its first line in the file, from 1
+    std::string text;
+};
+std::vector<LogEntry> ReadLogEntries(std::string_view content);
+
+// The templates of the log lines that are not effects' (the table the
+// replay reads them with), for tests and for the help.
+struct LogLineForm {
+    std::string_view name;      // what the line records, e.g. "edge merge"
+    std::string_view pattern;   // the template
+};
+std::vector<LogLineForm> ReplayLineForms();
+
+// Fills a line form's slots with texts (the writing direction of the table).
+std::string FormatLogLine(std::string_view pattern, const std::vector<std::string>& texts);
+// The line of the form named `name` (e.g. "flood fill") with its slots
+// filled, in order: the commands whose lines have values write them through
+// the same table the replay reads them with.
+std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts);
+
+// What the replay makes of one entry.
+enum class LineKind {
+    Command,       // a command is run
+    Passed,        // the line records nothing to run (the log's first line, a copy)
+    Unreplayable,  // the log does not hold what the command needs
+};
+struct PlannedLine {
+    LogEntry entry;
+    LineKind kind = LineKind::Unreplayable;
+    std::string reason;                   // why it cannot be replayed
+    int form = -1;                        // index into the line forms, or -1
+    std::optional<EffectLogMatch> effect; // an effect's line
+    std::vector<std::string> texts;       // the form's slot texts
+};
+std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries);
+
+// The replay's host: the dialogs are answered from the line being replayed,
+// the clipboard is the replay's own, and messages go to `outer` (the
+// command line's host, or the window's quiet one).  An error message marks
+// the current step failed.
+class ReplayHost : public Host {
+public:
+    explicit ReplayHost(Host& outer) : outer_(outer) {}
+
+    void Inform(std::string_view text) override { outer_.Inform(text); }
+    void ShowError(std::string_view text) override;
+    bool Confirm(std::string_view text) override { return outer_.Confirm(text); }
+    bool ConfirmOkCancel(std::string_view text) override { return outer_.ConfirmOkCancel(text); }
+    std::optional<TColor> ChooseColour(TColor initial) override;
+    bool RunFilterDialog(FilterModel& model) override;
+    bool RunSizeDialog(SizerModel& model) override;
+    bool RunTextureDialog(TextureModel& model) override;
+    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
+    bool RunMultiGradientDialog(MultiGradientModel& model) override;
+    int RunSelectDialog() override { return selectResult; }
+    bool RunTextDialog(TextDialogModel& model) override;
+    std::optional<std::string> AskOpenFileName(std::string_view, std::string_view, std::string_view) override {
+        return std::exchange(fileName, std::nullopt);
+    }
+    bool ClipboardHasPicture() override { return clipboard.has_value(); }
+    bool ClipboardPicture(TFastDIB& picture) override;
+    void SetClipboardPicture(const TFastDIB& picture) override { clipboard = picture; }
+
+    // The answers of the line being replayed; cleared after each line.
+    std::optional<TColor> colour;
+    std::optional<std::array<std::string, 10>> kernel;
+    std::optional<std::pair<int, int>> size;
+    std::optional<std::string> textureSource;
+    std::optional<GradientLogTexts> gradient;
+    std::function<bool(MultiGradientModel&)> multiGradient;
+    int selectResult = 2;
+    std::function<void(TextDialogModel&)> text;
+    std::optional<std::string> fileName;
+    void ClearAnswers();
+
+    std::optional<TFastDIB> clipboard;
+    // An error was shown since the last call.
+    bool TakeFailure() { return std::exchange(failed_, false); }
+
+private:
+    Host& outer_;
+    bool failed_ = false;
+};
+
+struct ReplayOptions {
+    bool skipUnreplayable = false;
+    // The text dialog's alignment, which the text tool's line does not hold:
+    // 0 left, 1 centre, 2 right.
+    int textAlignment = 0;
+    // Pen > Wrap Tools, which the drawing tools' lines do not hold.
+    bool wrapTools = false;
+    // How deep "Replay Log" lines may nest.
+    int depth = 0;
+};
+
+struct ReplayResult {
+    bool ok = false;
+    std::string error;                 // why it stopped, naming the line
+    std::vector<std::string> skipped;  // "line N: TEXT" of each line passed over as unreplayable
+};
+
+// Every unreplayable entry as "line N: TEXT (reason)".
+std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan);
+
+// Runs the planned lines on `doc`, whose host must be `host`.  Refuses to
+// start when a line is unreplayable and the options do not skip them.
+ReplayResult ReplayPlan(WorkingDocument& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
+                        const ReplayOptions& options);
+
+// Reads a log file's entries; false with `error` set when it cannot be read.
+bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::string* error);
+
+// The window's Log > Replay Log...: the log at `path` run on a copy of the
+// document (its picture, buffer, stored values and colours); on success the
+// result becomes the picture as one undo step and "Replay Log " + the full
+// file name is logged.  When lines cannot be replayed the host is asked
+// whether to replay the rest.  False (nothing changed) when it did not run;
+// the reason went to the host.
+bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const ReplayOptions& options);
+
+// Log > Replay Log...: asks for a log file (starting in the program folder)
+// and replays it onto the document as one undo step.  False when cancelled
+// or when it did not run.
+bool ReplayLogCommand(WorkingDocument& doc, const ReplayOptions& options = {});
