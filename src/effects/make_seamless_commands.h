@@ -13,5 +13,9 @@ inline constexpr const char* kMakeSeamlessLogLine = "Make Seamless";
 
 bool MakeSeamlessCommand(WorkingDocument& doc);
 
+// The idle panel's text after the command: the seam score before and after,
+// "Make Seamless: seam 5.10 -> 1.02".
+std::string MakeSeamlessStatusText(double seamBefore, double seamAfter);
+
 // The message for a picture whose transforms do not fit in memory.
 std::string MakeSeamlessMemoryMessage(int width, int height);

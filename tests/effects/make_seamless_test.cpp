@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/make_seamless.h"
+#include "effects/seam_meter.h"
 #include "effects/make_seamless_commands.h"
 #include "io/image_files.h"
 #include "support/cli_run.h"
@@ -216,6 +217,7 @@ TEST(MakeSeamless, TheSeamOfTheResultLooksLikeItsInside) {
         ASSERT_TRUE(MakeSeamless(d));
         EXPECT_GT(SeamToInside(d), 0.75) << w;
         EXPECT_LT(SeamToInside(d), 1.3) << w;
+        EXPECT_NEAR(MeasureSeam(d).total, 1.0, 0.3) << w;
     }
 }
 
@@ -270,6 +272,8 @@ TEST(MakeSeamlessCommand, OneUndoStepAndItsLogLine) {
     EXPECT_EQ(f.host.busyCalls, (std::vector<bool>{true, false}));
     EXPECT_EQ(f.doc.CurrentEffect, 18);  // a menu command: the current effect stays
     EXPECT_TRUE(f.host.errors.empty());
+    EXPECT_EQ(f.host.status[4], MakeSeamlessStatusText(MeasureSeam(source).total, MeasureSeam(expected).total));
+    EXPECT_EQ(MakeSeamlessStatusText(5.104, 1.0), "Make Seamless: seam 5.10 -> 1.00");
     f.doc.UndoCommand();
     EXPECT_TRUE(SameImage(f.doc.WorkImage, source));
     f.doc.Log.Close();

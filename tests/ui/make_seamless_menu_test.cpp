@@ -30,6 +30,7 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     EXPECT_TRUE(SameImage(w.Document().WorkImage, expected));
     EXPECT_TRUE(SameImage(w.Document().Display, expected));
     EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+    EXPECT_TRUE(w.StatusText(4).startsWith("Make Seamless: seam ")) << w.StatusText(4).toStdString();
     w.Action("UnDo1")->trigger();
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
     w.Document().Log.Close();
