@@ -81,3 +81,9 @@ void ColdCopies::Renew() {
     CopySurface(picture_, copies_[index_]);
     index_ = (index_ + 1) % copies_.size();
 }
+
+void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& threads) {
+    threads = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
+                                                    static_cast<std::size_t>(state.range(0)));
+    state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
+}

@@ -3,9 +3,13 @@
 // libvips at one thread or its own default threads, and libvips results
 // written into memory made once (as our kernels write into theirs).
 
+#include <benchmark/benchmark.h>
+#include <tbb/global_control.h>
+#include <tbb/task_arena.h>
 #include <vips/vips.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/fast_dib.h"
@@ -52,3 +56,18 @@ private:
     std::vector<TFastDIB> copies_;
     std::size_t index_ = 0;
 };
+
+// Our kernels on state.range(0) threads for the life of `threads` (1: one
+// thread, else all), with the row's label saying which.
+void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& threads);
+
+// Runs f on one thread (in an arena of its own) or on all.
+template <class F>
+void InArena(bool oneThread, F&& f) {
+    if (oneThread) {
+        static tbb::task_arena one(1);
+        one.execute(f);
+    } else {
+        f();
+    }
+}

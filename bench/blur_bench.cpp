@@ -17,11 +17,6 @@ const TFastDIB& Picture() {
     return pic;
 }
 
-void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& threads) {
-    threads = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                    static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
-}
 
 // Blurriness 2: radius 3, a 17-tap kernel (k = 8), on a cold copy.
 void GaussianBlur2(benchmark::State& state) {

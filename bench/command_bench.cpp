@@ -52,11 +52,6 @@ const std::string& PictureFile() {
 
 std::string OutputFile(const char* name) { return (fs::temp_directory_path() / name).string(); }
 
-void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& threads) {
-    threads = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                    static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
-}
 
 // --- The floors ------------------------------------------------------------------
 

@@ -31,11 +31,6 @@ double PeakResidentMB() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
 
-void SetThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& threads) {
-    threads = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
-                                                    static_cast<std::size_t>(state.range(0)));
-    state.SetLabel(state.range(0) == 1 ? "one thread" : "all threads");
-}
 
 void ExtraMemoryCounters(benchmark::State& state, int width, int height) {
     const double picture = static_cast<double>(TFastDIB::StrideFor(width)) * height;

@@ -21,15 +21,6 @@ const TFastDIB& Picture() {
     return picture;
 }
 
-template <class F>
-void InArena(bool oneThread, F&& f) {
-    if (oneThread) {
-        static tbb::task_arena one(1);
-        one.execute(f);
-    } else {
-        f();
-    }
-}
 
 void SetBytes(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * Picture().ImageBytes());

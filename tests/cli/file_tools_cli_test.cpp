@@ -14,13 +14,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool Same(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
 
 TFastDIB Load(const std::string& file) {
     TFastDIB pic;
@@ -81,7 +74,7 @@ TEST(CommandLineOutput, TheLastExtensionChoosesTheFormat) {
     // PNG and WebP at --quality 100 keep every byte.
     for (const char* out : {"x.png", "x.webp"}) {
         ASSERT_EQ(Cli({"apply", "--quality", "100", in, dir + "/" + out, "undo"}).status, 0);
-        EXPECT_TRUE(Same(Load(dir + "/" + out), Gradient(5, 3))) << out;
+        EXPECT_TRUE(SameImage(Load(dir + "/" + out), Gradient(5, 3))) << out;
     }
 }
 
@@ -145,7 +138,7 @@ TEST(CommandLineBuffer, CopyAndPasteRunAsTheBufferMenuDoes) {
     ASSERT_TRUE(SaveImageFile(other, Gradient(4, 6, 90, 10, 200), nullptr));
     CliRun r = Cli({"apply", "--log", log, in, dir + "/o.bmp", "copy-to-buffer", "Negative", "paste-buffer"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Same(Load(dir + "/o.bmp"), Gradient(7, 5)));
+    EXPECT_TRUE(SameImage(Load(dir + "/o.bmp"), Gradient(7, 5)));
     const std::string text = ReadFile(log);
     const auto copy = text.find("Copy Image to Buffer\r\n"), paste = text.find("Paste Buffer to Image\r\n");
     ASSERT_NE(copy, std::string::npos) << text;
@@ -155,7 +148,7 @@ TEST(CommandLineBuffer, CopyAndPasteRunAsTheBufferMenuDoes) {
 
     r = Cli({"apply", "--buffer", other, in, dir + "/p.bmp", "paste-buffer"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_TRUE(Same(Load(dir + "/p.bmp"), Gradient(4, 6, 90, 10, 200)));
+    EXPECT_TRUE(SameImage(Load(dir + "/p.bmp"), Gradient(4, 6, 90, 10, 200)));
 
     r = Cli({"apply", in, dir + "/q.bmp", "paste-buffer"});
     EXPECT_EQ(r.status, 1);
@@ -254,7 +247,7 @@ TEST(CommandLineProgram, ReadsAndWritesThePluginFormatsWithoutAWindowSystem) {
         return std::system((run + args + " > '" + dir + "/out.txt' 2>&1").c_str());
     };
     ASSERT_EQ(sh("apply --quality 100 '" + dir + "/in.png' '" + dir + "/o.webp' undo"), 0) << ReadFile(dir + "/out.txt");
-    EXPECT_TRUE(Same(Load(dir + "/o.webp"), Gradient(9, 7)));
+    EXPECT_TRUE(SameImage(Load(dir + "/o.webp"), Gradient(9, 7)));
     ASSERT_EQ(sh("info '" + dir + "/o.webp'"), 0);
     EXPECT_EQ(ReadFile(dir + "/out.txt"), "9 x 7 WebP\n");
     ASSERT_EQ(sh("print '" + dir + "/o.webp' '" + dir + "/o.pdf' --mode 2"), 0) << ReadFile(dir + "/out.txt");

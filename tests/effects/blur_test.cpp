@@ -28,15 +28,6 @@ std::uint8_t Ch(const TPixel24& p, int c) { return c == 0 ? p.b : (c == 1 ? p.g 
 
 int Mod(long long i, int n) { return static_cast<int>(((i % n) + n) % n); }
 
-// Pixels that are no simple ramp in any channel, with dark and bright parts.
-TFastDIB Busy(int w, int h) {
-    TFastDIB d(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d.PutPixel(y, x, MakePixel((x * 37 + y * 11) % 256, (x * x * 5 + y * 29 + 3) % 256,
-                                       (x * y * 13 + 200 - y * 7 + 512) % 256));
-    return d;
-}
 
 // The picture moved dx columns left and dy rows up with wrap-around.
 TFastDIB Shifted(const TFastDIB& src, long long dx, long long dy) {
@@ -223,7 +214,7 @@ TEST(GaussKernel, TrimGivesTheKnownSizes) {
 
 TEST(GBlur, MatchesTheRowThenColumnReference) {
     for (double rho : {1.0, 2.0, 3.0, 4.5}) {
-        TFastDIB got = Busy(17, 13), want = Busy(17, 13);
+        TFastDIB got = BusyPicture(17, 13), want = BusyPicture(17, 13);
         GBlur(got, rho);
         RefGBlur(want, rho);
         EXPECT_TRUE(SameImage(got, want)) << rho;
@@ -232,7 +223,7 @@ TEST(GBlur, MatchesTheRowThenColumnReference) {
 
 TEST(GaussianBlur, MatchesTheBandFrameReference) {
     // On a 5 x 5 picture frames up to 5 wide are built band by band.
-    const TFastDIB src = Busy(5, 5);
+    const TFastDIB src = BusyPicture(5, 5);
     for (int r = 0; r <= 4; ++r) {
         TFastDIB frame = RefBandFrame(src, r + 1);
         RefGBlur(frame, r + 1);
@@ -250,7 +241,7 @@ TEST(GaussianBlur, FramesWiderThanThePictureWrapAgain) {
     // A radius beyond the kernel's reach, and frames wider than the picture:
     // the capped frame gives what the full wrapped frame gives.
     for (int r : {5, 9, 12, 40}) {
-        const TFastDIB src = Busy(17, 13);
+        const TFastDIB src = BusyPicture(17, 13);
         TFastDIB got = src, scratch;
         ASSERT_TRUE(GaussianBlur(got, scratch, r)) << r;
         EXPECT_TRUE(SameImage(got, RefGaussianBlur(src, r))) << r;
@@ -302,7 +293,7 @@ TEST(GaussianBlur, OnePixelKeepsItsColourUpToTheTruncation) {
 TEST(GaussianBlur, AFrameAsWideAsTheKernelKeepsTheTileSeamless) {
     // From blurriness 8 on the frame covers the kernel, so blurring commutes
     // with scrolling; narrower frames repeat their outer pixels near the edges.
-    const TFastDIB src = Busy(17, 13);
+    const TFastDIB src = BusyPicture(17, 13);
     for (int r : {8, 9, 20}) {
         TFastDIB a = src, b = Shifted(src, 5, 3), scratch;
         ASSERT_TRUE(GaussianBlur(a, scratch, r));
@@ -319,9 +310,9 @@ TEST(GaussianBlur, NegativeValuesAreRefused) {
     for (int r : {-1, -7}) {
         ASSERT_TRUE(GaussianBlurError(r).has_value());
         EXPECT_NE(GaussianBlurError(r)->find("Blurriness " + std::to_string(r)), std::string::npos);
-        TFastDIB pic = Busy(5, 5), scratch;
+        TFastDIB pic = BusyPicture(5, 5), scratch;
         EXPECT_FALSE(GaussianBlur(pic, scratch, r));
-        EXPECT_TRUE(SameImage(pic, Busy(5, 5)));
+        EXPECT_TRUE(SameImage(pic, BusyPicture(5, 5)));
     }
     EXPECT_FALSE(GaussianBlurError(0).has_value());
 }
@@ -330,7 +321,7 @@ TEST(GaussianBlur, NegativeValuesAreRefused) {
 
 TEST(SplitBlur, MatchesTheInPlaceReference) {
     for (int s : {1, 2, 5, 13, 17, -3, 100, 2147483647, -2147483647 - 1}) {
-        TFastDIB got = Busy(17, 13), want = Busy(17, 13);
+        TFastDIB got = BusyPicture(17, 13), want = BusyPicture(17, 13);
         SplitBlur(got, s);
         RefSplitBlur(want, s);
         EXPECT_TRUE(SameImage(got, want)) << s;
@@ -368,36 +359,36 @@ TEST(SplitBlur, OffsetsThatWrapToThePixelChangeNothing) {
         int w, h, s;
     } cases[] = {{17, 13, 0}, {5, 5, 5}, {5, 5, -10}, {3, 3, 6}};
     for (const auto& c : cases) {
-        TFastDIB pic = Busy(c.w, c.h);
+        TFastDIB pic = BusyPicture(c.w, c.h);
         SplitBlur(pic, c.s);
-        EXPECT_TRUE(SameImage(pic, Busy(c.w, c.h))) << c.s;
+        EXPECT_TRUE(SameImage(pic, BusyPicture(c.w, c.h))) << c.s;
     }
 }
 
 TEST(SplitGauss, RunsTheOffsetsDownToZero) {
-    TFastDIB got = Busy(17, 13), want = Busy(17, 13), rising = Busy(17, 13);
+    TFastDIB got = BusyPicture(17, 13), want = BusyPicture(17, 13), rising = BusyPicture(17, 13);
     SplitGauss(got, 3);
     for (int s : {3, 2, 1, 0}) RefSplitBlur(want, s);
     for (int s : {0, 1, 2, 3}) RefSplitBlur(rising, s);
     EXPECT_TRUE(SameImage(got, want));
     EXPECT_FALSE(SameImage(got, rising));
     for (int n : {0, -1, -5}) {
-        TFastDIB pic = Busy(17, 13);
+        TFastDIB pic = BusyPicture(17, 13);
         SplitGauss(pic, n);
-        EXPECT_TRUE(SameImage(pic, Busy(17, 13))) << n;
+        EXPECT_TRUE(SameImage(pic, BusyPicture(17, 13))) << n;
     }
 }
 
 // --- StretchBlur ----------------------------------------------------------------
 
 TEST(StretchBlur, MatchesTheExtendedPrecisionReference) {
-    const TFastDIB buffer = Busy(7, 5);
+    const TFastDIB buffer = BusyPicture(7, 5);
     const struct {
         int dy, dx, count;
         bool self;
     } cases[] = {{1, 1, 32, false}, {1, -1, 32, true}, {-3, 2, 5, false}, {0, 4, 7, true}, {20, -30, 3, true}};
     for (const auto& c : cases) {
-        TFastDIB got = Busy(17, 13), want = Busy(17, 13), preview;
+        TFastDIB got = BusyPicture(17, 13), want = BusyPicture(17, 13), preview;
         StretchBlur(got, preview, c.self ? nullptr : &buffer, c.dy, c.dx, c.count);
         RefStretchBlur(want, c.self ? nullptr : &buffer, c.dy, c.dx, c.count);
         EXPECT_TRUE(SameImage(got, want)) << c.dy << " " << c.dx << " " << c.count << " " << c.self;
@@ -405,7 +396,7 @@ TEST(StretchBlur, MatchesTheExtendedPrecisionReference) {
 }
 
 TEST(StretchBlur, EdgeCases) {
-    const TFastDIB src = Busy(17, 13);
+    const TFastDIB src = BusyPicture(17, 13);
     const TFastDIB black = Flat(4, 4, MakePixel(0, 0, 0)), white = Flat(9, 9, MakePixel(255, 255, 255));
     TFastDIB preview;
     {  // no shift: nothing at all
@@ -433,12 +424,12 @@ TEST(StretchBlur, EdgeCases) {
 // --- Water --------------------------------------------------------------------------
 
 TEST(Water, MatchesTheReference) {
-    const TFastDIB src = Busy(17, 13);
+    const TFastDIB src = BusyPicture(17, 13);
     const struct {
         int a, b;
         TFastDIB map;
-    } cases[] = {{100, 64, Busy(17, 13)}, {-128, 128, Busy(17, 13)}, {3, -5, Busy(40, 30)}, {-7, 2, Busy(2, 2)},
-                 {2147483647, -2147483647 - 1, Busy(17, 13)}};
+    } cases[] = {{100, 64, BusyPicture(17, 13)}, {-128, 128, BusyPicture(17, 13)}, {3, -5, BusyPicture(40, 30)}, {-7, 2, BusyPicture(2, 2)},
+                 {2147483647, -2147483647 - 1, BusyPicture(17, 13)}};
     for (const auto& c : cases) {
         TFastDIB got = src;
         ASSERT_TRUE(Water(got, c.map, c.a, c.b)) << c.a;
@@ -451,9 +442,9 @@ TEST(Water, MatchesTheReference) {
 }
 
 TEST(Water, BlackAndWhiteMapsShiftOnceAndTwice) {
-    const TFastDIB src = Busy(17, 13);
+    const TFastDIB src = BusyPicture(17, 13);
     TFastDIB none = src;
-    ASSERT_TRUE(Water(none, Busy(17, 13), 0, 0));
+    ASSERT_TRUE(Water(none, BusyPicture(17, 13), 0, 0));
     EXPECT_TRUE(SameImage(none, src));
     TFastDIB onBlack = src;
     ASSERT_TRUE(Water(onBlack, Flat(256, 256, MakePixel(0, 0, 0)), -1, 3));
@@ -465,8 +456,8 @@ TEST(Water, BlackAndWhiteMapsShiftOnceAndTwice) {
 }
 
 TEST(Water, MapsThatCannotBeResampledAreRefused) {
-    const TFastDIB src = Busy(17, 13);
-    for (const TFastDIB& map : {TFastDIB(), Busy(1, 5), Busy(6, 1)}) {
+    const TFastDIB src = BusyPicture(17, 13);
+    for (const TFastDIB& map : {TFastDIB(), BusyPicture(1, 5), BusyPicture(6, 1)}) {
         ASSERT_TRUE(WaterMapError(map, 17, 13).has_value()) << map.Width();
         TFastDIB pic = src;
         EXPECT_FALSE(Water(pic, map, 3, 4));
@@ -483,14 +474,14 @@ TEST(BlurThreads, RowSplitsGiveTheSerialBytes) {
     auto run = [] {
         std::vector<TFastDIB> out;
         TFastDIB scratch;
-        TFastDIB a = Busy(301, 203);
+        TFastDIB a = BusyPicture(301, 203);
         GaussianBlur(a, scratch, 3);
         out.push_back(a);
-        TFastDIB b = Busy(301, 203);
+        TFastDIB b = BusyPicture(301, 203);
         StretchBlur(b, scratch, nullptr, 3, -2, 4);
         out.push_back(b);
-        TFastDIB c = Busy(301, 203);
-        Water(c, Busy(90, 70), -40, 25);
+        TFastDIB c = BusyPicture(301, 203);
+        Water(c, BusyPicture(90, 70), -40, 25);
         out.push_back(c);
         return out;
     };
@@ -512,7 +503,7 @@ using Fixture = LoggedDocument;
 }  // namespace
 
 TEST(BlurRoutines, MenuCommandsRunOneCycleAndLogTheirLines) {
-    const TFastDIB src = Busy(17, 13);
+    const TFastDIB src = BusyPicture(17, 13);
     const TFastDIB blackBuffer = Flat(256, 256, MakePixel(0, 0, 0));
     TFastDIB gauss = src, scratch;
     GaussianBlur(gauss, scratch, 2);
@@ -551,7 +542,7 @@ TEST(BlurRoutines, MenuCommandsRunOneCycleAndLogTheirLines) {
 }
 
 TEST(BlurRoutines, GaussianBlurLeavesTheFrameInThePreview) {
-    Fixture f(Busy(17, 13));
+    Fixture f(BusyPicture(17, 13));
     f.doc.Params.EffectVals[13] = 3;
     ASSERT_TRUE(GaussianBlurRoutine(f.doc));
     EXPECT_EQ(f.doc.PreviewImage.Width(), 17 + 8);
@@ -560,13 +551,13 @@ TEST(BlurRoutines, GaussianBlurLeavesTheFrameInThePreview) {
 
 TEST(BlurRoutines, StretchBlurWithoutShiftTakesNoSnapshotButLogs) {
     for (int n : {53, 54}) {
-        Fixture f(Busy(17, 13));
+        Fixture f(BusyPicture(17, 13));
         f.doc.Params.UDSBlurBuf = 0;
         f.doc.Params.UDSBlurSelf = 0;
         f.doc.Params.EffectVals[53] = 0;
         f.doc.Params.EffectVals[54] = 0;
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, n), EffectOutcome::Done) << n;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(17, 13))) << n;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << n;
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << n;
         EXPECT_TRUE(f.host.busyCalls.empty()) << n;
         EXPECT_EQ(f.Log(), std::string(n == 53 ? "StretchBlur with Buffer" : "StretchBlur with Self") +
@@ -577,11 +568,11 @@ TEST(BlurRoutines, StretchBlurWithoutShiftTakesNoSnapshotButLogs) {
 
 TEST(BlurRoutines, SplitGaussOfZeroOrLessStillTakesTheSnapshot) {
     for (int n : {0, -2}) {
-        Fixture f(Busy(17, 13));
+        Fixture f(BusyPicture(17, 13));
         f.doc.Params.EffectVals[60] = n;
         EXPECT_TRUE(SplitGaussRoutine(f.doc));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1) << n;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(17, 13))) << n;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << n;
     }
 }
 
@@ -599,7 +590,7 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
         {60, "Split Gauss", [](WorkingDocument& d) { d.Params.EffectVals[60] = 2147483647; }},
     };
     for (const auto& c : cases) {
-        Fixture f(Busy(17, 13));
+        Fixture f(BusyPicture(17, 13));
         f.doc.PushSnapshot();  // one change already held
         c.set(f.doc);
         f.host.stopAfter = 3;
@@ -607,20 +598,20 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
         ASSERT_EQ(f.host.progressReports.size(), 4u) << c.name;
         EXPECT_EQ(f.host.progressReports[0], std::string(c.name) + " 0");
         EXPECT_EQ(f.host.progressDones, 1) << c.name;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(17, 13))) << c.name;
-        EXPECT_TRUE(SameImage(f.doc.Display, Busy(17, 13))) << c.name;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << c.name;
+        EXPECT_TRUE(SameImage(f.doc.Display, BusyPicture(17, 13))) << c.name;
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1) << c.name;
         EXPECT_EQ(f.Log(), "") << c.name;
         EXPECT_TRUE(f.host.busyCalls.empty()) << c.name;
     }
     // Not stopped: each repetition reports, and the bytes are the plain run's.
-    Fixture f(Busy(17, 13));
+    Fixture f(BusyPicture(17, 13));
     f.doc.Params.SBlurReps = 5;
     EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 54), EffectOutcome::Done);
     EXPECT_EQ(f.host.progressReports,
               (std::vector<std::string>{"StretchBlur with Self 0", "StretchBlur with Self 20", "StretchBlur with Self 40",
                                         "StretchBlur with Self 60", "StretchBlur with Self 80"}));
-    TFastDIB want = Busy(17, 13), scratch;
+    TFastDIB want = BusyPicture(17, 13), scratch;
     StretchBlur(want, scratch, nullptr, f.doc.Params.UDSBlurSelf, f.doc.Params.EffectVals[54], 5);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
 }
@@ -635,31 +626,31 @@ TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
     const Case cases[] = {
         {"blurriness -1", [](WorkingDocument& d) { d.Params.EffectVals[13] = -1; }, GaussianBlurRoutine,
          "Blurriness -1"},
-        {"thin buffer", [](WorkingDocument& d) { d.BufferImage = Busy(1, 5); }, WaterBufferRoutine, "1 x 5"},
+        {"thin buffer", [](WorkingDocument& d) { d.BufferImage = BusyPicture(1, 5); }, WaterBufferRoutine, "1 x 5"},
         {"empty buffer (water)", [](WorkingDocument& d) { d.BufferImage.Allocate(0, 0); }, WaterBufferRoutine,
          "no picture"},
         {"empty buffer (stretch)", [](WorkingDocument& d) { d.BufferImage.Allocate(0, 0); },
          StretchBlurBufferRoutine, "no picture"},
     };
     for (const Case& c : cases) {
-        Fixture f(Busy(17, 13));
+        Fixture f(BusyPicture(17, 13));
         c.set(f.doc);
         EXPECT_FALSE(c.routine(f.doc)) << c.what;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(17, 13))) << c.what;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << c.what;
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << c.what;
         EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
         ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
         EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
     }
     // Through the menu command: no log line.
-    Fixture f(Busy(17, 13));
+    Fixture f(BusyPicture(17, 13));
     f.doc.Params.EffectVals[13] = -3;
     EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 13), EffectOutcome::Cancelled);
     EXPECT_EQ(f.Log(), "");
 }
 
 TEST(BlurRoutines, ApplyReadsThePanelIntoTheStore) {
-    Fixture f(Busy(17, 13));
+    Fixture f(BusyPicture(17, 13));
     ChooseEffectFromTree(f.doc, f.panel, "StretchBlur with Self");
     f.panel.eAmtMain.text = "2";
     f.panel.eAmtSecond.text = "-3";
@@ -668,7 +659,7 @@ TEST(BlurRoutines, ApplyReadsThePanelIntoTheStore) {
     EXPECT_EQ(f.doc.Params.UDSBlurSelf, 2);
     EXPECT_EQ(f.doc.Params.EffectVals[54], -3);
     EXPECT_EQ(f.doc.Params.SBlurReps, 4);
-    TFastDIB want = Busy(17, 13);
+    TFastDIB want = BusyPicture(17, 13);
     RefStretchBlur(want, nullptr, 2, -3, 4);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
     EXPECT_EQ(f.Log(), "StretchBlur with Self, Left/Right -3, Up/Down 2, Repetitions 4\r\n");
@@ -679,7 +670,7 @@ TEST(BlurRoutines, ApplyReadsThePanelIntoTheStore) {
 TEST(BlurCommandLine, RunsTheBlursWithTheBlackStartingBuffer) {
     const std::string dir = TempFolder();
     const std::string in = dir + "/in.bmp", out = dir + "/out.bmp", log = dir + "/log.txt";
-    ASSERT_TRUE(SaveImageFile(in, Busy(17, 13), nullptr));
+    ASSERT_TRUE(SaveImageFile(in, BusyPicture(17, 13), nullptr));
     std::ostringstream o, e;
     ASSERT_EQ(RunCommandLine({"apply", in, out, "Gaussian Blur", "Split Gauss", "Water with Buffer",
                               "StretchBlur with Buffer", "--set", "EffectVals13=1", "--set", "UDWatBuf=-1",
@@ -692,7 +683,7 @@ TEST(BlurCommandLine, RunsTheBlursWithTheBlackStartingBuffer) {
               "Split Gauss, Amount 3\r\n"
               "Water with Buffer, Left/Right 3, Up/Down -1\r\n"
               "StretchBlur with Buffer, Left/Right 1, Up/Down 1, Repetitions 3\r\n");
-    TFastDIB want = Busy(17, 13), scratch;
+    TFastDIB want = BusyPicture(17, 13), scratch;
     GaussianBlur(want, scratch, 1);
     for (int s : {3, 2, 1, 0}) RefSplitBlur(want, s);
     want = Shifted(want, 3, -1);  // a black map: every pixel from (x + 3, y - 1)

@@ -19,14 +19,6 @@
 
 namespace {
 
-TFastDIB Busy(int w, int h) {
-    TFastDIB d(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d.PutPixel(y, x, MakePixel((x * 37 + y * 11) % 256, (x * x * 5 + y * 29 + 3) % 256,
-                                       (x * y * 13 + 200 - y * 7 + 512) % 256));
-    return d;
-}
 
 long double Power(long double base, int exponent) {
     long double r = 1;
@@ -101,7 +93,7 @@ TEST(ParallelForms, SplitBlurIsThePassFromTheTop) {
     for (const auto& [w, h, s] : {std::array{1100, 40, 1}, std::array{1100, 40, 3}, std::array{1100, 40, 7},
                                   std::array{1100, 40, 20}, std::array{1100, 40, 21}, std::array{1100, 40, 40},
                                   std::array{30, 41, 13}, std::array{30, 41, -5}, std::array{2, 2, 1}}) {
-        TFastDIB want = Busy(w, h), all = Busy(w, h), one = Busy(w, h);
+        TFastDIB want = BusyPicture(w, h), all = BusyPicture(w, h), one = BusyPicture(w, h);
         SerialSplitBlur(want, s);
         SplitBlur(all, s);
         {
@@ -116,7 +108,7 @@ TEST(ParallelForms, SplitBlurIsThePassFromTheTop) {
 TEST(ParallelForms, CycloidMosaicIsTheSerialDrawing) {
     for (const auto& [w, h, a] : {std::array{90, 140, 3}, std::array{90, 140, 1}, std::array{130, 70, 9},
                                   std::array{13, 5, 2}, std::array{5, 5, 3}}) {
-        TFastDIB want = Busy(w, h), all = Busy(w, h), one = Busy(w, h);
+        TFastDIB want = BusyPicture(w, h), all = BusyPicture(w, h), one = BusyPicture(w, h);
         SerialCycloid(want, a);
         CycloidMosaic(all, a);
         {
@@ -132,7 +124,7 @@ TEST(ParallelForms, AstroidIsTheSerialDrawing) {
     // Tall enough for several bands of rows, and a run of curves.
     for (const auto& [w, h, t] : {std::array{70, 130, 1}, std::array{70, 130, 5}, std::array{33, 200, 3},
                                   std::array{9, 5, 7}}) {
-        const TFastDIB pic = Busy(w, h);
+        const TFastDIB pic = BusyPicture(w, h);
         const TFastDIB want = SerialAstroid(pic, t);
         TFastDIB all = pic, one = pic;
         ASSERT_TRUE(Astroid(all, t));

@@ -23,14 +23,6 @@
 
 namespace {
 
-TFastDIB Busy(int w, int h) {
-    TFastDIB d(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            d.PutPixel(y, x, MakePixel((x * 37 + y * 11) % 256, (x * x * 5 + y * 29 + 3) % 256,
-                                       (x * y * 13 + 200 - y * 7 + 512) % 256));
-    return d;
-}
 
 // The history a stop must leave as it is.  `full`: a full ring of two
 // (grey, then black), whose oldest a push would overwrite.  Otherwise a ring
@@ -52,7 +44,7 @@ void FillHistory(LoggedDocument& f, bool full) {
         f.doc.WorkImage = Flat(48, 48, kRed);
         f.doc.UndoCommand();
     }
-    f.doc.WorkImage = Busy(48, 48);
+    f.doc.WorkImage = BusyPicture(48, 48);
     f.doc.RefreshDisplay(f.doc.WorkImage);
     f.doc.Random.SetSeed(4242);
 }
@@ -73,11 +65,11 @@ void ExpectHistory(LoggedDocument& f, bool full, const std::string& name) {
     f.doc.RedoCommand();
     EXPECT_TRUE(SameImage(f.doc.WorkImage, Flat(48, 48, kRed))) << name;
     f.doc.UndoCommand();
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48))) << name;
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(48, 48))) << name;
     f.doc.UndoCommand();
     EXPECT_TRUE(SameImage(f.doc.WorkImage, Flat(48, 48, kBlack))) << name;
     f.doc.UndoCommand();
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48))) << name;
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(48, 48))) << name;
 }
 
 }  // namespace
@@ -94,7 +86,7 @@ TEST(StoppableEffects, AStopChangesNothing) {
                 // reported (other threads' rows are not).
                 std::optional<tbb::global_control> one;
                 if (stopAfter > 0) one.emplace(tbb::global_control::max_allowed_parallelism, 1);
-                LoggedDocument f(Busy(48, 48));
+                LoggedDocument f(BusyPicture(48, 48));
                 FillHistory(f, full);
                 const std::string log = f.Log();
                 const bool undoAvailable = f.host.undoAvailable;
@@ -103,8 +95,8 @@ TEST(StoppableEffects, AStopChangesNothing) {
                 ASSERT_FALSE(f.host.progressReports.empty()) << name;
                 EXPECT_EQ(f.host.progressReports[0], name + " 0") << name;
                 EXPECT_EQ(f.host.progressDones, 1) << name;
-                EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48))) << name;
-                EXPECT_TRUE(SameImage(f.doc.Display, Busy(48, 48))) << name;
+                EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(48, 48))) << name;
+                EXPECT_TRUE(SameImage(f.doc.Display, BusyPicture(48, 48))) << name;
                 EXPECT_EQ(f.doc.Random.Seed(), 4242u) << name;
                 EXPECT_EQ(f.Log(), log) << name;
                 EXPECT_EQ(f.host.undoAvailable, undoAvailable) << name;
@@ -120,7 +112,7 @@ TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
     for (int n = 0; n < kEffectCount; ++n) {
         if (!StoppableEffect(n)) continue;
         const std::string name(kEffects[static_cast<std::size_t>(n)].name);
-        LoggedDocument f(Busy(48, 48)), plain(Busy(48, 48));
+        LoggedDocument f(BusyPicture(48, 48)), plain(BusyPicture(48, 48));
         FillHistory(f, false);
         FillHistory(plain, false);
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, n), EffectOutcome::Done) << name;
@@ -134,7 +126,7 @@ TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
         EXPECT_EQ(f.doc.Undo.RedoCount(), 0) << name;
         // Undo gives the picture from before the command.
         f.doc.UndoCommand();
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48))) << name;
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(48, 48))) << name;
     }
 }
 
@@ -146,7 +138,7 @@ TEST(StoppableEffects, RunningOutOfMemoryOnTheWayChangesNothing) {
         d.WorkImage.Fill(MakePixel(1, 2, 3));
         throw std::bad_alloc();
     });
-    LoggedDocument f(Busy(48, 48));
+    LoggedDocument f(BusyPicture(48, 48));
     FillHistory(f, false);
     const std::string log = f.Log();
     EXPECT_FALSE(RunCommandSafely(f.doc, [&] { RunMenuCommand(f.doc, f.panel, 21); }));
@@ -154,8 +146,8 @@ TEST(StoppableEffects, RunningOutOfMemoryOnTheWayChangesNothing) {
     EXPECT_EQ(f.host.errors, (std::vector<std::string>{std::string(kOutOfMemoryMessage)}));
     EXPECT_EQ(f.host.progressDones, 1);
     EXPECT_EQ(RowProgress::Current(), nullptr);
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, Busy(48, 48)));
-    EXPECT_TRUE(SameImage(f.doc.Display, Busy(48, 48)));
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(48, 48)));
+    EXPECT_TRUE(SameImage(f.doc.Display, BusyPicture(48, 48)));
     EXPECT_EQ(f.Log(), log);
     ExpectHistory(f, false, "Astroid");
 }

@@ -20,13 +20,6 @@ TFastDIB Varied() {
     return pic;
 }
 
-bool Same(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
 
 std::string Write(const std::string& name, const std::string& bytes) {
     const std::string path = TempFolder() + "/" + name;
@@ -83,7 +76,7 @@ TEST(PictureFormats, PngAndLosslessWebpGiveBackEveryByte) {
         EXPECT_EQ(ReadFile(path).substr(0, c.magic.size()), c.magic) << c.name;
         TFastDIB back;
         ASSERT_TRUE(LoadImageFile(path, back, &error)) << error;
-        EXPECT_TRUE(Same(back, pic)) << c.name;
+        EXPECT_TRUE(SameImage(back, pic)) << c.name;
     }
     // WebP is lossless at quality 100 only.
     const std::string lossless = TempFolder() + "/l.webp", lossy = TempFolder() + "/y.webp";
@@ -94,7 +87,7 @@ TEST(PictureFormats, PngAndLosslessWebpGiveBackEveryByte) {
     TFastDIB back;
     ASSERT_TRUE(LoadImageFile(lossy, back, nullptr));
     EXPECT_EQ(back.Width(), 5);
-    EXPECT_FALSE(Same(back, pic));
+    EXPECT_FALSE(SameImage(back, pic));
 }
 
 TEST(PictureFormats, AlphaIsComposedOverTheBackgroundAndSixteenBitsAreRounded) {
@@ -130,7 +123,7 @@ TEST(PictureFormats, TiffAndTgaAreRead) {
     for (const std::string& file : {tiff, tiff2}) {
         TFastDIB back;
         ASSERT_TRUE(LoadImageFile(file, back, &error)) << error;
-        EXPECT_TRUE(Same(back, pic)) << file;
+        EXPECT_TRUE(SameImage(back, pic)) << file;
     }
     // Two rows of two pixels, the bottom row first.
     const std::string tga = Write("t.tga", Tga(2, 2, std::string("\x01\x02\x03\x04\x05\x06\x07\x08\x09\x0A\x0B\x0C", 12)));

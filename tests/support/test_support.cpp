@@ -20,6 +20,15 @@ bool SameImage(const TFastDIB& a, const TFastDIB& b) {
     return true;
 }
 
+TFastDIB BusyPicture(int w, int h) {
+    TFastDIB d(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            d.PutPixel(y, x, MakePixel((x * 37 + y * 11) % 256, (x * x * 5 + y * 29 + 3) % 256,
+                                       (x * y * 13 + 200 - y * 7 + 512) % 256));
+    return d;
+}
+
 TFastDIB Flat(int w, int h, TPixel24 p) {
     TFastDIB d(w, h);
     d.Fill(p);

@@ -242,6 +242,8 @@ private:
 // A w x h picture whose pixel (x, y) is MakePixel(r0 + x, g0 + y, b0 + x + y),
 // so every pixel is distinct in small pictures.
 TFastDIB Gradient(int w, int h, int r0 = 10, int g0 = 20, int b0 = 30);
+// Pixels that are no simple ramp in any channel, with dark and bright parts.
+TFastDIB BusyPicture(int w, int h);
 TFastDIB Flat(int w, int h, TPixel24 p);
 // Same size and the same pixel bytes (row padding not compared).
 bool SameImage(const TFastDIB& a, const TFastDIB& b);
