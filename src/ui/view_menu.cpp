@@ -19,7 +19,7 @@ ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent
     zoomPanel_->setFrameShape(QFrame::Panel);
     zoomPanel_->setFrameShadow(QFrame::Sunken);
     zoomPanel_->setMinimumWidth(75);
-    zoomPanel_->setText(QString::fromStdString(display_->Viewport().ZoomText()));
+    ShowZoom();
     connect(display_, &DisplayView::ZoomWheel, this, [this](int steps, const QPoint& at) { ZoomBy(steps, at); });
 }
 
@@ -94,6 +94,14 @@ void ViewMenu::Changed(QPoint anchor, int sx, int sy) {
     const QPoint inPanel = display_->pos() + now;
     scrollBox_->horizontalScrollBar()->setValue(inPanel.x() - before.x());
     scrollBox_->verticalScrollBar()->setValue(inPanel.y() - before.y());
-    zoomPanel_->setText(QString::fromStdString(vp.ZoomText()));
+    ShowZoom();
     if (onViewChanged) onViewChanged();
+}
+
+void ViewMenu::ShowZoom() {
+    const DisplayViewport& vp = display_->Viewport();
+    zoomPanel_->setText(QString::fromStdString(vp.ZoomText()));
+    // At 1:1 the status bar keeps the panels it always had; the zoom panel
+    // shows up only while the picture is zoomed.
+    zoomPanel_->setVisible(vp.StepIndex() != kActualSizeStep);
 }

@@ -44,6 +44,8 @@ public:
     std::function<void()> onViewChanged;
 
 private:
+    void ShowZoom();  // the zoom panel's text, and whether it shows at all
+
     void Changed(QPoint anchor, int stripX, int stripY);
     QPoint VisibleMiddle() const;
 

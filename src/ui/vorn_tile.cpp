@@ -87,6 +87,7 @@
 namespace {
 // The status bar panels' designed widths (the sixth draws itself).
 constexpr int kStatusPanelWidths[5] = {75, 75, 50, 50, 175};
+constexpr int kIdlePanelNarrowest = 40;
 }  // namespace
 
 // Status panel 5: the logging indicator, drawn by the program.
@@ -489,6 +490,12 @@ void TfVornTile::BuildStatusBar() {
         panels_[i] = new QLabel;
         panels_[i]->setObjectName(QString("stBarPanel%1").arg(i));
         panels_[i]->setMinimumWidth(kStatusPanelWidths[i]);
+        // The last panel takes the room that is left and gives it up first
+        // (to the zoom and progress panels), so the panels never overlap.
+        if (i == 4) {
+            panels_[i]->setMinimumWidth(kIdlePanelNarrowest);
+            panels_[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        }
         panels_[i]->setFrameShape(QFrame::Panel);
         panels_[i]->setFrameShadow(QFrame::Sunken);
         bar->addWidget(panels_[i], i == 4 ? 1 : 0);
@@ -853,9 +860,15 @@ void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const Dis
 void TfVornTile::SetStatus(int panel, const QString& text) {
     if (panel >= 0 && panel < 5 && panels_[panel]) {
         panels_[panel]->setText(text);
-        // A panel keeps its designed width and grows when its text needs more
-        // ("Width: 2560" and the like are never cut).
-        panels_[panel]->setMinimumWidth(std::max(kStatusPanelWidths[panel], panels_[panel]->sizeHint().width()));
+        // The number panels keep their designed width and grow when their text
+        // needs more ("Width: 2560" and the like are never cut).  The last one
+        // already takes all the room that is left: growing it would push the
+        // bar past the window and over the logging panel, so its whole text is
+        // its tool tip instead.
+        if (panel < 4)
+            panels_[panel]->setMinimumWidth(std::max(kStatusPanelWidths[panel], panels_[panel]->sizeHint().width()));
+        else
+            panels_[panel]->setToolTip(text);
     }
 }
 

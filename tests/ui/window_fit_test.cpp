@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -292,12 +293,35 @@ TEST(StatusPanels, FourDigitSizesAndCoordinatesAreNotCut) {
     QApplication::processEvents();
     EXPECT_EQ(w.StatusText(0), "Width: 2560");
     EXPECT_EQ(w.StatusText(1), "Height: 1920");
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 4; ++i) {
         auto* panel = w.findChild<QLabel*>(QString("stBarPanel%1").arg(i));
         ASSERT_NE(panel, nullptr);
         const int need = panel->fontMetrics().horizontalAdvance(panel->text()) + 2 * panel->frameWidth();
         EXPECT_GE(panel->contentsRect().width() + 2 * panel->frameWidth(), need) << panel->text().toStdString();
     }
+    // The idle panel takes what room is left beside four-digit sizes; what
+    // does not fit is in its tool tip, and it never covers the logging panel.
+    auto* idle = w.findChild<QLabel*>("stBarPanel4");
+    EXPECT_EQ(idle->toolTip(), "StretchBlur with Buffer");
+    EXPECT_LE(idle->geometry().right(), w.findChild<QWidget*>("stBarPanel5")->geometry().left());
+}
+
+// A long text in the last panel (it takes what room is left) never pushes
+// the bar over the logging panel or past the window; the whole text is its
+// tool tip.
+TEST(StatusPanels, ALongIdleTextStaysInsideTheBar) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    const QString longText = "Make Seamless: seam 123.45 -> 1.02   Left: -1024 Top: -768   Width: 2048  Height: 1536";
+    w.Document().host().SetStatusText(4, longText.toStdString());
+    QApplication::processEvents();
+    auto* idle = w.findChild<QLabel*>("stBarPanel4");
+    auto* logging = w.findChild<QWidget*>("stBarPanel5");
+    ASSERT_NE(idle, nullptr);
+    ASSERT_NE(logging, nullptr);
+    EXPECT_LE(idle->geometry().right(), logging->geometry().left());
+    EXPECT_LE(logging->geometry().right(), w.statusBar()->width());
+    EXPECT_EQ(idle->toolTip(), longText);
 }
 
 TEST(EffectTreeView, FollowsTheEffectsMenu) {
