@@ -59,7 +59,7 @@ TFastDIB PixelByPixel(const TFastDIB& src, F perPixel) {
 
 }  // namespace
 
-TEST(Brighten, SpecValuesAndHalvesToEven) {
+TEST(Brighten, GivenValuesAndHalvesToEven) {
     ExpectCases(Brighten, {
                               {"mixed", MakePixel(10, 30, 243), MakePixel(10, 32, 255)},
                               {"black", MakePixel(0, 0, 0), MakePixel(0, 0, 0)},
