@@ -499,10 +499,16 @@ void Circular(TFastDIB& work, const TFastDIB& source) {
     }
 }
 
-void DrawLineExclusive(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour) {
-    const int W = surface.Width(), H = surface.Height();
-    // Both ends beyond the same edge: nothing of the line is inside.
-    if ((x0 < 0 && x1 < 0) || (y0 < 0 && y1 < 0) || (x0 >= W && x1 >= W) || (y0 >= H && y1 >= H)) return;
+namespace {
+
+// The one-pixel line from (x0, y0) towards (x1, y1), its end point left out,
+// drawn only in rows top .. bottom - 1 of the surface (a band of Astroid's
+// parallel pass, or the whole surface).
+void DrawLineExclusiveInRows(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour, int top,
+                             int bottom) {
+    const int W = surface.Width();
+    if (std::max(y0, y1) < top || std::min(y0, y1) >= bottom) return;
+    if ((x0 < 0 && x1 < 0) || (x0 >= W && x1 >= W)) return;
     const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
     const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
     const int stepX = x1 >= x0 ? 1 : -1, stepY = y1 >= y0 ? 1 : -1;
@@ -517,37 +523,15 @@ void DrawLineExclusive(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel
             y = y0 + stepY * i;
             x = x0 + stepX * ((2 * i * dx + dy - 1) / (2 * dy));
         }
-        if (x >= 0 && x < W && y >= 0 && y < H) surface.PixelRow(static_cast<int>(y))[x] = colour;
-    }
-}
-
-namespace {
-
-// DrawLineExclusive's pixels that lie in rows top .. bottom - 1 (within the
-// surface), the others left alone.
-void DrawLineExclusiveInRows(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour, int top,
-                             int bottom) {
-    const int W = surface.Width();
-    if (std::max(y0, y1) < top || std::min(y0, y1) >= bottom) return;
-    if ((x0 < 0 && x1 < 0) || (x0 >= W && x1 >= W)) return;
-    const std::int64_t dx = std::abs(static_cast<std::int64_t>(x1) - x0);
-    const std::int64_t dy = std::abs(static_cast<std::int64_t>(y1) - y0);
-    const int stepX = x1 >= x0 ? 1 : -1, stepY = y1 >= y0 ? 1 : -1;
-    const std::int64_t n = std::max(dx, dy);
-    for (std::int64_t i = 0; i < n; ++i) {
-        std::int64_t x, y;
-        if (dx >= dy) {
-            x = x0 + stepX * i;
-            y = y0 + stepY * ((2 * i * dy + dx - 1) / (2 * dx));
-        } else {
-            y = y0 + stepY * i;
-            x = x0 + stepX * ((2 * i * dx + dy - 1) / (2 * dy));
-        }
         if (x >= 0 && x < W && y >= top && y < bottom) surface.PixelRow(static_cast<int>(y))[x] = colour;
     }
 }
 
 }  // namespace
+
+void DrawLineExclusive(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour) {
+    DrawLineExclusiveInRows(surface, x0, y0, x1, y1, colour, 0, surface.Height());
+}
 
 bool Astroid(TFastDIB& work, std::int32_t thickness) {
     if (thickness < 1) return false;
