@@ -9,95 +9,14 @@
 #include "document/working_document.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
-#include "effects/blur_commands.h"
-#include "effects/colour_commands.h"
-#include "effects/filter_commands.h"
-#include "effects/geometry_commands.h"
-#include "gradients/gradient_designer.h"
-#include "effects/mosaic_commands.h"
-#include "effects/seamless_commands.h"
-#include "effects/relief_commands.h"
-#include "effects/warp_commands.h"
 #include "effects/panel_model.h"
-#include "effects/texture_commands.h"
 
 namespace {
-
-// Wiring an effect is one line here.
-const std::pair<int, EffectRoutine> kRoutines[] = {
-    {0, &FixedFilterRoutine<0>},
-    {1, &FixedFilterRoutine<1>},
-    {2, &FixedFilterRoutine<2>},
-    {3, &FixedFilterRoutine<3>},
-    {4, &FixedFilterRoutine<4>},
-    {5, &FixedFilterRoutine<5>},
-    {6, &ClassicEmbossCommand},
-    {7, &FixedFilterRoutine<7>},
-    {8, &FixedFilterRoutine<8>},
-    {9, &FixedFilterRoutine<9>},
-    {10, &FixedFilterRoutine<10>},
-    {11, &FixedFilterRoutine<11>},
-    {12, &FixedFilterRoutine<12>},
-    {13, &GaussianBlurRoutine},
-    {14, &DesignYourOwnCommand},
-    {15, &SineWaveUDRoutine},
-    {16, &SineWaveLRRoutine},
-    {17, &SineWaveBothRoutine},
-    {18, &TwistRoutine},
-    {19, &FishEyeRoutine},
-    {20, &CircularRoutine},
-    {21, &AstroidRoutine},
-    {22, &ConcentricRectsRoutine},
-    {23, &MosaicRoutine},
-    {24, &CircleMosaicRoutine},
-    {25, &ColorNoiseRoutine},
-    {26, &SprayRoutine},
-    {27, &VornSwizzleRoutine},
-    {28, &MapTextureRoutine},
-    {29, &MarbleRoutine},
-    {30, &ColorRotateRoutine},
-    {31, &NegativeRoutine},
-    {32, &BrightenRoutine},
-    {33, &LightenRoutine},
-    {34, &TintRoutine},
-    {35, &GrayScaleRoutine},
-    {36, &ErasetoBlackRoutine},
-    {37, &ExchangeColorRoutine},
-    {38, &ReSizeFastRoutine},
-    {39, &ReSizeSmoothRoutine},
-    {40, &Rotate90Routine},
-    {41, &MirrorLRRoutine},
-    {42, &MirrorUDRoutine},
-    {43, &RotateAngleRoutine},
-    {44, &RotateSeamlessRoutine},
-    {48, &DrawGradientRoutine},
-    {46, &CycloidMosaicRoutine},
-    {47, &GradientBarsRoutine},
-    {49, &MergeGradientRoutine},
-    {50, &MergeBufferRoutine},
-    {51, &ButtonizeRoutine},
-    {53, &StretchBlurBufferRoutine},
-    {54, &StretchBlurSelfRoutine},
-    {55, &WaterBufferRoutine},
-    {56, &WaterSelfRoutine},
-    {57, &SuperNovaRoutine},
-    {58, &HeightMapRoutine},
-    {59, &SplitBlurRoutine},
-    {60, &SplitGaussRoutine},
-    {61, &TraceRoutine},
-    {52, &PlasmaCloudRoutine},
-    {62, &RippleToothRoutine},
-    {63, &SeamlessEdgeRoutine},
-    {64, &WavesRoutine},
-    {65, &WhirlPinchRoutine},
-};
-
-constexpr int kScroll = 45;
 
 std::array<EffectRoutine, kEffectCount>& Routines() {
     static std::array<EffectRoutine, kEffectCount> table = [] {
         std::array<EffectRoutine, kEffectCount> t{};
-        for (const auto& [n, routine] : kRoutines) t[static_cast<std::size_t>(n)] = routine;
+        for (const EffectRow& e : kEffects) t[static_cast<std::size_t>(e.number)] = e.routine;
         return t;
     }();
     return table;
@@ -107,7 +26,7 @@ bool InCatalogue(int n) { return n >= 0 && n < kEffectCount; }
 
 // Gaussian Blur takes at most 5; a larger radius starts again from 1.
 bool CorrectBeforeRead(WorkingDocument& doc, PanelModel& panel, int n) {
-    if (n != 13) return true;
+    if (n != kEffectGaussianBlur) return true;
     const auto v = ParseInt32(panel.eAmtMain.text);
     if (!v) {
         doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
@@ -118,11 +37,11 @@ bool CorrectBeforeRead(WorkingDocument& doc, PanelModel& panel, int n) {
 }
 
 void CorrectAfterRead(EffectStore& store, int n) {
-    if (n == 21) {
-        std::int32_t& t = store.EffectVals[21];
+    if (n == kEffectAstroid) {
+        std::int32_t& t = store.EffectVals[kEffectAstroid];
         if (t % 2 == 0) ++t;
         if (t > 9) t = 9;
-    } else if (n == 65) {
+    } else if (n == kEffectWhirlPinch) {
         if (store.WhPchVal > 1) store.WhPchVal = 1;
         if (!(store.WhPchVal >= -1)) store.WhPchVal = -1;
         if (!(store.WhRadVal >= 0)) store.WhRadVal = 0;
@@ -131,17 +50,12 @@ void CorrectAfterRead(EffectStore& store, int n) {
 
 }  // namespace
 
-// Effects that can take more than a moment on a large picture and report
-// no progress of their own (StretchBlur, Split Gauss and Concentric Rects
-// do): their row loops report and stop through a RowProgress.
+// The effects flagged kStoppable can take more than a moment on a large
+// picture and report no progress of their own (StretchBlur, Split Gauss and
+// Concentric Rects do): their row loops report and stop through a RowProgress.
 bool StoppableEffect(int n) {
-    switch (n) {
-    case 13: case 15: case 16: case 17: case 18: case 19: case 21: case 26: case 27: case 29:
-    case 43: case 44: case 46: case 52: case 57: case 58: case 61: case 63: case 64: case 65:
-        return true;
-    default:
-        return false;
-    }
+    const EffectRow* e = EffectRowOf(n);
+    return e && e->Has(kStoppable);
 }
 
 namespace {
@@ -176,7 +90,10 @@ bool RunRoutine(WorkingDocument& doc, int n) {
 
 EffectRoutine EffectRoutineOf(int n) { return InCatalogue(n) ? Routines()[static_cast<std::size_t>(n)] : nullptr; }
 
-bool EffectAvailable(int n) { return n == kScroll || EffectRoutineOf(n) != nullptr; }
+bool EffectAvailable(int n) {
+    const EffectRow* e = EffectRowOf(n);
+    return e && (e->Has(kPanelOnly) || EffectRoutineOf(n) != nullptr);
+}
 
 EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine) {
     if (!InCatalogue(n)) return nullptr;
@@ -203,7 +120,7 @@ EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
     // field leaves neither an undo snapshot nor a busy cursor behind.
     if (!CorrectBeforeRead(doc, panel, n) || !panel.StoreFields(n)) return EffectOutcome::BadField;
     CorrectAfterRead(doc.Params, n);
-    if (n == kScroll) return EffectOutcome::Done;  // the scroll bars do the scrolling
+    if (kEffects[static_cast<std::size_t>(n)].Has(kPanelOnly)) return EffectOutcome::Done;
     if (!RunRoutine(doc, n)) return EffectOutcome::Cancelled;
     WriteEffectLogLine(doc);
     return EffectOutcome::Done;
@@ -217,14 +134,14 @@ EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n) {
     }
     const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
     bool done = true;
-    if (n != kScroll) done = RunRoutine(doc, n);
+    if (!e.Has(kPanelOnly)) done = RunRoutine(doc, n);
     // Design Your Own logs the dialog's own line and leaves the choice alone.
-    if (n == 14) return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
+    if (e.Has(kMenuKeepsChoice)) return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
     doc.CurrentEffect = n;
     doc.EffectLogName = std::string(e.menuLogName);
     panel.ConfigurePanel(n, doc.EffectLogName);
     // The resizes log their own line; Scroll changes nothing.
-    const bool logs = n != 38 && n != 39 && n != kScroll;
+    const bool logs = !e.Has(kOwnLogLine) && !e.Has(kPanelOnly);
     if (done && logs) WriteEffectLogLine(doc);
     return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
 }

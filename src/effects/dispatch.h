@@ -1,18 +1,16 @@
 #pragma once
 // The dispatch: Apply (tool bar, tool box, tree), the Effects menu commands
-// and the tree's choices.  Every effect's pixel work is one routine in a
-// table keyed by effect number; the routine runs the whole apply cycle from
-// the parameter store.
+// and the tree's choices.  Every effect's pixel work is the routine of its
+// row in the effects' table; the routine runs the whole apply cycle from the
+// parameter store.
 
 #include <string>
 #include <string_view>
 
+#include "commands/effect_table.h"
+
 class WorkingDocument;
 class PanelModel;
-
-// Runs an effect from the store; false when nothing was changed because the
-// user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(WorkingDocument&);
 
 // The routine of effect n, nullptr while it is not wired.
 EffectRoutine EffectRoutineOf(int n);

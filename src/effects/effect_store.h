@@ -1,9 +1,9 @@
 #pragma once
 // The effect parameter store: one integer per effect plus the named values,
-// each named after its settings-file key.  One table (`kNamedValues`)
-// describes every named value once: its key, type, default and member, and
-// the settings file, the command line's --set, the panel and the Default
-// button all go through it.
+// each named after its settings-file key.  Each named value is described once,
+// in the row of the effect that owns it in the effects' table: its key, type,
+// default and member; the settings file, the command line's --set, the panel
+// and the Default button all go through these descriptions.
 
 #include <array>
 #include <cstdint>
@@ -69,9 +69,10 @@ struct EffectStore {
     void Set(const NamedValue& v, long double value);
 };
 
-// The built-in EffectVals defaults, in effect-number order.
+// The built-in EffectVals defaults, in effect-number order, and every named
+// value, in settings-file order: both read from the effects' table
+// (commands/effect_table.cpp).
 extern const std::array<std::int32_t, kEffectCount> kEffectValDefaults;
-// Every named value, in settings-file order.
 std::span<const NamedValue> NamedValues();
 // A named value by key (letter case ignored), or nullptr.
 const NamedValue* FindNamedValue(std::string_view key);

@@ -13,157 +13,18 @@
 
 namespace {
 
-// How a value is shown in its field, and therefore how it is read back:
-// Int and Rounded as integers, General15 and Fixed2 as floating values.
-enum class Show { Int, General15, Fixed2, Rounded };
-
-struct ValueRef {
-    int ev = -1;            // EffectVals index, or
-    std::string_view key;   // a named value of the store
-    Show show = Show::Int;
-    constexpr bool Used() const { return ev >= 0 || !key.empty(); }
-};
-constexpr ValueRef EV(int n) { return {n, {}, Show::Int}; }
-constexpr ValueRef Named(std::string_view key, Show show = Show::Int) { return {-1, key, show}; }
-
-struct FieldSpec {
-    ValueRef value;
-    std::string_view label;
-    // Sine waves with "Use Peaks" cleared show the wavelength instead.
-    ValueRef unpeaked;
-    std::string_view unpeakedLabel;
-};
-constexpr FieldSpec F(ValueRef v, std::string_view label) { return {v, label, {}, {}}; }
-constexpr FieldSpec Peaks(std::string_view peaks, std::string_view wave) {
-    return {Named(peaks, Show::General15), "Peaks", Named(wave, Show::General15), "Wavelength"};
-}
-constexpr FieldSpec None() { return {}; }
-
-enum Extra : unsigned {
-    kPeaksWrap = 1,    // ckbxPeaks and ckbxWrap shown
-    kScrollBars = 2,   // sbLR and sbUD shown, ranged by the display
-    kButtonNote = 4,   // lblBtn shown
-    kClearHelp = 8,    // the help line is emptied after the row
-    kSecondFirst = 16, // Apply reads eAmtSecond before eAmtMain
-    kPenToTrace = 32,  // Apply stores the pen colour as TrColVal
-};
-
-constexpr int kFieldCount = 5;  // eAmtMain, eAmtSecond, ePeaks2, eHeight2, eYPos
-
-struct PanelRow {
-    int n = -1;
-    std::string_view help;
-    std::array<FieldSpec, kFieldCount> fields{};
-    unsigned extras = 0;
-    std::string_view bumpCaption;  // cbBump shown with this caption, checked from
-    std::string_view bumpKey;      // this Boolean value (and read back into it)
-};
-
-PanelRow Row(int n, std::string_view help, std::initializer_list<FieldSpec> fields, unsigned extras = 0,
-             std::string_view bumpCaption = {}, std::string_view bumpKey = {}) {
-    PanelRow r;
-    r.n = n;
-    r.help = help;
-    std::size_t i = 0;
-    for (const FieldSpec& f : fields) r.fields[i++] = f;
-    r.extras = extras;
-    r.bumpCaption = bumpCaption;
-    r.bumpKey = bumpKey;
-    return r;
-}
-
-const Show G15 = Show::General15;
-
-// One row per effect with fields.  The same rows drive ConfigurePanel, the
-// fields Apply reads and the values they are stored into.
-const PanelRow kRows[] = {
-    Row(6, "Range: 1 - 510", {F(EV(6), "Lightness")}),
-    Row(13, "Range: 1 - 5", {F(EV(13), "Blurriness")}),
-    Row(15, "Range: 1 - Height", {Peaks("UDPeakVal", "UDWavVal"), F(EV(15), "Height")}, kPeaksWrap | kSecondFirst),
-    Row(16, "Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(EV(16), "Height")}, kPeaksWrap | kSecondFirst),
-    Row(17, "Range: 1 - Width",
-        {F(Named("UDPeakVal", G15), "Peaks U/D"), F(EV(15), "Height"), F(Named("LRPeakVal", G15), "Peaks L/R"),
-         F(EV(16), "Height")},
-        kClearHelp),
-    Row(18, "Range: 1 - 500", {F(EV(18), "Looseness")}),
-    Row(19, "Range: 0.01 - 5.00", {F(Named("FishVal", Show::Fixed2), "Magnification")}),
-    Row(21, "Range: 1 - 9 (Odd)", {F(EV(21), "Thickness")}),
-    Row(22, "Range: 1 - 100", {F(EV(22), "Size Difference")}),
-    Row(23, "Range: 2 - 30", {F(EV(23), "Size of Cell")}),
-    Row(24, "Range: 4 - 40", {F(EV(24), "Size of Circle")}),
-    Row(25, "Range: 1 - 500", {F(EV(25), "Noisiness")}),
-    Row(26, "Range: 1 - 250", {F(EV(26), "Scatterosity")}),
-    Row(27, "Range: 1 - 200", {F(EV(27), "SwizzleWidth")}),
-    Row(28, "Range: 10 - 30", {F(EV(28), "Brightness")}),
-    Row(29, "Marble Ctls",
-        {F(EV(29), "Graininess"), F(Named("ScaleVal", G15), "Scale"), F(Named("TurbVal"), "Turbulence")}),
-    Row(30, "Range: 1 - 8", {F(EV(30), "Bits to Rotate")}),
-    Row(37, "Exchg Pen < Brush", {F(EV(37), "Tolerance Amt")}),
-    Row(43, "Range: 1 - 359", {F(EV(43), "Angle")}),
-    Row(45, "Range: 1 - Width", {F(EV(45), "Scroll Amt")}, kScrollBars),
-    Row(46, "Range: 3 - 30", {F(EV(46), "Size of Cell")}),
-    Row(47, "Range: 1 - 50", {F(EV(47), "Number of Bars")}),
-    Row(49, "Range: 1 - 99", {F(EV(49), "% of Gradient")}),
-    Row(50, "Range: 1 - 99", {F(EV(50), "% of Buffer")}),
-    Row(51, "Range: 1 - 45", {F(EV(51), "Edge Size")}, kButtonNote),
-    Row(52, "Lower = Smoother", {F(EV(52), "Graininess")}),
-    Row(53, "-Width/Hgt to Width/Hgt",
-        {F(Named("UDSBlurBuf"), "U/D Amount"), F(EV(53), "L/R Amount"), F(Named("SBlurReps"), "Repetitions")},
-        kSecondFirst),
-    Row(54, "-Width/Hgt to Width/Hgt",
-        {F(Named("UDSBlurSelf"), "U/D Amount"), F(EV(54), "L/R Amount"), F(Named("SBlurReps"), "Repetitions")},
-        kSecondFirst),
-    Row(55, "-Width/Hgt to Width/Hgt", {F(Named("UDWatBuf"), "U/D Amount"), F(EV(55), "L/R Amount")}, kSecondFirst),
-    Row(56, "-Width/Hgt to Width/Hgt", {F(Named("UDWatSelf"), "U/D Amount"), F(EV(56), "L/R Amount")},
-        kSecondFirst),
-    Row(57, "Hue 0 - 360",
-        {F(EV(57), "Radius"), F(Named("NovaSpok"), "Spokes"), F(Named("NovaHue"), "Random Hue"),
-         F(Named("NovaX"), "X Pos"), F(Named("NovaY"), "Y Pos")}),
-    Row(58, "Azimuth is Angle",
-        {F(EV(58), "Azimuth"), F(Named("HytEl"), "Elevation"), F(Named("HytDp"), "Depth")}, 0, "Bump Map",
-        "HytBm"),
-    Row(59, "Split offset", {F(EV(59), "Split Amount")}),
-    Row(60, "Bluriness", {F(EV(60), "Blur Amount")}),
-    Row(61, "Default is Black", {F(EV(61), "Intensity")}, kPenToTrace, "Use Pen Color", "TrUseVal"),
-    Row(62, "Width of Ripple", {F(EV(62), "Amount")}),
-    Row(63, "Width of Seam", {F(EV(63), "Amount")}),
-    Row(64, "Phase is Shift Point",
-        {F(EV(64), "Amplitude"), F(Named("WvLenVal"), "Wave Length"), F(Named("WvPhsVal", Show::Rounded), "Phase")},
-        0, "Reflective", "WvRflVal"),
-    Row(65, "Angle is Amount of Effect",
-        {F(EV(65), "Angle"), F(Named("WhPchVal", Show::Fixed2), "Pinch (-1 to 1)"),
-         F(Named("WhRadVal", Show::Fixed2), "Radius (0 to 2)")}),
-};
-
-// The further values the "D" button restores with EffectVals[n].
-struct DefaultExtras {
-    int n;
-    std::array<std::string_view, 4> keys;
-};
-const DefaultExtras kDefaultExtras[] = {
-    {15, {"UDPeakVal", "UDWavVal"}},
-    {16, {"LRPeakVal", "LRWavVal"}},
-    {17, {"UDPeakVal", "LRPeakVal", "EffectVals15", "EffectVals16"}},
-    {19, {"FishVal"}},
-    {29, {"ScaleVal", "TurbVal"}},
-    {53, {"UDSBlurBuf", "SBlurReps"}},
-    {54, {"UDSBlurSelf", "SBlurReps"}},
-    {55, {"UDWatBuf"}},
-    {56, {"UDWatSelf"}},
-    {57, {"NovaSpok", "NovaHue", "NovaX", "NovaY"}},
-    {58, {"HytEl", "HytDp", "HytBm"}},
-    {61, {"TrColVal", "TrUseVal"}},
-    {64, {"WvLenVal", "WvPhsVal", "WvRflVal"}},
-    {65, {"WhPchVal", "WhRadVal"}},
-};
+using Show = PanelShow;
+using ValueRef = PanelValue;
+using FieldSpec = PanelField;
+constexpr int kFieldCount = kPanelFieldCount;
 
 constexpr std::string_view kNoSettings = "No User Settings";
 constexpr std::string_view kChooseEffect = "Choose an effect...";
 
-const PanelRow* FindRow(int n) {
-    for (const PanelRow& r : kRows)
-        if (r.n == n) return &r;
-    return nullptr;
+// The panel part of effect n's row, nullptr when it shows no fields.
+const PanelSpec* FindRow(int n) {
+    const EffectRow* e = EffectRowOf(n);
+    return e && e->panel.Shown() ? &e->panel : nullptr;
 }
 
 long double ValueOf(const EffectStore& store, const ValueRef& ref) {
@@ -221,7 +82,7 @@ void PanelModel::HideParameterFields() {
 
 void PanelModel::ConfigurePanel(int n, std::string_view name) {
     const EffectStore& store = doc_->Params;
-    if (const PanelRow* row = FindRow(n)) {
+    if (const PanelSpec* row = FindRow(n)) {
         lblHelp = std::string(row->help);
         HideParameterFields();
         PanelEdit* edits[kFieldCount] = {&eAmtMain, &eAmtSecond, &ePeaks2, &eHeight2, &eYPos};
@@ -240,9 +101,9 @@ void PanelModel::ConfigurePanel(int n, std::string_view name) {
             sbUD = {-h, h, std::clamp(sbUD.position, -h, h), 16, true};
         }
         if (row->extras & kButtonNote) lblBtnVisible = true;
-        if (!row->bumpKey.empty()) {
-            cbBump.caption = std::string(row->bumpCaption);
-            cbBump.checked = store.Get(*FindNamedValue(row->bumpKey)) != 0;
+        if (!row->checkKey.empty()) {
+            cbBump.caption = std::string(row->checkCaption);
+            cbBump.checked = store.Get(*FindNamedValue(row->checkKey)) != 0;
             cbBump.visible = true;
         }
         if (row->extras & kClearHelp) lblHelp.clear();
@@ -264,21 +125,17 @@ void PanelModel::DefaultClick() {
     if (n < 0 || n >= kEffectCount) return;
     EffectStore& store = doc_->Params;
     store.EffectVals[static_cast<std::size_t>(n)] = kEffectValDefaults[static_cast<std::size_t>(n)];
-    for (const DefaultExtras& d : kDefaultExtras) {
-        if (d.n != n) continue;
-        for (std::string_view key : d.keys) {
-            if (key.empty()) continue;
-            if (const auto ev = EffectValsIndex(key))
-                store.EffectVals[static_cast<std::size_t>(*ev)] = kEffectValDefaults[static_cast<std::size_t>(*ev)];
-            else if (const NamedValue* v = FindNamedValue(key))
-                store.Set(*v, v->builtIn);
-        }
+    for (std::string_view key : DefaultExtrasOf(n)) {
+        if (const auto ev = EffectValsIndex(key))
+            store.EffectVals[static_cast<std::size_t>(*ev)] = kEffectValDefaults[static_cast<std::size_t>(*ev)];
+        else if (const NamedValue* v = FindNamedValue(key))
+            store.Set(*v, v->builtIn);
     }
     ConfigurePanel(n, EffectNames()[static_cast<std::size_t>(n)]);
 }
 
 bool PanelModel::StoreFields(int n) {
-    const PanelRow* row = FindRow(n);
+    const PanelSpec* row = FindRow(n);
     if (!row) return true;
     EffectStore& store = doc_->Params;
     PanelEdit* edits[kFieldCount] = {&eAmtMain, &eAmtSecond, &ePeaks2, &eHeight2, &eYPos};
@@ -314,15 +171,34 @@ bool PanelModel::StoreFields(int n) {
             store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(value);
     }
     if (row->extras & kPenToTrace) store.TrColVal = doc_->PenColor;
-    if (!row->bumpKey.empty()) store.Set(*FindNamedValue(row->bumpKey), cbBump.checked ? 1 : 0);
+    if (!row->checkKey.empty()) store.Set(*FindNamedValue(row->checkKey), cbBump.checked ? 1 : 0);
     return true;
 }
 
 std::vector<std::string_view> DefaultExtrasOf(int n) {
+    // The named values of the fields in field order (a sine wave's peaks and
+    // wavelength both), the pen's trace colour, the check box's value, then
+    // the other effects' EffectVals the fields show.
+    static const std::array<std::vector<std::string>, kEffectCount> extras = [] {
+        std::array<std::vector<std::string>, kEffectCount> all;
+        for (const EffectRow& e : kEffects) {
+            std::vector<std::string>& keys = all[static_cast<std::size_t>(e.number)];
+            std::vector<std::string> others;
+            for (const PanelField& f : e.panel.fields)
+                for (const PanelValue* v : {&f.value, &f.unpeaked}) {
+                    if (!v->key.empty())
+                        keys.emplace_back(v->key);
+                    else if (v->ev >= 0 && v->ev != e.number)
+                        others.push_back("EffectVals" + std::to_string(v->ev));
+                }
+            if (e.panel.extras & kPenToTrace) keys.emplace_back("TrColVal");
+            if (!e.panel.checkKey.empty()) keys.emplace_back(e.panel.checkKey);
+            keys.insert(keys.end(), others.begin(), others.end());
+        }
+        return all;
+    }();
     std::vector<std::string_view> keys;
-    for (const DefaultExtras& d : kDefaultExtras)
-        if (d.n == n)
-            for (std::string_view k : d.keys)
-                if (!k.empty()) keys.push_back(k);
+    if (n >= 0 && n < kEffectCount)
+        for (const std::string& k : extras[static_cast<std::size_t>(n)]) keys.push_back(k);
     return keys;
 }
