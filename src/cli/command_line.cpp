@@ -343,7 +343,7 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
         if (!tooLarge.empty()) throw UsageError{tooLarge};
         TFastDIB black(w, h);
         doc.TakeNewPicture(std::move(black));
-    } else if (!doc.LoadPictureIntoDocument(input)) {
+    } else if (!LoadPictureIntoDocument(doc, input)) {
         return 1;
     }
     host.TakeFailure();

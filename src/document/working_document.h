@@ -108,9 +108,6 @@ public:
     void RedoCommand();
     // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
     void ResetImage();
-    // Loads an image file into the document (work, loaded, preview, display).
-    // On failure shows the error through the host and changes nothing.
-    bool LoadPictureIntoDocument(const std::string& fileName);
     // Puts a decoded picture into the document as a whole new picture.
     void TakeNewPicture(TFastDIB&& picture);
     // Asks for a new undo maximum and rebuilds the ring.

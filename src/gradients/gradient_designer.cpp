@@ -6,8 +6,6 @@
 #include "core/number_format.h"
 #include "document/working_document.h"
 #include "log/log_template.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
 #include "io/image_files.h"
 
 const std::array<GradientStyleItem, 8> kGradientStyleItems = {{

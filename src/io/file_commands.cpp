@@ -61,6 +61,17 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
 
 }  // namespace
 
+bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName) {
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(fileName, picture, &error, PixelOf(doc.BrushColor))) {
+        doc.host().ShowError(error);
+        return false;
+    }
+    doc.TakeNewPicture(std::move(picture));
+    return true;
+}
+
 bool OpenCommand(WorkingDocument& doc, FileState& files) {
     const auto name = doc.host().AskOpenFileName("Open", files.LastFolder, kOpenFilter);
     if (!name || name->empty()) return false;
@@ -69,7 +80,7 @@ bool OpenCommand(WorkingDocument& doc, FileState& files) {
 
 bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& fileName) {
     doc.PushSnapshot();
-    if (!doc.LoadPictureIntoDocument(fileName)) return false;
+    if (!LoadPictureIntoDocument(doc, fileName)) return false;
     files.LastFolder = FolderOf(fileName);
     doc.WriteLogLine(FillLogTemplate(kOpenFileLogLine, {FullFileName(fileName)}));
     return true;

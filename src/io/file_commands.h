@@ -38,6 +38,11 @@ inline constexpr std::string_view kSaveFilter =
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|PNG (*.png)|*.png|WebP (*.webp)|*.webp";
 inline constexpr std::string_view kSaveDefaultExtension = "jpg";
 
+// Loads an image file into the document as the whole new picture (work,
+// loaded, preview, display).  On failure shows the error through the host and
+// changes nothing.
+bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName);
+
 // Open1: the open dialog at the last-used folder, then OpenFileCommand.
 // False when cancelled or the file could not be read.
 bool OpenCommand(WorkingDocument& doc, FileState& files);

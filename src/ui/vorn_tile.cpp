@@ -908,7 +908,7 @@ void TfVornTile::DeferredStart() {
 
 void TfVornTile::OpenStartupFile() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return;
-    doc_->LoadPictureIntoDocument(arguments_.first().toStdString());
+    LoadPictureIntoDocument(*doc_, arguments_.first().toStdString());
 }
 
 void TfVornTile::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/scroll_bar_event.h"
 #include "cli/command_line.h"
 #include "core/number_format.h"
 #include "core/pixel_math.h"
