@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <set>
 
+#include "commands/session.h"
 #include "core/colour.h"
 #include "effects/blur_commands.h"
 #include "effects/catalogue.h"
@@ -58,6 +59,12 @@ constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
     return {Named(peaks, G15), "Peaks", Named(wave, G15), "Wavelength"};
 }
 
+// The routines that need only the document.
+template <bool (*F)(WorkingDocument&)>
+bool OnDocument(Session& session) {
+    return F(session);
+}
+
 struct Build {
     EffectRow r;
 
@@ -85,8 +92,8 @@ struct Build {
         for (const NamedValue& v : values) b.r.owns[i++] = v;
         return b;
     }
-    constexpr Build Panel(std::string_view help, std::initializer_list<PanelField> fields, unsigned extras = 0,
-                          std::string_view checkCaption = {}, std::string_view checkKey = {}) const {
+    constexpr Build Panel(std::string_view help, std::initializer_list<PanelField> fields,
+                          unsigned extras = 0) const {
         Build b = *this;
         b.r.panel.help = help;
         std::size_t i = 0;
@@ -95,8 +102,13 @@ struct Build {
             b.r.panel.fields[i++] = f;
         }
         b.r.panel.extras = extras;
-        b.r.panel.checkCaption = checkCaption;
-        b.r.panel.checkKey = checkKey;
+        return b;
+    }
+    // cbBump with this caption, showing and setting the Boolean value `key`.
+    constexpr Build CheckBox(std::string_view caption, std::string_view key) const {
+        Build b = *this;
+        b.r.panel.checkCaption = caption;
+        b.r.panel.checkKey = key;
         return b;
     }
     // The name the menu command logs, and the line's template after the name.
@@ -117,7 +129,7 @@ struct Build {
         b.r.flags |= flags;
         return b;
     }
-    constexpr operator EffectRow() const { return r; }  // NOLINT: rows are written as builders
+    constexpr operator EffectRow() const { return r; }
 };
 
 constexpr Build Effect(int n, std::string_view name) {
@@ -130,7 +142,7 @@ constexpr Build Effect(int n, std::string_view name) {
 // A fixed 3 x 3 filter: its routine applies the row's kernel.
 template <int N>
 constexpr Build Filter3x3(std::string_view name, Kernel3x3 kernel) {
-    Build b = Effect(N, name).Runs(&FixedFilterRoutine<N>);
+    Build b = Effect(N, name).Runs(&OnDocument<&FixedFilterRoutine<N>>);
     b.r.kernel = kernel;
     return b;
 }
@@ -160,7 +172,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Edge Emboss Less"),
     Effect(kEffectClassicEmboss, "Classic Emboss")
         .Menu(G::Filters, 2, "ClassicEmboss1", "Ctrl+Alt+E")
-        .Runs(&ClassicEmbossCommand)
+        .Runs(&OnDocument<&ClassicEmbossCommand>)
         .Value(250)
         .Panel("Range: 1 - 510", {F(Self(), "Lightness")})
         .Logs("Classic Emboss", ", Lightness {E6}"),
@@ -184,27 +196,29 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Gaussian Soft"),
     Effect(kEffectGaussianBlur, "Gaussian Blur")
         .Menu(G::Filters, 9, "GaussianBlur1", "Ctrl+G")
-        .Runs(&GaussianBlurRoutine)
+        .Runs(&OnDocument<&GaussianBlurRoutine>)
         .Value(2)
         .Panel("Range: 1 - 5", {F(Self(), "Blurriness")})
         .Logs("Gaussian Blur", ", Blurriness {E13}")
         .Flags(kStoppable),
     Effect(kEffectDesignYourOwn, "Design Your Own")
         .Menu(G::Filters, 3, "DesignYourOwn1", "Ctrl+F5")
-        .Runs(&DesignYourOwnCommand)
-        .Logs("")
+        .Runs([](Session& s) { return DesignYourOwnCommand(s, s.CustomFilter); })
+        .Logs("")  // its menu command logs only the dialog's line
         .Flags(kOwnLogLine | kMenuKeepsChoice),
     Effect(kEffectSineWaveUD, "SineWave U/D")
         .Menu(G::Distortions, 16, "SineWaveUD1", "Ctrl+D")
-        .Runs(&SineWaveUDRoutine)
+        .Runs(&OnDocument<&SineWaveUDRoutine>)
         .Value(50)
         .Owns({Float32("UDPeakVal", 3.0, &S::UDPeakVal), Float32("UDWavVal", 32.0, &S::UDWavVal)})
-        .Panel("Range: 1 - Height", {Peaks("UDPeakVal", "UDWavVal"), F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
+        .Panel("Range: 1 - Height",
+               {Peaks("UDPeakVal", "UDWavVal"),
+                F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
         .Logs("SineWave Up/Down", "{SineUD}, Height {E15}, Wrap = {Wrap}")
         .Flags(kStoppable),
     Effect(kEffectSineWaveLR, "SineWave L/R")
         .Menu(G::Distortions, 15, "SineWaveLR1", "Ctrl+E")
-        .Runs(&SineWaveLRRoutine)
+        .Runs(&OnDocument<&SineWaveLRRoutine>)
         .Value(64)
         .Owns({Float32("LRPeakVal", 2.0, &S::LRPeakVal), Float32("LRWavVal", 17.0, &S::LRWavVal)})
         .Panel("Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
@@ -212,155 +226,163 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Flags(kStoppable),
     Effect(kEffectSineWaveBoth, "SineWave Both")
         .Menu(G::Distortions, 14, "SineWaveBoth1", "Ctrl+X")
-        .Runs(&SineWaveBothRoutine)
-        .Panel("Range: 1 - Width", {F(Named("UDPeakVal", G15), "Peaks U/D"), F(EV(kEffectSineWaveUD), "Height"), F(Named("LRPeakVal", G15), "Peaks L/R"), F(EV(kEffectSineWaveLR), "Height")}, kClearHelp)
-        .Logs("SineWave Both", ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}")
+        .Runs(&OnDocument<&SineWaveBothRoutine>)
+        .Panel("Range: 1 - Width",
+               {F(Named("UDPeakVal", G15), "Peaks U/D"),
+                F(EV(kEffectSineWaveUD), "Height"),
+                F(Named("LRPeakVal", G15), "Peaks L/R"),
+                F(EV(kEffectSineWaveLR), "Height")}, kClearHelp)
+        .Logs("SineWave Both",
+              ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}")
         .Flags(kStoppable),
     Effect(kEffectTwist, "Twist")
         .Menu(G::Distortions, 21, "Twist1", "Ctrl+T")
-        .Runs(&TwistRoutine)
+        .Runs(&OnDocument<&TwistRoutine>)
         .Value(100)
         .Panel("Range: 1 - 500", {F(Self(), "Looseness")})
         .Logs("Twist", ", Looseness {E18}")
         .Flags(kStoppable),
     Effect(kEffectFishEye, "Fisheye")
         .Menu(G::Distortions, 6, "FishEye1", "Ctrl+F")
-        .Runs(&FishEyeRoutine)
+        .Runs(&OnDocument<&FishEyeRoutine>)
         .Owns({Float32("FishVal", 0.75, &S::FishVal)})
         .Panel("Range: 0.01 - 5.00", {F(Named("FishVal", P::Fixed2), "Magnification")})
         .Logs("FishEye", ", Magnification {X:FishVal}")
         .Flags(kStoppable),
     Effect(kEffectCircular, "Circular")
         .Menu(G::Distortions, 3, "Circular1", "Ctrl+W")
-        .Runs(&CircularRoutine)
+        .Runs(&OnDocument<&CircularRoutine>)
         .Logs("Circular"),
     Effect(kEffectAstroid, "Astroid")
         .Menu(G::Distortions, 1, "Astroid1", "Ctrl+A")
-        .Runs(&AstroidRoutine)
+        .Runs(&OnDocument<&AstroidRoutine>)
         .Value(5)
         .Panel("Range: 1 - 9 (Odd)", {F(Self(), "Thickness")})
         .Logs("Astroid", ", Thickness {E21}")
         .Flags(kStoppable),
     Effect(kEffectConcentricRects, "Concentric Rects")
         .Menu(G::Distortions, 5, "ConcentricRects1", "Ctrl+Alt+O")
-        .Runs(&ConcentricRectsRoutine)
+        .Runs(&OnDocument<&ConcentricRectsRoutine>)
         .Value(25)
         .Panel("Range: 1 - 100", {F(Self(), "Size Difference")})
         .Logs("Concentric Rects", ", Size Difference {E22}"),
     Effect(kEffectMosaic, "Mosaic")
         .Menu(G::Distortions, 11, "Mosaic1", "Ctrl+Alt+M")
-        .Runs(&MosaicRoutine)
+        .Runs(&OnDocument<&MosaicRoutine>)
         .Value(3)
         .Panel("Range: 2 - 30", {F(Self(), "Size of Cell")})
         .Logs("Mosaic", ", Size of Cell {E23}"),
     Effect(kEffectCircleMosaic, "Circle Mosaic")
         .Menu(G::Distortions, 2, "CircleMosaic1", "Ctrl+Alt+N")
-        .Runs(&CircleMosaicRoutine)
+        .Runs(&OnDocument<&CircleMosaicRoutine>)
         .Value(6)
         .Panel("Range: 4 - 40", {F(Self(), "Size of Circle")})
         .Logs("Circle Mosaic", ", Size of Circle {E24}"),
     Effect(kEffectColorNoise, "Color Noise")
         .Menu(G::Distortions, 4, "ColorNoise1", "Ctrl+Alt+P")
-        .Runs(&ColorNoiseRoutine)
+        .Runs(&OnDocument<&ColorNoiseRoutine>)
         .Value(50)
         .Panel("Range: 1 - 500", {F(Self(), "Noisiness")})
         .Logs("Color Noise", ", Noisiness {E25}"),
     Effect(kEffectSpray, "Spray")
         .Menu(G::Distortions, 17, "Spray1", "Ctrl+Alt+Q")
-        .Runs(&SprayRoutine)
+        .Runs(&OnDocument<&SprayRoutine>)
         .Value(15)
         .Panel("Range: 1 - 250", {F(Self(), "Scatterosity")})
         .Logs("Spray", ", Scatterosity {E26}")
         .Flags(kStoppable),
     Effect(kEffectVornSwizzle, "VornSwizzle")
         .Menu(G::Distortions, 7, "VornSwizzle1", "Ctrl+H")
-        .Runs(&VornSwizzleRoutine)
+        .Runs(&OnDocument<&VornSwizzleRoutine>)
         .Value(64)
         .Panel("Range: 1 - 200", {F(Self(), "SwizzleWidth")})
         .Logs("VornSwizzle", ", SwizzleWidth {E27}")
         .Flags(kStoppable),
     Effect(kEffectMapTexture, "Map Texture")
         .Menu(G::Distortions, 9, "MapTexture1", "Ctrl+F2")
-        .Runs(&MapTextureRoutine)
+        .Runs([](Session& s) { return MapTextureRoutine(s, s.Texture); })
         .Value(18)
         .Panel("Range: 10 - 30", {F(Self(), "Brightness")})
         .Logs("Map Texture", ", Brightness {E28}, {Texture}"),
     Effect(kEffectMarble, "Marble")
         .Menu(G::Distortions, 10, "Marble1", "Ctrl+F3")
-        .Runs(&MarbleRoutine)
+        .Runs(&OnDocument<&MarbleRoutine>)
         .Value(700)
         .Owns({Float32("ScaleVal", 2.0, &S::ScaleVal), Int32("TurbVal", 120, &S::TurbVal)})
-        .Panel("Marble Ctls", {F(Self(), "Graininess"), F(Named("ScaleVal", G15), "Scale"), F(Named("TurbVal"), "Turbulence")})
+        .Panel("Marble Ctls",
+               {F(Self(), "Graininess"),
+                F(Named("ScaleVal", G15), "Scale"),
+                F(Named("TurbVal"), "Turbulence")})
         .Logs("Marble", ", Graininess {E29}, Scale {F:ScaleVal}, Turbulence {F:TurbVal}")
         .Flags(kStoppable),
     Effect(kEffectColorRotate, "Color Rotate")
         .Menu(G::Color, 2, "ColorRotate1", "Ctrl+O")
-        .Runs(&ColorRotateRoutine)
+        .Runs(&OnDocument<&ColorRotateRoutine>)
         .Value(8)
         .Panel("Range: 1 - 8", {F(Self(), "Bits to Rotate")})
         .Logs("Color Rotate", ", Bits {E30}"),
     Effect(kEffectNegative, "Negative")
         .Menu(G::Color, 7, "Negative1", "Ctrl+N")
-        .Runs(&NegativeRoutine)
+        .Runs(&OnDocument<&NegativeRoutine>)
         .Logs("Negative"),
     Effect(kEffectBrighten, "Brighten")
         .Menu(G::Color, 1, "Brighten1", "Ctrl+B")
-        .Runs(&BrightenRoutine)
+        .Runs(&OnDocument<&BrightenRoutine>)
         .Logs("Brighten"),
     Effect(kEffectLighten, "Lighten")
         .Menu(G::Color, 6, "Lighten1", "Ctrl+Alt+T")
-        .Runs(&LightenRoutine)
+        .Runs(&OnDocument<&LightenRoutine>)
         .Logs("Lighten"),
     Effect(kEffectTint, "Tint")
         .Menu(G::Color, 8, "Tint1", "Ctrl+Alt+U")
-        .Runs(&TintRoutine)
+        .Runs([](Session& s) { return TintRoutine(s, s.TintColour); })
         .Logs("Tint", ", Color {Tint}"),
     Effect(kEffectGrayScale, "Gray Scale")
         .Menu(G::Color, 5, "GrayScale1", "Ctrl+Alt+V")
-        .Runs(&GrayScaleRoutine)
+        .Runs(&OnDocument<&GrayScaleRoutine>)
         .Logs("GrayScale"),
     Effect(kEffectEraseToBlack, "Erase to Black")
         .Menu(G::Color, 3, "ErasetoBlack1", "Ctrl+K")
-        .Runs(&ErasetoBlackRoutine)
+        .Runs(&OnDocument<&ErasetoBlackRoutine>)
         .Logs("Erase to Black"),
     Effect(kEffectExchangeColor, "Exchange Color")
         .Menu(G::Color, 4, "ExchangeColor1", "Ctrl+Alt+Z")
-        .Runs(&ExchangeColorRoutine)
+        .Runs(&OnDocument<&ExchangeColorRoutine>)
         .Value(25)
         .Panel("Exchg Pen < Brush", {F(Self(), "Tolerance Amt")})
         .Logs("Exchange Color", ", Pen {Pen}, Brush {Brush}"),
     Effect(kEffectReSizeFast, "ReSize Fast")
         .Menu(G::SizeAspect, 3, "ReSizeFast1", "Ctrl+Q")
-        .Runs(&ReSizeFastRoutine)
+        .Runs([](Session& s) { return ReSizeFastRoutine(s, s.Sizer); })
         .Logs("ReSize Fast")
         .Flags(kOwnLogLine),
     Effect(kEffectReSizeSmooth, "ReSize Smooth")
         .Menu(G::SizeAspect, 4, "ReSizeSmooth1", "Ctrl+R")
-        .Runs(&ReSizeSmoothRoutine)
+        .Runs([](Session& s) { return ReSizeSmoothRoutine(s, s.Sizer); })
         .Logs("ReSize Smooth")
         .Flags(kOwnLogLine),
     Effect(kEffectRotate90, "Rotate 90 Clockwise")
         .Menu(G::SizeAspect, 5, "Rotate901", "Ctrl+Alt+X")
-        .Runs(&Rotate90Routine)
+        .Runs(&OnDocument<&Rotate90Routine>)
         .Logs("Rotate 90"),
     Effect(kEffectMirrorLR, "Mirror L/R")
         .Menu(G::SizeAspect, 1, "MirrorLR1", "Ctrl+L")
-        .Runs(&MirrorLRRoutine)
+        .Runs(&OnDocument<&MirrorLRRoutine>)
         .Logs("Mirror L/R"),
     Effect(kEffectMirrorUD, "Mirror U/D")
         .Menu(G::SizeAspect, 2, "MirrorUD1", "Ctrl+M")
-        .Runs(&MirrorUDRoutine)
+        .Runs(&OnDocument<&MirrorUDRoutine>)
         .Logs("Mirror U/D"),
     Effect(kEffectRotateAngle, "Rotate Angle")
         .Menu(G::SizeAspect, 6, "RotateAngle1", "Ctrl+Alt+R")
-        .Runs(&RotateAngleRoutine)
+        .Runs(&OnDocument<&RotateAngleRoutine>)
         .Value(45)
         .Panel("Range: 1 - 359", {F(Self(), "Angle")})
         .Logs("Rotate Angle", ", Angle {E43}")
         .Flags(kStoppable),
     Effect(kEffectRotateSeamless, "Rotate Seamless")
         .Menu(G::SizeAspect, 7, "RotateSeamless1", "Ctrl+Alt+S")
-        .Runs(&RotateSeamlessRoutine)
+        .Runs(&OnDocument<&RotateSeamlessRoutine>)
         .Logs("Rotate Seamless")
         .Flags(kStoppable),
     Effect(kEffectScroll, "Scroll")
@@ -371,137 +393,173 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Flags(kPanelOnly),
     Effect(kEffectCycloidMosaic, "Cycloid Mosaic")
         .Menu(G::Draw, 2, "CycloidMosaic1", "Ctrl+Alt+L")
-        .Runs(&CycloidMosaicRoutine)
+        .Runs(&OnDocument<&CycloidMosaicRoutine>)
         .Value(3)
         .Panel("Range: 3 - 30", {F(Self(), "Size of Cell")})
         .Logs("Cycloid Mosaic", ", Size of Cell {E46}")
         .Flags(kStoppable),
     Effect(kEffectGradientBars, "Gradient Bars")
         .Menu(G::Draw, 4, "GradientBars1", "Ctrl+Alt+W")
-        .Runs(&GradientBarsRoutine)
+        .Runs([](Session& s) { return GradientBarsRoutine(s, s.Gradient); })
         .Value(3)
         .Panel("Range: 1 - 50", {F(Self(), "Number of Bars")})
         .Logs("Gradient Bars", ", Number of Bars {E47}"),
     Effect(kEffectDrawGradient, "Gradient")
         .Menu(G::Draw, 3, "Gradient2", "Ctrl+J")
-        .Runs(&DrawGradientRoutine)
-        .Logs("Draw Gradient", ", Width {GWidth}, Height {GHeight}, Gradient {GStyle}, From Color {GFrom}, To Color {GTo}, Angle {GAngle}"),
+        .Runs([](Session& s) { return DrawGradientRoutine(s, s.Gradient); })
+        .Logs("Draw Gradient",
+              ", Width {GWidth}, Height {GHeight}, Gradient {GStyle}, "
+              "From Color {GFrom}, To Color {GTo}, Angle {GAngle}"),
     Effect(kEffectMergeGradient, "Merge Gradient")
         .Menu(G::Draw, 6, "MergeGradient1", "Ctrl+Alt+I")
-        .Runs(&MergeGradientRoutine)
+        .Runs([](Session& s) { return MergeGradientRoutine(s, s.Gradient); })
         .Value(50)
         .Panel("Range: 1 - 99", {F(Self(), "% of Gradient")})
         .Logs("Merge Gradient", ", % of Gradient {E49}"),
     Effect(kEffectMergeBuffer, "Merge Buffer")
         .Menu(G::Draw, 5, "MergeBuffer1", "Ctrl+Alt+J")
-        .Runs(&MergeBufferRoutine)
+        .Runs(&OnDocument<&MergeBufferRoutine>)
         .Value(50)
         .Panel("Range: 1 - 99", {F(Self(), "% of Buffer")})
         .Logs("Merge Buffer", ", % of Buffer {E50}"),
     Effect(kEffectButtonize, "Buttonize")
         .Menu(G::Draw, 1, "Buttonize1", "Ctrl+U")
-        .Runs(&ButtonizeRoutine)
+        .Runs(&OnDocument<&ButtonizeRoutine>)
         .Value(20)
         .Panel("Range: 1 - 45", {F(Self(), "Edge Size")}, kButtonNote)
         .Logs("Buttonize", ", Edge Size {E51}, Pen {Pen}, Brush {Brush}"),
     Effect(kEffectPlasmaCloud, "Plasma Cloud")
         .Menu(G::Draw, 7, "PlasmaCloud1", "Ctrl+F4")
-        .Runs(&PlasmaCloudRoutine)
+        .Runs(&OnDocument<&PlasmaCloudRoutine>)
         .Value(700)
         .Panel("Lower = Smoother", {F(Self(), "Graininess")})
         .Logs("Plasma Cloud", ", Graininess {E52}")
         .Flags(kStoppable),
     Effect(kEffectStretchBlurWithBuffer, "StretchBlur with Buffer")
         .Menu(G::Distortions, 18, "StretchBlurwithBuffer1", "Ctrl+F6")
-        .Runs(&StretchBlurBufferRoutine)
+        .Runs(&OnDocument<&StretchBlurBufferRoutine>)
         .Value(1)
         .Owns({Int32("UDSBlurBuf", 1, &S::UDSBlurBuf)})
-        .Panel("-Width/Hgt to Width/Hgt", {F(Named("UDSBlurBuf"), "U/D Amount"), F(Self(), "L/R Amount"), F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
+        .Panel("-Width/Hgt to Width/Hgt",
+               {F(Named("UDSBlurBuf"), "U/D Amount"),
+                F(Self(), "L/R Amount"),
+                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
         .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectStretchBlurWithSelf, "StretchBlur with Self")
         .Menu(G::Distortions, 19, "StretchBlurwithSelf1", "Ctrl+F7")
-        .Runs(&StretchBlurSelfRoutine)
+        .Runs(&OnDocument<&StretchBlurSelfRoutine>)
         .Value(-1)
         .Owns({Int32("UDSBlurSelf", 1, &S::UDSBlurSelf), Int32("SBlurReps", 32, &S::SBlurReps)})
-        .Panel("-Width/Hgt to Width/Hgt", {F(Named("UDSBlurSelf"), "U/D Amount"), F(Self(), "L/R Amount"), F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
+        .Panel("-Width/Hgt to Width/Hgt",
+               {F(Named("UDSBlurSelf"), "U/D Amount"),
+                F(Self(), "L/R Amount"),
+                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
         .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectWaterWithBuffer, "Water with Buffer")
         .Menu(G::Distortions, 22, "WaterwithBuffer1", "Ctrl+F8")
-        .Runs(&WaterBufferRoutine)
+        .Runs(&OnDocument<&WaterBufferRoutine>)
         .Value(64)
         .Owns({Int32("UDWatBuf", 100, &S::UDWatBuf)})
-        .Panel("-Width/Hgt to Width/Hgt", {F(Named("UDWatBuf"), "U/D Amount"), F(Self(), "L/R Amount")}, kSecondFirst)
+        .Panel("-Width/Hgt to Width/Hgt",
+               {F(Named("UDWatBuf"), "U/D Amount"),
+                F(Self(), "L/R Amount")}, kSecondFirst)
         .Logs("Water with Buffer", ", Left/Right {E55}, Up/Down {I:UDWatBuf}"),
     Effect(kEffectWaterWithSelf, "Water with Self")
         .Menu(G::Distortions, 23, "WaterwithSelf1", "Ctrl+F9")
-        .Runs(&WaterSelfRoutine)
+        .Runs(&OnDocument<&WaterSelfRoutine>)
         .Value(128)
         .Owns({Int32("UDWatSelf", -128, &S::UDWatSelf)})
-        .Panel("-Width/Hgt to Width/Hgt", {F(Named("UDWatSelf"), "U/D Amount"), F(Self(), "L/R Amount")}, kSecondFirst)
+        .Panel("-Width/Hgt to Width/Hgt",
+               {F(Named("UDWatSelf"), "U/D Amount"),
+                F(Self(), "L/R Amount")}, kSecondFirst)
         .Logs("Water with Self", ", Left/Right {E56}, Up/Down {I:UDWatSelf}"),
     Effect(kEffectSuperNova, "SuperNova")
         .Menu(G::Draw, 8, "SuperNova1", "Ctrl+F10")
-        .Runs(&SuperNovaRoutine)
+        .Runs(&OnDocument<&SuperNovaRoutine>)
         .Value(32)
-        .Owns({Int32("NovaSpok", 64, &S::NovaSpok), Int32("NovaHue", 32, &S::NovaHue), Int32("NovaX", 24, &S::NovaX), Int32("NovaY", 36, &S::NovaY)})
-        .Panel("Hue 0 - 360", {F(Self(), "Radius"), F(Named("NovaSpok"), "Spokes"), F(Named("NovaHue"), "Random Hue"), F(Named("NovaX"), "X Pos"), F(Named("NovaY"), "Y Pos")})
-        .Logs("SuperNova", ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, X Pos: {I:NovaX}, Y Pos: {I:NovaY}")
+        .Owns({Int32("NovaSpok", 64, &S::NovaSpok),
+               Int32("NovaHue", 32, &S::NovaHue),
+               Int32("NovaX", 24, &S::NovaX),
+               Int32("NovaY", 36, &S::NovaY)})
+        .Panel("Hue 0 - 360",
+               {F(Self(), "Radius"),
+                F(Named("NovaSpok"), "Spokes"),
+                F(Named("NovaHue"), "Random Hue"),
+                F(Named("NovaX"), "X Pos"),
+                F(Named("NovaY"), "Y Pos")})
+        .Logs("SuperNova",
+              ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, "
+              "X Pos: {I:NovaX}, Y Pos: {I:NovaY}")
         .Flags(kStoppable),
     Effect(kEffectHeightMap, "HeightMap")
         .Menu(G::Distortions, 8, "HeightMap1", "Ctrl+F11")
-        .Runs(&HeightMapRoutine)
+        .Runs(&OnDocument<&HeightMapRoutine>)
         .Value(32)
         .Owns({Int32("HytEl", 20, &S::HytEl), Int32("HytDp", 16, &S::HytDp), Bool("HytBm", 1, &S::HytBm)})
-        .Panel("Azimuth is Angle", {F(Self(), "Azimuth"), F(Named("HytEl"), "Elevation"), F(Named("HytDp"), "Depth")}, 0, "Bump Map", "HytBm")
+        .Panel("Azimuth is Angle",
+               {F(Self(), "Azimuth"),
+                F(Named("HytEl"), "Elevation"),
+                F(Named("HytDp"), "Depth")})
+        .CheckBox("Bump Map", "HytBm")
         .Logs("HeightMap", ", Azimuth {E58}, Elevation {I:HytEl}, Depth {I:HytDp}, BumpMap {B:HytBm}")
         .Flags(kStoppable),
     Effect(kEffectSplitBlur, "Split Blur")
         .Menu(G::Filters, 16, "SplitBlur1", "Ctrl+F12")
-        .Runs(&SplitBlurRoutine)
+        .Runs(&OnDocument<&SplitBlurRoutine>)
         .Value(4)
         .Panel("Split offset", {F(Self(), "Split Amount")})
         .Logs("Split Blur", ", Amount {E59}"),
     Effect(kEffectSplitGauss, "Split Gauss")
         .Menu(G::Filters, 17, "SplitGauss1", "Ctrl+Shift+F12")
-        .Runs(&SplitGaussRoutine)
+        .Runs(&OnDocument<&SplitGaussRoutine>)
         .Value(3)
         .Panel("Bluriness", {F(Self(), "Blur Amount")})
         .Logs("Split Gauss", ", Amount {E60}"),
     Effect(kEffectTrace, "Trace")
         .Menu(G::Distortions, 20, "Trace1", "Shift+F1")
-        .Runs(&TraceRoutine)
+        .Runs(&OnDocument<&TraceRoutine>)
         .Value(1)
         .Owns({Colour("TrColVal", 0, &S::TrColVal), Bool("TrUseVal", 0, &S::TrUseVal)})
-        .Panel("Default is Black", {F(Self(), "Intensity")}, kPenToTrace, "Use Pen Color", "TrUseVal")
+        .Panel("Default is Black", {F(Self(), "Intensity")}, kPenToTrace)
+        .CheckBox("Use Pen Color", "TrUseVal")
         .Logs("Trace", ", Intensity {E61}, Color: {Trace}")
         .Flags(kStoppable),
     Effect(kEffectRippleTooth, "RippleTooth")
         .Menu(G::Distortions, 12, "RippleTooth1", "Shift+F2")
-        .Runs(&RippleToothRoutine)
+        .Runs(&OnDocument<&RippleToothRoutine>)
         .Value(16)
         .Panel("Width of Ripple", {F(Self(), "Amount")})
         .Logs("RippleTooth", ", Amount {E62}"),
     Effect(kEffectSeamlessEdge, "Seamless Edge")
         .Menu(G::Distortions, 13, "SeamlessEdge1", "Shift+F3")
-        .Runs(&SeamlessEdgeRoutine)
+        .Runs(&OnDocument<&SeamlessEdgeRoutine>)
         .Value(16)
         .Panel("Width of Seam", {F(Self(), "Amount")})
         .Logs("Seamless Edge", ", Amount {E63}")
         .Flags(kStoppable),
     Effect(kEffectWaves, "Waves")
         .Menu(G::Distortions, 24, "Waves1", "Shift+F4")
-        .Runs(&WavesRoutine)
+        .Runs(&OnDocument<&WavesRoutine>)
         .Value(24)
-        .Owns({Int32("WvLenVal", 10, &S::WvLenVal), Float64("WvPhsVal", 8.0, &S::WvPhsVal), Bool("WvRflVal", 0, &S::WvRflVal)})
-        .Panel("Phase is Shift Point", {F(Self(), "Amplitude"), F(Named("WvLenVal"), "Wave Length"), F(Named("WvPhsVal", P::Rounded), "Phase")}, 0, "Reflective", "WvRflVal")
+        .Owns({Int32("WvLenVal", 10, &S::WvLenVal),
+               Float64("WvPhsVal", 8.0, &S::WvPhsVal),
+               Bool("WvRflVal", 0, &S::WvRflVal)})
+        .Panel("Phase is Shift Point",
+               {F(Self(), "Amplitude"),
+                F(Named("WvLenVal"), "Wave Length"),
+                F(Named("WvPhsVal", P::Rounded), "Phase")})
+        .CheckBox("Reflective", "WvRflVal")
         .Logs("Waves", ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}")
         .Flags(kStoppable),
     Effect(kEffectWhirlPinch, "Whirl/Pinch")
         .Menu(G::Distortions, 25, "WhirlPinch1", "Shift+F5")
-        .Runs(&WhirlPinchRoutine)
+        .Runs(&OnDocument<&WhirlPinchRoutine>)
         .Value(270)
         .Owns({Float32("WhPchVal", 0.5, &S::WhPchVal), Float32("WhRadVal", 1.0, &S::WhRadVal)})
-        .Panel("Angle is Amount of Effect", {F(Self(), "Angle"), F(Named("WhPchVal", P::Fixed2), "Pinch (-1 to 1)"), F(Named("WhRadVal", P::Fixed2), "Radius (0 to 2)")})
+        .Panel("Angle is Amount of Effect",
+               {F(Self(), "Angle"),
+                F(Named("WhPchVal", P::Fixed2), "Pinch (-1 to 1)"),
+                F(Named("WhRadVal", P::Fixed2), "Radius (0 to 2)")})
         .Logs("Whirl/Pinch", ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}")
         .Flags(kStoppable),
 }};

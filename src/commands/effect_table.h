@@ -18,11 +18,11 @@
 #include "effects/effect_numbers.h"
 #include "effects/effect_store.h"
 
-class WorkingDocument;
+class Session;
 
 // Runs an effect from the store; false when nothing was changed because the
 // user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(WorkingDocument&);
+using EffectRoutine = bool (*)(Session&);
 
 // In the order of the tree (alphabetical).
 enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };

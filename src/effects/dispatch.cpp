@@ -6,7 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/row_progress.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
 #include "effects/panel_model.h"
@@ -63,7 +63,7 @@ namespace {
 // Runs effect n's routine; a stoppable effect stopped in the window (Esc,
 // Cancel) changes nothing: not the picture, the undo ring, what can be
 // redone, the random generator or the log, and counts as cancelled.
-bool RunRoutine(WorkingDocument& doc, int n) {
+bool RunRoutine(Session& doc, int n) {
     const EffectRoutine routine = EffectRoutineOf(n);
     if (!StoppableEffect(n)) return routine(doc);
     const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
@@ -106,7 +106,7 @@ std::string NotAvailableMessage(int n) {
     return "\"" + name + "\" is not available yet.";
 }
 
-EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
+EffectOutcome Apply(Session& doc, PanelModel& panel) {
     const int n = doc.CurrentEffect;
     if (!InCatalogue(n)) {
         doc.host().Inform("First Select an Effect");
@@ -126,7 +126,7 @@ EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
     return EffectOutcome::Done;
 }
 
-EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n) {
+EffectOutcome RunMenuCommand(Session& doc, PanelModel& panel, int n) {
     if (!InCatalogue(n)) return EffectOutcome::NoEffect;
     if (!EffectAvailable(n)) {
         doc.host().Inform(NotAvailableMessage(n));
@@ -168,7 +168,7 @@ void ChooseEffectFromTree(WorkingDocument& doc, PanelModel& panel, std::string_v
     panel.ConfigurePanel(doc.CurrentEffect, doc.EffectLogName);
 }
 
-EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::string_view text) {
+EffectOutcome DoubleClickTree(Session& doc, PanelModel& panel, std::string_view text) {
     SetTreeChoice(doc, panel, text);
     if (doc.CurrentEffect == -1) return EffectOutcome::NoEffect;
     const EffectOutcome outcome = Apply(doc, panel);
@@ -176,4 +176,9 @@ EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::stri
     return outcome;
 }
 
-EffectOutcome TreeEnterKey(WorkingDocument& doc, PanelModel& panel) { return Apply(doc, panel); }
+EffectOutcome TreeEnterKey(Session& doc, PanelModel& panel) { return Apply(doc, panel); }
+
+EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel) {
+    if (!session.Gradient.GradientExists) return EffectOutcome::Cancelled;
+    return RunMenuCommand(session, panel, 49);
+}
