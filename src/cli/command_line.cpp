@@ -245,8 +245,9 @@ std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOpti
         if (named->name == "scroll" && !o.extra.count("--scroll")) return "--scroll DX,DY";
         return {};
     }
-    if (effect == 34 && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
-    if ((effect == 38 || effect == 39) && !o.answers.size) return "--size WxH";  // the size dialog
+    if (effect == kEffectTint && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
+    if ((effect == kEffectReSizeFast || effect == kEffectReSizeSmooth) && !o.answers.size)
+        return "--size WxH";  // the size dialog
     return {};
 }
 

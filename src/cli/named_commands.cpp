@@ -113,11 +113,11 @@ bool ScrollNamed(Session& doc, PanelModel&, const std::map<std::string, std::str
         return false;
     }
     if (*dx != 0) {
-        doc.Params.EffectVals[45] = *dx > 0 ? *dx : -*dx;
+        doc.Params.EffectVals[kEffectScroll] = *dx > 0 ? *dx : -*dx;
         ScrollStep(doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
     }
     if (*dy != 0) {
-        doc.Params.EffectVals[45] = *dy > 0 ? *dy : -*dy;
+        doc.Params.EffectVals[kEffectScroll] = *dy > 0 ? *dy : -*dy;
         ScrollStep(doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "document/working_document.h"
 #include "effects/convolution.h"
+#include "effects/effect_numbers.h"
 
 bool FixedFilterCommand(WorkingDocument& doc, int effectNumber) {
     const auto kernel = FixedKernel(effectNumber);
@@ -16,7 +17,7 @@ bool FixedFilterCommand(WorkingDocument& doc, int effectNumber) {
 
 bool ClassicEmbossCommand(WorkingDocument& doc) {
     doc.BeginChange();
-    ClassicEmboss(doc.WorkImage, doc.PreviewImage, doc.Params.EffectVals[6]);
+    ClassicEmboss(doc.WorkImage, doc.PreviewImage, doc.Params.EffectVals[kEffectClassicEmboss]);
     doc.EndChange();
     return true;
 }

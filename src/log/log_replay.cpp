@@ -327,28 +327,28 @@ const Form kForms[] = {
      [](Ctx& c, const Texts&) { return MakeSeamlessCommand(c.doc); }, true},
     {"scroll right", "Scroll Right {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[45] = Int(v[0]);
+         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
          ScrollStep(c.doc, ScrollDirection::Right);
          return true;
      },
      true},
     {"scroll left", "Scroll Left {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[45] = Int(v[0]);
+         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
          ScrollStep(c.doc, ScrollDirection::Left);
          return true;
      },
      true},
     {"scroll down", "Scroll Down {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[45] = Int(v[0]);
+         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
          ScrollStep(c.doc, ScrollDirection::Down);
          return true;
      },
      true},
     {"scroll up", "Scroll Up {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[45] = Int(v[0]);
+         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
          ScrollStep(c.doc, ScrollDirection::Up);
          return true;
      },
@@ -574,7 +574,7 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
             if (auto m = MatchEffectLogLine(e.text)) {
                 // Design Your Own and the resizes, applied from the tree, log
                 // their name after their own line: nothing more to run.
-                const bool echo = m->n == 14 || m->n == 38 || m->n == 39;
+                const bool echo = EffectRowOf(m->n)->Has(kOwnLogLine);
                 p.kind = echo ? LineKind::Passed : LineKind::Command;
                 p.effect = std::move(m);
             } else {

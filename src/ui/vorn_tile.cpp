@@ -150,7 +150,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
         if (!hint.empty()) imGrad_->setToolTip(QString::fromUtf8(hint.data(), int(hint.size())));
         Action("PasteToImage1")->setEnabled(true);
         Action("bPstGrad")->setEnabled(true);
-        Action("MergeWithImage1")->setEnabled(EffectAvailable(49));
+        Action("MergeWithImage1")->setEnabled(EffectAvailable(kEffectMergeGradient));
         Lbl3D1_->SetStyle3D(Label3D::Style::Raised);
     };
     host_.decimal = decimal;
@@ -358,7 +358,7 @@ void TfVornTile::BuildLayout() {
     AddItem(popMenu_, "MultiGradient1", "&Multi Gradient...", {}, [this] { MultiGradientCommand(*doc_); });
     AddItem(popMenu_, "Rainbow1", "&Rainbow", {}, [this] { RainbowCommand(*doc_); });
     popMenu_->addSeparator();
-    AddItem(popMenu_, "Resize1", "Re&size...", {}, [this] { MenuEffectClick(39); });
+    AddItem(popMenu_, "Resize1", "Re&size...", {}, [this] { MenuEffectClick(kEffectReSizeSmooth); });
     connect(imSine_, &DisplayView::ContextMenuAt, this, [this](const QPoint& at) { popMenu_->popup(at); });
 }
 
@@ -592,7 +592,7 @@ void TfVornTile::BuildMenus() {
         AfterEffectCommand();
     });
     AddItem(buffer, "MergeBufferWithImage1", "&Merge Buffer with Image", {}, [this] {
-        if (doc_->BufferFilled && EffectAvailable(50)) MenuEffectClick(50);
+        if (doc_->BufferFilled && EffectAvailable(kEffectMergeBuffer)) MenuEffectClick(kEffectMergeBuffer);
     });
     AddItem(buffer, "LoadBufferfromFile1", "&Load Buffer from File...", {}, [this] {
         LoadBufferFromFileCommand(*doc_);
@@ -682,7 +682,7 @@ void TfVornTile::BuildEffectsMenu(QMenu* effects) {
         for (const EffectInfo* e : MenuEffects(g.group)) {
             const QString item = QString::fromUtf8(e->menuItem.data(), int(e->menuItem.size()));
             QString text = QString::fromUtf8(e->name.data(), int(e->name.size())).replace("&", "&&");
-            if (e->number == 14) text += "...";
+            if (e->number == kEffectDesignYourOwn) text += "...";
             const QString key = QString::fromUtf8(e->shortcut.data(), int(e->shortcut.size()));
             const int n = e->number;
             Command command;
@@ -1004,5 +1004,5 @@ void TfVornTile::UpdateBufferState() {
     Lbl3D2_->SetStyle3D(doc_->BufferLabelRaised ? Label3D::Style::Raised : Label3D::Style::Inset);
     for (const char* name : {"PasteBuffertoImage1", "MergeBufferWithImage1", "CopyBuffertoClipboard1"})
         if (QAction* a = Action(name)) a->setEnabled(doc_->BufferFilled);
-    if (QAction* m = Action("MergeBufferWithImage1")) m->setEnabled(doc_->BufferFilled && EffectAvailable(50));
+    if (QAction* m = Action("MergeBufferWithImage1")) m->setEnabled(doc_->BufferFilled && EffectAvailable(kEffectMergeBuffer));
 }
