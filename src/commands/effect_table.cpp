@@ -6,6 +6,7 @@
 
 #include "commands/session.h"
 #include "core/colour.h"
+#include "core/number_format.h"
 #include "effects/blur_commands.h"
 #include "effects/catalogue.h"
 #include "effects/colour_commands.h"
@@ -13,6 +14,7 @@
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/mosaic_commands.h"
+#include "effects/panel_model.h"
 #include "effects/relief_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_commands.h"
@@ -26,6 +28,33 @@ using G = EffectGroup;
 using P = PanelShow;
 using S = EffectStore;
 constexpr P G15 = P::General15;
+
+// --- Apply's corrections ------------------------------------------------------------
+
+// Gaussian Blur takes at most 5; a larger radius starts again from 1.
+bool RestartLargeRadius(WorkingDocument& doc, PanelModel& panel) {
+    const auto v = ParseInt32(panel.eAmtMain.text);
+    if (!v) {
+        doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
+        return false;
+    }
+    if (*v > 5) panel.eAmtMain.text.assign(1, '1');  // (assign: GCC 12 warns falsely on = "1" here)
+    return true;
+}
+
+// Astroid's thickness is odd and at most 9.
+void OddThickness(EffectStore& store) {
+    std::int32_t& t = store.EffectVals[kEffectAstroid];
+    if (t % 2 == 0) ++t;
+    if (t > 9) t = 9;
+}
+
+// Whirl/Pinch: the pinch within -1..1, the radius not below 0.
+void PinchAndRadiusInRange(EffectStore& store) {
+    if (store.WhPchVal > 1) store.WhPchVal = 1;
+    if (!(store.WhPchVal >= -1)) store.WhPchVal = -1;
+    if (!(store.WhRadVal >= 0)) store.WhRadVal = 0;
+}
 
 // --- Builders that keep the rows readable ----------------------------------------
 
@@ -90,6 +119,12 @@ struct Build {
         Build b = *this;
         std::size_t i = 0;
         for (const NamedValue& v : values) b.r.owns[i++] = v;
+        return b;
+    }
+    constexpr Build Corrects(FieldCorrection fields, ValueCorrection values) const {
+        Build b = *this;
+        b.r.correctFields = fields;
+        b.r.correctValues = values;
         return b;
     }
     constexpr Build Panel(std::string_view help, std::initializer_list<PanelField> fields,
@@ -199,6 +234,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Runs(&OnDocument<&GaussianBlurRoutine>)
         .Value(2)
         .Panel("Range: 1 - 5", {F(Self(), "Blurriness")})
+        .Corrects(&RestartLargeRadius, nullptr)
         .Logs("Gaussian Blur", ", Blurriness {E13}")
         .Flags(kStoppable),
     Effect(kEffectDesignYourOwn, "Design Your Own")
@@ -258,6 +294,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Runs(&OnDocument<&AstroidRoutine>)
         .Value(5)
         .Panel("Range: 1 - 9 (Odd)", {F(Self(), "Thickness")})
+        .Corrects(nullptr, &OddThickness)
         .Logs("Astroid", ", Thickness {E21}")
         .Flags(kStoppable),
     Effect(kEffectConcentricRects, "Concentric Rects")
@@ -560,6 +597,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
                {F(Self(), "Angle"),
                 F(Named("WhPchVal", P::Fixed2), "Pinch (-1 to 1)"),
                 F(Named("WhRadVal", P::Fixed2), "Radius (0 to 2)")})
+        .Corrects(nullptr, &PinchAndRadiusInRange)
         .Logs("Whirl/Pinch", ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}")
         .Flags(kStoppable),
 }};

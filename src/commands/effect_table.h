@@ -18,11 +18,19 @@
 #include "effects/effect_numbers.h"
 #include "effects/effect_store.h"
 
+class PanelModel;
 class Session;
+class WorkingDocument;
 
 // Runs an effect from the store; false when nothing was changed because the
 // user cancelled one of its dialogs or a value was refused.
 using EffectRoutine = bool (*)(Session&);
+
+// Apply's corrections of one effect: of its fields' texts before they are
+// read (false when a field was refused with a message), and of its stored
+// values after.
+using FieldCorrection = bool (*)(WorkingDocument&, PanelModel&);
+using ValueCorrection = void (*)(EffectStore&);
 
 // In the order of the tree (alphabetical).
 enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
@@ -102,6 +110,8 @@ struct EffectRow {
     // read them too); unused entries have no key.
     std::array<NamedValue, kMaxOwnedValues> owns{};
     PanelSpec panel;
+    FieldCorrection correctFields = nullptr;
+    ValueCorrection correctValues = nullptr;
     // What the log line holds after the name: literal text with slots such
     // as "{E6}" (EffectVals[6]) or "{F:UDPeakVal}"; "" for the name alone.
     std::optional<std::string_view> logSuffix;

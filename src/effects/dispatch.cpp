@@ -24,30 +24,6 @@ std::array<EffectRoutine, kEffectCount>& Routines() {
 
 bool InCatalogue(int n) { return n >= 0 && n < kEffectCount; }
 
-// Gaussian Blur takes at most 5; a larger radius starts again from 1.
-bool CorrectBeforeRead(WorkingDocument& doc, PanelModel& panel, int n) {
-    if (n != kEffectGaussianBlur) return true;
-    const auto v = ParseInt32(panel.eAmtMain.text);
-    if (!v) {
-        doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
-        return false;
-    }
-    if (*v > 5) panel.eAmtMain.text.assign(1, '1');  // (assign: GCC 12 warns falsely on = "1" here)
-    return true;
-}
-
-void CorrectAfterRead(EffectStore& store, int n) {
-    if (n == kEffectAstroid) {
-        std::int32_t& t = store.EffectVals[kEffectAstroid];
-        if (t % 2 == 0) ++t;
-        if (t > 9) t = 9;
-    } else if (n == kEffectWhirlPinch) {
-        if (store.WhPchVal > 1) store.WhPchVal = 1;
-        if (!(store.WhPchVal >= -1)) store.WhPchVal = -1;
-        if (!(store.WhRadVal >= 0)) store.WhRadVal = 0;
-    }
-}
-
 }  // namespace
 
 // The effects flagged kStoppable can take more than a moment on a large
@@ -118,9 +94,10 @@ EffectOutcome Apply(Session& doc, PanelModel& panel) {
     }
     // Every field is read and corrected before the cycle begins, so a bad
     // field leaves neither an undo snapshot nor a busy cursor behind.
-    if (!CorrectBeforeRead(doc, panel, n) || !panel.StoreFields(n)) return EffectOutcome::BadField;
-    CorrectAfterRead(doc.Params, n);
-    if (kEffects[static_cast<std::size_t>(n)].Has(kPanelOnly)) return EffectOutcome::Done;
+    const EffectRow& e = kEffects[static_cast<std::size_t>(n)];
+    if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
+    if (e.correctValues) e.correctValues(doc.Params);
+    if (e.Has(kPanelOnly)) return EffectOutcome::Done;
     if (!RunRoutine(doc, n)) return EffectOutcome::Cancelled;
     WriteEffectLogLine(doc);
     return EffectOutcome::Done;
