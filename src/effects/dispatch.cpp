@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/number_format.h"
 #include "core/row_progress.h"
 #include "commands/session.h"
 #include "effects/catalogue.h"

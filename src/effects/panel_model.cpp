@@ -4,7 +4,6 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
-#include <initializer_list>
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
