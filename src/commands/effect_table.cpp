@@ -606,6 +606,14 @@ const EffectRow* EffectRowOf(int n) {
     return n >= 0 && n < kEffectCount ? &kEffects[static_cast<std::size_t>(n)] : nullptr;
 }
 
+// The lookups index the table by number; a row out of place does not build.
+// (CheckEffectTable in the tests looks at everything else.)
+static_assert([] {
+    for (std::size_t i = 0; i < kEffects.size(); ++i)
+        if (kEffects[i].number != static_cast<int>(i)) return false;
+    return true;
+}());
+
 // --- What the rest of the engine reads from the rows ----------------------------
 
 constexpr std::array<std::int32_t, kEffectCount> kEffectValDefaults = [] {
