@@ -156,5 +156,5 @@ EffectOutcome TreeEnterKey(Session& doc, PanelModel& panel) { return Apply(doc, 
 
 EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel) {
     if (!session.Gradient.GradientExists) return EffectOutcome::Cancelled;
-    return RunMenuCommand(session, panel, 49);
+    return RunMenuCommand(session, panel, kEffectMergeGradient);
 }

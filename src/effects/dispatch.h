@@ -54,6 +54,6 @@ EffectOutcome DoubleClickTree(Session& session, PanelModel& panel, std::string_v
 // The Enter key in the tree (the window swallows the key).
 EffectOutcome TreeEnterKey(Session& session, PanelModel& panel);
 
-// MergeWithImage1Click: effect 49 as its menu command runs it, but only once a
+// MergeWithImage1Click: Merge Gradient as its menu command runs it, but only once a
 // gradient exists; otherwise nothing happens and the answer is Cancelled.
 EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel);
