@@ -176,8 +176,12 @@ constexpr Build Effect(int n, std::string_view name) {
 
 // A fixed 3 x 3 filter: its routine applies the row's kernel.
 template <int N>
+bool FixedFilterRow(Session& session) {
+    return FixedFilterCommand(session, *FixedKernel(N));
+}
+template <int N>
 constexpr Build Filter3x3(std::string_view name, Kernel3x3 kernel) {
-    Build b = Effect(N, name).Runs(&OnDocument<&FixedFilterRoutine<N>>);
+    Build b = Effect(N, name).Runs(&FixedFilterRow<N>);
     b.r.kernel = kernel;
     return b;
 }

@@ -125,6 +125,8 @@ struct EffectRow {
 extern const std::array<EffectRow, kEffectCount> kEffects;
 inline std::span<const EffectRow> EffectTable() { return kEffects; }
 // The row of effect n, nullptr outside 0..65.
+// The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
+std::optional<Kernel3x3> FixedKernel(int effectNumber);
 const EffectRow* EffectRowOf(int n);
 
 // What is wrong with a table of effects, one text per problem; empty when

@@ -6,11 +6,9 @@
 #include "effects/convolution.h"
 #include "effects/effect_numbers.h"
 
-bool FixedFilterCommand(WorkingDocument& doc, int effectNumber) {
-    const auto kernel = FixedKernel(effectNumber);
-    if (!kernel) return false;
+bool FixedFilterCommand(WorkingDocument& doc, const Kernel3x3& kernel) {
     doc.BeginChange();
-    const bool done = Convolve3x3(doc.WorkImage, *kernel);
+    const bool done = Convolve3x3(doc.WorkImage, kernel);
     doc.EndChange();
     return done;
 }

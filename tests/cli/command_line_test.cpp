@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "cli/command_line.h"
 #include "effects/convolution.h"
 #include "io/image_files.h"

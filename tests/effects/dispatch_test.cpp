@@ -1,3 +1,4 @@
+#include "commands/effect_table.h"
 #include "effects/dispatch.h"
 
 #include <set>

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
 #include "support/test_support.h"
