@@ -15,10 +15,13 @@
 #include "tools/drawing_tools.h"
 #include "ui/qt_host.h"
 
+struct CommandRow;
+struct MenuRow;
 class DisplayView;
 class QPainter;
 class DisplayViewport;
 class QAction;
+class QActionGroup;
 class QPrinter;
 class QLabel;
 class QMenu;
@@ -88,10 +91,22 @@ protected:
 
 private:
     using Command = std::function<void()>;
+    // The window's own handlers of the command table's rows, by row name.
+    using Hooks = std::map<std::string_view, Command>;
+    void AddFileMenuHooks(Hooks& hooks);   // File and File > Log
+    void AddImageMenuHooks(Hooks& hooks);  // Edit, Image, Pen and View
+    void AddHelpMenuHooks(Hooks& hooks);   // Options, Help and the tool bar's own buttons
+    // The menu bar, the pop-up menu and the tool bar, from the command table.
     void BuildMenus();
+    void FillMenu(QMenu* menu, const MenuRow& row);
+    QAction* AddRowItem(QMenu* menu, const CommandRow& row, std::map<std::string_view, QActionGroup*>& groups);
+    void BuildPenModes(QMenu* pen);
     void BuildEffectsMenu(QMenu* effects);
+    // Runs a row as its menu item or button does: its routine or the
+    // window's handler, then what the window shows after it.
+    void RunRow(const CommandRow& row);
     void BuildLeftPanel(QWidget* panel);
-    void ReadSettings();
+    void ReadSettings();   // vorn_tile_settings.cpp
     void WriteSettings();
     void AfterEffectCommand();
     void ApplyClick();
@@ -117,7 +132,6 @@ private:
     void OpenStartupFile();
     void UpdateBufferState();
     void PrintShortcutKeyList1Click();
-    void UnDo1Click();
 
     QtHost host_;
     std::unique_ptr<WorkingDocument> doc_;
@@ -144,6 +158,7 @@ private:
     std::string settingsProblem_;
     QStringList arguments_;
     std::map<QString, QAction*> actions_;
+    Hooks hooks_;
     DisplayView* imSine_ = nullptr;
     QWidget* pnlSine_ = nullptr;
     QScrollArea* ScrollBox1_ = nullptr;
@@ -151,9 +166,8 @@ private:
     LoggingPanel* loggingPanel_ = nullptr;
     TfFilter* filterDialog_ = nullptr;
     TfrmSizer* sizerDialog_ = nullptr;
-    QMenu* effectsMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
-    class QActionGroup* penGroup_ = nullptr;
+    QActionGroup* penGroup_ = nullptr;
     TfAbout* about_ = nullptr;
     std::unique_ptr<TfTester> tester_;
     // The seam map over the display while Image > Seam Map is checked,
