@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "ui/display_view.h"
+#include "ui/qt_text.h"
 
 ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent)
     : QObject(parent), display_(display), scrollBox_(scrollBox) {
@@ -85,7 +86,7 @@ void ViewMenu::Changed(QPoint anchor, int sx, int sy) {
 
 void ViewMenu::ShowZoom() {
     const DisplayViewport& vp = display_->Viewport();
-    zoomPanel_->setText(QString::fromStdString(vp.ZoomText()));
+    zoomPanel_->setText(QText(vp.ZoomText()));
     // At 1:1 the status bar keeps the panels it always had; the zoom panel
     // shows up only while the picture is zoomed.
     zoomPanel_->setVisible(vp.StepIndex() != kActualSizeStep);
