@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include <QMainWindow>
 
@@ -59,6 +60,9 @@ public:
     QtHost& HostForDialogs() { return host_; }
     // A menu command or tool bar button by its component name ("UnDo1", "bUndo").
     QAction* Action(const QString& name) const;
+    // Whether the window has its own handler for the command table's row of
+    // that name (the rows that need one).
+    bool HandlesRow(std::string_view name) const { return hooks_.count(name) != 0; }
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
     // The seam map shown over the display, nullptr while Seam Map is off.

@@ -5,6 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QTextBrowser>
 #include <QDialog>
 #include <QTimer>
 #include <QMenu>
@@ -14,9 +20,11 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"
 #include "gradients/gradient_designer.h"
@@ -244,4 +252,106 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
     w.Action(Q(kEffects[48].menuItem))->trigger();
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(windowLog), cliText);
+}
+
+// Every menu item, pop-up item and tool bar button of the command table
+// stands where its row puts it, with its caption, keys and hint.
+TEST(MenuWiring, EveryCommandTableRowHasItsItemAndButton) {
+    TfVornTile w;
+    for (const CommandRow& r : CommandRows()) {
+        SCOPED_TRACE(std::string(r.name));
+        if (!r.menu.empty()) {
+            QAction* a = w.Action(Q(r.name));
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(), Q(r.caption));
+            EXPECT_EQ(a->shortcut(), QKeySequence(Q(r.shortcut), QKeySequence::PortableText));
+            ASSERT_EQ(a->associatedObjects().size(), 1);
+            auto* menu = qobject_cast<QMenu*>(a->associatedObjects().front());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->objectName(), Q(r.menu));
+        }
+        if (!r.button.empty()) {
+            QAction* b = w.Action(Q(r.button));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->toolTip(), Q(r.hint));
+        }
+    }
+}
+
+TEST(MenuWiring, EveryRowThatNeedsTheWindowsHandlerHasOne) {
+    TfVornTile w;
+    for (const CommandRow& r : CommandRows()) {
+        if (!r.windowHook) continue;
+        EXPECT_TRUE(w.HandlesRow(r.name)) << r.name;
+    }
+}
+
+// Each row with a routine: its menu item (or its button) in one window and
+// the routine run directly on a second window's document, both from the
+// same 16 x 16 picture, buffer and clipboard, give the same picture, buffer,
+// log and dialogs (which are closed at once).
+TEST(MenuWiring, EveryTableCommandsItemDoesWhatItsRoutineDoes) {
+    const TFastDIB start = Gradient(16, 16);
+    for (const CommandRow& r : CommandRows()) {
+        // Setting the wallpaper runs the desktop's programs.
+        if (!r.run || r.windowHook || r.name == "SetAsWallpaper1") continue;
+        if (r.menu.empty() && r.button.empty()) continue;  // the command line's own
+        SCOPED_TRACE(std::string(r.name));
+        struct Outcome {
+            TFastDIB picture, buffer;
+            std::string log;
+            std::vector<std::string> dialogs;
+            bool showGifDialog = false;
+        };
+        auto run = [&](bool throughItem) {
+            TfVornTile w;
+            w.Document().TakeNewPicture(TFastDIB(start));
+            w.Document().BufferImage = Gradient(16, 16, 40, 50, 60);
+            w.Document().BufferFilled = true;
+            QImage clip(3, 3, QImage::Format_RGB32);
+            clip.fill(QColor(200, 100, 50));
+            QGuiApplication::clipboard()->setImage(clip);
+            const std::string log = TempFolder() + "/row_log.txt";
+            std::string error;
+            EXPECT_TRUE(w.Document().Log.StartNew(log, &error)) << error;
+            Outcome o;
+            {
+                ModalGuard guard;
+                if (throughItem) {
+                    QAction* a = w.Action(Q(r.menu.empty() ? r.button : r.name));
+                    EXPECT_NE(a, nullptr);
+                    if (a) {
+                        a->setEnabled(true);
+                        a->trigger();
+                    }
+                } else {
+                    std::ostringstream err;
+                    RunCommandRow(r, w.Document(), w.Panel(), nullptr, err);
+                }
+                o.dialogs = guard.shown;
+            }
+            w.Document().Log.Close();
+            o.log = ReadFile(log);
+            o.picture = TFastDIB(w.Document().WorkImage);
+            o.buffer = TFastDIB(w.Document().BufferImage);
+            o.showGifDialog = w.Document().ShowGifDialog;
+            return o;
+        };
+        const Outcome item = run(true), direct = run(false);
+        EXPECT_TRUE(SameImage(item.picture, direct.picture));
+        EXPECT_TRUE(SameImage(item.buffer, direct.buffer));
+        EXPECT_EQ(item.log, direct.log);
+        EXPECT_EQ(item.dialogs, direct.dialogs);
+        EXPECT_EQ(item.showGifDialog, direct.showGifDialog);
+    }
+}
+
+TEST(MenuWiring, TheHelpPageListsTheMenusShortcutKeys) {
+    TfVornTile w;
+    w.Action("Contents1")->trigger();
+    auto* help = w.findChild<QTextBrowser*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const std::string& keys : ShortcutKeyTexts()) EXPECT_TRUE(page.contains(Q(keys))) << keys;
+    help->close();
 }
