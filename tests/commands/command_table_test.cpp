@@ -181,3 +181,28 @@ TEST(CommandTable, EachFixedLogLineIsTheLineItsRoutineWrites) {
     }
     EXPECT_GT(checked, 0);
 }
+
+TEST(CommandTable, ShortcutKeyTextsListTheMenusKeysInMenuOrder) {
+    const std::vector<std::string> expected = {
+        "Edit: Ctrl+Z Undo, Ctrl+Shift+Z Redo, Ctrl+C Copy, Ctrl+V Replace Image.",
+        "Pen: Ctrl+Shift+W Wrap Tools.",
+        "View: Ctrl++ Zoom In, Ctrl+- Zoom Out, Ctrl+0 Actual Size, Ctrl+9 Fit in Window, Ctrl+Shift+T Tiled View.",
+        "Help: F1 Contents.",
+    };
+    EXPECT_EQ(ShortcutKeyTexts(), expected);
+}
+
+TEST(CommandTable, TheCommandLineFindsItsCommandsAndOptions) {
+    ASSERT_NE(FindCommandLineRow("Edge-Merge-8"), nullptr);
+    EXPECT_EQ(FindCommandLineRow("Edge-Merge-8")->name, "N181");
+    EXPECT_EQ(FindCommandLineRow("Open1"), nullptr);  // a window command only
+    for (const char* option : {"--sliders", "--scroll", "--multi", "--multi-size"})
+        EXPECT_TRUE(IsCommandLineOption(option)) << option;
+    EXPECT_FALSE(IsCommandLineOption("--multi-"));
+    std::vector<std::string_view> names;
+    for (const CommandRow* r : CommandLineRows()) names.push_back(r->cliName);
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(names[0], "colour-balance");
+    EXPECT_EQ(names[1], "new-image");
+    EXPECT_EQ(names.back(), "paste-buffer");
+}
