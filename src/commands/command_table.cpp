@@ -44,7 +44,8 @@ const CommandRow kRows[] = {
      .run = routines::Open, .after = AC::Panels, .log = "{open file}"},
     {.name = "New1", .menu = "File1", .place = 2, .caption = "&New",
      .run = routines::NewImage, .log = "{new image}",
-     .cliName = "new-image", .cliPlace = 2, .cliHelp = "the picture, at its size, cleared to the brush colour (--brush)"},
+     .cliName = "new-image", .cliPlace = 2,
+     .cliHelp = "the picture, at its size, cleared to the brush colour (--brush)"},
     {.name = "SaveAs1", .menu = "File1", .place = 3, .caption = "Save &As...",
      .button = "bSave", .buttonPlace = 2, .glyph = 1, .hint = "Save the picture",
      .run = routines::SaveAs},
@@ -266,7 +267,8 @@ std::vector<std::string> CommandTableProblems(std::span<const CommandRow> rows, 
         if (!m.popup && m.caption.empty()) problem(m.name, "a menu without a caption");
     }
     for (const MenuRow& m : menus) {
-        if (!m.parent.empty() && !menuNames.count(m.parent)) problem(m.name, "its menu " + Quoted(m.parent) + " is not there");
+        if (!m.parent.empty() && !menuNames.count(m.parent))
+            problem(m.name, "its menu " + Quoted(m.parent) + " is not there");
         if (!m.popup && !places.insert({m.parent, m.place}).second)
             problem(m.name, "place " + std::to_string(m.place) + " of its menu is taken");
     }
@@ -333,7 +335,8 @@ std::vector<const CommandRow*> CommandLineRows() {
     std::vector<const CommandRow*> rows;
     for (const CommandRow& r : kRows)
         if (!r.cliName.empty()) rows.push_back(&r);
-    std::sort(rows.begin(), rows.end(), [](const CommandRow* a, const CommandRow* b) { return a->cliPlace < b->cliPlace; });
+    std::sort(rows.begin(), rows.end(),
+              [](const CommandRow* a, const CommandRow* b) { return a->cliPlace < b->cliPlace; });
     return rows;
 }
 

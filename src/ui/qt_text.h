@@ -8,7 +8,9 @@
 
 #include <QString>
 
-inline QString QText(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+inline QString QText(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 inline std::string StdText(const QString& text) {
     const QByteArray bytes = text.toUtf8();

@@ -36,7 +36,8 @@ protected:
         if (!file.open(QIODevice::ReadOnly)) return {};
         QString page = QString::fromUtf8(file.readAll());
         QString keys;
-        for (const std::string& text : ShortcutKeyTexts()) keys += (keys.isEmpty() ? "" : "\n") + QText(text).toHtmlEscaped();
+        for (const std::string& text : ShortcutKeyTexts())
+            keys += (keys.isEmpty() ? "" : "\n") + QText(text).toHtmlEscaped();
         return page.replace(kKeysMark, keys);
     }
 
