@@ -22,8 +22,8 @@
 
 namespace {
 
-// The help page, with the menus' shortcut keys filled in from the command
-// table where the page marks their place.
+// The help page, with the menus' shortcut keys and the command line's named
+// commands filled in from the command table where the page marks their place.
 class HelpBrowser : public QTextBrowser {
 public:
     using QTextBrowser::QTextBrowser;
@@ -38,11 +38,18 @@ protected:
         QString keys;
         for (const std::string& text : ShortcutKeyTexts())
             keys += (keys.isEmpty() ? "" : "\n") + QText(text).toHtmlEscaped();
-        return page.replace(kKeysMark, keys);
+        QString commands = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">\n"
+                           "<tr><th>Command</th><th>What it does</th></tr>\n";
+        for (const CommandRow* r : CommandLineRows())
+            commands += "<tr><td class=\"key\">" + QText(r->cliName).toHtmlEscaped() + "</td><td>" +
+                        QText(r->cliHelp).toHtmlEscaped() + "</td></tr>\n";
+        commands += "</table>";
+        return page.replace(kKeysMark, keys).replace(kCommandsMark, commands);
     }
 
 private:
     static constexpr const char* kKeysMark = "<!-- the menus' shortcut keys -->";
+    static constexpr const char* kCommandsMark = "<!-- the command line's named commands -->";
 };
 
 }  // namespace

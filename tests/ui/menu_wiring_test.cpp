@@ -1,7 +1,9 @@
 // The window's menus against what their items name: every effect once in
 // its sub-menu and running its own routine, the Pen menu's captions choosing
 // their raster operations, the other menu items doing what the command
-// line's command of the same meaning does, with the same log lines.
+// line's command of the same meaning does, with the same log lines; every
+// command table row's item, button and handler in place and doing what its
+// routine does; the help page's lists made from the table.
 
 #include <QAction>
 #include <QApplication>
@@ -346,12 +348,15 @@ TEST(MenuWiring, EveryTableCommandsItemDoesWhatItsRoutineDoes) {
     }
 }
 
-TEST(MenuWiring, TheHelpPageListsTheMenusShortcutKeys) {
+TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     TfVornTile w;
     w.Action("Contents1")->trigger();
     auto* help = w.findChild<QTextBrowser*>("HelpWindow");
     ASSERT_NE(help, nullptr);
     const QString page = help->toPlainText();
     for (const std::string& keys : ShortcutKeyTexts()) EXPECT_TRUE(page.contains(Q(keys))) << keys;
+    // A table row's cells stand on lines of their own in the plain text.
+    for (const CommandRow* r : CommandLineRows())
+        EXPECT_TRUE(page.contains(Q(r->cliName) + "\n" + Q(r->cliHelp) + "\n")) << r->cliName;
     help->close();
 }
