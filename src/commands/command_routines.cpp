@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "core/colour.h"
+#include "commands/session_commands.h"
 #include "core/number_format.h"
-#include "document/working_document.h"
 #include "effects/colour_sliders.h"
 #include "effects/dispatch.h"
 #include "effects/make_seamless_commands.h"
@@ -145,7 +145,7 @@ bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
 bool SetJpegCompression(CommandCall& call) { return SetJpegCompressionCommand(call.doc); }
 
 bool ShowGifDialog(CommandCall& call) {
-    call.doc.ShowGifDialog = call.argument != 0;
+    call.doc.Files.ShowGifDialog = call.argument != 0;
     return true;
 }
 

@@ -353,7 +353,7 @@ bool IsCommandLineOption(std::string_view option) {
     return false;
 }
 
-bool RunCommandRow(const CommandRow& row, WorkingDocument& doc, PanelModel& panel,
+bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err) {
     if (!row.run) return false;
     CommandCall call{doc, panel, options, err, row.argument};

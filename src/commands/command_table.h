@@ -15,13 +15,13 @@
 #include <string_view>
 #include <vector>
 
-class WorkingDocument;
+class Session;
 class PanelModel;
 
 // What a routine works on.  `options` are the command line's options; the
 // window passes none (nullptr), and its host's dialogs answer instead.
 struct CommandCall {
-    WorkingDocument& doc;
+    Session& doc;
     PanelModel& panel;
     const std::map<std::string, std::string>* options;
     std::ostream& err;
@@ -129,7 +129,7 @@ const CommandRow* FindCommandLineRow(std::string_view name);  // letter case ign
 // Whether `option` ("--sliders") is read by a command-line command.
 bool IsCommandLineOption(std::string_view option);
 // Runs a row's routine (false when it has none).
-bool RunCommandRow(const CommandRow& row, WorkingDocument& doc, PanelModel& panel,
+bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err);
 
 // The menu items with a shortcut, by menu bar menu in menu order:

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include "commands/command_table.h"
+#include "commands/session_commands.h"
 #include "document/command_guard.h"
 #include "effects/dispatch.h"
 #include "gradients/gradient_designer.h"
@@ -96,7 +97,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     resize(541, 445);
     // Every window of the program is shown wide enough for its caption.
     QApplication::instance()->installEventFilter(new CaptionFitter(this));
-    doc_ = std::make_unique<WorkingDocument>(host_);
+    doc_ = std::make_unique<Session>(host_);
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
@@ -174,12 +175,12 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
             if (toolBox_) toolBox_->setVisible(on);
         };
     logViewer_->saveImageWithLogFileName = [this] { return Action("SaveImagewithLogFileName1")->isChecked(); };
-    logViewer_->pictureFolder = [this] { return doc_->LastFolder; };
+    logViewer_->pictureFolder = [this] { return doc_->Files.LastFolder; };
     logViewer_->pictureSave = [this](const LogSaveOutcome& o) {
         // The picture dialog starts in the text's folder with the proposed name.
-        doc_->LastFolder = o.pictureFolder;
-        if (o.proposedPictureName) doc_->LastFolder += "/" + *o.proposedPictureName;
-        if (!SaveAsCommand(*doc_)) doc_->LastFolder = o.pictureFolder;
+        doc_->Files.LastFolder = o.pictureFolder;
+        if (o.proposedPictureName) doc_->Files.LastFolder += "/" + *o.proposedPictureName;
+        if (!SaveAsCommand(*doc_)) doc_->Files.LastFolder = o.pictureFolder;
     };
     UpdateBufferState();
 }
@@ -279,7 +280,7 @@ void TfVornTile::DeferredStart() {
 
 void TfVornTile::OpenStartupFile() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return;
-    doc_->LoadPictureIntoDocument(StdText(arguments_.first()));
+    LoadPictureIntoDocument(*doc_, StdText(arguments_.first()));
 }
 
 void TfVornTile::closeEvent(QCloseEvent* event) {

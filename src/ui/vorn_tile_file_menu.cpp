@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "commands/session_commands.h"
 #include "io/file_commands.h"
 #include "log/log_commands.h"
 #include "log/log_replay.h"

@@ -17,6 +17,7 @@
 #include <QTreeWidget>
 
 #include "commands/command_table.h"
+#include "commands/session_commands.h"
 #include "document/command_guard.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"

@@ -29,9 +29,9 @@ void TfVornTile::ReadSettings() {
     drawing_->PenSize = toolBoxSettings_.PenSize;
     doc_->PenColor = toolBoxSettings_.PenColor;
     doc_->BrushColor = toolBoxSettings_.BrushColor;
-    doc_->LastFolder = settings_.DefaultDirectory;
+    doc_->Files.LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
-    if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
+    if (LoadJpegSettings(ini, jpeg)) doc_->Files.JpegDialog.Restore(jpeg);
     const QRect placed = ClampedFrameToScreens(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     PlaceWindowFrame(*this, placed.left(), placed.top(), placed.width(), placed.height());
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
@@ -58,7 +58,7 @@ void TfVornTile::WriteSettings() {
     toolBoxSettings_.PenSize = drawing_->PenSize;
     settings_.PromptForSaveAtTermination = Action("PromptforSaveAtTermination1")->isChecked();
     settings_.SaveImageWithLogFileName = Action("SaveImagewithLogFileName1")->isChecked();
-    if (!doc_->LastFolder.empty()) settings_.DefaultDirectory = doc_->LastFolder;
+    if (!doc_->Files.LastFolder.empty()) settings_.DefaultDirectory = doc_->Files.LastFolder;
     toolBoxSettings_.PenColor = doc_->PenColor;
     toolBoxSettings_.BrushColor = doc_->BrushColor;
     if (toolBox_) {
@@ -74,7 +74,7 @@ void TfVornTile::WriteSettings() {
             SaveMainSettings(ini, doc_->Params, settings_);
             SaveToolBoxSettings(ini, toolBoxSettings_);
             SaveFilterSettings(ini, texts);
-            SaveJpegSettings(ini, doc_->JpegDialog.Settings());
+            SaveJpegSettings(ini, doc_->Files.JpegDialog.Settings());
         },
         &error, panel_->DecimalSeparator());
     // A file that was not read has been reported at start already.

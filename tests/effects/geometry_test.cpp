@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/geometry.h"
 #include "effects/seamless.h"
 #include "effects/geometry_commands.h"
@@ -219,7 +219,7 @@ namespace {
 
 struct DocFixture {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     std::string logPath;
     explicit DocFixture(TFastDIB picture) {
         doc.TakeNewPicture(std::move(picture));
@@ -293,7 +293,8 @@ TEST(ReSizeFastRoutine, CancelChangesNothing) {
 }
 
 TEST(ResizeRoutines, RefuseANewSizeOfZero) {
-    for (bool (*routine)(WorkingDocument&) : {ReSizeFastRoutine, ReSizeSmoothRoutine}) {
+    bool (*const routines[])(Session&) = {ReSizeFastRoutine, ReSizeSmoothRoutine};
+    for (const auto routine : routines) {
         DocFixture f(Gradient(30, 20));
         f.StartLog();
         const TFastDIB before = f.doc.WorkImage;

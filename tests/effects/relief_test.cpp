@@ -12,7 +12,7 @@
 
 #include "cli/command_line.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
 #include "effects/relief.h"
@@ -635,17 +635,17 @@ struct Fixture : LoggedDocument {
 TEST(ReliefRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
     struct Case {
         const char* what;
-        std::function<void(WorkingDocument&)> set;
+        std::function<void(Session&)> set;
         bool (*routine)(WorkingDocument&);
         const char* named;
     };
     const Case cases[] = {
-        {"edge 0", [](WorkingDocument& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
-        {"edge 14", [](WorkingDocument& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
-        {"radius 0", [](WorkingDocument& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
-        {"spokes 0", [](WorkingDocument& d) { d.Params.NovaSpok = 0; }, SuperNovaRoutine, "Spokes 0"},
-        {"spokes -2", [](WorkingDocument& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
-        {"depth 65536", [](WorkingDocument& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
+        {"edge 0", [](Session& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
+        {"edge 14", [](Session& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
+        {"radius 0", [](Session& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
+        {"spokes 0", [](Session& d) { d.Params.NovaSpok = 0; }, SuperNovaRoutine, "Spokes 0"},
+        {"spokes -2", [](Session& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
+        {"depth 65536", [](Session& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
     };
     for (const Case& c : cases) {
         Fixture f(Gradient(17, 13));

@@ -2,7 +2,7 @@
 
 #include "cli/command_line.h"
 #include "core/number_format.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/generators.h"
 #include "gradients/multi_gradient_model.h"
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> Bytes(const TFastDIB& pic) {
 
 struct DocFixture {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     std::string logPath;
     explicit DocFixture(TFastDIB picture) {
         doc.TakeNewPicture(std::move(picture));

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"
 #include "gradients/gradient_designer.h"
@@ -41,7 +42,7 @@ namespace {
 std::vector<int> g_ran;
 
 template <int N>
-bool Record(WorkingDocument&) {
+bool Record(Session&) {
     g_ran.push_back(N);
     return false;  // "cancelled": nothing changes, nothing is logged
 }
@@ -336,7 +337,7 @@ TEST(MenuWiring, EveryTableCommandsItemDoesWhatItsRoutineDoes) {
             o.log = ReadFile(log);
             o.picture = TFastDIB(w.Document().WorkImage);
             o.buffer = TFastDIB(w.Document().BufferImage);
-            o.showGifDialog = w.Document().ShowGifDialog;
+            o.showGifDialog = w.Document().Files.ShowGifDialog;
             return o;
         };
         const Outcome item = run(true), direct = run(false);
