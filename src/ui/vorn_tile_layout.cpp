@@ -96,10 +96,9 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imGrad_ = new Thumbnail;
     imGrad_->setObjectName("imGrad");
     imGrad_->setVisible(false);  // shown once the first gradient exists
+    // A double click pastes the gradient as Gradient > Paste to Image does.
     connect(imGrad_, &Thumbnail::DoubleClicked, this, [this] {
-        if (!Action("PasteToImage1")->isEnabled()) return;
-        RunCommandSafely(*doc_, [this] { PasteGradientToImage(*doc_); });
-        AfterEffectCommand();
+        if (Action("PasteToImage1")->isEnabled()) RunRow(*FindCommandRow("PasteToImage1"));
     });
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");

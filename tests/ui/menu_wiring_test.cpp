@@ -35,6 +35,7 @@
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
+#include "ui/panel_widgets.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -360,4 +361,26 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     for (const CommandRow* r : CommandLineRows())
         EXPECT_TRUE(page.contains(Q(r->cliName) + "\n" + Q(r->cliHelp) + "\n")) << r->cliName;
     help->close();
+}
+
+// The gradient thumbnail's double click is Gradient > Paste to Image, and
+// does nothing while there is no gradient yet.
+TEST(MenuWiring, TheGradientThumbnailsDoubleClickPastesTheGradient) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    auto* thumbnail = w.findChild<Thumbnail*>("imGrad");
+    ASSERT_NE(thumbnail, nullptr);
+    Q_EMIT thumbnail->DoubleClicked();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(5, 5)));
+
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.Action("PasteToImage1")->isEnabled());
+    const std::string log = TempFolder() + "/thumbnail_log.txt";
+    std::string error;
+    ASSERT_TRUE(w.Document().Log.StartNew(log, &error)) << error;
+    Q_EMIT thumbnail->DoubleClicked();
+    w.Document().Log.Close();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, CurrentGradient(w.Document())));
+    EXPECT_EQ(ReadFile(log), "Paste Gradient to Image\r\n");
 }
