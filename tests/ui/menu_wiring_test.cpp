@@ -36,6 +36,7 @@
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 #include "ui/panel_widgets.h"
+#include "ui/qt_text.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -90,8 +91,6 @@ private:
     QTimer timer_;
 };
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), int(s.size())); }
-
 // menu item name -> the sub-menus it stands in.
 std::multimap<QString, QString> ItemsUnder(QMenu* menu) {
     std::multimap<QString, QString> items;
@@ -116,12 +115,12 @@ TEST(MenuWiring, EveryEffectStandsOnceInItsOwnSubMenuUnderItsName) {
     EXPECT_EQ(items.size(), std::size_t(kEffectCount));
     for (const EffectInfo& e : kEffects) {
         SCOPED_TRACE(std::string(e.name));
-        const QString item = Q(e.menuItem);
+        const QString item = QText(e.menuItem);
         ASSERT_EQ(items.count(item), 1u);
-        EXPECT_EQ(items.find(item)->second, Q(GroupInfo(e.group).menuItem));
+        EXPECT_EQ(items.find(item)->second, QText(GroupInfo(e.group).menuItem));
         QString caption = w.Action(item)->text().remove('&');
         if (caption.endsWith("...")) caption.chop(3);
-        EXPECT_EQ(caption, Q(e.name));
+        EXPECT_EQ(caption, QText(e.name));
     }
 }
 
@@ -132,7 +131,7 @@ TEST(MenuWiring, EveryEffectMenuItemRunsItsOwnEffect) {
     for (const EffectInfo& e : kEffects) {
         SCOPED_TRACE(std::string(e.name));
         g_ran.clear();
-        QAction* a = w.Action(Q(e.menuItem));
+        QAction* a = w.Action(QText(e.menuItem));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->isEnabled());
         a->trigger();
@@ -253,7 +252,7 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
     const std::string windowLog = TempFolder() + "/gradient_window.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(windowLog, &err)) << err;
     ModalGuard guard;  // the window shows the designer first; closing it keeps its settings
-    w.Action(Q(kEffects[48].menuItem))->trigger();
+    w.Action(QText(kEffects[48].menuItem))->trigger();
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(windowLog), cliText);
 }
@@ -265,19 +264,19 @@ TEST(MenuWiring, EveryCommandTableRowHasItsItemAndButton) {
     for (const CommandRow& r : CommandRows()) {
         SCOPED_TRACE(std::string(r.name));
         if (!r.menu.empty()) {
-            QAction* a = w.Action(Q(r.name));
+            QAction* a = w.Action(QText(r.name));
             ASSERT_NE(a, nullptr);
-            EXPECT_EQ(a->text(), Q(r.caption));
-            EXPECT_EQ(a->shortcut(), QKeySequence(Q(r.shortcut), QKeySequence::PortableText));
+            EXPECT_EQ(a->text(), QText(r.caption));
+            EXPECT_EQ(a->shortcut(), QKeySequence(QText(r.shortcut), QKeySequence::PortableText));
             ASSERT_EQ(a->associatedObjects().size(), 1);
             auto* menu = qobject_cast<QMenu*>(a->associatedObjects().front());
             ASSERT_NE(menu, nullptr);
-            EXPECT_EQ(menu->objectName(), Q(r.menu));
+            EXPECT_EQ(menu->objectName(), QText(r.menu));
         }
         if (!r.button.empty()) {
-            QAction* b = w.Action(Q(r.button));
+            QAction* b = w.Action(QText(r.button));
             ASSERT_NE(b, nullptr);
-            EXPECT_EQ(b->toolTip(), Q(r.hint));
+            EXPECT_EQ(b->toolTip(), QText(r.hint));
         }
     }
 }
@@ -322,7 +321,7 @@ TEST(MenuWiring, EveryTableCommandsItemDoesWhatItsRoutineDoes) {
             {
                 ModalGuard guard;
                 if (throughItem) {
-                    QAction* a = w.Action(Q(r.menu.empty() ? r.button : r.name));
+                    QAction* a = w.Action(QText(r.menu.empty() ? r.button : r.name));
                     EXPECT_NE(a, nullptr);
                     if (a) {
                         a->setEnabled(true);
@@ -356,10 +355,10 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     auto* help = w.findChild<QTextBrowser*>("HelpWindow");
     ASSERT_NE(help, nullptr);
     const QString page = help->toPlainText();
-    for (const std::string& keys : ShortcutKeyTexts()) EXPECT_TRUE(page.contains(Q(keys))) << keys;
+    for (const std::string& keys : ShortcutKeyTexts()) EXPECT_TRUE(page.contains(QText(keys))) << keys;
     // A table row's cells stand on lines of their own in the plain text.
     for (const CommandRow* r : CommandLineRows())
-        EXPECT_TRUE(page.contains(Q(r->cliName) + "\n" + Q(r->cliHelp) + "\n")) << r->cliName;
+        EXPECT_TRUE(page.contains(QText(r->cliName) + "\n" + QText(r->cliHelp) + "\n")) << r->cliName;
     help->close();
 }
 
