@@ -41,10 +41,10 @@ struct MenuRow {
     std::string_view name = {};     // the menu's object name; rows name it as their menu
     std::string_view caption = {};  // "&File"; empty for the pop-up menu
     std::string_view parent = {};   // the menu it sits in; empty: the menu bar, or none for the pop-up
-    int place = 0;             // its place among the parent's items (shared with the parent's rows)
+    int place = 0;                  // its place among the parent's items (shared with the parent's rows)
     bool separatorBefore = false;
     MenuContents contents = MenuContents::Commands;
-    bool popup = false;        // the display's context menu, opened by the right mouse button
+    bool popup = false;  // the display's context menu, opened by the right mouse button
 };
 
 // How the menu item behaves.
@@ -59,7 +59,7 @@ enum class ItemKind : unsigned char {
 enum class AfterCommand : unsigned char {
     Nothing,
     Panels,        // the tool box and the buffer's thumbnail and items are brought up to date
-    TreeAndPanels, // as Panels, and the tree selects the effect that ran
+    TreeAndPanels,  // as Panels, and the tree selects the effect that ran
 };
 
 // Whether a tool bar button follows its menu item's enabled state.
@@ -69,7 +69,9 @@ enum class ButtonState : unsigned char {
 };
 
 struct CommandRow {
-    std::string_view name = {};  // component name: the menu item's ("Open1"), or the button's when there is no item
+    // Component name: the menu item's ("Open1"), or the button's when there
+    // is no item, or the command line's name for its own commands.
+    std::string_view name = {};
     // The menu item: its menu (a MenuRow's name; empty: none), its place in
     // that menu, caption and shortcuts (portable text).
     std::string_view menu = {};
@@ -97,7 +99,9 @@ struct CommandRow {
     bool windowHook = false;
     AfterCommand after = AfterCommand::Nothing;
     // The log line the command writes: its text, or in braces the name of
-    // its template in the log's table ("{open file}"); empty: none.
+    // its template in the log's table ("{open file}"), or its text with the
+    // values in braces ("Replay Log {file}"); empty: none (a row that runs
+    // an effect writes the effect's line).
     std::string_view log = {};
     // The command line: name (empty: not there), place in its lists, what
     // it does, the options it reads (separated by spaces), and the option
