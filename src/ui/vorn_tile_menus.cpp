@@ -40,7 +40,7 @@ std::vector<MenuEntry> EntriesOf(std::string_view menu) {
     for (const MenuRow& m : CommandMenus())
         if (m.parent == menu && !m.popup) entries.push_back({m.place, &m, nullptr});
     for (const CommandRow& r : CommandRows())
-        if (r.menu == menu) entries.push_back({r.place, nullptr, &r});
+        if (!r.menu.empty() && r.menu == menu) entries.push_back({r.place, nullptr, &r});
     std::sort(entries.begin(), entries.end(), [](const MenuEntry& a, const MenuEntry& b) { return a.place < b.place; });
     return entries;
 }
@@ -123,8 +123,7 @@ void TfVornTile::BuildMenus() {
     AddFileMenuHooks(hooks_);
     AddImageMenuHooks(hooks_);
     AddHelpMenuHooks(hooks_);
-    for (const MenuEntry& e : EntriesOf(""))
-        if (e.menu) FillMenu(menuBar()->addMenu(QText(e.menu->caption)), *e.menu);
+    for (const MenuEntry& e : EntriesOf("")) FillMenu(menuBar()->addMenu(QText(e.menu->caption)), *e.menu);
     for (const MenuRow& m : CommandMenus()) {
         if (!m.popup) continue;
         // The display's context menu.
