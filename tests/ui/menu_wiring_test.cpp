@@ -383,3 +383,40 @@ TEST(MenuWiring, TheGradientThumbnailsDoubleClickPastesTheGradient) {
     EXPECT_TRUE(SameImage(w.Document().WorkImage, CurrentGradient(w.Document())));
     EXPECT_EQ(ReadFile(log), "Paste Gradient to Image\r\n");
 }
+
+// The rows that ask something first: each item opens its own dialog (the
+// first one shown, by its title, or a message box's text).
+TEST(MenuWiring, EachAskingItemOpensItsOwnDialog) {
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {
+        {"Open1", "Open"},
+        {"SaveAs1", "Save As"},
+        {"Print1", "Print"},
+        {"CloseLog1", "Log already Closed"},
+        {"ReplayLog1", "Replay Log"},
+        {"Transparent1", "Paste Transparent"},
+        {"Design1", "Design Gradient"},
+        {"LoadBufferfromFile1", "Open"},
+        {"SetJPGCompression2", "JPG Compression"},
+        {"ChangeUndoQuantity1", "Change Number of Undo"},
+        {"PrintShortcutKeyList1", "Print Shortcut Key List"},
+        {"About1", "About Tessellor 99"},
+        {"MultiGradient1", "Multi Gradient"},
+        {"Resize1", "Image Size"},
+    };
+    QImage clip(3, 3, QImage::Format_RGB32);  // for the transparent paste
+    clip.fill(QColor(200, 100, 50));
+    QGuiApplication::clipboard()->setImage(clip);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        TfVornTile w;
+        w.Document().TakeNewPicture(Gradient(16, 16));
+        ModalGuard guard;
+        ASSERT_NE(w.Action(c.item), nullptr);
+        w.Action(c.item)->trigger();
+        ASSERT_FALSE(guard.shown.empty());
+        EXPECT_EQ(guard.shown.front(), c.dialog);
+    }
+}
