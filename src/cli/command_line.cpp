@@ -242,8 +242,9 @@ struct ApplyOptions {
 // empty when it needs none or has it.
 std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOptions& o) {
     if (named) {
-        if (named->name == "scroll" && !o.extra.count("--scroll")) return "--scroll DX,DY";
-        return {};
+        const std::string_view needed = named->row->cliRequired;
+        if (needed.empty() || o.extra.count(std::string(needed.substr(0, needed.find(' '))))) return {};
+        return std::string(needed);
     }
     if (effect == kEffectTint && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
     if ((effect == kEffectReSizeFast || effect == kEffectReSizeSmooth) && !o.answers.size)
@@ -402,7 +403,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         // Out of memory ends the step with a message (the host's error).
         RunCommandSafely(doc, [&] {
             if (s.named) {
-                ok = s.named->run(doc, panel, o.extra, err);
+                ok = RunCommandRow(*s.named->row, doc, panel, &o.extra, err);
             } else {
                 const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
                 notAvailable = r == EffectOutcome::NotAvailable;

@@ -10,6 +10,7 @@
 
 #include "log/log_text.h"
 #include "ui/log_printing.h"
+#include "ui/qt_text.h"
 
 namespace {
 QPushButton* Button(const char* name, const char* text, QWidget* parent) {
@@ -63,7 +64,7 @@ TfELog::TfELog(WorkingDocument& doc, QWidget* parent) : QDialog(parent), model_(
     connect(bOK, &QPushButton::clicked, this, &TfELog::bOKClick);
     connect(bPrint, &QPushButton::clicked, this, &TfELog::bPrintClick);
     connect(mLog_, &QPlainTextEdit::textChanged, this,
-            [this] { model_.TextEdited(mLog_->toPlainText().toLocal8Bit().toStdString()); });
+            [this] { model_.TextEdited(StdText(mLog_->toPlainText())); });
 }
 
 TfELog::~TfELog() = default;
@@ -81,7 +82,7 @@ void TfELog::showEvent(QShowEvent* event) {
     model_.Load();
     {
         const QSignalBlocker quiet(mLog_);
-        mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())));
+        mLog_->setPlainText(QText(TextFromLines(model_.Lines())));
     }
     // Cleared once per showing: a message box or the print dialog handing
     // the focus back must not forget the user's changes.

@@ -10,6 +10,7 @@
 
 #include "log/log_text.h"
 #include "ui/log_printing.h"
+#include "ui/qt_text.h"
 
 namespace {
 QPushButton* Button(const char* name, const char* text, QWidget* parent) {
@@ -81,7 +82,7 @@ void TfLog::closeEvent(QCloseEvent* event) {
 
 void TfLog::ShowLines() {
     // An entry's own line breaks (CR LF) show as the memo's.
-    mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())).replace("\r\n", "\n"));
+    mLog_->setPlainText(QText(TextFromLines(model_.Lines())).replace("\r\n", "\n"));
 }
 
 void TfLog::bRefreshClick() {
