@@ -16,15 +16,15 @@
 #include "document/command_guard.h"
 #include "document/settings.h"
 #include "commands/session.h"
-#include "effects/catalogue.h"
-#include "effects/effect_log.h"
+#include "commands/catalogue.h"
+#include "commands/effect_log.h"
 #include "effects/texture_model.h"
 #include "effects/tile_layout.h"
 #include "gradients/gradient_designer.h"
-#include "effects/dispatch.h"
-#include "effects/panel_model.h"
+#include "commands/dispatch.h"
+#include "commands/panel_model.h"
 #include "io/image_files.h"
-#include "log/log_replay.h"
+#include "commands/log_replay.h"
 
 #include <atomic>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 
 std::span<const NamedCommand> NamedCommands() {
     static const std::vector<NamedCommand> commands = [] {

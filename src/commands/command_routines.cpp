@@ -9,7 +9,7 @@
 #include "commands/session_commands.h"
 #include "core/number_format.h"
 #include "effects/colour_sliders.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"

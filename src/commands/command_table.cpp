@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "commands/command_routines.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "effects/effect_numbers.h"
 
 namespace {

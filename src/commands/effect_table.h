@@ -16,7 +16,7 @@
 
 #include "effects/convolution.h"
 #include "effects/effect_numbers.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 
 class PanelModel;
 class Session;

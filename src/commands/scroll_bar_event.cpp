@@ -2,7 +2,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/effect_numbers.h"
 #include "effects/seamless_commands.h"
 

@@ -17,7 +17,7 @@
 
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
 #include "ui/fine_scroll_bar.h"
 #include "ui/glyphs.h"

@@ -23,7 +23,7 @@
 #include "commands/command_table.h"
 #include "commands/session_commands.h"
 #include "document/command_guard.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "gradients/gradient_designer.h"
 #include "io/file_commands.h"

@@ -12,7 +12,7 @@
 #include "document/settings.h"
 #include "commands/session.h"
 #include "effects/colour_sliders.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "tools/drawing_tools.h"
 #include "ui/qt_host.h"
 

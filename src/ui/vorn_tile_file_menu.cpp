@@ -10,7 +10,7 @@
 #include "commands/session_commands.h"
 #include "io/file_commands.h"
 #include "log/log_commands.h"
-#include "log/log_replay.h"
+#include "commands/log_replay.h"
 #include "tools/text_tool.h"
 #include "ui/log_editor.h"
 #include "ui/log_viewer.h"

@@ -6,7 +6,7 @@
 
 #include <QAction>
 
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "tools/selection.h"
 #include "ui/floating_views.h"

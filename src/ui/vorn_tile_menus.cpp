@@ -18,8 +18,8 @@
 
 #include "commands/command_table.h"
 #include "document/command_guard.h"
-#include "effects/catalogue.h"
-#include "effects/dispatch.h"
+#include "commands/catalogue.h"
+#include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "ui/display_view.h"
 #include "ui/glyphs.h"

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_table.h"
-#include "effects/catalogue.h"
-#include "effects/dispatch.h"
-#include "log/log_replay.h"
+#include "commands/catalogue.h"
+#include "commands/dispatch.h"
+#include "commands/log_replay.h"
 #include "support/logged_document.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 
 namespace {
 

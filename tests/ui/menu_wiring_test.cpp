@@ -28,8 +28,8 @@
 
 #include "commands/command_table.h"
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
-#include "effects/dispatch.h"
+#include "commands/catalogue.h"
+#include "commands/dispatch.h"
 #include "gradients/gradient_designer.h"
 #include "io/image_files.h"
 #include "support/cli_run.h"

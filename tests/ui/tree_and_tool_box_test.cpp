@@ -11,7 +11,7 @@
 
 #include "commands/effect_table.h"
 #include "effects/convolution.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "support/test_support.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"

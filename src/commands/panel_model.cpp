@@ -1,4 +1,4 @@
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 #include "document/working_document.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "log/log_replay.h"
+#include "commands/log_replay.h"
 
 #include <algorithm>
 #include <utility>
@@ -6,7 +6,7 @@
 #include "commands/session.h"
 #include "effects/colour_sliders.h"
 #include "effects/convolution.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/make_seamless_commands.h"

@@ -1,4 +1,4 @@
-#include "log/activity_log.h"
+#include "document/activity_log.h"
 
 #include <cerrno>
 #include <cstdio>

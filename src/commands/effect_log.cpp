@@ -1,4 +1,4 @@
-#include "effects/effect_log.h"
+#include "commands/effect_log.h"
 
 #include "effects/texture_model.h"
 #include "gradients/gradient_designer.h"
@@ -7,8 +7,8 @@
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 #include "commands/session.h"
-#include "effects/catalogue.h"
-#include "effects/effect_store.h"
+#include "commands/catalogue.h"
+#include "document/effect_store.h"
 #include "log/log_template.h"
 
 #include <climits>

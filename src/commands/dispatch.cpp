@@ -1,4 +1,4 @@
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 
 #include <array>
 #include <string>
@@ -6,9 +6,9 @@
 
 #include "core/row_progress.h"
 #include "commands/session.h"
-#include "effects/catalogue.h"
-#include "effects/effect_log.h"
-#include "effects/panel_model.h"
+#include "commands/catalogue.h"
+#include "commands/effect_log.h"
+#include "commands/panel_model.h"
 
 namespace {
 

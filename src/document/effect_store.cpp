@@ -1,4 +1,4 @@
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 
 #include <cctype>
 #include <cmath>

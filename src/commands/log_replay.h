@@ -21,7 +21,7 @@
 
 #include "core/fast_dib.h"
 #include "document/host.h"
-#include "effects/effect_log.h"
+#include "commands/effect_log.h"
 
 class Session;
 
