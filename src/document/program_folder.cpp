@@ -8,11 +8,12 @@
 #include <QStandardPaths>
 #include <QString>
 
+#include "core/qt_text.h"
+
 namespace {
 
 QString Absolute(std::string_view folder) {
-    return QDir::cleanPath(QFileInfo(QString::fromUtf8(folder.data(), static_cast<qsizetype>(folder.size())))
-                               .absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(QText(folder)).absoluteFilePath());
 }
 
 std::string Joined(std::string_view folder, std::string_view name) {
@@ -29,26 +30,26 @@ std::string ChooseProgramFolder(std::string_view home, std::string_view executab
     if (!home.empty()) {
         const QString dir = Absolute(home);
         QDir().mkpath(dir);
-        return dir.toStdString();
+        return StdText(dir);
     }
     if (!executableFolder.empty()) {
         const QFileInfo exe(Absolute(executableFolder));
-        if (exe.isDir() && exe.isWritable()) return exe.absoluteFilePath().toStdString();
+        if (exe.isDir() && exe.isWritable()) return StdText(exe.absoluteFilePath());
     }
     const QString dir = Absolute(configFolder);
     QDir().mkpath(dir);
-    return dir.toStdString();
+    return StdText(dir);
 }
 
 std::string UserConfigFolder() {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    return (base + QStringLiteral("/tessellor99")).toStdString();
+    return StdText(base + QStringLiteral("/tessellor99"));
 }
 
 std::string FindProgramFolder() {
     const char* home = std::getenv(kProgramHomeVariable);
     std::string exe;
-    if (QCoreApplication::instance()) exe = QCoreApplication::applicationDirPath().toStdString();
+    if (QCoreApplication::instance()) exe = StdText(QCoreApplication::applicationDirPath());
     return ChooseProgramFolder(home ? home : "", exe, UserConfigFolder());
 }
 

@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "core/qt_text.h"
+
 std::string TilePreviewKeysText(PreviewShows shows) {
     switch (shows) {
         case PreviewShows::Picture:
@@ -25,7 +27,7 @@ void RenderPreviewKeys(TFastDIB& canvas, const QFont& face, const std::string& t
     painter.setFont(font);
     const QFontMetrics metrics(font);
     const int baseline = canvas.Height() - kPreviewKeysMargin - metrics.descent();
-    const QString line = QString::fromStdString(text);
+    const QString line = QText(text);
     painter.setPen(Qt::black);
     painter.drawText(kPreviewKeysMargin + 1, baseline + 1, line);
     painter.setPen(Qt::white);

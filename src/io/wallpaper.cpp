@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include "core/qt_text.h"
 #include "document/program_folder.h"
 #include "document/working_document.h"
 #include "io/image_files.h"
@@ -63,13 +64,12 @@ std::string DefaultWallpaperFolder() {
     if (!home.empty()) return home;
     QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return (data + "/tessellor99").toStdString();
+    return StdText(data + "/tessellor99");
 }
 
 std::string WallpaperPath(const std::string& folder) {
-    const QString absolute = QDir(QString::fromStdString(folder)).absolutePath();
-    return (absolute + "/" + QString::fromUtf8(kWallpaperFileName.data(), kWallpaperFileName.size()))
-        .toStdString();
+    const QString absolute = QDir(QText(folder)).absolutePath();
+    return StdText(absolute + "/" + QText(kWallpaperFileName));
 }
 
 DesktopEnvironment DesktopEnvironmentOfProcess() {
@@ -120,7 +120,7 @@ std::string GVariantStringLiteral(std::string_view text) {
 }
 
 std::string JsStringLiteral(std::string_view utf8) {
-    const QString text = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+    const QString text = QText(utf8);
     std::string out = "\"";
     for (const QChar q : text) {
         const char16_t u = q.unicode();
@@ -139,7 +139,7 @@ std::string JsStringLiteral(std::string_view utf8) {
 }
 
 std::string FileUri(const std::string& path) {
-    return QUrl::fromLocalFile(QString::fromStdString(path)).toString(QUrl::FullyEncoded).toStdString();
+    return StdText(QUrl::fromLocalFile(QText(path)).toString(QUrl::FullyEncoded));
 }
 
 std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::string& path) {
@@ -193,7 +193,7 @@ WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string
 bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, const DesktopEnvironment& env) {
     Host& host = doc.host();
     const std::string folder = wallpaperFolder.empty() ? DefaultWallpaperFolder() : wallpaperFolder;
-    if (!QDir().mkpath(QString::fromStdString(folder))) {
+    if (!QDir().mkpath(QText(folder))) {
         host.ShowError("Cannot create the folder \"" + folder + "\".");
         return false;
     }

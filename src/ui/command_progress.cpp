@@ -1,6 +1,6 @@
 #include "ui/command_progress.h"
 
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "effects/convolution.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 TfFilter::TfFilter(QWidget* parent) : QDialog(parent) {
     setObjectName("TfFilter");

@@ -20,7 +20,7 @@
 
 #include "core/fast_dib.h"
 #include "gradients/gradient_designer.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QScrollBar>
 
 #include "io/jpeg_quality_model.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
     setObjectName("TfJPGComp");

@@ -11,7 +11,7 @@
 #include "log/log_text.h"
 #include "ui/log_printing.h"
 #include "ui/log_window_parts.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 void TLogMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {

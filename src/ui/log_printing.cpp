@@ -14,7 +14,7 @@
 #include "ui/print_dialog.h"
 
 #include "ui/print_to_file.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 }  // namespace

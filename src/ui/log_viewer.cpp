@@ -11,7 +11,7 @@
 #include "log/log_text.h"
 #include "ui/log_printing.h"
 #include "ui/log_window_parts.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 TfLog::TfLog(WorkingDocument& doc, QWidget* parent) : QWidget(parent, Qt::Window), model_(doc) {
     setObjectName("TfLog");

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gradients/generators.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 

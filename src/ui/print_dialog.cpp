@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 
 #include "core/fast_dib.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 

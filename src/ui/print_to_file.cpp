@@ -7,7 +7,7 @@
 #include <QPrinter>
 
 #include "core/atomic_file.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 bool PrintThroughTemporaryFile(QPrinter& printer, const std::function<bool()>& print, std::string* error) {
     const QString target = printer.outputFileName();

@@ -20,7 +20,7 @@
 #include "ui/qt_host_selection.h"
 #include "ui/qt_host_programs.h"
 #include "ui/log_printing.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 // The engine's confirmation texts break lines with CR; Qt wants LF.

@@ -9,7 +9,7 @@
 
 #include "core/fast_dib.h"
 #include "io/image_files.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace QtHostFiles {
 

@@ -1,6 +1,6 @@
 #include "ui/qt_host_programs.h"
 
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -4,7 +4,7 @@
 #include <QPushButton>
 
 #include "tools/selection.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 TfSelect::TfSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("TfSelect");

@@ -16,7 +16,7 @@
 #include <QVBoxLayout>
 
 #include "io/sizer_model.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 

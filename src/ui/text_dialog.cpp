@@ -19,7 +19,7 @@
 #include <QStyle>
 
 #include "tools/text_tool.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 }  // namespace

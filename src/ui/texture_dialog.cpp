@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include "effects/texture_model.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 constexpr int kShownSide = 105;

@@ -11,7 +11,7 @@
 #include "effects/make_seamless.h"
 #include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("TfTester");

@@ -22,7 +22,7 @@
 #include "ui/fine_scroll_bar.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 }  // namespace

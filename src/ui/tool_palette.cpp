@@ -12,7 +12,7 @@
 #include <QToolButton>
 
 #include "ui/tool_glyphs.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 
 #include "ui/display_view.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent)
     : QObject(parent), display_(display), scrollBox_(scrollBox) {

@@ -42,7 +42,7 @@
 #include "ui/multi_gradient_dialog.h"
 #include "ui/panel_widgets.h"
 #include "ui/print_dialog.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 #include "ui/screen_placement.h"
 #include "ui/select_dialog.h"
 #include "ui/sizer_dialog.h"

@@ -14,7 +14,7 @@
 #include "tools/text_tool.h"
 #include "ui/log_editor.h"
 #include "ui/log_viewer.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 
 void TfVornTile::AddFileMenuHooks(Hooks& hooks) {
     hooks["ViewLog1"] = [this] {

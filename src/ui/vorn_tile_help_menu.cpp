@@ -17,7 +17,7 @@
 #include "commands/command_table.h"
 #include "ui/about_box.h"
 #include "ui/print_dialog.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 #include "ui/tool_box.h"
 
 namespace {

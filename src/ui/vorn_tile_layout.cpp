@@ -30,7 +30,7 @@
 #include "ui/display_view.h"
 #include "ui/floating_views.h"
 #include "ui/panel_widgets.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 #include "ui/text_dialog.h"
 #include "ui/tool_box.h"
 #include "ui/view_menu.h"

@@ -23,7 +23,7 @@
 #include "effects/effect_numbers.h"
 #include "ui/display_view.h"
 #include "ui/glyphs.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 #include "ui/tool_box.h"
 #include "ui/view_menu.h"
 

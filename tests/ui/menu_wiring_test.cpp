@@ -36,7 +36,7 @@
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 #include "ui/panel_widgets.h"
-#include "ui/qt_text.h"
+#include "core/qt_text.h"
 #include "ui/vorn_tile.h"
 
 namespace {
