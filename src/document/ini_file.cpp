@@ -7,6 +7,7 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/text_case.h"
 
 namespace {
 
@@ -25,17 +26,6 @@ std::string OneLine(std::string_view text) {
 }
 
 }  // namespace
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 IniFile::LoadStatus IniFile::Load(const std::string& path) {
     sections_.clear();
@@ -129,7 +119,7 @@ bool IniFile::Save(const std::string& path, std::string* error) const {
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
     name = Trim(name);
     for (const Section& s : sections_)
-        if (s.named && SameTextIgnoringCase(s.name, name)) return &s;
+        if (s.named && SameTextNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -140,7 +130,7 @@ IniFile::Section* IniFile::FindSection(std::string_view name) {
 const IniFile::Line* IniFile::FindKey(const Section& s, std::string_view key) {
     key = Trim(key);
     for (const Line& l : s.lines)
-        if (l.isKey && SameTextIgnoringCase(l.key, key)) return &l;
+        if (l.isKey && SameTextNoCase(l.key, key)) return &l;
     return nullptr;
 }
 
@@ -209,7 +199,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         s = &sections_.back();
     }
     for (Line& l : s->lines) {
-        if (l.isKey && SameTextIgnoringCase(l.key, k)) {
+        if (l.isKey && SameTextNoCase(l.key, k)) {
             l.value = std::string(Trim(val));
             l.text = l.key + "=" + val;
             return;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_case.h"
 #include "effects/effect_store.h"
 
 // In the order of the tree (alphabetical).
@@ -58,7 +59,3 @@ struct EffectTreeGroup {
     std::vector<const EffectInfo*> leaves;
 };
 const std::vector<EffectTreeGroup>& EffectTree();
-
-// Letter-case-blind comparisons used for names.
-bool SameTextNoCase(std::string_view a, std::string_view b);
-bool LessTextNoCase(std::string_view a, std::string_view b);

@@ -1,17 +1,10 @@
 #include "effects/effect_store.h"
 
-#include <cctype>
 #include <cmath>
 
-namespace {
+#include "core/text_case.h"
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
+namespace {
 
 using S = EffectStore;
 const NamedValue kNamedValues[] = {
@@ -61,13 +54,13 @@ std::span<const NamedValue> NamedValues() { return kNamedValues; }
 
 const NamedValue* FindNamedValue(std::string_view key) {
     for (const NamedValue& v : kNamedValues)
-        if (SameText(v.key, key)) return &v;
+        if (SameTextNoCase(v.key, key)) return &v;
     return nullptr;
 }
 
 std::optional<int> EffectValsIndex(std::string_view key) {
     constexpr std::string_view prefix = "EffectVals";
-    if (key.size() <= prefix.size() || !SameText(key.substr(0, prefix.size()), prefix)) return std::nullopt;
+    if (key.size() <= prefix.size() || !SameTextNoCase(key.substr(0, prefix.size()), prefix)) return std::nullopt;
     int n = 0;
     for (char c : key.substr(prefix.size())) {
         if (c < '0' || c > '9') return std::nullopt;
