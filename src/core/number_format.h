@@ -20,6 +20,9 @@ inline std::string FormatFloat32(float value, char decimal = '.') {
 // "%1.2f": two decimals, at least one digit before the point.
 std::string FormatFixed2(long double value, char decimal = '.');
 
+// `text` without the spaces and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // Whole text must be an optionally signed decimal integer that fits 32 bits
 // (surrounding blanks are allowed).
 std::optional<std::int32_t> ParseInt32(std::string_view text);
