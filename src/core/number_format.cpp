@@ -140,3 +140,5 @@ std::string Quoted(std::string_view text, std::string_view tail) {
 std::string InvalidIntegerMessage(std::string_view text) { return Quoted(text, " is not a valid integer value"); }
 
 std::string InvalidFloatMessage(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
+
+std::string OutOfRangeMessage(std::string_view text) { return Quoted(text, " is out of range"); }

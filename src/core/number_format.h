@@ -32,3 +32,5 @@ std::optional<long double> ParseFloat(std::string_view text, char decimal = '.')
 // The toolkit's standard conversion messages.
 std::string InvalidIntegerMessage(std::string_view text);
 std::string InvalidFloatMessage(std::string_view text);
+// A number the value it is meant for cannot hold.
+std::string OutOfRangeMessage(std::string_view text);

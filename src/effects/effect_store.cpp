@@ -1,7 +1,9 @@
 #include "effects/effect_store.h"
 
+#include <cfloat>
 #include <cmath>
 
+#include "core/number_format.h"
 #include "core/text_case.h"
 
 namespace {
@@ -68,6 +70,36 @@ std::optional<int> EffectValsIndex(std::string_view key) {
         if (n >= kEffectCount) return std::nullopt;
     }
     return n;
+}
+
+ValueReading ReadValueText(std::string_view text, ValueType type, ValueText form, char decimal) {
+    ValueReading r;
+    if (form == ValueText::Whole) {
+        const auto v = ParseInt32(text);
+        if (!v) r.problem = ValueTextProblem::NotInteger;
+        else r.value = *v;
+        return r;
+    }
+    const auto v = ParseFloat(text, decimal);
+    if (!v) {
+        r.problem = ValueTextProblem::NotNumber;
+        return r;
+    }
+    bool fits = true;
+    switch (type) {
+        case ValueType::Float32: fits = std::fabs(*v) <= FLT_MAX; break;
+        case ValueType::Float64: fits = std::fabs(*v) <= DBL_MAX; break;
+        case ValueType::Bool: break;
+        case ValueType::Int32:
+        case ValueType::Colour: fits = *v > -2147483649.0L && *v < 2147483648.0L; break;
+    }
+    if (!fits) r.problem = ValueTextProblem::OutOfRange;
+    else r.value = *v;
+    return r;
+}
+
+ValueText TextFormOf(ValueType type) {
+    return type == ValueType::Float32 || type == ValueType::Float64 ? ValueText::Decimal : ValueText::Whole;
 }
 
 void EffectStore::SetDefaults() {
