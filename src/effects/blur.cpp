@@ -20,10 +20,6 @@ std::uint8_t TruncateSum(double s) {
     return static_cast<std::uint8_t>(s);
 }
 
-// Sums are kept for this many bytes of a row at a time, so they stay in the
-// first-level cache while the kernel's terms are added.
-constexpr std::size_t kChunk = 384;
-
 // Nearest integer, halves to even, of |v| < 2^51 in the default rounding
 // mode: adding 1.5 x 2^52 leaves no fraction bits.  The same as nearbyint,
 // without the library call, so the loops around it vectorise.

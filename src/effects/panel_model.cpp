@@ -36,7 +36,6 @@ constexpr FieldSpec F(ValueRef v, std::string_view label) { return {v, label, {}
 constexpr FieldSpec Peaks(std::string_view peaks, std::string_view wave) {
     return {Named(peaks, Show::General15), "Peaks", Named(wave, Show::General15), "Wavelength"};
 }
-constexpr FieldSpec None() { return {}; }
 
 enum Extra : unsigned {
     kPeaksWrap = 1,    // ckbxPeaks and ckbxWrap shown
