@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -17,6 +15,7 @@
 #include "io/image_files.h"
 #include "support/cli_run.h"
 #include "support/logged_document.h"
+#include "support/one_thread.h"
 #include "support/test_support.h"
 
 namespace {
@@ -227,10 +226,7 @@ TEST(MakeSeamless, GivesTheSameBytesEveryTimeAndWithinOneOnOneThread) {
     ASSERT_TRUE(MakeSeamless(first));
     ASSERT_TRUE(MakeSeamless(second));
     EXPECT_TRUE(SameImage(first, second));
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        ASSERT_TRUE(MakeSeamless(single));
-    }
+    ASSERT_TRUE(OnOneThread([&] { return MakeSeamless(single); }));
     int worst = 0;
     for (int y = 0; y < 240; ++y)
         for (int i = 0; i < 3 * 320; ++i) worst = std::max(worst, std::abs(int(first.Row(y)[i]) - int(single.Row(y)[i])));

@@ -1,7 +1,5 @@
 #include "effects/texture.h"
 
-#include <tbb/global_control.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +19,7 @@
 #include "effects/texture_commands.h"
 #include "effects/texture_model.h"
 #include "io/image_files.h"
+#include "support/one_thread.h"
 #include "support/test_support.h"
 
 namespace {
@@ -396,18 +395,14 @@ TEST(MapTexture, ThreadsGiveTheSerialResult) {
     const TFastDIB src = Gradient(300, 217);
     TFastDIB texture = Gradient(300, 217, 200, 0, 90);
     GrayScale(texture);
-    TFastDIB parallel = src, serial = src;
-    TFastDIB parallelMarble = src, serialMarble = src, preview;
-    TRandom r1 = FixedClock(5), r2 = FixedClock(5);
-    MapTextureWith(parallel, texture, MapTextureTable(2.3f));
-    Marble(parallelMarble, preview, 700, 30, 3.0f, r1);
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        MapTextureWith(serial, texture, MapTextureTable(2.3f));
-        Marble(serialMarble, preview, 700, 30, 3.0f, r2);
-    }
-    EXPECT_TRUE(SameImage(parallel, serial));
-    EXPECT_TRUE(SameImage(parallelMarble, serialMarble));
+    ExpectSameOnOneThread([&] {
+        std::vector<TFastDIB> out(2, src);
+        TFastDIB preview;
+        TRandom r = FixedClock(5);
+        MapTextureWith(out[0], texture, MapTextureTable(2.3f));
+        Marble(out[1], preview, 700, 30, 3.0f, r);
+        return out;
+    });
 }
 
 // --- The texture dialog's model ----------------------------------------------------------------
