@@ -11,6 +11,7 @@
 #include "effects/geometry_commands.h"
 #include "io/sizer_model.h"
 #include "support/logged_document.h"
+#include "support/refused_value.h"
 #include "support/one_thread.h"
 #include "support/test_support.h"
 
@@ -270,10 +271,10 @@ TEST(ReSizeFastRoutine, CancelChangesNothing) {
 TEST(ResizeRoutines, RefuseANewSizeOfZero) {
     for (bool (*routine)(WorkingDocument&) : {ReSizeFastRoutine, ReSizeSmoothRoutine}) {
         LoggedDocument f(Gradient(30, 20));
-        const TFastDIB before = f.doc.WorkImage;
+        const DocumentState before(f);
         f.host.sizeDialogAnswers.push_back(TypeSize("0", "20"));
         EXPECT_FALSE(routine(f.doc));
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, "0 x 20");
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("0 x 20"), std::string::npos) << f.host.errors[0];
@@ -297,11 +298,11 @@ TEST(ReSizeSmoothRoutine, ResamplesInEndPointModeAndLogs) {
 TEST(ReSizeSmoothRoutine, RefusesAPictureUnderTwoPixels) {
     for (auto [w, h] : {std::pair{1, 5}, std::pair{5, 1}}) {
         LoggedDocument f(Gradient(w, h));
-        const TFastDIB before = f.doc.WorkImage;
+        const DocumentState before(f);
         f.host.sizeDialogAnswers.push_back(TypeSize("10", "10"));
         EXPECT_FALSE(ReSizeSmoothRoutine(f.doc));
         EXPECT_EQ(f.host.sizeDialogShowings, 0);
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, std::to_string(w) + " x " + std::to_string(h));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("at least 2 x 2"), std::string::npos) << f.host.errors[0];

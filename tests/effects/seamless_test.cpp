@@ -18,6 +18,7 @@
 #include "effects/warp.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/refused_value.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
@@ -519,13 +520,14 @@ TEST(SeamlessRoutines, RefusalsChangeNothingAndLogNothing) {
     }
     for (int width : {0, -5}) {
         LoggedDocument f(Busy(30, 30));
-        const TFastDIB before = f.doc.WorkImage;
         f.doc.Params.EffectVals[63] = width;
+        const DocumentState before(f);
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 63), EffectOutcome::Cancelled);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("Width of Seam " + std::to_string(width)), std::string::npos);
         EXPECT_NE(f.host.errors[0].find("Range: 1"), std::string::npos);
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, "width " + std::to_string(width));
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, before.picture));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         EXPECT_EQ(f.LogText(), "");
     }

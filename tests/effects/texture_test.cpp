@@ -19,7 +19,9 @@
 #include "effects/texture_commands.h"
 #include "effects/texture_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/one_thread.h"
+#include "support/refused_value.h"
 #include "support/test_support.h"
 
 namespace {
@@ -461,24 +463,14 @@ TEST(TextureModel, TakesTheBufferAutomaticallyOnlyOnce) {
 
 namespace {
 
-struct Session {
-    Session() {
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        doc.TakeNewPicture(Gradient(17, 13));
+struct Session : LoggedDocument {
+    Session() : LoggedDocument(Gradient(17, 13)) {
         doc.Random.SetClock([] { return 43210u; });
-        host.busyCalls.clear();
         saved = LogHooks().textureSource;
         LogHooks().textureSource = &TextureSourceText;
     }
     ~Session() { LogHooks().textureSource = saved; }
-    std::string Log() const { return ReadFile(logPath); }
 
-    ScriptedHost host;
-    WorkingDocument doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
     std::function<std::string(const WorkingDocument&)> saved;
 };
 
@@ -569,14 +561,14 @@ TEST(TextureCommands, ATextureTooNarrowToResampleIsRefused) {
     Session s;
     s.doc.BufferImage = Flat(1, 3, Grey(255));
     s.doc.BufferFilled = true;
-    const TFastDIB before = s.doc.WorkImage;
+    const DocumentState before(s);
     s.host.textureDialogAnswers.push_back(Ok());
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 28), EffectOutcome::Cancelled);
     ASSERT_EQ(s.host.errors.size(), 1u);
     EXPECT_EQ(s.host.errors[0],
               "Map Texture: a texture of 1 x 3 pixels cannot be resampled to the picture's 17 x 13 "
               "(Range: at least 2 x 2 pixels, or the picture's own size).");
-    EXPECT_TRUE(SameImage(s.doc.WorkImage, before));
+    ExpectUnchanged(s, before, "narrow texture");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     // At the picture's own size it needs no resampling.
     s.doc.TakeNewPicture(Flat(1, 3, Grey(128)));
@@ -615,13 +607,13 @@ TEST(TextureCommands, MarbleFromTheStoreAndTheClock) {
 TEST(TextureCommands, MarbleRefusesTurbulenceZero) {
     Session s;
     s.doc.Params.TurbVal = 0;
-    const std::uint32_t seed = s.doc.Random.Seed();
+    const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 29), EffectOutcome::Cancelled);
     EXPECT_EQ(s.host.errors,
               (std::vector<std::string>{"Marble: Turbulence 0 cannot be used (Range: any whole number but 0)."}));
+    ExpectUnchanged(s, before, "turbulence 0");
     EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(17, 13)));
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
-    EXPECT_EQ(s.doc.Random.Seed(), seed);
     EXPECT_EQ(s.Log(), "");
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The check that a refused value changes nothing, for routines run on a
-// LoggedDocument.
+// The checks that a refused value or command changes nothing, for routines
+// run on a LoggedDocument.
 
 #include <cstdint>
 #include <functional>
@@ -21,26 +21,44 @@ struct RefusedValue {
     const char* named;  // a part of the one error shown
 };
 
+// What a refused command leaves as it was: the picture, the display, the
+// undo ring, the random generator and the log.
+struct DocumentState {
+    TFastDIB picture, display;
+    int undo, redo;
+    std::uint32_t seed;
+    std::string log;
+    explicit DocumentState(const LoggedDocument& f)
+        : picture(f.doc.WorkImage),
+          display(f.doc.Display),
+          undo(f.doc.Undo.UndoCount()),
+          redo(f.doc.Undo.RedoCount()),
+          seed(f.doc.Random.Seed()),
+          log(f.Log()) {}
+};
+
+// `f` is as it was in `before`, and showed no busy cursor since its
+// busyCalls were last cleared.
+inline void ExpectUnchanged(const LoggedDocument& f, const DocumentState& before, const std::string& what) {
+    EXPECT_TRUE(SameImage(f.doc.WorkImage, before.picture)) << what;
+    EXPECT_TRUE(SameImage(f.doc.Display, before.display)) << what;
+    EXPECT_EQ(f.doc.Undo.UndoCount(), before.undo) << what;
+    EXPECT_EQ(f.doc.Undo.RedoCount(), before.redo) << what;
+    EXPECT_TRUE(f.host.busyCalls.empty()) << what;
+    EXPECT_EQ(f.doc.Random.Seed(), before.seed) << what;
+    EXPECT_EQ(f.Log(), before.log) << what;
+}
+
 // Sets the value in `f` and runs the routine: it answers false and shows one
-// error naming the value (and its "Range" when `namesRange`), and the
-// picture, the display, the undo ring, the busy cursor, the random generator
-// and the log are as they were.
+// error naming the value (and its "Range" when `namesRange`), and leaves
+// everything as it was (ExpectUnchanged).
 inline void ExpectRefusedValueChangesNothing(LoggedDocument& f, const RefusedValue& c, bool namesRange) {
     c.set(f.doc);
-    const TFastDIB picture = f.doc.WorkImage, display = f.doc.Display;
-    const int undo = f.doc.Undo.UndoCount(), redo = f.doc.Undo.RedoCount();
-    const std::uint32_t seed = f.doc.Random.Seed();
-    const std::string log = f.Log();
+    const DocumentState before(f);
     f.host.busyCalls.clear();
     f.host.errors.clear();
     EXPECT_FALSE(c.routine(f.doc)) << c.what;
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, picture)) << c.what;
-    EXPECT_TRUE(SameImage(f.doc.Display, display)) << c.what;
-    EXPECT_EQ(f.doc.Undo.UndoCount(), undo) << c.what;
-    EXPECT_EQ(f.doc.Undo.RedoCount(), redo) << c.what;
-    EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
-    EXPECT_EQ(f.doc.Random.Seed(), seed) << c.what;
-    EXPECT_EQ(f.Log(), log) << c.what;
+    ExpectUnchanged(f, before, c.what);
     ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
     EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
     if (namesRange) {
