@@ -20,7 +20,7 @@
 #include "cli/cli_host.h"
 #include "core/pixel_block.h"
 #include "cli/command_line.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/geometry.h"
 #include "effects/panel_model.h"
@@ -111,7 +111,7 @@ void OneMoreCommand(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
     std::ostringstream err;
     CliHost host(CliAnswers{}, err);
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc, '.');
     doc.TakeNewPicture(TFastDIB(Picture()));
     for (int i = 0; mode == 0 && i < 15; ++i) RunMenuCommand(doc, panel, kNegative);

@@ -15,7 +15,7 @@
 #include "core/number_format.h"
 #include "document/command_guard.h"
 #include "document/settings.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
 #include "effects/texture_model.h"
@@ -317,9 +317,9 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start,
 
 // The options' state in a new document, the input picture, the buffer and
 // the log file: 0, or the exit status of a failure (reported on `err`).
-int PrepareDocument(const ApplyOptions& o, WorkingDocument& doc, CliHost& host, const std::string& input,
+int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const std::string& input,
                     std::ostream& err) {
-    RenderFirstGradient(doc);  // as the program's start-up does
+    RenderFirstGradient(doc, doc.Gradient);  // as the program's start-up does
     if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {
         const EffectSettingsResult r = LoadEffectSettingsFile(o.settingsFile, doc.Params);
@@ -342,7 +342,7 @@ int PrepareDocument(const ApplyOptions& o, WorkingDocument& doc, CliHost& host, 
         if (!tooLarge.empty()) throw UsageError{tooLarge};
         TFastDIB black(w, h);
         doc.TakeNewPicture(std::move(black));
-    } else if (!doc.LoadPictureIntoDocument(input)) {
+    } else if (!LoadPictureIntoDocument(doc, input)) {
         return 1;
     }
     host.TakeFailure();
@@ -390,7 +390,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     }
 
     CliHost host(o.answers, err);
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc, '.');
     if (const int status = PrepareDocument(o, doc, host, input, err)) return status;
 
@@ -547,7 +547,7 @@ int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const st
         }
         CliHost cli(r.apply.answers, err);
         ReplayHost host(cli);
-        WorkingDocument doc(host);
+        Session doc(host);
         if (const int status = PrepareDocument(r.apply, doc, cli, input, err)) return status;
         const ReplayResult result = ReplayPlan(doc, host, plan, r.replay);
         if (!result.ok) {

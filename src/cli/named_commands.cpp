@@ -5,7 +5,7 @@
 #include <ostream>
 #include <vector>
 
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "core/number_format.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
@@ -19,28 +19,28 @@
 
 namespace {
 
-bool ResetImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool ResetImageCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.ResetImage();
     return true;
 }
 
-bool NewImageCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool NewImageCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     NewImage(doc);
     return true;
 }
 
-bool UndoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool UndoCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.UndoCommand();
     return true;
 }
 
-bool RedoCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool RedoCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     doc.RedoCommand();
     return true;
 }
 
 // The tool box sliders at the given positions, previewed and accepted.
-bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+bool ColourBalanceCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>& options,
                           std::ostream& err) {
     SliderPositions positions{255, 255, 255, 255, 255, 255};
     if (const auto it = options.find("--sliders"); it != options.end()) {
@@ -74,22 +74,22 @@ bool ColourBalanceCommand(WorkingDocument& doc, PanelModel&, const std::map<std:
 }
 
 template <int Divisor>
-bool EdgeMergeNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool EdgeMergeNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return EdgeMergeCommand(doc, Divisor);
 }
 
-bool MakeSeamlessNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool MakeSeamlessNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return MakeSeamlessCommand(doc);
 }
 
-bool FourWayFlipNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool FourWayFlipNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return FourWayFlipCommand(doc);
 }
 
 // --scroll DX,DY: DX columns to the right (negative: left), then DY rows
 // down (negative: up), each as one scroll of the tool box's bars with the
 // amount typed in the field.
-bool ScrollNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+bool ScrollNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>& options,
                  std::ostream& err) {
     const char* const usage =
         "scroll needs --scroll DX,DY: whole numbers of columns to the right and rows down "
@@ -123,22 +123,22 @@ bool ScrollNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, 
     return true;
 }
 
-bool DesignGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+bool DesignGradientCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&,
                            std::ostream&) {
-    DesignGradient(doc);
+    DesignGradient(doc, doc.Gradient);
     return true;
 }
 
-bool PasteGradientCommand(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+bool PasteGradientCommand(Session& doc, PanelModel&, const std::map<std::string, std::string>&,
                           std::ostream&) {
-    return PasteGradientToImage(doc);
+    return PasteGradientToImage(doc, doc.Gradient);
 }
 
-bool ColorWheelNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool ColorWheelNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return ColorWheelCommand(doc);
 }
 
-bool RainbowNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool RainbowNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     return RainbowCommand(doc);
 }
 
@@ -155,9 +155,9 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 // The designer answered from the options: --multi-size types the two
 // fields, --multi picks the colours and places the handles, then OK.
-bool MultiGradientNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>& options,
+bool MultiGradientNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>& options,
                         std::ostream& err) {
-    return MultiGradientCommand(doc, [&](MultiGradientModel& model) {
+    return MultiGradientCommand(doc, doc.MultiGradient, [&](MultiGradientModel& model) {
         if (const auto it = options.find("--multi-size"); it != options.end()) {
             const auto x = it->second.find_first_of("xX");
             if (x == std::string::npos) {
@@ -198,12 +198,12 @@ bool MultiGradientNamed(WorkingDocument& doc, PanelModel&, const std::map<std::s
 
 // The Buffer menu's Copy Image to Buffer and Paste Buffer to Image.  The
 // paste, like its menu item, needs a filled buffer.
-bool CopyToBufferNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
+bool CopyToBufferNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&, std::ostream&) {
     CopyImageToBufferCommand(doc);
     return true;
 }
 
-bool PasteBufferNamed(WorkingDocument& doc, PanelModel&, const std::map<std::string, std::string>&,
+bool PasteBufferNamed(Session& doc, PanelModel&, const std::map<std::string, std::string>&,
                       std::ostream& err) {
     if (!doc.BufferFilled) {
         err << "paste-buffer: the buffer is empty; fill it with copy-to-buffer or --buffer FILE.\n";

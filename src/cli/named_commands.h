@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-class WorkingDocument;
+class Session;
 class PanelModel;
 
 struct NamedCommand {
@@ -16,7 +16,7 @@ struct NamedCommand {
     std::string_view help;
     // Runs the command; false when it failed or was cancelled (the message
     // went through the host or to `err`).
-    bool (*run)(WorkingDocument& doc, PanelModel& panel, const std::map<std::string, std::string>& options,
+    bool (*run)(Session& doc, PanelModel& panel, const std::map<std::string, std::string>& options,
                 std::ostream& err);
 };
 

@@ -6,7 +6,6 @@
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
-#include "effects/convolution.h"
 #include "effects/effect_store.h"
 
 namespace {
@@ -204,18 +203,17 @@ void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings) {
     ini.WriteString(s, "Pen Size", settings.PenSize);
 }
 
-static_assert(std::tuple_size_v<FilterTexts> == FilterModel::kKeys.size());
 
 bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts) {
     if (!SettingsPresent(ini)) return false;
-    for (std::size_t i = 0; i < FilterModel::kKeys.size(); ++i)
-        texts[i] = ini.ReadString(kFilterSection, FilterModel::kKeys[i], FilterModel::kDefaults[i]);
+    for (std::size_t i = 0; i < kFilterKeys.size(); ++i)
+        texts[i] = ini.ReadString(kFilterSection, kFilterKeys[i], kFilterDefaults[i]);
     return true;
 }
 
 void SaveFilterSettings(IniFile& ini, const FilterTexts& texts) {
-    for (std::size_t i = 0; i < FilterModel::kKeys.size(); ++i)
-        ini.WriteString(kFilterSection, FilterModel::kKeys[i], texts[i]);
+    for (std::size_t i = 0; i < kFilterKeys.size(); ++i)
+        ini.WriteString(kFilterSection, kFilterKeys[i], texts[i]);
 }
 
 bool LoadJpegSettings(const IniFile& ini, JpegDialogSettings& settings) {

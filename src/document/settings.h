@@ -104,8 +104,13 @@ void SaveMainSettings(IniFile& ini, const EffectStore& store, const MainWindowSe
 bool LoadToolBoxSettings(const IniFile& ini, ToolBoxSettings& settings);
 void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings);
 
-// The custom filter dialog's ten texts (`FilterModel::texts`: e1..e9, eDiv).
+// The custom filter dialog's ten texts (`FilterModel::texts`: e1..e9, eDiv),
+// their keys in the "Filter" section and the texts the dialog starts with.
 using FilterTexts = std::array<std::string, 10>;
+inline constexpr std::array<const char*, 10> kFilterKeys = {"e1", "e2", "e3", "e4", "e5",
+                                                            "e6", "e7", "e8", "e9", "eDiv"};
+inline constexpr std::array<const char*, 10> kFilterDefaults = {"2", "1", "1", "1", "-3",
+                                                                "-1", "1", "-1", "-1", "1"};
 bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts);
 void SaveFilterSettings(IniFile& ini, const FilterTexts& texts);
 

@@ -5,7 +5,6 @@
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
-#include "io/image_files.h"
 
 bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
     if (!error) return false;
@@ -144,17 +143,6 @@ void WorkingDocument::ResetImage() {
     CopySurface(LoadedImage, WorkImage);
     RefreshDisplay(WorkImage);
     WriteLogLine("Image Reset");
-}
-
-bool WorkingDocument::LoadPictureIntoDocument(const std::string& fileName) {
-    TFastDIB picture;
-    std::string error;
-    if (!LoadImageFile(fileName, picture, &error, PixelOf(BrushColor))) {
-        host_->ShowError(error);
-        return false;
-    }
-    TakeNewPicture(std::move(picture));
-    return true;
 }
 
 void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {

@@ -17,17 +17,8 @@
 #include "core/random.h"
 #include "document/host.h"
 #include "document/undo_ring.h"
-#include "effects/convolution.h"
 #include "effects/effect_store.h"
-#include "gradients/multi_gradient_model.h"
-#include "io/gif_transparency_model.h"
-#include "io/jpeg_quality_model.h"
-#include "io/print_layout.h"
-#include "effects/texture_model.h"
-#include "gradients/gradient_designer.h"
-#include "io/sizer_model.h"
 #include "log/activity_log.h"
-#include "tools/selection.h"
 
 class WorkingDocument {
 public:
@@ -66,59 +57,25 @@ public:
     std::string ProgramFolder = ".";
 
     // Tool box state the effects read: the sine waves' "Use Peaks" and wrap
-    // check boxes (both checked at start), and the custom filter's texts.
+    // check boxes (both checked at start).
     bool UsePeaks = true;
     bool WrapAround = true;
-    FilterModel CustomFilter;
 
-    // Effect families add the document state they own below this line.
-
-    // The colour dialog of Tint keeps the colour last chosen in it (black
-    // until the first choice).
-    TColor TintColour = RGBColour(0, 0, 0);
-    // The image size dialog's state, kept between showings.
-    SizerModel Sizer;
-    // The print dialog's state, kept between showings.
-    PrintModel Printing;
-    // Where "VornTile.bmp" is written; empty means the per-user data folder.
-    std::string WallpaperFolder;
-
-    // Files and clipboard.  The folder the open and save dialogs start in
-    // (the settings file's "Default Directory"); the window sets it at start.
-    std::string LastFolder;
-    // The quality JPEG files are saved at: 90 at every start, whatever the
-    // quality dialog shows, until the dialog is confirmed.
-    int JpegQuality = 90;
-    JpegQualityModel JpegDialog;
-    // ShowDialogDuringSave1 checked (HideDialogDuringSave1 is at start).
-    bool ShowGifDialog = false;
-    GifTransparencyModel GifDialog;
     // The buffer counts as empty until a command fills it; the buffer menu
     // items follow this.  Copy Image to Buffer alone raises its label.
     bool BufferFilled = false;
     bool BufferLabelRaised = false;
-    // Map Texture's dialog: the current texture and where it came from.
-    TextureModel Texture;
-    // The gradient designer with the current gradient and the main window's
-    // thumbnail state; it lives as long as the document.
-    GradientDesigner Gradient;
-
-    // The multi-gradient designer's state, kept between showings.
-    MultiGradientModel MultiGradient;
 
     // The Pen menu's choice (0 Normal .. 11 XOR Pen): how free-hand strokes
     // and lines combine the pen with the picture.  Another value, which only
     // a settings file can give, checks no item and draws as Normal.
     int PenMode = 0;
-
-    // Paste As Selection's floating picture, and the transparent paste
-    // dialog's settings with the colour it captured last.
-    FloatingPaste Floating;
-    TransparentPasteModel TransparentPaste;
-
     // Pen > Wrap Tools: the drawing tools, the floating paste and the text
     // stamp paint across the picture's edges, as on a tile (off at start).
     bool WrapTools = false;
+
+    // The families' own state (dialogs, designers, the floating paste) lives
+    // beside the document, in the session (commands/session.h).
 
     // --- The apply cycle -------------------------------------------------
     // Busy cursor and one undo snapshot, before the first pixel changes.
@@ -151,9 +108,6 @@ public:
     void RedoCommand();
     // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
     void ResetImage();
-    // Loads an image file into the document (work, loaded, preview, display).
-    // On failure shows the error through the host and changes nothing.
-    bool LoadPictureIntoDocument(const std::string& fileName);
     // Puts a decoded picture into the document as a whole new picture.
     void TakeNewPicture(TFastDIB&& picture);
     // Asks for a new undo maximum and rebuilds the ring.

@@ -46,10 +46,10 @@ bool GrayScaleRoutine(WorkingDocument& doc) {
     return RunChange(doc, [](TFastDIB& work) { GrayScale(work); });
 }
 
-bool TintRoutine(WorkingDocument& doc) {
-    const auto chosen = doc.host().ChooseColour(doc.TintColour);
+bool TintRoutine(WorkingDocument& doc, TColor& tint) {
+    const auto chosen = doc.host().ChooseColour(tint);
     if (!chosen) return false;
-    doc.TintColour = *chosen;
+    tint = *chosen;
     const TColor c = *chosen;
     return RunChange(doc, [c](TFastDIB& work) { TintWith(work, RedOf(c), GreenOf(c), BlueOf(c)); });
 }
@@ -77,4 +77,4 @@ bool ColorNoiseRoutine(WorkingDocument& doc) {
     return RunChange(doc, [&](TFastDIB& work) { AddNoise(work, amount, false, doc.Random); });
 }
 
-std::string TintLogSuffix(const WorkingDocument& doc) { return ", Color " + ColourText(doc.TintColour); }
+std::string TintLogSuffix(TColor tint) { return ", Color " + ColourText(tint); }

@@ -14,9 +14,9 @@ bool LightenRoutine(WorkingDocument& doc);
 // Snapshot without the busy cursor.
 bool NegativeRoutine(WorkingDocument& doc);
 bool GrayScaleRoutine(WorkingDocument& doc);
-// Asks for the colour (starting from the last one chosen); Cancel changes
-// nothing.
-bool TintRoutine(WorkingDocument& doc);
+// Asks for the colour, starting from `tint` (the last one chosen), which
+// takes the choice; Cancel changes nothing.
+bool TintRoutine(WorkingDocument& doc, TColor& tint);
 // Bits from EffectVals[30].
 bool ColorRotateRoutine(WorkingDocument& doc);
 // Pen colour to brush colour, tolerance the low 16 bits of EffectVals[37].
@@ -27,4 +27,4 @@ bool ErasetoBlackRoutine(WorkingDocument& doc);
 bool ColorNoiseRoutine(WorkingDocument& doc);
 
 // ", Color " + the colour text of the tint colour last chosen.
-std::string TintLogSuffix(const WorkingDocument& doc);
+std::string TintLogSuffix(TColor tint);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "document/settings.h"
 #include "core/fast_dib.h"
 
 struct Kernel3x3 {
@@ -32,10 +33,8 @@ void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount);
 // The custom filter dialog's ten field texts and their rules.
 class FilterModel {
 public:
-    static constexpr std::array<const char*, 10> kDefaults = {"2", "1", "1", "1", "-3",
-                                                              "-1", "1", "-1", "-1", "1"};
-    static constexpr std::array<const char*, 10> kKeys = {"e1", "e2", "e3", "e4", "e5",
-                                                          "e6", "e7", "e8", "e9", "eDiv"};
+    static constexpr std::array<const char*, 10> kDefaults = kFilterDefaults;
+    static constexpr std::array<const char*, 10> kKeys = kFilterKeys;
     FilterModel();
 
     // Texts of e1..e9 (0..8) and eDiv (9), as typed.

@@ -6,7 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/row_progress.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/catalogue.h"
 #include "effects/effect_log.h"
 #include "effects/blur_commands.h"
@@ -23,73 +23,79 @@
 
 namespace {
 
+// The routines that need only the document.
+template <bool (*F)(WorkingDocument&)>
+bool OnDocument(Session& session) {
+    return F(session);
+}
+
 // Wiring an effect is one line here.
 const std::pair<int, EffectRoutine> kRoutines[] = {
-    {0, &FixedFilterRoutine<0>},
-    {1, &FixedFilterRoutine<1>},
-    {2, &FixedFilterRoutine<2>},
-    {3, &FixedFilterRoutine<3>},
-    {4, &FixedFilterRoutine<4>},
-    {5, &FixedFilterRoutine<5>},
-    {6, &ClassicEmbossCommand},
-    {7, &FixedFilterRoutine<7>},
-    {8, &FixedFilterRoutine<8>},
-    {9, &FixedFilterRoutine<9>},
-    {10, &FixedFilterRoutine<10>},
-    {11, &FixedFilterRoutine<11>},
-    {12, &FixedFilterRoutine<12>},
-    {13, &GaussianBlurRoutine},
-    {14, &DesignYourOwnCommand},
-    {15, &SineWaveUDRoutine},
-    {16, &SineWaveLRRoutine},
-    {17, &SineWaveBothRoutine},
-    {18, &TwistRoutine},
-    {19, &FishEyeRoutine},
-    {20, &CircularRoutine},
-    {21, &AstroidRoutine},
-    {22, &ConcentricRectsRoutine},
-    {23, &MosaicRoutine},
-    {24, &CircleMosaicRoutine},
-    {25, &ColorNoiseRoutine},
-    {26, &SprayRoutine},
-    {27, &VornSwizzleRoutine},
-    {28, &MapTextureRoutine},
-    {29, &MarbleRoutine},
-    {30, &ColorRotateRoutine},
-    {31, &NegativeRoutine},
-    {32, &BrightenRoutine},
-    {33, &LightenRoutine},
-    {34, &TintRoutine},
-    {35, &GrayScaleRoutine},
-    {36, &ErasetoBlackRoutine},
-    {37, &ExchangeColorRoutine},
-    {38, &ReSizeFastRoutine},
-    {39, &ReSizeSmoothRoutine},
-    {40, &Rotate90Routine},
-    {41, &MirrorLRRoutine},
-    {42, &MirrorUDRoutine},
-    {43, &RotateAngleRoutine},
-    {44, &RotateSeamlessRoutine},
-    {48, &DrawGradientRoutine},
-    {46, &CycloidMosaicRoutine},
-    {47, &GradientBarsRoutine},
-    {49, &MergeGradientRoutine},
-    {50, &MergeBufferRoutine},
-    {51, &ButtonizeRoutine},
-    {53, &StretchBlurBufferRoutine},
-    {54, &StretchBlurSelfRoutine},
-    {55, &WaterBufferRoutine},
-    {56, &WaterSelfRoutine},
-    {57, &SuperNovaRoutine},
-    {58, &HeightMapRoutine},
-    {59, &SplitBlurRoutine},
-    {60, &SplitGaussRoutine},
-    {61, &TraceRoutine},
-    {52, &PlasmaCloudRoutine},
-    {62, &RippleToothRoutine},
-    {63, &SeamlessEdgeRoutine},
-    {64, &WavesRoutine},
-    {65, &WhirlPinchRoutine},
+    {0, &OnDocument<&FixedFilterRoutine<0>>},
+    {1, &OnDocument<&FixedFilterRoutine<1>>},
+    {2, &OnDocument<&FixedFilterRoutine<2>>},
+    {3, &OnDocument<&FixedFilterRoutine<3>>},
+    {4, &OnDocument<&FixedFilterRoutine<4>>},
+    {5, &OnDocument<&FixedFilterRoutine<5>>},
+    {6, &OnDocument<&ClassicEmbossCommand>},
+    {7, &OnDocument<&FixedFilterRoutine<7>>},
+    {8, &OnDocument<&FixedFilterRoutine<8>>},
+    {9, &OnDocument<&FixedFilterRoutine<9>>},
+    {10, &OnDocument<&FixedFilterRoutine<10>>},
+    {11, &OnDocument<&FixedFilterRoutine<11>>},
+    {12, &OnDocument<&FixedFilterRoutine<12>>},
+    {13, &OnDocument<&GaussianBlurRoutine>},
+    {14, [](Session& s) { return DesignYourOwnCommand(s, s.CustomFilter); }},
+    {15, &OnDocument<&SineWaveUDRoutine>},
+    {16, &OnDocument<&SineWaveLRRoutine>},
+    {17, &OnDocument<&SineWaveBothRoutine>},
+    {18, &OnDocument<&TwistRoutine>},
+    {19, &OnDocument<&FishEyeRoutine>},
+    {20, &OnDocument<&CircularRoutine>},
+    {21, &OnDocument<&AstroidRoutine>},
+    {22, &OnDocument<&ConcentricRectsRoutine>},
+    {23, &OnDocument<&MosaicRoutine>},
+    {24, &OnDocument<&CircleMosaicRoutine>},
+    {25, &OnDocument<&ColorNoiseRoutine>},
+    {26, &OnDocument<&SprayRoutine>},
+    {27, &OnDocument<&VornSwizzleRoutine>},
+    {28, [](Session& s) { return MapTextureRoutine(s, s.Texture); }},
+    {29, &OnDocument<&MarbleRoutine>},
+    {30, &OnDocument<&ColorRotateRoutine>},
+    {31, &OnDocument<&NegativeRoutine>},
+    {32, &OnDocument<&BrightenRoutine>},
+    {33, &OnDocument<&LightenRoutine>},
+    {34, [](Session& s) { return TintRoutine(s, s.TintColour); }},
+    {35, &OnDocument<&GrayScaleRoutine>},
+    {36, &OnDocument<&ErasetoBlackRoutine>},
+    {37, &OnDocument<&ExchangeColorRoutine>},
+    {38, [](Session& s) { return ReSizeFastRoutine(s, s.Sizer); }},
+    {39, [](Session& s) { return ReSizeSmoothRoutine(s, s.Sizer); }},
+    {40, &OnDocument<&Rotate90Routine>},
+    {41, &OnDocument<&MirrorLRRoutine>},
+    {42, &OnDocument<&MirrorUDRoutine>},
+    {43, &OnDocument<&RotateAngleRoutine>},
+    {44, &OnDocument<&RotateSeamlessRoutine>},
+    {48, [](Session& s) { return DrawGradientRoutine(s, s.Gradient); }},
+    {46, &OnDocument<&CycloidMosaicRoutine>},
+    {47, [](Session& s) { return GradientBarsRoutine(s, s.Gradient); }},
+    {49, [](Session& s) { return MergeGradientRoutine(s, s.Gradient); }},
+    {50, &OnDocument<&MergeBufferRoutine>},
+    {51, &OnDocument<&ButtonizeRoutine>},
+    {53, &OnDocument<&StretchBlurBufferRoutine>},
+    {54, &OnDocument<&StretchBlurSelfRoutine>},
+    {55, &OnDocument<&WaterBufferRoutine>},
+    {56, &OnDocument<&WaterSelfRoutine>},
+    {57, &OnDocument<&SuperNovaRoutine>},
+    {58, &OnDocument<&HeightMapRoutine>},
+    {59, &OnDocument<&SplitBlurRoutine>},
+    {60, &OnDocument<&SplitGaussRoutine>},
+    {61, &OnDocument<&TraceRoutine>},
+    {52, &OnDocument<&PlasmaCloudRoutine>},
+    {62, &OnDocument<&RippleToothRoutine>},
+    {63, &OnDocument<&SeamlessEdgeRoutine>},
+    {64, &OnDocument<&WavesRoutine>},
+    {65, &OnDocument<&WhirlPinchRoutine>},
 };
 
 constexpr int kScroll = 45;
@@ -149,7 +155,7 @@ namespace {
 // Runs effect n's routine; a stoppable effect stopped in the window (Esc,
 // Cancel) changes nothing: not the picture, the undo ring, what can be
 // redone, the random generator or the log, and counts as cancelled.
-bool RunRoutine(WorkingDocument& doc, int n) {
+bool RunRoutine(Session& doc, int n) {
     const EffectRoutine routine = EffectRoutineOf(n);
     if (!StoppableEffect(n)) return routine(doc);
     const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
@@ -189,7 +195,7 @@ std::string NotAvailableMessage(int n) {
     return "\"" + name + "\" is not available yet.";
 }
 
-EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
+EffectOutcome Apply(Session& doc, PanelModel& panel) {
     const int n = doc.CurrentEffect;
     if (!InCatalogue(n)) {
         doc.host().Inform("First Select an Effect");
@@ -209,7 +215,7 @@ EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel) {
     return EffectOutcome::Done;
 }
 
-EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n) {
+EffectOutcome RunMenuCommand(Session& doc, PanelModel& panel, int n) {
     if (!InCatalogue(n)) return EffectOutcome::NoEffect;
     if (!EffectAvailable(n)) {
         doc.host().Inform(NotAvailableMessage(n));
@@ -251,7 +257,7 @@ void ChooseEffectFromTree(WorkingDocument& doc, PanelModel& panel, std::string_v
     panel.ConfigurePanel(doc.CurrentEffect, doc.EffectLogName);
 }
 
-EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::string_view text) {
+EffectOutcome DoubleClickTree(Session& doc, PanelModel& panel, std::string_view text) {
     SetTreeChoice(doc, panel, text);
     if (doc.CurrentEffect == -1) return EffectOutcome::NoEffect;
     const EffectOutcome outcome = Apply(doc, panel);
@@ -259,4 +265,9 @@ EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::stri
     return outcome;
 }
 
-EffectOutcome TreeEnterKey(WorkingDocument& doc, PanelModel& panel) { return Apply(doc, panel); }
+EffectOutcome TreeEnterKey(Session& doc, PanelModel& panel) { return Apply(doc, panel); }
+
+EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel) {
+    if (!session.Gradient.GradientExists) return EffectOutcome::Cancelled;
+    return RunMenuCommand(session, panel, 49);
+}

@@ -9,10 +9,11 @@
 
 class WorkingDocument;
 class PanelModel;
+class Session;
 
 // Runs an effect from the store; false when nothing was changed because the
 // user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(WorkingDocument&);
+using EffectRoutine = bool (*)(Session&);
 
 // The routine of effect n, nullptr while it is not wired.
 EffectRoutine EffectRoutineOf(int n);
@@ -40,17 +41,21 @@ enum class EffectOutcome {
 // Apply: bGo, bGo2, the tree's double-click and Enter key.  Reads the current
 // effect's fields into the store (with the corrections of Gaussian Blur,
 // Astroid and Whirl/Pinch), runs its routine and logs its line.
-EffectOutcome Apply(WorkingDocument& doc, PanelModel& panel);
+EffectOutcome Apply(Session& session, PanelModel& panel);
 
 // The Effects menu command of effect n: the routine from the store, then n
 // becomes the current effect under its menu log name, the panel shows it and
 // its line is logged (Design Your Own, the resizes and Scroll differ).
-EffectOutcome RunMenuCommand(WorkingDocument& doc, PanelModel& panel, int n);
+EffectOutcome RunMenuCommand(Session& session, PanelModel& panel, int n);
 
 // The tree's selection changed or a mouse button went down on a node.
 void ChooseEffectFromTree(WorkingDocument& doc, PanelModel& panel, std::string_view text);
 // A double-click on a node: a leaf is chosen and applied; a group node only
 // clears the choice.
-EffectOutcome DoubleClickTree(WorkingDocument& doc, PanelModel& panel, std::string_view text);
+EffectOutcome DoubleClickTree(Session& session, PanelModel& panel, std::string_view text);
 // The Enter key in the tree (the window swallows the key).
-EffectOutcome TreeEnterKey(WorkingDocument& doc, PanelModel& panel);
+EffectOutcome TreeEnterKey(Session& session, PanelModel& panel);
+
+// MergeWithImage1Click: effect 49 as its menu command runs it, but only once a
+// gradient exists; otherwise nothing happens and the answer is Cancelled.
+EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel);

@@ -5,7 +5,7 @@
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/catalogue.h"
 #include "effects/effect_store.h"
 #include "log/log_template.h"
@@ -15,15 +15,9 @@
 
 std::string BoolText(bool b) { return b ? "True" : "False"; }
 
-EffectLogHooks& LogHooks() {
-    // Connected from the start, so no front end can forget to connect them.
-    static EffectLogHooks hooks{&TextureSourceText, &GradientLogTextsOf};
-    return hooks;
-}
-
 namespace {
 
-using D = const WorkingDocument&;
+using D = const Session&;
 using Suffix = std::string (*)(D);
 
 std::string Ev(D d, int n) { return std::to_string(d.Params.EffectVals[static_cast<std::size_t>(n)]); }
@@ -32,15 +26,9 @@ std::string Float(long double v) { return FormatGeneral15(v, '.'); }
 std::string Fixed(long double v) { return FormatFixed2(v, '.'); }
 std::string I(std::int64_t v) { return std::to_string(v); }
 
-std::string TextureSource(D d) {
-    const auto& hook = LogHooks().textureSource;
-    return hook ? hook(d) : "Use Current Texture";
-}
+std::string TextureSource(D d) { return d.Texture.Source(); }
 TColor TintColour(D d) { return d.TintColour; }
-GradientLogTexts GradientTexts(D d) {
-    const auto& hook = LogHooks().gradientTexts;
-    return hook ? hook(d) : GradientLogTexts{};
-}
+GradientLogTexts GradientTexts(D d) { return GradientLogTextsOf(d.Gradient); }
 
 // --- The slots of the effects' templates ---------------------------------------
 //
@@ -278,7 +266,7 @@ std::string_view EffectLogSuffixTemplate(int n) {
     return {};
 }
 
-std::optional<std::string> EffectLogLine(const WorkingDocument& doc, int n, std::string_view name) {
+std::optional<std::string> EffectLogLine(const Session& doc, int n, std::string_view name) {
     if (n < 0 || n >= kEffectCount || n == 45) return std::nullopt;
     const std::string_view suffix = EffectLogSuffixTemplate(n);
     std::vector<std::string> texts;
@@ -313,7 +301,7 @@ void ApplyEffectLogMatch(const EffectLogMatch& match, EffectLogTarget& target) {
     target.doc.EffectLogName = match.name;
 }
 
-void WriteEffectLogLine(WorkingDocument& doc) {
+void WriteEffectLogLine(Session& doc) {
     if (!doc.Logging()) return;
     if (const auto line = EffectLogLine(doc, doc.CurrentEffect, doc.EffectLogName)) doc.WriteLogLine(*line);
 }

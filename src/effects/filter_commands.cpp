@@ -21,10 +21,10 @@ bool ClassicEmbossCommand(WorkingDocument& doc) {
     return true;
 }
 
-bool DesignYourOwnCommand(WorkingDocument& doc) {
-    if (!doc.host().RunFilterDialog(doc.CustomFilter)) return false;
+bool DesignYourOwnCommand(WorkingDocument& doc, FilterModel& filter) {
+    if (!doc.host().RunFilterDialog(filter)) return false;
     std::string error;
-    const auto kernel = doc.CustomFilter.ToKernel(&error);
+    const auto kernel = filter.ToKernel(&error);
     if (!kernel) {
         doc.host().ShowError(error);
         return false;
@@ -33,6 +33,6 @@ bool DesignYourOwnCommand(WorkingDocument& doc) {
     const bool done = Convolve3x3(doc.WorkImage, *kernel);
     doc.EndChange();
     if (!done) return false;
-    doc.WriteLogLine(doc.CustomFilter.LogLine());
+    doc.WriteLogLine(filter.LogLine());
     return true;
 }

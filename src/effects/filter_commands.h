@@ -4,6 +4,7 @@
 // (the user cancelled, or a value was refused).
 
 class WorkingDocument;
+struct FilterModel;
 
 // Fixed-kernel filters 0-5 and 7-12.
 bool FixedFilterCommand(WorkingDocument& doc, int effectNumber);
@@ -13,7 +14,7 @@ bool FixedFilterRoutine(WorkingDocument& doc) {
 }
 // Effect 6, amount EffectVals[6], PreviewImage as the scratch copy.
 bool ClassicEmbossCommand(WorkingDocument& doc);
-// Effect 14: the custom filter dialog, then the filter and the dialog's own
+// Effect 14: the custom filter dialog (`filter`, kept between showings), then the filter and the dialog's own
 // log line.  A field that is not an integer or a zero divisor is refused
 // with a message and changes nothing.
-bool DesignYourOwnCommand(WorkingDocument& doc);
+bool DesignYourOwnCommand(WorkingDocument& doc, FilterModel& filter);

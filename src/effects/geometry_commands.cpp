@@ -4,16 +4,17 @@
 
 #include "document/working_document.h"
 #include "effects/geometry.h"
+#include "io/sizer_model.h"
 
 namespace {
 
 const char* const kNoMemory = "There is not enough memory for a picture of that size.";
 
 // Shows the size dialog for the picture as displayed; the size on OK.
-std::optional<PixelSize> AskNewSize(WorkingDocument& doc) {
-    doc.Sizer.OnShow({doc.Display.Width(), doc.Display.Height()});
-    if (!doc.host().RunSizeDialog(doc.Sizer)) return std::nullopt;
-    const PixelSize size = doc.Sizer.Result();
+std::optional<PixelSize> AskNewSize(WorkingDocument& doc, SizerModel& sizer) {
+    sizer.OnShow({doc.Display.Width(), doc.Display.Height()});
+    if (!doc.host().RunSizeDialog(sizer)) return std::nullopt;
+    const PixelSize size = sizer.Result();
     if (const auto error = NewSizeError(size.width, size.height)) {
         doc.host().ShowError(*error);
         return std::nullopt;
@@ -27,8 +28,8 @@ std::string SizeText(PixelSize size) {
 
 }  // namespace
 
-bool ReSizeFastRoutine(WorkingDocument& doc) {
-    const auto size = AskNewSize(doc);
+bool ReSizeFastRoutine(WorkingDocument& doc, SizerModel& sizer) {
+    const auto size = AskNewSize(doc, sizer);
     if (!size) return false;
     // The target is had before the snapshot, so a failure changes nothing.
     if (!doc.PreviewImage.Allocate(size->width, size->height)) {
@@ -43,12 +44,12 @@ bool ReSizeFastRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool ReSizeSmoothRoutine(WorkingDocument& doc) {
+bool ReSizeSmoothRoutine(WorkingDocument& doc, SizerModel& sizer) {
     if (const auto error = SmoothResizeError(doc.WorkImage.Width(), doc.WorkImage.Height())) {
         doc.host().ShowError(*error);
         return false;
     }
-    const auto size = AskNewSize(doc);
+    const auto size = AskNewSize(doc, sizer);
     if (!size) return false;
     TFastDIB target;
     if (!target.Allocate(size->width, size->height)) {

@@ -3,15 +3,16 @@
 // when the picture changed; false when the size dialog was cancelled or a
 // value was refused (then nothing changed and no undo snapshot was taken).
 //
-// ReSize Fast and ReSize Smooth show the size dialog (the document's
-// `Sizer`) and write their own log line; the others leave the log line to
+// ReSize Fast and ReSize Smooth show the size dialog (`sizer`, kept
+// between showings) and write their own log line; the others leave the log line to
 // the dispatch.  Mirror L/R, Mirror U/D, Rotate Angle and ReSize Fast take
 // their snapshot without the busy cursor.
 
 class WorkingDocument;
+class SizerModel;
 
-bool ReSizeFastRoutine(WorkingDocument& doc);
-bool ReSizeSmoothRoutine(WorkingDocument& doc);
+bool ReSizeFastRoutine(WorkingDocument& doc, SizerModel& sizer);
+bool ReSizeSmoothRoutine(WorkingDocument& doc, SizerModel& sizer);
 bool Rotate90Routine(WorkingDocument& doc);
 bool MirrorLRRoutine(WorkingDocument& doc);
 bool MirrorUDRoutine(WorkingDocument& doc);

@@ -58,11 +58,11 @@ bool CycloidMosaicRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool GradientBarsRoutine(WorkingDocument& doc) {
+bool GradientBarsRoutine(WorkingDocument& doc, const GradientDesigner& designer) {
     const std::int32_t count = doc.Params.EffectVals[47];
     if (Refused(doc, GradientBarsError(count))) return false;
     doc.BeginChange();
-    GradientBars(doc.WorkImage, doc.Gradient.hGrad.BeginColor(), doc.Gradient.hGrad.EndColor(), count);
+    GradientBars(doc.WorkImage, designer.hGrad.BeginColor(), designer.hGrad.EndColor(), count);
     doc.EndChange();
     return true;
 }
@@ -84,10 +84,10 @@ bool RunMerge(WorkingDocument& doc, const TFastDIB& second, std::string_view eff
 
 }  // namespace
 
-bool MergeGradientRoutine(WorkingDocument& doc) {
+bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer) {
     const std::int32_t p = doc.Params.EffectVals[49];
     if (Refused(doc, MergeError("Merge Gradient", "% of Gradient", p))) return false;
-    const TFastDIB& gradient = CurrentGradient(doc);
+    const TFastDIB& gradient = CurrentGradient(designer);
     if (gradient.Empty()) {
         doc.host().ShowError("Merge Gradient: there is no gradient yet; design one first.");
         return false;

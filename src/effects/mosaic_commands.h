@@ -8,12 +8,14 @@
 // taken).  The dispatch writes the log line.
 
 class WorkingDocument;
+class GradientDesigner;
 
 bool ConcentricRectsRoutine(WorkingDocument& doc);
 bool MosaicRoutine(WorkingDocument& doc);
 bool CircleMosaicRoutine(WorkingDocument& doc);
 bool SprayRoutine(WorkingDocument& doc);
 bool CycloidMosaicRoutine(WorkingDocument& doc);
-bool GradientBarsRoutine(WorkingDocument& doc);
-bool MergeGradientRoutine(WorkingDocument& doc);
+// Both read the current gradient of the designer.
+bool GradientBarsRoutine(WorkingDocument& doc, const GradientDesigner& gradient);
+bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& gradient);
 bool MergeBufferRoutine(WorkingDocument& doc);

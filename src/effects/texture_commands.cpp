@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "document/working_document.h"
+#include "effects/texture_model.h"
 #include "effects/geometry.h"
 #include "effects/texture.h"
 
@@ -29,8 +30,7 @@ std::optional<std::string> TextureSizeError(int textureWidth, int textureHeight,
            " (Range: at least 2 x 2 pixels, or the picture's own size).";
 }
 
-bool MapTextureRoutine(WorkingDocument& doc) {
-    TextureModel& model = doc.Texture;
+bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model) {
     model.BeginRun(doc.BufferFilled ? &doc.BufferImage : nullptr);
     if (!doc.host().RunTextureDialog(model)) return false;
 

@@ -9,10 +9,11 @@
 #include <string>
 
 class WorkingDocument;
+class TextureModel;
 
 // The brightness factor is EffectVals[28] / 10; the texture dialog is shown
-// first (the document's `Texture`).
-bool MapTextureRoutine(WorkingDocument& doc);
+// first (`texture`, the current texture kept between runs).
+bool MapTextureRoutine(WorkingDocument& doc, TextureModel& texture);
 // Graininess EffectVals[29], turbulence TurbVal, scale ScaleVal.
 bool MarbleRoutine(WorkingDocument& doc);
 // Graininess EffectVals[52].

@@ -38,8 +38,6 @@ bool TextureModel::UseBuffer() {
     return true;
 }
 
-std::string TextureSourceText(const WorkingDocument& doc) { return doc.Texture.Source(); }
-
 bool ApplyTextureChoice(TextureModel& model, const std::string& value, std::string* error) {
     if (value == "buffer") {
         if (model.UseBuffer()) return true;

@@ -44,9 +44,6 @@ private:
     const TFastDIB* buffer_ = nullptr;
 };
 
-// The texture source text of the document, for the log line of Map Texture
-// (connect it to LogHooks().textureSource).
-std::string TextureSourceText(const WorkingDocument& doc);
 
 // The command line's answer to the texture dialog: "buffer" takes the
 // buffer (which must hold a picture), anything else names a picture file.

@@ -17,12 +17,13 @@ bool ColorWheelCommand(WorkingDocument& doc) {
     return true;
 }
 
-bool MultiGradientCommand(WorkingDocument& doc) {
-    return MultiGradientCommand(doc, [&doc](MultiGradientModel& m) { return doc.host().RunMultiGradientDialog(m); });
+bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model) {
+    return MultiGradientCommand(doc, model,
+                                [&doc](MultiGradientModel& m) { return doc.host().RunMultiGradientDialog(m); });
 }
 
-bool MultiGradientCommand(WorkingDocument& doc, const std::function<bool(MultiGradientModel&)>& dialog) {
-    MultiGradientModel& model = doc.MultiGradient;
+bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model,
+                          const std::function<bool(MultiGradientModel&)>& dialog) {
     model.OnShow(doc.WorkImage.Width(), doc.WorkImage.Height());
     if (!dialog(model)) return false;
     // The dialog checks its fields before OK; check again for any other

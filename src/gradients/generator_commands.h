@@ -13,12 +13,13 @@ class MultiGradientModel;
 bool ColorWheelCommand(WorkingDocument& doc);
 
 // MultiGradient1: the designer (the host's multi-gradient dialog) on the
-// document's designer model; on OK the work image becomes the multi-gradient
-// at the designer's size.
-bool MultiGradientCommand(WorkingDocument& doc);
+// designer model `model` (kept between showings); on OK the work image
+// becomes the multi-gradient at the designer's size.
+bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model);
 // The same with the designer's part played by `dialog` (true for OK); the
 // command line answers it from its options.
-bool MultiGradientCommand(WorkingDocument& doc, const std::function<bool(MultiGradientModel&)>& dialog);
+bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model,
+                          const std::function<bool(MultiGradientModel&)>& dialog);
 
 // Rainbow1: the four-corner rainbow over the whole work image, in place (no
 // busy cursor); "Rainbow" logged.

@@ -5,9 +5,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
-#include "log/log_replay.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
+#include "log/log_template.h"
 #include "io/image_files.h"
 
 const std::array<GradientStyleItem, 8> kGradientStyleItems = {{
@@ -98,7 +96,7 @@ void GradientDesigner::Default() {
     cbStyle_ = 1;
 }
 
-const TFastDIB& CurrentGradient(WorkingDocument& doc) { return doc.Gradient.hGrad.Paint(); }
+const TFastDIB& CurrentGradient(GradientDesigner& g) { return g.hGrad.Paint(); }
 
 namespace {
 
@@ -111,9 +109,8 @@ void SizeDesignerTo(GradientDesigner& g, int width, int height) {
 }
 
 // The thumbnail receives the gradient.
-void FillThumbnail(WorkingDocument& doc) {
-    GradientDesigner& g = doc.Gradient;
-    CopySurface(CurrentGradient(doc), g.Thumbnail);
+void FillThumbnail(WorkingDocument& doc, GradientDesigner& g) {
+    CopySurface(CurrentGradient(g), g.Thumbnail);
     g.ThumbnailVisible = true;
     g.GradientExists = true;
     g.LabelRaised = true;
@@ -129,55 +126,48 @@ struct MarkScope {
 
 }  // namespace
 
-void RenderFirstGradient(WorkingDocument& doc) {
-    SizeDesignerTo(doc.Gradient, doc.Display.Width(), doc.Display.Height());
-    FillThumbnail(doc);
+void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g) {
+    SizeDesignerTo(g, doc.Display.Width(), doc.Display.Height());
+    FillThumbnail(doc, g);
 }
 
-bool DesignGradient(WorkingDocument& doc) {
-    GradientDesigner& g = doc.Gradient;
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g) {
     SizeDesignerTo(g, doc.WorkImage.Width(), doc.WorkImage.Height());
-    const bool ok = doc.host().RunGradientDialog(g, [&doc] { PasteGradientToImage(doc); });
+    const bool ok = doc.host().RunGradientDialog(g, [&doc, &g] { PasteGradientToImage(doc, g); });
     if (!ok) return false;  // the preview keeps what was changed; the thumbnail does not
     g.ThumbnailHint = "W: " + std::to_string(g.hGrad.Width()) + "  H: " + std::to_string(g.hGrad.Height()) +
                       " - Dbl Click to Paste into Image";
-    FillThumbnail(doc);
+    FillThumbnail(doc, g);
     if (!g.DrawGradientMark) {
-        const GradientLogTexts t = GradientLogTextsOf(doc);
-        doc.WriteLogLine(LogLineOf("design gradient", {t.width, t.height, t.style, ColourText(t.beginColour),
+        const GradientLogTexts t = GradientLogTextsOf(g);
+        doc.WriteLogLine(FillLogTemplate(kDesignGradientLogLine, {t.width, t.height, t.style, ColourText(t.beginColour),
                                                        ColourText(t.endColour), t.angle}));
     }
     return true;
 }
 
-bool PasteGradientToImage(WorkingDocument& doc) {
-    const TFastDIB& gradient = CurrentGradient(doc);
+bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g) {
+    const TFastDIB& gradient = CurrentGradient(g);
     if (gradient.Empty()) {
-        doc.host().ShowError("There is no gradient to paste: its size is " + std::to_string(doc.Gradient.hGrad.Width()) +
-                             " x " + std::to_string(doc.Gradient.hGrad.Height()) + ".");
+        doc.host().ShowError("There is no gradient to paste: its size is " + std::to_string(g.hGrad.Width()) +
+                             " x " + std::to_string(g.hGrad.Height()) + ".");
         return false;
     }
     doc.PushSnapshot();
     TFastDIB picture;
     CopySurface(gradient, picture);
     doc.TakeNewPicture(std::move(picture));  // LoadedImage too, so Reset returns to the gradient
-    if (!doc.Gradient.DrawGradientMark) doc.WriteLogLine("Paste Gradient to Image");
+    if (!g.DrawGradientMark) doc.WriteLogLine("Paste Gradient to Image");
     return true;
 }
 
-bool DrawGradientRoutine(WorkingDocument& doc) {
-    MarkScope mark(doc.Gradient.DrawGradientMark);
-    DesignGradient(doc);
-    return PasteGradientToImage(doc);
+bool DrawGradientRoutine(WorkingDocument& doc, GradientDesigner& g) {
+    MarkScope mark(g.DrawGradientMark);
+    DesignGradient(doc, g);
+    return PasteGradientToImage(doc, g);
 }
 
-EffectOutcome MergeGradientWithImage(WorkingDocument& doc, PanelModel& panel) {
-    if (!doc.Gradient.GradientExists) return EffectOutcome::Cancelled;
-    return RunMenuCommand(doc, panel, 49);
-}
-
-GradientLogTexts GradientLogTextsOf(const WorkingDocument& doc) {
-    const GradientDesigner& g = doc.Gradient;
+GradientLogTexts GradientLogTextsOf(const GradientDesigner& g) {
     GradientLogTexts t;
     t.width = g.WideText();
     t.height = g.HighText();

@@ -10,11 +10,9 @@
 #include <string_view>
 
 #include "gradients/gradient_renderer.h"
+#include "log/gradient_log_texts.h"
 
 class WorkingDocument;
-class PanelModel;
-struct GradientLogTexts;
-enum class EffectOutcome;
 
 struct GradientStyleItem {
     std::string_view text;  // as the style list shows it (and the log quotes it)
@@ -73,34 +71,30 @@ private:
 
 // The current gradient: the preview's bitmap, rendered first if it is not up
 // to date.  Merge Gradient and the thumbnail take it from here.
-const TFastDIB& CurrentGradient(WorkingDocument& doc);
+const TFastDIB& CurrentGradient(GradientDesigner& g);
 
 // The deferred start-up step: the designer at the display's size renders the
 // first gradient, which fills the thumbnail, enables Paste to Image and Merge
 // with Image and raises the thumbnail's label.
-void RenderFirstGradient(WorkingDocument& doc);
+void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g);
 
 // Design1Click: the designer opens modally at the work image's size; closed
 // with OK, the thumbnail takes the gradient and "Design Gradient, Width ..."
 // is logged.  True when closed with OK.
-bool DesignGradient(WorkingDocument& doc);
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g);
 
 // PasteToImage1Click (also bPstGrad, the designer's bPaste and a double-click
 // on imGrad): the current gradient becomes the whole new picture, with an undo
 // snapshot, and "Paste Gradient to Image" is logged.  False when there is no
 // gradient to paste (a message was shown).
-bool PasteGradientToImage(WorkingDocument& doc);
+bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g);
 
 // Effect 48, Draw Gradient: the designer, then the paste whatever the designer
 // was closed with; only the effect's own record is logged (by the dispatch).
-bool DrawGradientRoutine(WorkingDocument& doc);
-
-// MergeWithImage1Click: effect 49 as its menu command runs it, but only once a
-// gradient exists; otherwise nothing happens and the answer is Cancelled.
-EffectOutcome MergeGradientWithImage(WorkingDocument& doc, PanelModel& panel);
+bool DrawGradientRoutine(WorkingDocument& doc, GradientDesigner& g);
 
 // The designer's texts for the Draw Gradient record and the log's first line.
-GradientLogTexts GradientLogTextsOf(const WorkingDocument& doc);
+GradientLogTexts GradientLogTextsOf(const GradientDesigner& g);
 
 // The command line's --gradient STYLE,BEGIN,END,ANGLE: the style's index in
 // the designer's list (0-7), the colours as RRGGBB, the angle in degrees.
@@ -113,3 +107,8 @@ struct GradientChoice {
 bool ParseGradientOption(std::string_view text, GradientChoice& out, std::string* error);
 // Sets the designer as a user would in the dialog.
 void ApplyGradientChoice(GradientDesigner& designer, const GradientChoice& choice);
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kDesignGradientLogLine =
+    "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color {c:to}, Angle " "{s:angle}";

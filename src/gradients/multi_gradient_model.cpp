@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "core/number_format.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 #include "io/image_files.h"
 
 MultiGradientModel::MultiGradientModel() {
@@ -128,7 +128,7 @@ MultiGradientStops MultiGradientModel::Stops() const {
 }
 
 std::string MultiGradientModel::LogLine() const {
-    return LogLineOf("multi-gradient", {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
+    return FillLogTemplate(kMultiGradientLogLine, {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
                                         std::to_string(leftEdge_ + kHandleHalf),
                                         std::to_string(rightEdge_ + kHandleHalf)});
 }

@@ -90,3 +90,8 @@ private:
     bool dragLeft_ = false, dragRight_ = false;
     bool skipLeft_ = false, skipRight_ = false;
 };
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kMultiGradientLogLine =
+    "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color {c:right}, " "Left Position {i:l}, Right Position {i:r}";

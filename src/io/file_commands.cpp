@@ -3,7 +3,7 @@
 #include <filesystem>
 
 #include "document/working_document.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 #include "io/gif_codec.h"
 #include "io/image_files.h"
 
@@ -27,7 +27,7 @@ std::string WithDefaultExtension(std::string fileName) {
     return fileName;
 }
 
-bool SaveGif(WorkingDocument& doc, const std::string& fileName) {
+bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName) {
     Host& host = doc.host();
     PalettePicture reduced;
     std::string why;
@@ -39,16 +39,16 @@ bool SaveGif(WorkingDocument& doc, const std::string& fileName) {
         return false;
     }
     GifTransparency transparency = GifTransparency::NoExtension;
-    if (doc.ShowGifDialog) {
-        doc.GifDialog.SetColourTable(reduced.colours);
-        if (!host.RunGifDialog(doc.GifDialog)) return false;
-        transparency = doc.GifDialog.GetAnswer() == GifTransparencyModel::Answer::Transparent
+    if (files.ShowGifDialog) {
+        files.GifDialog.SetColourTable(reduced.colours);
+        if (!host.RunGifDialog(files.GifDialog)) return false;
+        transparency = files.GifDialog.GetAnswer() == GifTransparencyModel::Answer::Transparent
                            ? GifTransparency::Transparent
                            : GifTransparency::Opaque;
     }
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!EncodeGif(reduced, transparency, doc.GifDialog.TransparentIndex(), bytes, &why)) {
+    if (!EncodeGif(reduced, transparency, files.GifDialog.TransparentIndex(), bytes, &why)) {
         host.ShowError("Cannot write \"" + fileName + "\": " + why);
         return false;
     }
@@ -61,29 +61,40 @@ bool SaveGif(WorkingDocument& doc, const std::string& fileName) {
 
 }  // namespace
 
-bool OpenCommand(WorkingDocument& doc) {
-    const auto name = doc.host().AskOpenFileName("Open", doc.LastFolder, kOpenFilter);
-    if (!name || name->empty()) return false;
-    return OpenFileCommand(doc, *name);
-}
-
-bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName) {
-    doc.PushSnapshot();
-    if (!doc.LoadPictureIntoDocument(fileName)) return false;
-    doc.LastFolder = FolderOf(fileName);
-    doc.WriteLogLine(LogLineOf("open file", {FullFileName(fileName)}));
+bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName) {
+    TFastDIB picture;
+    std::string error;
+    if (!LoadImageFile(fileName, picture, &error, PixelOf(doc.BrushColor))) {
+        doc.host().ShowError(error);
+        return false;
+    }
+    doc.TakeNewPicture(std::move(picture));
     return true;
 }
 
-bool SaveAsCommand(WorkingDocument& doc) {
-    const auto name = doc.host().AskSaveFileName("Save As", doc.LastFolder, kSaveFilter, kSaveDefaultExtension);
+bool OpenCommand(WorkingDocument& doc, FileState& files) {
+    const auto name = doc.host().AskOpenFileName("Open", files.LastFolder, kOpenFilter);
     if (!name || name->empty()) return false;
-    const std::string fileName = WithDefaultExtension(*name);
-    doc.LastFolder = FolderOf(fileName);
-    return SaveDisplayAs(doc, fileName);
+    return OpenFileCommand(doc, files, *name);
 }
 
-bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName) {
+bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& fileName) {
+    doc.PushSnapshot();
+    if (!LoadPictureIntoDocument(doc, fileName)) return false;
+    files.LastFolder = FolderOf(fileName);
+    doc.WriteLogLine(FillLogTemplate(kOpenFileLogLine, {FullFileName(fileName)}));
+    return true;
+}
+
+bool SaveAsCommand(WorkingDocument& doc, FileState& files) {
+    const auto name = doc.host().AskSaveFileName("Save As", files.LastFolder, kSaveFilter, kSaveDefaultExtension);
+    if (!name || name->empty()) return false;
+    const std::string fileName = WithDefaultExtension(*name);
+    files.LastFolder = FolderOf(fileName);
+    return SaveDisplayAs(doc, files, fileName);
+}
+
+bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fileName) {
     const PictureFormat format = SaveFormatForName(fileName);
     // A name ending in a format that is only read (.tif, .tga) would get JPEG
     // data that Open then refuses: say so and write nothing.
@@ -92,10 +103,10 @@ bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName) {
         doc.host().ShowError("Cannot save \"" + fileName + "\": " + UnwritableNameReason(fileName));
         return false;
     }
-    if (format == PictureFormat::Gif) return SaveGif(doc, fileName);
+    if (format == PictureFormat::Gif) return SaveGif(doc, files, fileName);
     std::string error;
     doc.host().SetBusy(true);
-    const bool ok = SavePictureAs(fileName, doc.Display, format, doc.JpegQuality, &error);
+    const bool ok = SavePictureAs(fileName, doc.Display, format, files.JpegQuality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
     return ok;
@@ -149,7 +160,7 @@ bool LoadBufferFromFileCommand(WorkingDocument& doc) {
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine(LogLineOf("load buffer", {FullFileName(*name)}));
+    doc.WriteLogLine(FillLogTemplate(kLoadBufferLogLine, {FullFileName(*name)}));
     return true;
 }
 
@@ -170,12 +181,12 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
     return true;
 }
 
-bool SetJpegCompressionCommand(WorkingDocument& doc) {
-    if (!doc.host().RunJpegDialog(doc.JpegDialog)) {
-        doc.JpegDialog.Cancel();
+bool SetJpegCompressionCommand(WorkingDocument& doc, FileState& files) {
+    if (!doc.host().RunJpegDialog(files.JpegDialog)) {
+        files.JpegDialog.Cancel();
         return false;
     }
-    doc.JpegDialog.Confirm();
-    doc.JpegQuality = doc.JpegDialog.Position();
+    files.JpegDialog.Confirm();
+    files.JpegQuality = files.JpegDialog.Position();
     return true;
 }

@@ -6,7 +6,26 @@
 #include <string>
 #include <string_view>
 
+#include "io/gif_transparency_model.h"
+#include "io/jpeg_quality_model.h"
+
 class WorkingDocument;
+
+// What the file commands keep from one command to the next.
+struct FileState {
+    // The folder the open and save dialogs start in (the settings file's
+    // "Default Directory"); the window sets it at start.
+    std::string LastFolder;
+    // The quality JPEG files are saved at: 90 at every start, whatever the
+    // quality dialog shows, until the dialog is confirmed.
+    int JpegQuality = 90;
+    JpegQualityModel JpegDialog;
+    // ShowDialogDuringSave1 checked (HideDialogDuringSave1 is at start).
+    bool ShowGifDialog = false;
+    GifTransparencyModel GifDialog;
+    // Where "VornTile.bmp" is written; empty means the per-user data folder.
+    std::string WallpaperFolder;
+};
 
 // The dialogs' filters: the classic three formats' entries first, as the
 // program always had them, then PNG and WebP (and for opening TIFF and TGA).
@@ -19,19 +38,24 @@ inline constexpr std::string_view kSaveFilter =
     "JPEG Image File (*.jpg)|*.jpg|Bitmaps (*.bmp)|*.bmp|GIF (*.gif)|*.gif|PNG (*.png)|*.png|WebP (*.webp)|*.webp";
 inline constexpr std::string_view kSaveDefaultExtension = "jpg";
 
+// Loads an image file into the document as the whole new picture (work,
+// loaded, preview, display).  On failure shows the error through the host and
+// changes nothing.
+bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName);
+
 // Open1: the open dialog at the last-used folder, then OpenFileCommand.
 // False when cancelled or the file could not be read.
-bool OpenCommand(WorkingDocument& doc);
+bool OpenCommand(WorkingDocument& doc, FileState& files);
 // Opening a named file (also for a dropped file): one undo snapshot, the
 // picture loaded as the new picture, the last-used folder set to its folder,
 // "Open File <full name>" logged.  A file that cannot be read is reported
 // and changes no picture (the snapshot is taken all the same).
-bool OpenFileCommand(WorkingDocument& doc, const std::string& fileName);
+bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& fileName);
 
 // SaveAs1: the save dialog at the last-used folder (a name without an
 // extension gets ".jpg"), then SaveDisplayAs.  False when cancelled or not
 // written.  Nothing is logged.
-bool SaveAsCommand(WorkingDocument& doc);
+bool SaveAsCommand(WorkingDocument& doc, FileState& files);
 // Writes the display in the format the name selects: GIF when the upper-cased
 // name holds ".GIF", else BMP when it holds ".BMP", else PNG when it holds
 // ".PNG", else WebP when it holds ".WEBP" (lossless at quality 100, else lossy
@@ -39,7 +63,7 @@ bool SaveAsCommand(WorkingDocument& doc);
 // so; cancelling it writes nothing.  A name that would fall to JPEG but
 // ends in a format the program only reads (.tif, .tiff, .tga) is refused with
 // a message, and nothing is written.
-bool SaveDisplayAs(WorkingDocument& doc, const std::string& fileName);
+bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fileName);
 
 // Copy1: the display onto the clipboard; "Copy Image to Clipboard".
 void CopyCommand(WorkingDocument& doc);
@@ -70,7 +94,12 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc);
 
 // SetJPGCompression2: the quality dialog; OK makes its slider position the
 // quality used from then on, Cancel moves the slider back.  True on OK.
-bool SetJpegCompressionCommand(WorkingDocument& doc);
+bool SetJpegCompressionCommand(WorkingDocument& doc, FileState& files);
 
 // The full name a file name stands for (made absolute, as a dialog gives it).
 std::string FullFileName(const std::string& fileName);
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kOpenFileLogLine = "Open File {*:file}";
+inline constexpr std::string_view kLoadBufferLogLine = "Load Buffer from File {*:file}";

@@ -2,11 +2,11 @@
 
 #include "core/colour.h"
 #include "document/working_document.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 
 void NewImage(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.WorkImage.Fill(PixelOf(doc.BrushColor));
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine(LogLineOf("new image", {ColourText(doc.BrushColor)}));
+    doc.WriteLogLine(FillLogTemplate(kNewImageLogLine, {ColourText(doc.BrushColor)}));
 }

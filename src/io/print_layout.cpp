@@ -211,12 +211,12 @@ void PaintPrintPage(QPainter& painter, const TFastDIB& picture, const PrintRect&
     painter.restore();
 }
 
-bool PrintCommand(WorkingDocument& doc) {
+bool PrintCommand(WorkingDocument& doc, PrintModel& printing) {
     Host& host = doc.host();
     const PixelSize image{doc.WorkImage.Width(), doc.WorkImage.Height()};
-    if (!host.RunPrintDialog(doc.Printing, image)) return false;
+    if (!host.RunPrintDialog(printing, image)) return false;
     std::string error;
-    const auto request = doc.Printing.Request(&error);
+    const auto request = printing.Request(&error);
     if (!request) {
         host.ShowError(error);
         return false;

@@ -140,4 +140,4 @@ void PaintPrintPage(QPainter& painter, const TFastDIB& picture, const PrintRect&
 
 // The print command: the dialog, then the printer.  False when cancelled or
 // refused (the message went through the host).
-bool PrintCommand(WorkingDocument& doc);
+bool PrintCommand(WorkingDocument& doc, PrintModel& printing);

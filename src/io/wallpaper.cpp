@@ -190,9 +190,9 @@ WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string
     return runs;
 }
 
-bool SetAsWallpaper(WorkingDocument& doc, const DesktopEnvironment& env) {
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, const DesktopEnvironment& env) {
     Host& host = doc.host();
-    const std::string folder = doc.WallpaperFolder.empty() ? DefaultWallpaperFolder() : doc.WallpaperFolder;
+    const std::string folder = wallpaperFolder.empty() ? DefaultWallpaperFolder() : wallpaperFolder;
     if (!QDir().mkpath(QString::fromStdString(folder))) {
         host.ShowError("Cannot create the folder \"" + folder + "\".");
         return false;
@@ -237,4 +237,6 @@ bool SetAsWallpaper(WorkingDocument& doc, const DesktopEnvironment& env) {
     return false;
 }
 
-bool SetAsWallpaper(WorkingDocument& doc) { return SetAsWallpaper(doc, DesktopEnvironmentOfProcess()); }
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder) {
+    return SetAsWallpaper(doc, folder, DesktopEnvironmentOfProcess());
+}

@@ -60,10 +60,10 @@ std::string JsStringLiteral(std::string_view utf8);
 // "file:///..." with the path percent-encoded.
 std::string FileUri(const std::string& path);
 
-// The command.  Writes the display's picture as a BMP into the document's
-// WallpaperFolder (DefaultWallpaperFolder() when that is empty), replacing
+// The command.  Writes the display's picture as a BMP into `folder`
+// (DefaultWallpaperFolder() when that is empty), replacing
 // the file; a write failure is shown and ends the command before the desktop
 // is touched.  When the desktop is unknown or refuses, a message tells where
 // the file is.  True when the desktop took the picture.
-bool SetAsWallpaper(WorkingDocument& doc, const DesktopEnvironment& env);
-bool SetAsWallpaper(WorkingDocument& doc);
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder, const DesktopEnvironment& env);
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder);

@@ -4,20 +4,15 @@
 
 #include "core/colour.h"
 #include "document/working_document.h"
-#include "effects/effect_log.h"
+#include "log/gradient_log_texts.h"
 
 namespace {
 
-GradientLogTexts DesignerTexts(const WorkingDocument& doc) {
-    const auto& hook = LogHooks().gradientTexts;
-    return hook ? hook(doc) : GradientLogTexts{};
-}
-
 // Creates the file anew and writes the first line.  Logging is on only when
 // both worked: a log that cannot take its first line takes no others.
-void StartNewLog(WorkingDocument& doc) {
+void StartNewLog(WorkingDocument& doc, const GradientLogTexts& gradient) {
     const std::string path = doc.LogFilePath();
-    const std::string first = LogStartLine(doc);
+    const std::string first = LogStartLine(doc, gradient);
     std::string error;
     if (!doc.Log.StartNew(path, &error) || !doc.Log.Write(first, &error)) {
         doc.Log.Close();
@@ -38,29 +33,28 @@ bool LogFileExists(const WorkingDocument& doc) {
     return std::filesystem::exists(doc.LogFilePath(), ec);
 }
 
-std::string LogStartLine(const WorkingDocument& doc) {
-    const GradientLogTexts g = DesignerTexts(doc);
+std::string LogStartLine(const WorkingDocument& doc, const GradientLogTexts& g) {
     return "Log starts  - current Gradient: Width " + std::to_string(doc.Display.Width()) + ", Height " +
            std::to_string(doc.Display.Height()) + ", Gradient " + g.style + ", From Color " +
            ColourText(g.beginColour) + ", To Color " + ColourText(g.endColour) + ", Angle " + g.angle;
 }
 
-void LogthisSession1Click(WorkingDocument& doc) {
+void LogthisSession1Click(WorkingDocument& doc, const GradientLogTexts& gradient) {
     if (doc.Logging()) {
         doc.host().Inform(kAlreadyLogging);
         return;
     }
     if (LogFileExists(doc) && !doc.host().Confirm(kOverwriteLog)) return;
-    StartNewLog(doc);
+    StartNewLog(doc, gradient);
 }
 
-void AppendtoLog1Click(WorkingDocument& doc) {
+void AppendtoLog1Click(WorkingDocument& doc, const GradientLogTexts& gradient) {
     if (doc.Logging()) {
         doc.host().Inform(kAlreadyLogging);
         return;
     }
     if (!LogFileExists(doc)) {
-        if (doc.host().Confirm(kStartNewLog)) StartNewLog(doc);
+        if (doc.host().Confirm(kStartNewLog)) StartNewLog(doc, gradient);
         return;
     }
     std::string error;

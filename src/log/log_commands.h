@@ -8,6 +8,7 @@
 #include <string_view>
 
 class WorkingDocument;
+struct GradientLogTexts;
 
 inline constexpr std::string_view kAlreadyLogging = "Already Logging";
 inline constexpr std::string_view kOverwriteLog = "Overwrite Existing Log?";
@@ -19,13 +20,14 @@ inline constexpr std::string_view kAppendingLine = "<=Appending to Existing Log=
 
 // "Log starts  - current Gradient: Width ..., Height ..., Gradient ...,
 // From Color ..., To Color ..., Angle ...": the displayed picture's size and
-// the gradient designer's settings.
-std::string LogStartLine(const WorkingDocument& doc);
+// the gradient designer's settings (`gradient`).
+std::string LogStartLine(const WorkingDocument& doc, const GradientLogTexts& gradient);
 
-// LogthisSession1: a new log, emptying an existing file after asking.
-void LogthisSession1Click(WorkingDocument& doc);
+// LogthisSession1: a new log, emptying an existing file after asking; its
+// first line records `gradient`.
+void LogthisSession1Click(WorkingDocument& doc, const GradientLogTexts& gradient);
 // AppendtoLog1: continue the existing log, or offer a new one.
-void AppendtoLog1Click(WorkingDocument& doc);
+void AppendtoLog1Click(WorkingDocument& doc, const GradientLogTexts& gradient);
 // CloseLog1.
 void CloseLog1Click(WorkingDocument& doc);
 // ViewLog1: true when the viewer is to be shown (the log file exists).

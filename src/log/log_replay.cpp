@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/colour_sliders.h"
 #include "effects/convolution.h"
 #include "effects/dispatch.h"
@@ -197,7 +197,7 @@ bool ReplayHost::ClipboardPicture(TFastDIB& picture) {
 namespace {
 
 struct Ctx {
-    WorkingDocument& doc;
+    Session& doc;
     ReplayHost& host;
     DrawingTools& tools;
     TextTool& textTool;
@@ -285,19 +285,19 @@ const Form kForms[] = {
          std::array<std::string, 10> k;
          std::copy(v.begin(), v.begin() + 10, k.begin());
          c.host.kernel = k;
-         return DesignYourOwnCommand(c.doc);
+         return DesignYourOwnCommand(c.doc, c.doc.CustomFilter);
      },
      true},
     {"resize fast", "Resize Fast, Width {i:w}, Height {i:h}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
-         return ReSizeFastRoutine(c.doc);
+         return ReSizeFastRoutine(c.doc, c.doc.Sizer);
      },
      true},
     {"resize smooth", "Resize Smooth, Width {i:w}, Height {i:h}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
-         return ReSizeSmoothRoutine(c.doc);
+         return ReSizeSmoothRoutine(c.doc, c.doc.Sizer);
      },
      true},
     {"colour sliders",
@@ -357,11 +357,10 @@ const Form kForms[] = {
      true},
     {"rainbow", "Rainbow", LineKind::Command, {}, [](Ctx& c, const Texts&) { return RainbowCommand(c.doc); }, true},
     {"multi-gradient",
-     "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color {c:right}, "
-     "Left Position {i:l}, Right Position {i:r}",
+     kMultiGradientLogLine,
      LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
-         return MultiGradientCommand(c.doc, [&](MultiGradientModel& model) {
+         return MultiGradientCommand(c.doc, c.doc.MultiGradient, [&](MultiGradientModel& model) {
              for (const auto& message : {model.EditWide(v[0]), model.EditHigh(v[1])})
                  if (message) return Fail(c, *message);
              model.SetColour(MultiHandle::Side, Colour(v[2]));
@@ -373,17 +372,16 @@ const Form kForms[] = {
      },
      true},
     {"design gradient",
-     "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color {c:to}, Angle "
-     "{s:angle}",
+     kDesignGradientLogLine,
      LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.host.gradient = GradientLogTexts{v[0], v[1], v[2], Colour(v[3]), Colour(v[4]), v[5]};
-         return DesignGradient(c.doc);
+         return DesignGradient(c.doc, c.doc.Gradient);
      },
      false},
     {"paste gradient", "Paste Gradient to Image", LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return PasteGradientToImage(c.doc); }, true},
-    {"new image", "New Image, Color {c:brush}", LineKind::Command, {},
+     [](Ctx& c, const Texts&) { return PasteGradientToImage(c.doc, c.doc.Gradient); }, true},
+    {"new image", kNewImageLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.doc.BrushColor = Colour(v[0]);
          NewImage(c.doc);
@@ -391,9 +389,9 @@ const Form kForms[] = {
      },
      true},
     // The input picture stands for a file opened before anything changed.
-    {"open file", "Open File {*:file}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) { return !c.changed || OpenFileCommand(c.doc, v[0]); }, true},
-    {"load buffer", "Load Buffer from File {*:file}", LineKind::Command, {},
+    {"open file", kOpenFileLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) { return !c.changed || OpenFileCommand(c.doc, c.doc.Files, v[0]); }, true},
+    {"load buffer", kLoadBufferLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.host.fileName = v[0];
          return LoadBufferFromFileCommand(c.doc);
@@ -423,7 +421,7 @@ const Form kForms[] = {
      [](Ctx& c, const Texts&) { return CopyBufferToClipboardCommand(c.doc); }, false},
     {"clipboard to buffer", "Paste Clipboard to Buffer", LineKind::Command, {},
      [](Ctx& c, const Texts&) { return NeedClipboard(c) && PasteClipboardToBufferCommand(c.doc); }, false},
-    {"select", "Select Area From Left {i:x1} Top {i:y1}, Right {i:x2} Bottom {i:y2}, {s:what}", LineKind::Command, {},
+    {"select", kSelectLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          const std::pair<std::string_view, int> choices[] = {
              {"Copy to Clipboard", 1}, {"Copy to Buffer", 7}, {"Crop to Selection", 6}};
@@ -435,7 +433,7 @@ const Form kForms[] = {
          return true;
      },
      true},
-    {"paste as selection", "Paste As Selection at Left {i:l}, Top {i:t}", LineKind::Command, {},
+    {"paste as selection", kPasteAsSelectionLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          if (!NeedClipboard(c) || !c.doc.Floating.Start(c.doc)) return false;
          c.doc.Floating.MoveTo(Int(v[0]), Int(v[1]));
@@ -445,17 +443,15 @@ const Form kForms[] = {
      true},
     {"paste transparent", "Paste Transparent", LineKind::Unreplayable,
      "the log does not hold the transparent paste's settings", nullptr, true},
-    {"free-hand stroke", "FreeHand Drawing, Pen Size {s:size}, Pen Color {c:pen}", LineKind::Unreplayable,
+    {"free-hand stroke", kFreeHandLogLine, LineKind::Unreplayable,
      "the log does not hold a free-hand stroke's path", nullptr, true},
     {"ellipse",
-     "Ellipse from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color "
-     "{c:brush}, {s:fill}",
+     kEllipseLogLine,
      LineKind::Command, {}, [](Ctx& c, const Texts& v) { return Shape(c, v, DrawingTool::Ellipse); }, true},
     {"rectangle",
-     "Rectangle from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color "
-     "{c:brush}, {s:fill}",
+     kRectangleLogLine,
      LineKind::Command, {}, [](Ctx& c, const Texts& v) { return Shape(c, v, DrawingTool::Rectangle); }, true},
-    {"line", "Line from X {i:x1} Y {i:y1} To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Pen {s:mode}",
+    {"line", kLineLogLine,
      LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          int mode = -1;
@@ -469,7 +465,7 @@ const Form kForms[] = {
          return true;
      },
      true},
-    {"flood fill", "FloodFill at location X {i:x} Y {i:y}, Brush Color {c:brush}", LineKind::Command, {},
+    {"flood fill", kFloodFillLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.doc.BrushColor = Colour(v[2]);
          c.tools.SelectTool(DrawingTool::Fill);
@@ -478,7 +474,7 @@ const Form kForms[] = {
          return true;
      },
      true},
-    {"eyedropper", "Eyedropper at location X {i:x} Y {i:y}", LineKind::Command, {},
+    {"eyedropper", kEyedropperLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.tools.SelectTool(DrawingTool::EyeDropper);
          c.tools.MouseDown(MouseButton::Left, Int(v[0]), Int(v[1]));
@@ -487,8 +483,7 @@ const Form kForms[] = {
      },
      false},
     {"text stamp",
-     "Text Tool, Font {s:font}, Size {i:size}, Color {c:colour}, Style {s:style} \"{*:text}\" , Location X {i:x} Y "
-     "{i:y}",
+     kTextStampLogLine,
      LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          int style = -1;
@@ -632,7 +627,7 @@ bool RunEffect(Ctx& c, const EffectLogMatch& match) {
 
 }  // namespace
 
-ReplayResult ReplayPlan(WorkingDocument& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
+ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
                         const ReplayOptions& options) {
     ReplayResult result;
     const std::vector<std::string> unreplayable = UnreplayableLines(plan);
@@ -688,7 +683,7 @@ public:
 
 }  // namespace
 
-bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const ReplayOptions& options) {
+bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOptions& options) {
     std::vector<LogEntry> entries;
     std::string error;
     if (!ReadLogFile(path, entries, &error)) {
@@ -710,7 +705,7 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
 
     QuietHost quiet;
     ReplayHost host(quiet);
-    WorkingDocument copy(host);
+    Session copy(host);
     copy.TakeNewPicture(TFastDIB(doc.WorkImage));
     copy.LoadedImage = doc.LoadedImage;
     copy.BufferImage = doc.BufferImage;
@@ -728,7 +723,7 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
     copy.Gradient = doc.Gradient;
     copy.Random.SetSeed(doc.Random.Seed());
     copy.ProgramFolder = doc.ProgramFolder;
-    copy.LastFolder = doc.LastFolder;
+    copy.Files.LastFolder = doc.Files.LastFolder;
 
     const ReplayResult r = ReplayPlan(copy, host, plan, o);
     if (!r.ok) {
@@ -758,7 +753,7 @@ bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const 
     return true;
 }
 
-bool ReplayLogCommand(WorkingDocument& doc, const ReplayOptions& options) {
+bool ReplayLogCommand(Session& doc, const ReplayOptions& options) {
     const auto name = doc.host().AskOpenFileName("Replay Log", doc.ProgramFolder, "Log files (*.txt)|*.txt|All files|*");
     if (!name || name->empty()) return false;
     return ReplayLogOntoDocument(doc, *name, options);

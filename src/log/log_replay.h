@@ -23,7 +23,7 @@
 #include "document/host.h"
 #include "effects/effect_log.h"
 
-class WorkingDocument;
+class Session;
 
 // One entry of a log file: a text stamp whose text holds line breaks spans
 // several lines of the file; it is one entry, up to its closing
@@ -135,7 +135,7 @@ std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan)
 
 // Runs the planned lines on `doc`, whose host must be `host`.  Refuses to
 // start when a line is unreplayable and the options do not skip them.
-ReplayResult ReplayPlan(WorkingDocument& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
+ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
                         const ReplayOptions& options);
 
 // Reads a log file's entries; false with `error` set when it cannot be read.
@@ -147,9 +147,9 @@ bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::s
 // file name is logged.  When lines cannot be replayed the host is asked
 // whether to replay the rest.  False (nothing changed) when it did not run;
 // the reason went to the host.
-bool ReplayLogOntoDocument(WorkingDocument& doc, const std::string& path, const ReplayOptions& options);
+bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOptions& options);
 
 // Log > Replay Log...: asks for a log file (starting in the program folder)
 // and replays it onto the document as one undo step.  False when cancelled
 // or when it did not run.
-bool ReplayLogCommand(WorkingDocument& doc, const ReplayOptions& options = {});
+bool ReplayLogCommand(Session& doc, const ReplayOptions& options = {});

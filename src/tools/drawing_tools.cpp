@@ -5,7 +5,7 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 #include "tools/wrap.h"
 
 const std::array<PenModeInfo, kPenModeCount> kPenModes = {{
@@ -194,7 +194,7 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
         const TColor picked = ColourOf(doc_.Display.PixelAt(y, x));
         doc_.PenColor = picked;
         pen_.colour = picked;
-        doc_.WriteLogLine(LogLineOf("eyedropper", {Num(x), Num(y)}));
+        doc_.WriteLogLine(FillLogTemplate(kEyedropperLogLine, {Num(x), Num(y)}));
         Changed();
         return;
     }
@@ -209,7 +209,7 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
             canvas.brush = brush_;
             canvas.FloodFill(x, y, canvas.Pixel(x, y), FillStyle::Surface);
         }
-        doc_.WriteLogLine(LogLineOf("flood fill", {Num(x), Num(y), ColourText(doc_.BrushColor)}));
+        doc_.WriteLogLine(FillLogTemplate(kFloodFillLogLine, {Num(x), Num(y), ColourText(doc_.BrushColor)}));
         return;
     }
     if (TextFlag()) {
@@ -306,7 +306,7 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     if (dragged) {
         switch (tool_) {
             case DrawingTool::FreeHand:
-                doc_.WriteLogLine(LogLineOf("free-hand stroke", {pressPenSize_, ColourText(doc_.PenColor)}));
+                doc_.WriteLogLine(FillLogTemplate(kFreeHandLogLine, {pressPenSize_, ColourText(doc_.PenColor)}));
                 break;
             case DrawingTool::Ellipse:
             case DrawingTool::Rectangle: {
@@ -322,7 +322,7 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                     if (ellipse) canvas.Ellipse(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                     else canvas.Rectangle(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                 });
-                doc_.WriteLogLine(LogLineOf(ellipse ? "ellipse" : "rectangle",
+                doc_.WriteLogLine(FillLogTemplate(ellipse ? kEllipseLogLine : kRectangleLogLine,
                                             {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
                                              ColourText(doc_.PenColor), ColourText(doc_.BrushColor),
                                              Filled ? "Filled" : "Not Filled"}));
@@ -340,7 +340,7 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                 canvas.brush = brush_;
                 ForEachShift(x1_, y1_, x2_, y2_,
                              [&](int dx, int dy) { canvas.Line(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy); });
-                doc_.WriteLogLine(LogLineOf("line", {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
+                doc_.WriteLogLine(FillLogTemplate(kLineLogLine, {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
                                                      ColourText(doc_.PenColor), std::string(mode.logName)}));
                 pen_.mode = RasterOp::CopyPen;
                 RestoreEffectPanel();

@@ -141,3 +141,18 @@ private:
     CanvasBrush brush_;
     std::vector<std::function<void()>> listeners_;
 };
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kEyedropperLogLine =
+    "Eyedropper at location X {i:x} Y {i:y}";
+inline constexpr std::string_view kFloodFillLogLine =
+    "FloodFill at location X {i:x} Y {i:y}, Brush Color {c:brush}";
+inline constexpr std::string_view kFreeHandLogLine =
+    "FreeHand Drawing, Pen Size {s:size}, Pen Color {c:pen}";
+inline constexpr std::string_view kEllipseLogLine =
+    "Ellipse from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color {c:brush}, {s:fill}";
+inline constexpr std::string_view kRectangleLogLine =
+    "Rectangle from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color {c:brush}, {s:fill}";
+inline constexpr std::string_view kLineLogLine =
+    "Line from X {i:x1} Y {i:y1} To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Pen {s:mode}";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "document/working_document.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 #include "tools/drawing_tools.h"
 #include "tools/wrap.h"
 
@@ -73,7 +73,7 @@ void ApplySelection(WorkingDocument& doc, SelectResult result, int x1, int y1, i
             break;
         case SelectResult::Cancel: return;
     }
-    doc.WriteLogLine(LogLineOf("select", {Num(x1), Num(y1), Num(x2), Num(y2), choice}));
+    doc.WriteLogLine(FillLogTemplate(kSelectLogLine, {Num(x1), Num(y1), Num(x2), Num(y2), choice}));
 }
 
 // --- Paste As Selection -------------------------------------------------------
@@ -142,7 +142,7 @@ void FloatingPaste::Stamp(WorkingDocument& doc) {
     floating_ = false;
     moved_ = false;
     picture_ = TFastDIB();
-    doc.WriteLogLine(LogLineOf("paste as selection", {Num(left_), Num(top_)}));
+    doc.WriteLogLine(FillLogTemplate(kPasteAsSelectionLogLine, {Num(left_), Num(top_)}));
 }
 
 // --- Paste Transparent ----------------------------------------------------------
@@ -189,12 +189,11 @@ void DrawTransparent(TFastDIB& target, const TFastDIB& clip, TPixel24 leaveOut) 
     }
 }
 
-bool PasteTransparentCommand(WorkingDocument& doc) {
+bool PasteTransparentCommand(WorkingDocument& doc, TransparentPasteModel& model) {
     TFastDIB scratch;
     CopySurface(doc.Display, scratch);
     TFastDIB clip;
     if (!doc.host().ClipboardHasPicture() || !doc.host().ClipboardPicture(clip) || clip.Empty()) return false;
-    TransparentPasteModel& model = doc.TransparentPaste;
     model.Preset(ColourOf(clip.PixelAt(clip.Height() - 1, 0)), doc.PenColor);
     if (!doc.host().RunTransparentDialog(model)) return false;
 

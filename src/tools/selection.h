@@ -109,6 +109,14 @@ public:
 // exactly the colour `leaveOut`; what lies beyond the target is cut off.
 void DrawTransparent(TFastDIB& target, const TFastDIB& clip, TPixel24 leaveOut);
 
-// Transparent1Click.  False when the clipboard holds no picture or the
-// dialog was cancelled (then nothing changed and no snapshot was taken).
-bool PasteTransparentCommand(WorkingDocument& doc);
+// Transparent1Click, with the dialog's settings kept in `model`.  False when
+// the clipboard holds no picture or the dialog was cancelled (then nothing
+// changed and no snapshot was taken).
+bool PasteTransparentCommand(WorkingDocument& doc, TransparentPasteModel& model);
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kSelectLogLine =
+    "Select Area From Left {i:x1} Top {i:y1}, Right {i:x2} Bottom {i:y2}, {s:what}";
+inline constexpr std::string_view kPasteAsSelectionLogLine =
+    "Paste As Selection at Left {i:l}, Top {i:t}";

@@ -10,7 +10,7 @@
 #include "core/number_format.h"
 #include "core/text_case.h"
 #include "document/working_document.h"
-#include "log/log_replay.h"
+#include "log/log_template.h"
 #include "log/log_text.h"
 #include "tools/drawing_tools.h"
 #include "tools/wrap.h"
@@ -259,7 +259,7 @@ void TextTool::Stamp(DrawingTools& tools) {
 }
 
 std::string TextTool::LogLine(int x, int y) const {
-    return LogLineOf("text stamp", {Dialog.SampleFontName, Num(Dialog.SampleSize), ColourText(Dialog.SampleColour),
+    return FillLogTemplate(kTextStampLogLine, {Dialog.SampleFontName, Num(Dialog.SampleSize), ColourText(Dialog.SampleColour),
                                     std::string(StyleLogName(Dialog.SampleStyle)), WithLogLineBreaks(text_), Num(x),
                                     Num(y)});
 }

@@ -147,3 +147,8 @@ private:
     bool dragging_ = false;
     int left_ = 0, top_ = 0;
 };
+
+// Log line templates (log/log_template.h): written by the commands here,
+// read back by the log's replay.
+inline constexpr std::string_view kTextStampLogLine =
+    "Text Tool, Font {s:font}, Size {i:size}, Color {c:colour}, Style {s:style} \"{*:text}\" , Location X {i:x} Y " "{i:y}";

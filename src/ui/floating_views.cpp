@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 
 #include "core/fast_dib.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "tools/drawing_tools.h"
 #include "tools/text_tool.h"
 #include "ui/display_view.h"
@@ -53,7 +53,7 @@ void ForwardZoomWheel(QWidget* display, QWheelEvent* event) {
 
 }  // namespace
 
-PasteOverlay::PasteOverlay(WorkingDocument& doc, QWidget* display)
+PasteOverlay::PasteOverlay(Session& doc, QWidget* display)
     : QWidget(display->parentWidget()), doc_(doc), display_(display) {
     setObjectName("pPaste");
     setCursor(Qt::PointingHandCursor);

@@ -6,7 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 
-class WorkingDocument;
+class Session;
 class DrawingTools;
 class TextTool;
 
@@ -14,7 +14,7 @@ class PasteOverlay : public QWidget {
     Q_OBJECT
 public:
     // `display` is imSine; the overlay is placed in its parent.
-    PasteOverlay(WorkingDocument& doc, QWidget* display);
+    PasteOverlay(Session& doc, QWidget* display);
     // AsSelection1Click.
     void AsSelection1Click();
     QTimer* Timer() { return &Timer1_; }
@@ -30,7 +30,7 @@ protected:
 
 private:
     void Follow();
-    WorkingDocument& doc_;
+    Session& doc_;
     QWidget* display_;
     QTimer Timer1_;
     bool dragging_ = false;

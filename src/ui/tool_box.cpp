@@ -15,6 +15,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
 #include "effects/seamless_commands.h"

@@ -52,6 +52,7 @@
 #include "effects/seamless_commands.h"
 #include "effects/seam_meter.h"
 #include "log/log_commands.h"
+#include "commands/session_commands.h"
 #include "log/log_replay.h"
 #include "log/log_viewer_model.h"
 #include "io/image_files.h"
@@ -127,7 +128,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     resize(541, 445);
     // Every window of the program is shown wide enough for its caption.
     QApplication::instance()->installEventFilter(new CaptionFitter(this));
-    doc_ = std::make_unique<WorkingDocument>(host_);
+    doc_ = std::make_unique<Session>(host_);
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
@@ -205,12 +206,12 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
             if (toolBox_) toolBox_->setVisible(on);
         };
     logViewer_->saveImageWithLogFileName = [this] { return Action("SaveImagewithLogFileName1")->isChecked(); };
-    logViewer_->pictureFolder = [this] { return doc_->LastFolder; };
+    logViewer_->pictureFolder = [this] { return doc_->Files.LastFolder; };
     logViewer_->pictureSave = [this](const LogSaveOutcome& o) {
         // The picture dialog starts in the text's folder with the proposed name.
-        doc_->LastFolder = o.pictureFolder;
-        if (o.proposedPictureName) doc_->LastFolder += "/" + *o.proposedPictureName;
-        if (!SaveAsCommand(*doc_)) doc_->LastFolder = o.pictureFolder;
+        doc_->Files.LastFolder = o.pictureFolder;
+        if (o.proposedPictureName) doc_->Files.LastFolder += "/" + *o.proposedPictureName;
+        if (!SaveAsCommand(*doc_)) doc_->Files.LastFolder = o.pictureFolder;
     };
     UpdateBufferState();
 }
@@ -236,9 +237,9 @@ void TfVornTile::ReadSettings() {
     drawing_->PenSize = toolBoxSettings_.PenSize;
     doc_->PenColor = toolBoxSettings_.PenColor;
     doc_->BrushColor = toolBoxSettings_.BrushColor;
-    doc_->LastFolder = settings_.DefaultDirectory;
+    doc_->Files.LastFolder = settings_.DefaultDirectory;
     JpegDialogSettings jpeg;
-    if (LoadJpegSettings(ini, jpeg)) doc_->JpegDialog.Restore(jpeg);
+    if (LoadJpegSettings(ini, jpeg)) doc_->Files.JpegDialog.Restore(jpeg);
     const QRect placed = ClampedFrameToScreens(*this, settings_.Left, settings_.Top, settings_.Width, settings_.Height);
     PlaceWindowFrame(*this, placed.left(), placed.top(), placed.width(), placed.height());
     if (settings_.Status == WindowStatus::Maximized) setWindowState(Qt::WindowMaximized);
@@ -265,7 +266,7 @@ void TfVornTile::WriteSettings() {
     toolBoxSettings_.PenSize = drawing_->PenSize;
     settings_.PromptForSaveAtTermination = Action("PromptforSaveAtTermination1")->isChecked();
     settings_.SaveImageWithLogFileName = Action("SaveImagewithLogFileName1")->isChecked();
-    if (!doc_->LastFolder.empty()) settings_.DefaultDirectory = doc_->LastFolder;
+    if (!doc_->Files.LastFolder.empty()) settings_.DefaultDirectory = doc_->Files.LastFolder;
     toolBoxSettings_.PenColor = doc_->PenColor;
     toolBoxSettings_.BrushColor = doc_->BrushColor;
     if (toolBox_) {
@@ -281,7 +282,7 @@ void TfVornTile::WriteSettings() {
             SaveMainSettings(ini, doc_->Params, settings_);
             SaveToolBoxSettings(ini, toolBoxSettings_);
             SaveFilterSettings(ini, texts);
-            SaveJpegSettings(ini, doc_->JpegDialog.Settings());
+            SaveJpegSettings(ini, doc_->Files.JpegDialog.Settings());
         },
         &error, panel_->DecimalSeparator());
     // A file that was not read has been reported at start already.
@@ -650,8 +651,8 @@ void TfVornTile::BuildMenus() {
     QMenu* gif = options->addMenu("&GIF Transparency");
     gif->setObjectName("GIFTransparency1");
     auto* group = new QActionGroup(this);
-    QAction* showDlg = AddItem(gif, "ShowDialogDuringSave1", "&Show Dialog During Save", {}, [this] { doc_->ShowGifDialog = true; });
-    QAction* hideDlg = AddItem(gif, "HideDialogDuringSave1", "&Hide Dialog During Save", {}, [this] { doc_->ShowGifDialog = false; });
+    QAction* showDlg = AddItem(gif, "ShowDialogDuringSave1", "&Show Dialog During Save", {}, [this] { doc_->Files.ShowGifDialog = true; });
+    QAction* hideDlg = AddItem(gif, "HideDialogDuringSave1", "&Hide Dialog During Save", {}, [this] { doc_->Files.ShowGifDialog = false; });
     for (QAction* a : {showDlg, hideDlg}) {
         a->setCheckable(true);
         group->addAction(a);
@@ -907,7 +908,7 @@ void TfVornTile::DeferredStart() {
 
 void TfVornTile::OpenStartupFile() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return;
-    doc_->LoadPictureIntoDocument(arguments_.first().toStdString());
+    LoadPictureIntoDocument(*doc_, arguments_.first().toStdString());
 }
 
 void TfVornTile::closeEvent(QCloseEvent* event) {

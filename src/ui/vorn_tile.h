@@ -9,7 +9,7 @@
 #include <QMainWindow>
 
 #include "document/settings.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "effects/colour_sliders.h"
 #include "effects/panel_model.h"
 #include "tools/drawing_tools.h"
@@ -42,7 +42,7 @@ public:
     explicit TfVornTile(QStringList arguments = {}, QWidget* parent = nullptr);
     ~TfVornTile() override;
 
-    WorkingDocument& Document() { return *doc_; }
+    Session& Document() { return *doc_; }
     PanelModel& Panel() { return *panel_; }
     DrawingTools& Drawing() { return *drawing_; }
     ColourSliders& Sliders() { return colourSliders_; }
@@ -120,7 +120,7 @@ private:
     void UnDo1Click();
 
     QtHost host_;
-    std::unique_ptr<WorkingDocument> doc_;
+    std::unique_ptr<Session> doc_;
     std::unique_ptr<PanelModel> panel_;
     std::unique_ptr<DrawingTools> drawing_;
     std::unique_ptr<class TextTool> textTool_;

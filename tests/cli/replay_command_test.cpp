@@ -18,8 +18,6 @@ namespace {
 class ReplayCommand : public ::testing::Test {
 protected:
     void SetUp() override {
-        // The hooks as the program has them (other tests may have cleared them).
-        LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf};
         folder = TempFolder();
         input = folder + "/in.bmp";
         buffer = folder + "/buffer.bmp";

@@ -4,7 +4,7 @@
 
 #include "cli/cli_host.h"
 #include "cli/command_line.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/colour.h"
 #include "effects/texture.h"
 #include "effects/texture_model.h"
@@ -34,7 +34,7 @@ TEST(TextureOption, TheDialogIsAnsweredFromTheOption) {
     CliAnswers answers;
     std::ostringstream err;
     CliHost host(answers, err);
-    WorkingDocument doc(host);
+    Session doc(host);
 
     // Without --texture the current texture is used.
     doc.Texture.BeginRun(nullptr);
@@ -64,7 +64,7 @@ TEST(TextureOption, BufferFileFillsTheBuffer) {
     std::string error;
     ASSERT_TRUE(SaveImageFile(file, Gradient(5, 3), &error)) << error;
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     EXPECT_FALSE(LoadBufferFile(doc, file + ".missing", &error));
     EXPECT_FALSE(doc.BufferFilled);
     EXPECT_EQ(doc.BufferImage.Width(), 256);

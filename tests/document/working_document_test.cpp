@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/working_document.h"
+#include "io/file_commands.h"
 #include "io/image_files.h"
 #include "support/test_support.h"
 
@@ -54,7 +55,7 @@ TEST(WorkingDocument, ResetBringsBackTheLoadedPictureAndIsUndoable) {
     ASSERT_TRUE(SaveImageFile(file, Gradient(100, 80), nullptr));
     ScriptedHost host;
     WorkingDocument doc(host);
-    ASSERT_TRUE(doc.LoadPictureIntoDocument(file));
+    ASSERT_TRUE(LoadPictureIntoDocument(doc, file));
     EXPECT_TRUE(doc.Undo.UndoEmpty());  // the load itself takes no snapshot
     doc.BeginChange();
     doc.WorkImage.Allocate(256, 256);
@@ -70,7 +71,7 @@ TEST(WorkingDocument, ResetBringsBackTheLoadedPictureAndIsUndoable) {
 TEST(WorkingDocument, AFailedLoadKeepsThePicture) {
     ScriptedHost host;
     WorkingDocument doc(host);
-    EXPECT_FALSE(doc.LoadPictureIntoDocument(TempFolder() + "/missing.bmp"));
+    EXPECT_FALSE(LoadPictureIntoDocument(doc, TempFolder() + "/missing.bmp"));
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find("missing.bmp"), std::string::npos);
     EXPECT_EQ(doc.WorkImage.Width(), 256);

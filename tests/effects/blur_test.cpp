@@ -9,7 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/blur.h"
 #include "effects/blur_commands.h"
 #include "effects/dispatch.h"
@@ -577,11 +577,11 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
     const struct {
         int n;
         const char* name;
-        std::function<void(WorkingDocument&)> set;
+        std::function<void(Session&)> set;
     } cases[] = {
-        {54, "StretchBlur with Self", [](WorkingDocument& d) { d.Params.SBlurReps = 2147483647; }},
-        {53, "StretchBlur with Buffer", [](WorkingDocument& d) { d.Params.SBlurReps = 2147483647; }},
-        {60, "Split Gauss", [](WorkingDocument& d) { d.Params.EffectVals[60] = 2147483647; }},
+        {54, "StretchBlur with Self", [](Session& d) { d.Params.SBlurReps = 2147483647; }},
+        {53, "StretchBlur with Buffer", [](Session& d) { d.Params.SBlurReps = 2147483647; }},
+        {60, "Split Gauss", [](Session& d) { d.Params.EffectVals[60] = 2147483647; }},
     };
     for (const auto& c : cases) {
         Fixture f(BusyPicture(17, 13));
@@ -611,13 +611,13 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
 }
 
 TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    const RefusedValue cases[] = {
-        {"blurriness -1", [](WorkingDocument& d) { d.Params.EffectVals[13] = -1; }, GaussianBlurRoutine,
+const RefusedValue cases[] = {
+        {"blurriness -1", [](Session& d) { d.Params.EffectVals[13] = -1; }, GaussianBlurRoutine,
          "Blurriness -1"},
-        {"thin buffer", [](WorkingDocument& d) { d.BufferImage = BusyPicture(1, 5); }, WaterBufferRoutine, "1 x 5"},
-        {"empty buffer (water)", [](WorkingDocument& d) { d.BufferImage.Allocate(0, 0); }, WaterBufferRoutine,
+        {"thin buffer", [](Session& d) { d.BufferImage = BusyPicture(1, 5); }, WaterBufferRoutine, "1 x 5"},
+        {"empty buffer (water)", [](Session& d) { d.BufferImage.Allocate(0, 0); }, WaterBufferRoutine,
          "no picture"},
-        {"empty buffer (stretch)", [](WorkingDocument& d) { d.BufferImage.Allocate(0, 0); },
+        {"empty buffer (stretch)", [](Session& d) { d.BufferImage.Allocate(0, 0); },
          StretchBlurBufferRoutine, "no picture"},
     };
     for (const RefusedValue& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "commands/session_commands.h"
 #include "core/colour_balance.h"
 #include "effects/colour_sliders.h"
 #include "support/test_support.h"
@@ -52,7 +53,7 @@ const SliderPositions kPositionSets[] = {
 
 struct SliderFixture : ::testing::Test {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     ColourSliders sliders;
     void SetUp() override {
         doc.WorkImage = Busy(17, 13);

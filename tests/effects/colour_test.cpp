@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/colour.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/colour.h"
 #include "effects/colour_commands.h"
 #include "support/test_support.h"
@@ -293,7 +293,7 @@ namespace {
 
 struct DocFixture : ::testing::Test {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     void SetUp() override {
         doc.WorkImage = Gradient(17, 13);
         doc.RefreshDisplay(doc.WorkImage);

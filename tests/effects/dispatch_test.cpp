@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "effects/convolution.h"
 #include "effects/effect_log.h"
@@ -47,11 +47,11 @@ bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
 
 int gCalls = 0;
 bool gResult = true;
-bool Stub(WorkingDocument&) {
+bool Stub(Session&) {
     ++gCalls;
     return gResult;
 }
-bool ResizeStub(WorkingDocument& doc) {
+bool ResizeStub(Session& doc) {
     ++gCalls;
     doc.WriteLogLine("Resize to 128 x 128");
     return true;
@@ -79,8 +79,8 @@ std::vector<int> AllEffects() {
     return v;
 }
 
-struct Session {
-    Session() {
+struct TestSession {
+    TestSession() {
         std::string error;
         logPath = TempFolder() + "/VornLog.txt";
         EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
@@ -89,7 +89,7 @@ struct Session {
     std::string Log() const { return ReadFile(logPath); }
 
     FilterHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     PanelModel panel{doc};
     std::string logPath;
 };
@@ -179,7 +179,7 @@ const std::vector<ReadCase>& ReadCases() {
 TEST(Dispatch, ApplyReadsEveryEffectsFieldsIntoTheStore) {
     StubRoutines stubs(AllEffects());
     for (const ReadCase& c : ReadCases()) {
-        Session s;
+        TestSession s;
         const std::string name(kEffects[static_cast<std::size_t>(c.n)].name);
         const std::string what = std::to_string(c.n) + " " + name + " " + (c.texts.empty() ? "" : c.texts[0]);
         s.doc.UsePeaks = c.usePeaks;
@@ -230,7 +230,7 @@ TEST(Dispatch, AFieldThatIsNotANumberStopsTheBranch) {
     };
     StubRoutines stubs(AllEffects());
     for (const BadCase& c : cases) {
-        Session s;
+        TestSession s;
         const std::string name(kEffects[static_cast<std::size_t>(c.n)].name);
         const std::string what = std::to_string(c.n) + " " + name;
         ChooseEffectFromTree(s.doc, s.panel, name);
@@ -253,7 +253,7 @@ TEST(Dispatch, AFieldThatIsNotANumberStopsTheBranch) {
 
 TEST(Dispatch, GaussianBlurAboveFiveStartsAgainFromOne) {
     StubRoutines stubs({13});
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Gaussian Blur");
     s.panel.eAmtMain.text = "9";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
@@ -264,7 +264,7 @@ TEST(Dispatch, GaussianBlurAboveFiveStartsAgainFromOne) {
 
 TEST(Dispatch, MosaicFromTheTreeLogsItsCellSize) {
     StubRoutines stubs({23});
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Mosaic");
     s.panel.eAmtMain.text = "7";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
@@ -273,7 +273,7 @@ TEST(Dispatch, MosaicFromTheTreeLogsItsCellSize) {
 
 TEST(Dispatch, WhirlPinchClampsPinchAndRadius) {
     StubRoutines stubs({65});
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Whirl/Pinch");
     s.panel.eAmtSecond.text = "3";
     s.panel.ePeaks2.text = "-2";
@@ -283,7 +283,7 @@ TEST(Dispatch, WhirlPinchClampsPinchAndRadius) {
 
 TEST(Dispatch, TwistMenuCommandWithTheDefaultStore) {
     StubRoutines stubs({18});
-    Session s;
+    TestSession s;
     ASSERT_EQ(FindEffectByMenuItem("Twist1")->number, 18);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 18), EffectOutcome::Done);
     EXPECT_EQ(gCalls, 1);
@@ -297,7 +297,7 @@ TEST(Dispatch, TwistMenuCommandWithTheDefaultStore) {
 
 TEST(Dispatch, MenuCommandsDoNotReadThePanelNorCorrect) {
     StubRoutines stubs({21});
-    Session s;
+    TestSession s;
     s.doc.Params.EffectVals[21] = 4;
     ChooseEffectFromTree(s.doc, s.panel, "Astroid");
     s.panel.eAmtMain.text = "junk";
@@ -308,7 +308,7 @@ TEST(Dispatch, MenuCommandsDoNotReadThePanelNorCorrect) {
 }
 
 TEST(Dispatch, HiPassFromTheTreeAndFromTheMenu) {
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Hi Pass");
     EXPECT_EQ(s.doc.CurrentEffect, 7);
     EXPECT_EQ(s.doc.EffectLogName, "Hi Pass");
@@ -324,7 +324,7 @@ TEST(Dispatch, HiPassFromTheTreeAndFromTheMenu) {
 
 TEST(Dispatch, FixedFiltersRunTheirKernelThroughTheApplyCycle) {
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}) {
-        Session s;
+        TestSession s;
         const std::string name(kEffects[static_cast<std::size_t>(n)].name);
         TFastDIB expected = Gradient(17, 13);
         ASSERT_TRUE(Convolve3x3(expected, *FixedKernel(n)));
@@ -339,7 +339,7 @@ TEST(Dispatch, FixedFiltersRunTheirKernelThroughTheApplyCycle) {
 }
 
 TEST(Dispatch, ClassicEmbossUsesTheStoredLightness) {
-    Session s;
+    TestSession s;
     TFastDIB expected = Gradient(17, 13), scratch;
     ClassicEmboss(expected, scratch, 100);
     ChooseEffectFromTree(s.doc, s.panel, "Classic Emboss");
@@ -365,7 +365,7 @@ std::array<std::string, 10> FilterTexts(std::initializer_list<const char*> texts
 }
 
 TEST(Dispatch, DesignYourOwnFiltersAndLogsBothLines) {
-    Session s;
+    TestSession s;
     const auto texts = FilterTexts({"0", "1", "0", "1", "4", "1", "0", "1", "0", "8"});
     s.host.filterAnswers.push_back(texts);
     FilterModel model;
@@ -380,7 +380,7 @@ TEST(Dispatch, DesignYourOwnFiltersAndLogsBothLines) {
 }
 
 TEST(Dispatch, DesignYourOwnMenuCommandKeepsTheChoice) {
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Twist");
     s.host.filterAnswers.push_back(FilterTexts({"1", "1", "1", "1", "1", "1", "1", "1", "1", "9"}));
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 14), EffectOutcome::Done);
@@ -404,7 +404,7 @@ TEST(Dispatch, DesignYourOwnCancelledOrRefusedChangesNothing) {
     };
     for (const Case& c : cases) {
         for (bool menu : {false, true}) {
-            Session s;
+            TestSession s;
             s.host.filterAnswers.push_back(c.answer);
             ChooseEffectFromTree(s.doc, s.panel, "Design Your Own");
             const EffectOutcome outcome = menu ? RunMenuCommand(s.doc, s.panel, 14) : Apply(s.doc, s.panel);
@@ -428,7 +428,7 @@ TEST(Dispatch, DesignYourOwnCancelledOrRefusedChangesNothing) {
 TEST(Dispatch, ACancelledRoutineWritesNoLogLine) {
     StubRoutines stubs({34});
     gResult = false;
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Tint");
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Cancelled);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 34), EffectOutcome::Cancelled);
@@ -440,7 +440,7 @@ TEST(Dispatch, ACancelledRoutineWritesNoLogLine) {
 }
 
 TEST(Dispatch, NoEffectChosen) {
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Twist");
     ChooseEffectFromTree(s.doc, s.panel, "Filters");
     EXPECT_EQ(s.doc.CurrentEffect, -1);
@@ -458,7 +458,7 @@ TEST(Dispatch, NoEffectChosen) {
 
 TEST(Dispatch, DoubleClickOnAGroupNodeAppliesNothing) {
     StubRoutines stubs(AllEffects());
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Twist");
     EXPECT_EQ(DoubleClickTree(s.doc, s.panel, "Distortions"), EffectOutcome::NoEffect);
     EXPECT_EQ(gCalls, 0);
@@ -469,7 +469,7 @@ TEST(Dispatch, DoubleClickOnAGroupNodeAppliesNothing) {
 }
 
 TEST(Dispatch, DoubleClickAndEnterApply) {
-    Session s;
+    TestSession s;
     EXPECT_EQ(DoubleClickTree(s.doc, s.panel, "sharpen"), EffectOutcome::Done);
     EXPECT_EQ(s.doc.CurrentEffect, 8);
     EXPECT_EQ(s.host.status[4], "sharpen");
@@ -479,7 +479,7 @@ TEST(Dispatch, DoubleClickAndEnterApply) {
 }
 
 TEST(Dispatch, ScrollStoresItsAmountAndChangesNothing) {
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Scroll");
     s.panel.eAmtMain.text = "10";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
@@ -496,7 +496,7 @@ TEST(Dispatch, ScrollStoresItsAmountAndChangesNothing) {
 
 TEST(Dispatch, ResizeMenuCommandsLogOnlyTheirOwnLine) {
     StubRoutines stubs({38, 39}, &ResizeStub);
-    Session s;
+    TestSession s;
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 38), EffectOutcome::Done);
     EXPECT_EQ(s.doc.CurrentEffect, 38);
     EXPECT_EQ(s.doc.EffectLogName, "ReSize Fast");
@@ -510,7 +510,7 @@ TEST(Dispatch, ResizeMenuCommandsLogOnlyTheirOwnLine) {
 TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
     // Unwire one effect for the test, whichever effects are built.
     const EffectRoutine saved = ReplaceEffectRoutine(46, nullptr);  // Cycloid Mosaic
-    Session s;
+    TestSession s;
     EXPECT_FALSE(EffectAvailable(46));
     ChooseEffectFromTree(s.doc, s.panel, "Cycloid Mosaic");
     s.panel.eAmtMain.text = "7";
@@ -541,7 +541,7 @@ TEST(Dispatch, TheWiredEffects) {
 
 TEST(Dispatch, SineWaveApplyFollowsUsePeaks) {
     StubRoutines stubs({15});
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "SineWave U/D");
     s.doc.CurrentEffect = 15;
     s.panel.SetPeaksChecked(false);

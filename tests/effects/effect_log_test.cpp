@@ -5,8 +5,9 @@
 #include <map>
 #include <string>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
+#include "io/image_files.h"
 #include "support/test_support.h"
 
 namespace {
@@ -20,7 +21,6 @@ protected:
         doc.PenColor = RGBColour(1, 2, 3);
         doc.BrushColor = RGBColour(4, 5, 6);
     }
-    void TearDown() override { LogHooks() = EffectLogHooks{}; }
 
     // Writes effect n's line under its tree name and returns what reached the file.
     std::string Logged(int n) {
@@ -32,7 +32,7 @@ protected:
     }
 
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     std::string path_;
 };
 
@@ -96,55 +96,55 @@ TEST_F(EffectLog, EveryEffectsLineWithTheDefaultStore) {
 TEST_F(EffectLog, LinesFollowTheStore) {
     struct Case {
         int n;
-        void (*set)(WorkingDocument&);
+        void (*set)(Session&);
         const char* line;
     };
     const Case cases[] = {
-        {23, [](WorkingDocument& d) { d.Params.EffectVals[23] = 7; }, "Mosaic, Size of Cell 7"},
-        {13, [](WorkingDocument& d) { d.Params.EffectVals[13] = 1; }, "Gaussian Blur, Blurriness 1"},
+        {23, [](Session& d) { d.Params.EffectVals[23] = 7; }, "Mosaic, Size of Cell 7"},
+        {13, [](Session& d) { d.Params.EffectVals[13] = 1; }, "Gaussian Blur, Blurriness 1"},
         {15,
-         [](WorkingDocument& d) {
+         [](Session& d) {
              d.UsePeaks = false;
              d.WrapAround = false;
          },
          "SineWave U/D, WaveLength 32, Height 50, Wrap = False"},
         {16,
-         [](WorkingDocument& d) {
+         [](Session& d) {
              d.UsePeaks = false;
              d.Params.LRWavVal = 2.7f;
              d.Params.EffectVals[16] = -3;
          },
          "SineWave L/R, WaveLength 2.70000004768372, Height -3, Wrap = True"},
-        {17, [](WorkingDocument& d) { d.Params.UDPeakVal = 0.1f; },
+        {17, [](Session& d) { d.Params.UDPeakVal = 0.1f; },
          "SineWave Both, U/D Peaks 0.100000001490116, U/D Height 50, L/R Peaks 2, L/R Height 64"},
-        {19, [](WorkingDocument& d) { d.Params.FishVal = 1.0f; }, "Fisheye, Magnification 1.00"},
+        {19, [](Session& d) { d.Params.FishVal = 1.0f; }, "Fisheye, Magnification 1.00"},
         {29,
-         [](WorkingDocument& d) {
+         [](Session& d) {
              d.Params.ScaleVal = 2.5f;
              d.Params.TurbVal = -4;
          },
          "Marble, Graininess 700, Scale 2.5, Turbulence -4"},
-        {58, [](WorkingDocument& d) { d.Params.HytBm = false; },
+        {58, [](Session& d) { d.Params.HytBm = false; },
          "HeightMap, Azimuth 32, Elevation 20, Depth 16, BumpMap False"},
-        {61, [](WorkingDocument& d) { d.Params.TrUseVal = true; }, "Trace, Intensity 1, Color: R: 1 G: 2 B: 3"},
+        {61, [](Session& d) { d.Params.TrUseVal = true; }, "Trace, Intensity 1, Color: R: 1 G: 2 B: 3"},
         {64,
-         [](WorkingDocument& d) {
+         [](Session& d) {
              d.Params.WvPhsVal = 2.5;
              d.Params.WvRflVal = true;
          },
          "Waves, Amplitude 24, Wave Length 10, Phase 2, Reflective True"},
-        {64, [](WorkingDocument& d) { d.Params.WvPhsVal = 3.5; },
+        {64, [](Session& d) { d.Params.WvPhsVal = 3.5; },
          "Waves, Amplitude 24, Wave Length 10, Phase 4, Reflective False"},
         {65,
-         [](WorkingDocument& d) {
+         [](Session& d) {
              d.Params.WhPchVal = 1;
              d.Params.WhRadVal = 0;
          },
          "Whirl/Pinch, Angle 270, Pinch 1.00, Radius 0.00"},
-        {65, [](WorkingDocument& d) { d.Params.WhPchVal = -0.125f; }, "Whirl/Pinch, Angle 270, Pinch -0.12, Radius 1.00"},
+        {65, [](Session& d) { d.Params.WhPchVal = -0.125f; }, "Whirl/Pinch, Angle 270, Pinch -0.12, Radius 1.00"},
     };
     for (const Case& c : cases) {
-        WorkingDocument& d = doc;
+        Session& d = doc;
         d.Params.SetDefaults();
         d.UsePeaks = d.WrapAround = true;
         c.set(d);
@@ -162,20 +162,18 @@ TEST_F(EffectLog, TheMenuLogNameStandsFirst) {
     EXPECT_EQ(ReadFile(path_), "HiPass\r\nTwist, Looseness 100\r\n");
 }
 
-TEST_F(EffectLog, HooksAndTheTintColourSupplyStateOwnedElsewhere) {
-    LogHooks().textureSource = [](const WorkingDocument&) { return std::string("Use File /tmp/rock.bmp"); };
+TEST_F(EffectLog, TheSessionsTextureTintAndDesignerSupplyTheirState) {
+    const std::string rock = TempFolder() + "/rock.bmp";
+    ASSERT_TRUE(SaveImageFile(rock, Gradient(4, 3), nullptr));
+    ASSERT_TRUE(doc.Texture.LoadFile(rock, nullptr));
     doc.TintColour = RGBColour(255, 0, 0);  // the colour last chosen in Tint's dialog
-    LogHooks().gradientTexts = [](const WorkingDocument&) {
-        GradientLogTexts g;
-        g.width = "64";
-        g.height = "32";
-        g.style = "radial 2";
-        g.beginColour = RGBColour(10, 20, 30);
-        g.endColour = RGBColour(40, 50, 60);
-        g.angle = "90";
-        return g;
-    };
-    EXPECT_EQ(Logged(28), "Map Texture, Brightness 18, Use File /tmp/rock.bmp\r\n");
+    ASSERT_TRUE(doc.Gradient.EditWide("64"));
+    ASSERT_TRUE(doc.Gradient.EditHigh("32"));
+    doc.Gradient.SelectStyle(7);  // radial 2
+    doc.Gradient.SetBeginColor(RGBColour(10, 20, 30));
+    doc.Gradient.SetEndColor(RGBColour(40, 50, 60));
+    ASSERT_TRUE(doc.Gradient.EditAngle("90"));
+    EXPECT_EQ(Logged(28), "Map Texture, Brightness 18, Use File " + rock + "\r\n");
     EXPECT_EQ(Logged(34), "Tint, Color R: 255 G: 0 B: 0\r\n");
     EXPECT_EQ(Logged(48),
               "Gradient, Width 64, Height 32, Gradient radial 2, From Color R: 10 G: 20 B: 30, "

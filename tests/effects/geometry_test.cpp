@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/geometry.h"
 #include "effects/seamless.h"
 #include "effects/geometry_commands.h"
@@ -269,7 +269,8 @@ TEST(ReSizeFastRoutine, CancelChangesNothing) {
 }
 
 TEST(ResizeRoutines, RefuseANewSizeOfZero) {
-    for (bool (*routine)(WorkingDocument&) : {ReSizeFastRoutine, ReSizeSmoothRoutine}) {
+    bool (*const routines[])(Session&) = {ReSizeFastRoutine, ReSizeSmoothRoutine};
+    for (const auto routine : routines) {
         LoggedDocument f(Gradient(30, 20));
         const DocumentState before(f);
         f.host.sizeDialogAnswers.push_back(TypeSize("0", "20"));

@@ -9,7 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/geometry.h"
 #include "effects/mosaic.h"
@@ -487,14 +487,15 @@ using Fixture = LoggedDocument;
 }  // namespace
 
 TEST(MosaicRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    const RefusedValue cases[] = {
-        {"spray -1", [](WorkingDocument& d) { d.Params.EffectVals[26] = -1; }, SprayRoutine, "Scatterosity -1"},
-        {"cycloid 0", [](WorkingDocument& d) { d.Params.EffectVals[46] = 0; }, CycloidMosaicRoutine, "Size of Cell 0"},
-        {"bars 0", [](WorkingDocument& d) { d.Params.EffectVals[47] = 0; }, GradientBarsRoutine, "Number of Bars 0"},
-        {"gradient 101", [](WorkingDocument& d) { d.Params.EffectVals[49] = 101; }, MergeGradientRoutine,
+const RefusedValue cases[] = {
+        {"spray -1", [](Session& d) { d.Params.EffectVals[26] = -1; }, SprayRoutine, "Scatterosity -1"},
+        {"cycloid 0", [](Session& d) { d.Params.EffectVals[46] = 0; }, CycloidMosaicRoutine, "Size of Cell 0"},
+        {"bars 0", [](Session& d) { d.Params.EffectVals[47] = 0; }, [](Session& d) { return GradientBarsRoutine(d); }, "Number of Bars 0"},
+        {"gradient 101", [](Session& d) { d.Params.EffectVals[49] = 101; },
+         [](Session& d) { return MergeGradientRoutine(d); },
          "% of Gradient 101"},
-        {"buffer -5", [](WorkingDocument& d) { d.Params.EffectVals[50] = -5; }, MergeBufferRoutine, "% of Buffer -5"},
-        {"no buffer", [](WorkingDocument& d) { d.BufferImage = TFastDIB(); }, MergeBufferRoutine, "buffer holds no"},
+        {"buffer -5", [](Session& d) { d.Params.EffectVals[50] = -5; }, MergeBufferRoutine, "% of Buffer -5"},
+        {"no buffer", [](Session& d) { d.BufferImage = TFastDIB(); }, MergeBufferRoutine, "buffer holds no"},
     };
     for (const RefusedValue& c : cases) {
         Fixture f(Busy(17, 13));
@@ -530,7 +531,7 @@ TEST(MosaicRoutines, MenuCommandsRunOneCycleWithTheStoreAndLog) {
     const TFastDIB src = Busy(64, 48);
     // The designer's current gradient, as every new document has it.
     ScriptedHost gradientHost;
-    WorkingDocument gradientDoc(gradientHost);
+    Session gradientDoc(gradientHost);
     const TFastDIB gradient = CurrentGradient(gradientDoc);
     const TFastDIB buffer = Gradient(16, 12, 0, 100, 0);
     const auto preview = [&](TFastDIB pic, const TFastDIB& second, int p) {

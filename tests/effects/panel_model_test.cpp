@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "support/test_support.h"
 
@@ -108,7 +108,7 @@ TEST(PanelModel, EveryEffectsConfiguration) {
     for (const PanelCase& c : kPanel) rows[c.n] = &c;
     for (int n = 0; n < kEffectCount; ++n) {
         ScriptedHost host;
-        WorkingDocument doc(host);
+        Session doc(host);
         PanelModel panel(doc);
         const std::string name(kEffects[static_cast<std::size_t>(n)].name);
         const std::string what = std::to_string(n) + " " + name;
@@ -144,7 +144,7 @@ TEST(PanelModel, EveryEffectsConfiguration) {
 
 TEST(PanelModel, FisheyeShowsTwoDecimalsAndTheDefaultButton) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     panel.ConfigurePanel(19, "Fisheye");
     EXPECT_EQ(panel.eAmtMain.text, "0.75");
@@ -155,7 +155,7 @@ TEST(PanelModel, FisheyeShowsTwoDecimalsAndTheDefaultButton) {
 
 TEST(PanelModel, NegativeHasNoUserSettings) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     panel.ConfigurePanel(6, "Classic Emboss");
     panel.ConfigurePanel(31, "Negative");
@@ -166,7 +166,7 @@ TEST(PanelModel, NegativeHasNoUserSettings) {
 
 TEST(PanelModel, NoEffectAsksForOneAndShowsIdle) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     panel.ConfigurePanel(18, "Twist");
     panel.ConfigurePanel(-1, "");
@@ -178,7 +178,7 @@ TEST(PanelModel, NoEffectAsksForOneAndShowsIdle) {
 
 TEST(PanelModel, UsePeaksSwitchesTheMainFieldAndFollowsTheDocument) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     doc.CurrentEffect = 15;
     doc.EffectLogName = "SineWave U/D";
@@ -204,7 +204,7 @@ TEST(PanelModel, UsePeaksSwitchesTheMainFieldAndFollowsTheDocument) {
 
 TEST(PanelModel, FloatsShowFifteenDigitsOfTheSinglePrecisionValue) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     doc.Params.UDPeakVal = 2.7f;
     doc.Params.LRPeakVal = 3.0f;
@@ -215,7 +215,7 @@ TEST(PanelModel, FloatsShowFifteenDigitsOfTheSinglePrecisionValue) {
 
 TEST(PanelModel, PhaseIsRoundedHalfToEven) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     for (auto [phase, shown] : {std::pair{2.5, "2"}, {3.5, "4"}, {-2.5, "-2"}, {7.49, "7"}}) {
         doc.Params.WvPhsVal = phase;
@@ -226,7 +226,7 @@ TEST(PanelModel, PhaseIsRoundedHalfToEven) {
 
 TEST(PanelModel, LocaleDecimalSeparatorForShowingAndReading) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc, ',');
     panel.ConfigurePanel(65, "Whirl/Pinch");
     EXPECT_EQ(panel.eAmtSecond.text, "0,50");
@@ -244,7 +244,7 @@ TEST(PanelModel, LocaleDecimalSeparatorForShowingAndReading) {
 
 TEST(PanelModel, ScrollBarsSpanTheDisplay) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.TakeNewPicture(Gradient(17, 13));
     PanelModel panel(doc);
     panel.ConfigurePanel(45, "Scroll");
@@ -260,7 +260,7 @@ TEST(PanelModel, ScrollBarsSpanTheDisplay) {
 
 TEST(PanelModel, HiddenFieldsKeepTheirTexts) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     panel.ConfigurePanel(65, "Whirl/Pinch");
     panel.ConfigurePanel(6, "Classic Emboss");
@@ -271,7 +271,7 @@ TEST(PanelModel, HiddenFieldsKeepTheirTexts) {
 
 TEST(PanelModel, DefaultButtonOnWhirlPinch) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     doc.CurrentEffect = 65;
     doc.EffectLogName = "WhirlPinch";
@@ -322,7 +322,7 @@ TEST(PanelModel, DefaultButtonRestoresTheEffectsValuesOnly) {
     };
     for (int n = 0; n < kEffectCount; ++n) {
         ScriptedHost host;
-        WorkingDocument doc(host);
+        Session doc(host);
         PanelModel panel(doc);
         doc.CurrentEffect = n;
         Disturb(doc.Params);
@@ -339,7 +339,7 @@ TEST(PanelModel, DefaultButtonRestoresTheEffectsValuesOnly) {
 
 TEST(PanelModel, DefaultButtonWithoutAnEffectDoesNothing) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     doc.Params.EffectVals[0] = 5;
     panel.DefaultClick();
@@ -348,7 +348,7 @@ TEST(PanelModel, DefaultButtonWithoutAnEffectDoesNothing) {
 
 TEST(PanelModel, RefusesAFloatTheValueCannotHold) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc);
     panel.ConfigurePanel(19, "Fisheye");
     panel.eAmtMain.text = "1e300";

@@ -2,7 +2,7 @@
 // line advises a narrower one, that one as well, in the panel's own words.
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/blur.h"
 #include "effects/mosaic.h"
 #include "effects/panel_model.h"
@@ -12,7 +12,7 @@
 
 TEST(RefusalRanges, NameTheAcceptedRangeAndThePanelsAdvice) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     PanelModel panel(doc, '.');
     struct Case {
         int effect;

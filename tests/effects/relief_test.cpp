@@ -10,7 +10,7 @@
 
 #include "cli/command_line.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
 #include "effects/relief.h"
@@ -627,13 +627,13 @@ struct Fixture : LoggedDocument {
 }  // namespace
 
 TEST(ReliefRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    const RefusedValue cases[] = {
-        {"edge 0", [](WorkingDocument& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
-        {"edge 14", [](WorkingDocument& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
-        {"radius 0", [](WorkingDocument& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
-        {"spokes 0", [](WorkingDocument& d) { d.Params.NovaSpok = 0; }, SuperNovaRoutine, "Spokes 0"},
-        {"spokes -2", [](WorkingDocument& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
-        {"depth 65536", [](WorkingDocument& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
+const RefusedValue cases[] = {
+        {"edge 0", [](Session& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
+        {"edge 14", [](Session& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
+        {"radius 0", [](Session& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
+        {"spokes 0", [](Session& d) { d.Params.NovaSpok = 0; }, SuperNovaRoutine, "Spokes 0"},
+        {"spokes -2", [](Session& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
+        {"depth 65536", [](Session& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
     };
     for (const RefusedValue& c : cases) {
         Fixture f(Gradient(17, 13));

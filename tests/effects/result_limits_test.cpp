@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "core/picture_limits.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/geometry.h"
 #include "effects/geometry_commands.h"
 #include "effects/seamless_commands.h"
@@ -62,7 +62,8 @@ TEST(PictureLimits, ANewSizeOfAnyValueIsCheckedWithoutOverflow) {
 }
 
 TEST(PictureLimits, ResizingPastTheLimitIsRefusedAndChangesNothing) {
-    for (bool (*routine)(WorkingDocument&) : {ReSizeFastRoutine, ReSizeSmoothRoutine}) {
+    bool (*const routines[])(Session&) = {ReSizeFastRoutine, ReSizeSmoothRoutine};
+    for (const auto routine : routines) {
         constexpr int i32 = std::numeric_limits<int>::max();
         for (const auto& [w, h] : {std::pair{16385, 1}, {8193, 8193}, {26000, 26000}, {i32, i32}}) {
             LoggedDocument f(Gradient(5, 5));

@@ -6,10 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/scroll_bar_event.h"
 #include "cli/command_line.h"
 #include "core/number_format.h"
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/geometry.h"
 #include "effects/panel_model.h"
@@ -399,9 +400,9 @@ namespace {
 class WiredRoutines {
 public:
     WiredRoutines() {
-        saved_ = {{27, ReplaceEffectRoutine(27, &VornSwizzleRoutine)},
-                  {44, ReplaceEffectRoutine(44, &RotateSeamlessRoutine)},
-                  {63, ReplaceEffectRoutine(63, &SeamlessEdgeRoutine)}};
+        saved_ = {{27, ReplaceEffectRoutine(27, [](Session& s) { return VornSwizzleRoutine(s); })},
+                  {44, ReplaceEffectRoutine(44, [](Session& s) { return RotateSeamlessRoutine(s); })},
+                  {63, ReplaceEffectRoutine(63, [](Session& s) { return SeamlessEdgeRoutine(s); })}};
     }
     ~WiredRoutines() {
         for (auto [n, r] : saved_) ReplaceEffectRoutine(n, r);

@@ -14,7 +14,7 @@
 
 #include "core/row_progress.h"
 #include "document/command_guard.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"
 #include "effects/panel_model.h"
@@ -133,7 +133,7 @@ TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
 // Out of memory half way through a stoppable effect: the boundary ends it
 // with its message, and the picture and the history are as they were.
 TEST(StoppableEffects, RunningOutOfMemoryOnTheWayChangesNothing) {
-    const EffectRoutine saved = ReplaceEffectRoutine(21, [](WorkingDocument& d) -> bool {
+    const EffectRoutine saved = ReplaceEffectRoutine(21, [](Session& d) -> bool {
         d.BeginChange();
         d.WorkImage.Fill(MakePixel(1, 2, 3));
         throw std::bad_alloc();

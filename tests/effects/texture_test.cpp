@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/colour.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
@@ -463,15 +463,8 @@ TEST(TextureModel, TakesTheBufferAutomaticallyOnlyOnce) {
 
 namespace {
 
-struct Session : LoggedDocument {
-    Session() : LoggedDocument(Gradient(17, 13)) {
-        doc.Random.SetClock([] { return 43210u; });
-        saved = LogHooks().textureSource;
-        LogHooks().textureSource = &TextureSourceText;
-    }
-    ~Session() { LogHooks().textureSource = saved; }
-
-    std::function<std::string(const WorkingDocument&)> saved;
+struct TestSession : LoggedDocument {
+    TestSession() : LoggedDocument(Gradient(17, 13)) { doc.Random.SetClock([] { return 43210u; }); }
 };
 
 std::function<bool(TextureModel&)> Ok() {
@@ -481,7 +474,7 @@ std::function<bool(TextureModel&)> Ok() {
 }  // namespace
 
 TEST(TextureCommands, MapTextureWithTheStartingTexture) {
-    Session s;
+    TestSession s;
     s.doc.TakeNewPicture(Flat(17, 13, MakePixel(100, 200, 255)));
     s.host.textureDialogAnswers.push_back(Ok());
     ASSERT_EQ(RunMenuCommand(s.doc, s.panel, 28), EffectOutcome::Done);
@@ -496,7 +489,7 @@ TEST(TextureCommands, MapTextureWithTheStartingTexture) {
 }
 
 TEST(TextureCommands, MapTextureCancelledChangesNothing) {
-    Session s;
+    TestSession s;
     s.doc.BufferImage = Gradient(8, 8);
     s.doc.BufferFilled = true;
     const TFastDIB before = s.doc.WorkImage;
@@ -512,7 +505,7 @@ TEST(TextureCommands, MapTextureCancelledChangesNothing) {
 }
 
 TEST(TextureCommands, MapTextureLogsTheSourceChosenInTheDialog) {
-    Session s;
+    TestSession s;
     const std::string file = TempFolder() + "/white.bmp";
     std::string error;
     ASSERT_TRUE(SaveImageFile(file, Flat(4, 4, Grey(255)), &error)) << error;
@@ -529,7 +522,7 @@ TEST(TextureCommands, MapTextureLogsTheSourceChosenInTheDialog) {
 }
 
 TEST(TextureCommands, MapTextureTakesTheBufferOnTheFirstRun) {
-    Session s;
+    TestSession s;
     s.doc.TakeNewPicture(Flat(17, 13, Grey(128)));
     s.doc.BufferImage = Flat(17, 13, Grey(0));
     s.doc.BufferFilled = true;
@@ -540,7 +533,7 @@ TEST(TextureCommands, MapTextureTakesTheBufferOnTheFirstRun) {
 }
 
 TEST(TextureCommands, MapTextureResamplesTheTextureToThePicture) {
-    Session s;
+    TestSession s;
     TFastDIB texture = Gradient(64, 64, 0, 100, 50);
     GrayScale(texture);
     s.doc.TakeNewPicture(Gradient(256, 256));
@@ -558,7 +551,7 @@ TEST(TextureCommands, MapTextureResamplesTheTextureToThePicture) {
 }
 
 TEST(TextureCommands, ATextureTooNarrowToResampleIsRefused) {
-    Session s;
+    TestSession s;
     s.doc.BufferImage = Flat(1, 3, Grey(255));
     s.doc.BufferFilled = true;
     const DocumentState before(s);
@@ -578,7 +571,7 @@ TEST(TextureCommands, ATextureTooNarrowToResampleIsRefused) {
 }
 
 TEST(TextureCommands, PlasmaCloudFromTheStoreAndTheClock) {
-    Session s;
+    TestSession s;
     s.doc.Params.EffectVals[52] = 300;
     ASSERT_EQ(RunMenuCommand(s.doc, s.panel, 52), EffectOutcome::Done);
     TFastDIB expected(17, 13);
@@ -593,7 +586,7 @@ TEST(TextureCommands, PlasmaCloudFromTheStoreAndTheClock) {
 }
 
 TEST(TextureCommands, MarbleFromTheStoreAndTheClock) {
-    Session s;
+    TestSession s;
     ASSERT_EQ(RunMenuCommand(s.doc, s.panel, 29), EffectOutcome::Done);
     TFastDIB expected = Gradient(17, 13), preview;
     TRandom r = FixedClock(43210);
@@ -605,7 +598,7 @@ TEST(TextureCommands, MarbleFromTheStoreAndTheClock) {
 }
 
 TEST(TextureCommands, MarbleRefusesTurbulenceZero) {
-    Session s;
+    TestSession s;
     s.doc.Params.TurbVal = 0;
     const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 29), EffectOutcome::Cancelled);
@@ -618,7 +611,7 @@ TEST(TextureCommands, MarbleRefusesTurbulenceZero) {
 }
 
 TEST(TextureCommands, ApplyReadsThePanelFields) {
-    Session s;
+    TestSession s;
     ChooseEffectFromTree(s.doc, s.panel, "Marble");
     s.panel.eAmtMain.text = "50";
     s.panel.eAmtSecond.text = "1.5";

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/pixel_math.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/warp.h"
 #include "effects/warp_commands.h"
 #include "support/logged_document.h"
@@ -411,28 +411,28 @@ TEST(WarpThreads, ParallelRowsMatchOneThread) {
 // --- The commands ----------------------------------------------------------------------
 
 TEST(WarpRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    const RefusedValue cases[] = {
-        {"twist 0", [](WorkingDocument& d) { d.Params.EffectVals[18] = 0; }, TwistRoutine, "Looseness 0"},
-        {"astroid 0", [](WorkingDocument& d) { d.Params.EffectVals[21] = 0; }, AstroidRoutine, "Thickness 0"},
-        {"astroid -3", [](WorkingDocument& d) { d.Params.EffectVals[21] = -3; }, AstroidRoutine, "Thickness -3"},
+const RefusedValue cases[] = {
+        {"twist 0", [](Session& d) { d.Params.EffectVals[18] = 0; }, TwistRoutine, "Looseness 0"},
+        {"astroid 0", [](Session& d) { d.Params.EffectVals[21] = 0; }, AstroidRoutine, "Thickness 0"},
+        {"astroid -3", [](Session& d) { d.Params.EffectVals[21] = -3; }, AstroidRoutine, "Thickness -3"},
         {"ud negative height",
-         [](WorkingDocument& d) { d.Params.EffectVals[15] = -5; d.WrapAround = false; }, SineWaveUDRoutine,
+         [](Session& d) { d.Params.EffectVals[15] = -5; d.WrapAround = false; }, SineWaveUDRoutine,
          "Height -5"},
         {"lr negative height",
-         [](WorkingDocument& d) { d.Params.EffectVals[16] = -1; d.WrapAround = false; }, SineWaveLRRoutine,
+         [](Session& d) { d.Params.EffectVals[16] = -1; d.WrapAround = false; }, SineWaveLRRoutine,
          "Height -1"},
-        {"ud peaks 0", [](WorkingDocument& d) { d.Params.UDPeakVal = 0; }, SineWaveUDRoutine, "Peaks 0"},
-        {"ud wavelength 0", [](WorkingDocument& d) { d.Params.UDWavVal = 0; d.UsePeaks = false; },
+        {"ud peaks 0", [](Session& d) { d.Params.UDPeakVal = 0; }, SineWaveUDRoutine, "Peaks 0"},
+        {"ud wavelength 0", [](Session& d) { d.Params.UDWavVal = 0; d.UsePeaks = false; },
          SineWaveUDRoutine, "Wavelength 0"},
-        {"lr peaks 0", [](WorkingDocument& d) { d.Params.LRPeakVal = 0; }, SineWaveLRRoutine, "Peaks 0"},
-        {"lr wavelength 0", [](WorkingDocument& d) { d.Params.LRWavVal = 0; d.UsePeaks = false; },
+        {"lr peaks 0", [](Session& d) { d.Params.LRPeakVal = 0; }, SineWaveLRRoutine, "Peaks 0"},
+        {"lr wavelength 0", [](Session& d) { d.Params.LRWavVal = 0; d.UsePeaks = false; },
          SineWaveLRRoutine, "Wavelength 0"},
-        {"both peaks u/d 0", [](WorkingDocument& d) { d.Params.UDPeakVal = 0; }, SineWaveBothRoutine,
+        {"both peaks u/d 0", [](Session& d) { d.Params.UDPeakVal = 0; }, SineWaveBothRoutine,
          "Peaks U/D 0"},
-        {"both peaks l/r 0", [](WorkingDocument& d) { d.Params.LRPeakVal = 0; }, SineWaveBothRoutine,
+        {"both peaks l/r 0", [](Session& d) { d.Params.LRPeakVal = 0; }, SineWaveBothRoutine,
          "Peaks L/R 0"},
-        {"fisheye 0", [](WorkingDocument& d) { d.Params.FishVal = 0; }, FishEyeRoutine, "Magnification 0.00"},
-        {"waves 0", [](WorkingDocument& d) { d.Params.WvLenVal = 0; }, WavesRoutine, "Wave Length 0"},
+        {"fisheye 0", [](Session& d) { d.Params.FishVal = 0; }, FishEyeRoutine, "Magnification 0.00"},
+        {"waves 0", [](Session& d) { d.Params.WvLenVal = 0; }, WavesRoutine, "Wave Length 0"},
     };
     for (const RefusedValue& c : cases) {
         LoggedDocument f(Gradient(17, 13));

@@ -9,7 +9,7 @@
 
 #include "cli/command_line.h"
 #include "core/number_format.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
 #include "effects/panel_model.h"
@@ -38,19 +38,17 @@ TFastDIB Expected(int w, int h, const GradientSettings& g) {
 }
 
 // A document with logging on, holding a 300 x 200 picture.
-struct Session {
-    Session() {
+struct TestSession {
+    TestSession() {
         std::string error;
         logPath = TempFolder() + "/VornLog.txt";
         EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
         doc.TakeNewPicture(Gradient(300, 200));
-        LogHooks().gradientTexts = &GradientLogTextsOf;
     }
-    ~Session() { LogHooks().gradientTexts = nullptr; }
     std::string Log() const { return ReadFile(logPath); }
 
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     PanelModel panel{doc};
     std::string logPath;
 };
@@ -67,7 +65,7 @@ private:
 };
 
 int gMergeRuns = 0;
-bool CountMerge(WorkingDocument&) {
+bool CountMerge(Session&) {
     ++gMergeRuns;
     return true;
 }
@@ -180,7 +178,7 @@ TEST(GradientDesigner, AngleTakesAnyWholeNumberAndDefaultBringsBackTheStart) {
 
 TEST(GradientDesigner, StartUpRendersTheFirstGradientAtTheDisplaysSize) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     RenderFirstGradient(doc);
     const GradientDesigner& g = doc.Gradient;
     EXPECT_EQ(g.WideText(), "256");
@@ -197,7 +195,7 @@ TEST(GradientDesigner, StartUpRendersTheFirstGradientAtTheDisplaysSize) {
 }
 
 TEST(GradientDesigner, DesignOpensAtTheWorkImagesSizeAndOkFillsTheThumbnail) {
-    Session s;
+    TestSession s;
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
         EXPECT_EQ(g.WideText(), "300");
         EXPECT_EQ(g.HighText(), "200");
@@ -224,7 +222,7 @@ TEST(GradientDesigner, DesignOpensAtTheWorkImagesSizeAndOkFillsTheThumbnail) {
 }
 
 TEST(GradientDesigner, DesignLogsTheTextsAsTheFieldsShowThem) {
-    Session s;
+    TestSession s;
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
         g.EditHigh("1");  // on the way to something longer; the height stays
         g.EditAngle("45");
@@ -244,7 +242,7 @@ TEST(GradientDesigner, DesignLogsTheTextsAsTheFieldsShowThem) {
 }
 
 TEST(GradientDesigner, CloseBoxKeepsTheThumbnailButPasteTakesTheChangedGradient) {
-    Session s;
+    TestSession s;
     RenderFirstGradient(s.doc);
     const TFastDIB before = s.doc.Gradient.Thumbnail;
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
@@ -263,7 +261,7 @@ TEST(GradientDesigner, CloseBoxKeepsTheThumbnailButPasteTakesTheChangedGradient)
 }
 
 TEST(GradientDesigner, PasteMakesTheGradientTheWholeNewPicture) {
-    Session s;
+    TestSession s;
     s.doc.Gradient.EditWide("17");
     s.doc.Gradient.EditHigh("13");
     EXPECT_TRUE(PasteGradientToImage(s.doc));
@@ -285,7 +283,7 @@ TEST(GradientDesigner, PasteMakesTheGradientTheWholeNewPicture) {
 }
 
 TEST(GradientDesigner, PasteButtonWorksWithTheDialogOpen) {
-    Session s;
+    TestSession s;
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>& paste) {
         g.SelectStyle(0);
         paste();
@@ -302,7 +300,7 @@ TEST(GradientDesigner, PasteButtonWorksWithTheDialogOpen) {
 }
 
 TEST(GradientDesigner, DrawGradientLogsOnlyTheEffectsRecord) {
-    Session s;
+    TestSession s;
     RoutineFor wired(48, &DrawGradientRoutine);
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
         g.SelectStyle(4);
@@ -333,7 +331,7 @@ TEST(GradientDesigner, DrawGradientLogsOnlyTheEffectsRecord) {
 }
 
 TEST(GradientDesigner, MergeWithImageRunsEffect49OnlyOnceAGradientExists) {
-    Session s;
+    TestSession s;
     RoutineFor wired(49, &CountMerge);
     gMergeRuns = 0;
     EXPECT_EQ(MergeGradientWithImage(s.doc, s.panel), EffectOutcome::Cancelled);
@@ -348,7 +346,7 @@ TEST(GradientDesigner, MergeWithImageRunsEffect49OnlyOnceAGradientExists) {
 
 TEST(GradientDesigner, CurrentGradientIsThePreviewPaintedForItsSize) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.Gradient.EditWide("5");
     doc.Gradient.SelectStyle(7);
     const TFastDIB& g = CurrentGradient(doc);

@@ -2,7 +2,7 @@
 
 #include "cli/command_line.h"
 #include "core/number_format.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/generators.h"
 #include "gradients/multi_gradient_model.h"

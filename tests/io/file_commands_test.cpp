@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "io/file_commands.h"
 #include "io/gif_codec.h"
 #include "io/image_files.h"
@@ -15,8 +15,8 @@
 
 namespace {
 
-struct Session {
-    Session() : doc(host) {
+struct TestSession {
+    TestSession() : doc(host) {
         folder = TempFolder();
         logPath = folder + "/VornLog.txt";
         EXPECT_TRUE(doc.Log.StartNew(logPath, nullptr));
@@ -31,7 +31,7 @@ struct Session {
     }
 
     ScriptedHost host;
-    WorkingDocument doc;
+    Session doc;
     std::string folder, logPath;
 };
 
@@ -48,8 +48,8 @@ std::string Bytes(const std::string& path, std::size_t n) { return ReadFile(path
 }  // namespace
 
 TEST(OpenCommand, CancelTakesNoSnapshot) {
-    Session s;
-    s.doc.LastFolder = "/some/where";
+    TestSession s;
+    s.doc.Files.LastFolder = "/some/where";
     EXPECT_FALSE(OpenCommand(s.doc));
     ASSERT_EQ(s.host.openDialogs.size(), 1u);
     EXPECT_EQ(s.host.openDialogs[0], "Open|/some/where|" + std::string(kOpenFilter));
@@ -60,7 +60,7 @@ TEST(OpenCommand, CancelTakesNoSnapshot) {
 
 TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
     for (const char* name : {"a.bmp", "b.jpg", "c.gif"}) {
-        Session s;
+        TestSession s;
         const std::string file = s.Picture(name, Gradient(17, 13));
         s.host.openAnswers.push_back(file);
         ASSERT_TRUE(OpenCommand(s.doc)) << name << ": " << (s.host.errors.empty() ? "" : s.host.errors[0]);
@@ -71,7 +71,7 @@ TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
         EXPECT_EQ(s.doc.PreviewImage.Width(), 17) << name;
         EXPECT_EQ(s.host.status[0], "Width: 17");
         EXPECT_EQ(s.host.status[1], "Height: 13");
-        EXPECT_EQ(s.doc.LastFolder, std::filesystem::path(file).parent_path().string());
+        EXPECT_EQ(s.doc.Files.LastFolder, std::filesystem::path(file).parent_path().string());
         EXPECT_EQ(s.Log(), "Open File " + file + "\r\n");
         s.doc.UndoCommand();
         EXPECT_EQ(s.doc.WorkImage.Width(), 256) << "the snapshot holds the picture before";
@@ -79,20 +79,20 @@ TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
 }
 
 TEST(OpenCommand, AnUnreadableFileIsReportedAndChangesNoPicture) {
-    Session s;
+    TestSession s;
     const std::string good = s.Picture("good.jpg", Gradient(30, 30));
     const std::string bytes = ReadFile(good);
     const std::string cut = s.folder + "/cut.jpg";
     ASSERT_TRUE(WriteWholeFile(cut, std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + 200), nullptr));
     for (const std::string& file : {cut, s.folder + "/x.png", s.folder + "/missing.gif"}) {
         s.host.errors.clear();
-        s.doc.LastFolder = "/before";
+        s.doc.Files.LastFolder = "/before";
         s.host.openAnswers.push_back(file);
         EXPECT_FALSE(OpenCommand(s.doc)) << file;
         ASSERT_EQ(s.host.errors.size(), 1u) << file;
         EXPECT_NE(s.host.errors[0].find(file), std::string::npos) << s.host.errors[0];
         EXPECT_EQ(s.doc.WorkImage.Width(), 256) << file;
-        EXPECT_EQ(s.doc.LastFolder, "/before");
+        EXPECT_EQ(s.doc.Files.LastFolder, "/before");
     }
     EXPECT_EQ(s.Log(), "");
     EXPECT_FALSE(s.doc.Undo.UndoEmpty()) << "the snapshot was taken before the file was read";
@@ -114,16 +114,16 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
         {"a.tiff.txt", "a.tiff.txt", "\xFF\xD8"},
     };
     for (const auto& c : cases) {
-        Session s;
+        TestSession s;
         s.doc.WorkImage = Gradient(17, 13);
         s.doc.RefreshDisplay(s.doc.WorkImage);
-        s.doc.LastFolder = "/start";
+        s.doc.Files.LastFolder = "/start";
         s.host.saveAnswers.push_back(s.folder + "/" + c.typed);
         ASSERT_TRUE(SaveAsCommand(s.doc)) << c.typed << (s.host.errors.empty() ? "" : s.host.errors[0]);
         EXPECT_EQ(s.host.saveDialogs.at(0), "Save As|/start|" + std::string(kSaveFilter) + "|jpg");
         const std::string file = s.folder + "/" + c.written;
         EXPECT_EQ(Bytes(file, c.magic.size()), c.magic) << c.typed;
-        EXPECT_EQ(s.doc.LastFolder, s.folder);
+        EXPECT_EQ(s.doc.Files.LastFolder, s.folder);
         EXPECT_EQ(s.Log(), "") << "saving logs nothing";
         EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     }
@@ -132,7 +132,7 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
 // Such a file would hold JPEG data that Open refuses for its name.
 TEST(SaveAsCommand, ANameOfAFormatOnlyReadIsRefusedAndNothingIsWritten) {
     for (const char* typed : {"a.tif", "a.TIFF", "b.jpg.tga", "c.bmp"}) {
-        Session s;
+        TestSession s;
         s.doc.WorkImage = Gradient(5, 3);
         s.doc.RefreshDisplay(s.doc.WorkImage);
         const std::string file = s.folder + "/" + typed;
@@ -148,15 +148,15 @@ TEST(SaveAsCommand, ANameOfAFormatOnlyReadIsRefusedAndNothingIsWritten) {
 }
 
 TEST(SaveAsCommand, CancelWritesNothingAndKeepsTheFolder) {
-    Session s;
-    s.doc.LastFolder = "/start";
+    TestSession s;
+    s.doc.Files.LastFolder = "/start";
     EXPECT_FALSE(SaveAsCommand(s.doc));
-    EXPECT_EQ(s.doc.LastFolder, "/start");
+    EXPECT_EQ(s.doc.Files.LastFolder, "/start");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(s.folder), {}), 1) << "only the log";
 }
 
 TEST(SaveAsCommand, AFailedWriteIsReported) {
-    Session s;
+    TestSession s;
     s.host.saveAnswers.push_back("/nonexistent/dir/x.jpg");
     EXPECT_FALSE(SaveAsCommand(s.doc));
     ASSERT_EQ(s.host.errors.size(), 1u);
@@ -164,7 +164,7 @@ TEST(SaveAsCommand, AFailedWriteIsReported) {
 }
 
 TEST(SaveAsCommand, TheDisplayIsWrittenNotTheWorkImage) {
-    Session s;
+    TestSession s;
     s.doc.WorkImage = Flat(5, 5, MakePixel(0, 0, 0));
     s.doc.Display = Gradient(7, 3);  // the tools paint here
     s.host.saveAnswers.push_back(s.folder + "/d.bmp");
@@ -175,7 +175,7 @@ TEST(SaveAsCommand, TheDisplayIsWrittenNotTheWorkImage) {
 }
 
 TEST(JpegQuality, NinetyUntilTheDialogIsConfirmed) {
-    Session s;
+    TestSession s;
     s.doc.WorkImage = Gradient(40, 30);
     s.doc.RefreshDisplay(s.doc.WorkImage);
     auto encodedAt = [&](int q) {
@@ -189,7 +189,7 @@ TEST(JpegQuality, NinetyUntilTheDialogIsConfirmed) {
         return ReadFile(s.folder + "/" + name);
     };
     // A stored dialog text presets the dialog only.
-    s.doc.JpegDialog.Restore(JpegDialogSettings{"50"});
+    s.doc.Files.JpegDialog.Restore(JpegDialogSettings{"50"});
     EXPECT_EQ(save("a.jpg"), encodedAt(90));
     // Cancel: the slider goes back, the quality stays.
     s.host.jpegDialogAnswers.push_back([](JpegQualityModel& m) {
@@ -197,23 +197,23 @@ TEST(JpegQuality, NinetyUntilTheDialogIsConfirmed) {
         return false;
     });
     EXPECT_FALSE(SetJpegCompressionCommand(s.doc));
-    EXPECT_EQ(s.doc.JpegDialog.Position(), 90);
-    EXPECT_EQ(s.doc.JpegQuality, 90);
+    EXPECT_EQ(s.doc.Files.JpegDialog.Position(), 90);
+    EXPECT_EQ(s.doc.Files.JpegQuality, 90);
     // OK: the slider's position is the quality from now on.
     s.host.jpegDialogAnswers.push_back([](JpegQualityModel& m) {
         m.EditText("35");
         return true;
     });
     EXPECT_TRUE(SetJpegCompressionCommand(s.doc));
-    EXPECT_EQ(s.doc.JpegQuality, 35);
-    EXPECT_EQ(s.doc.JpegDialog.Confirmed(), 35);
+    EXPECT_EQ(s.doc.Files.JpegQuality, 35);
+    EXPECT_EQ(s.doc.Files.JpegDialog.Confirmed(), 35);
     EXPECT_EQ(save("b.jpg"), encodedAt(35));
     EXPECT_EQ(s.host.jpegDialogShowings, 2);
     EXPECT_EQ(s.Log(), "");
 }
 
 TEST(GifSaving, TheDialogOnlyWhenAskedFor) {
-    Session s;
+    TestSession s;
     s.doc.WorkImage = Gradient(17, 13);
     s.doc.RefreshDisplay(s.doc.WorkImage);
     s.host.saveAnswers.push_back(s.folder + "/hidden.gif");
@@ -222,7 +222,7 @@ TEST(GifSaving, TheDialogOnlyWhenAskedFor) {
     const std::string hidden = ReadFile(s.folder + "/hidden.gif");
     EXPECT_EQ(hidden.find("\x21\xF9"), std::string::npos) << "no graphic control extension";
 
-    s.doc.ShowGifDialog = true;
+    s.doc.Files.ShowGifDialog = true;
     // Closing the dialog abandons the save.
     s.host.saveAnswers.push_back(s.folder + "/cancelled.gif");
     EXPECT_FALSE(SaveAsCommand(s.doc));
@@ -265,23 +265,23 @@ TEST(GifSaving, TheDialogOnlyWhenAskedFor) {
     }
     EXPECT_GT(tableSize, 1u);
     EXPECT_LE(tableSize, 236u);
-    EXPECT_EQ(s.doc.GifDialog.ChosenIndex(), 17) << "the choice stays for the next save";
+    EXPECT_EQ(s.doc.Files.GifDialog.ChosenIndex(), 17) << "the choice stays for the next save";
 }
 
 TEST(Clipboard, CopyAndPasteImage) {
-    Session s;
+    TestSession s;
     s.doc.Display = Gradient(9, 4);
     CopyCommand(s.doc);
     ASSERT_TRUE(s.host.clipboard.has_value());
     EXPECT_TRUE(SamePixels(*s.host.clipboard, Gradient(9, 4)));
 
     // Nothing on the clipboard: nothing happens.
-    Session e;
+    TestSession e;
     EXPECT_FALSE(ReplaceImageCommand(e.doc));
     EXPECT_TRUE(e.doc.Undo.UndoEmpty());
     EXPECT_EQ(e.Log(), "");
 
-    Session p;
+    TestSession p;
     p.host.clipboard = Gradient(100, 50);
     ASSERT_TRUE(ReplaceImageCommand(p.doc));
     EXPECT_EQ(p.doc.WorkImage.Width(), 100);
@@ -302,7 +302,7 @@ TEST(Clipboard, CopyAndPasteImage) {
 }
 
 TEST(Buffer, EmptyAtStartAndFilledByEachFillingCommand) {
-    Session s;
+    TestSession s;
     EXPECT_FALSE(s.doc.BufferFilled);
     EXPECT_FALSE(BufferDoubleClick(s.doc)) << "double-clicking the empty buffer does nothing";
     EXPECT_FALSE(CopyBufferToClipboardCommand(s.doc));
@@ -331,7 +331,7 @@ TEST(Buffer, EmptyAtStartAndFilledByEachFillingCommand) {
 }
 
 TEST(Buffer, PasteClipboardToBuffer) {
-    Session s;
+    TestSession s;
     EXPECT_FALSE(PasteClipboardToBufferCommand(s.doc));
     EXPECT_FALSE(s.doc.BufferFilled);
     s.host.clipboard = Gradient(3, 8);
@@ -346,8 +346,8 @@ TEST(Buffer, PasteClipboardToBuffer) {
 }
 
 TEST(Buffer, LoadBufferFromFile) {
-    Session s;
-    s.doc.LastFolder = "/kept";
+    TestSession s;
+    s.doc.Files.LastFolder = "/kept";
     EXPECT_FALSE(LoadBufferFromFileCommand(s.doc));
     EXPECT_EQ(s.host.openDialogs.at(0), "Open||" + std::string(kOpenFilter)) << "its folder is not set";
     EXPECT_FALSE(s.doc.BufferFilled);
@@ -363,7 +363,7 @@ TEST(Buffer, LoadBufferFromFile) {
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised);
     EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(17, 13)));
-    EXPECT_EQ(s.doc.LastFolder, "/kept");
+    EXPECT_EQ(s.doc.Files.LastFolder, "/kept");
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     EXPECT_EQ(s.Log(), "Load Buffer from File " + file + "\r\n");
@@ -371,10 +371,10 @@ TEST(Buffer, LoadBufferFromFile) {
 
 TEST(SaveAsCommand, WebpFollowsTheJpegQualityAndIsLosslessAtHundred) {
     for (int quality : {100, 90}) {
-        Session s;
+        TestSession s;
         s.doc.WorkImage = Gradient(17, 13);
         s.doc.RefreshDisplay(s.doc.WorkImage);
-        s.doc.JpegQuality = quality;
+        s.doc.Files.JpegQuality = quality;
         const std::string file = s.folder + "/q.webp";
         ASSERT_TRUE(SaveDisplayAs(s.doc, file));
         EXPECT_EQ(ReadFile(file).substr(12, 4), quality == 100 ? "VP8L" : "VP8 ");
@@ -385,7 +385,7 @@ TEST(SaveAsCommand, WebpFollowsTheJpegQualityAndIsLosslessAtHundred) {
 }
 
 TEST(OpenCommand, TransparentPixelsTakeTheBrushColour) {
-    Session s;
+    TestSession s;
     QImage clear(2, 1, QImage::Format_ARGB32);
     clear.fill(qRgba(0, 0, 0, 0));
     clear.setPixel(1, 0, qRgba(10, 20, 30, 255));

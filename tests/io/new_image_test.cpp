@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/colour.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "io/new_image.h"
 #include "support/test_support.h"
 
@@ -18,7 +18,7 @@ bool AllPixels(const TFastDIB& pic, TPixel24 p) {
 
 TEST(NewImage, KeepsTheSizeFillsWithTheBrushAndCanBeUndone) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     const TFastDIB before = Gradient(320, 200);
     doc.TakeNewPicture(TFastDIB(before));
     doc.BrushColor = RGBColour(12, 34, 56);
@@ -42,7 +42,7 @@ TEST(NewImage, KeepsTheSizeFillsWithTheBrushAndCanBeUndone) {
 
 TEST(NewImage, LeavesTheLoadedPictureForReset) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.TakeNewPicture(Gradient(17, 13));
     NewImage(doc);
     doc.ResetImage();
@@ -52,7 +52,7 @@ TEST(NewImage, LeavesTheLoadedPictureForReset) {
 
 TEST(NewImage, LogsTheBrushColour) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     const std::string path = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(doc.Log.StartNew(path, nullptr));
     NewImage(doc);  // the brush starts white
@@ -64,7 +64,7 @@ TEST(NewImage, LogsTheBrushColour) {
 
 TEST(NewImage, WritesNoLineWhenLoggingIsOff) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     NewImage(doc);
     EXPECT_FALSE(doc.Logging());
     EXPECT_TRUE(host.errors.empty());

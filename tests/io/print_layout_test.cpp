@@ -4,7 +4,7 @@
 #include <QPainter>
 
 #include "core/number_format.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "io/print_layout.h"
 #include "support/test_support.h"
 
@@ -325,7 +325,7 @@ TEST(PrintLayout, PaintsThePictureStretchedAndTheFrameOnItsBorder) {
 
 TEST(PrintCommand, PrintsWorkImageAsTheDialogSays) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     host.printer = kLandscape;
     host.printDialogAnswers.push_back([](PrintModel& m, const PixelSize& image) {
         EXPECT_EQ(image, (PixelSize{256, 256}));
@@ -343,7 +343,7 @@ TEST(PrintCommand, PrintsWorkImageAsTheDialogSays) {
 
 TEST(PrintCommand, CancelOrABadFieldPrintsNothing) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     EXPECT_FALSE(PrintCommand(doc));  // cancelled
     host.printDialogAnswers.push_back([](PrintModel& m, const PixelSize& image) {
         m.OnShow(kScreen1024, image);
@@ -359,7 +359,7 @@ TEST(PrintCommand, CancelOrABadFieldPrintsNothing) {
 
 TEST(PrintCommand, APrinterFailureIsReported) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     host.printer = PrinterMetrics{};  // reports no page: the job is refused
     host.printDialogAnswers.push_back([](PrintModel& m, const PixelSize& image) {
         m.OnShow(kScreen1024, image);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "io/image_files.h"
 #include "io/wallpaper.h"
 #include "support/test_support.h"
@@ -21,11 +21,11 @@ const std::string kGnomeUri =
 // The document writes into its own folder; the environment names the desktop.
 struct Fixture {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     std::string folder;
     Fixture() {
         folder = TempFolder() + "/wall paper; 'q'";
-        doc.WallpaperFolder = folder;
+        doc.Files.WallpaperFolder = folder;
         doc.TakeNewPicture(Gradient(17, 13));
     }
     std::string Path() const { return folder + "/VornTile.bmp"; }
@@ -247,8 +247,8 @@ TEST(Wallpaper, AFailedWriteEndsBeforeTheDesktopIsAsked) {
 
     // The folder's name is taken by a file.
     Fixture g;
-    g.doc.WallpaperFolder = TempFolder() + "/plain file";
-    std::ofstream(g.doc.WallpaperFolder) << "x";
+    g.doc.Files.WallpaperFolder = TempFolder() + "/plain file";
+    std::ofstream(g.doc.Files.WallpaperFolder) << "x";
     EXPECT_FALSE(SetAsWallpaper(g.doc, Env("GNOME")));
     EXPECT_EQ(g.host.errors.size(), 1u);
     EXPECT_TRUE(g.host.programRuns.empty());

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "log/activity_log.h"
 #include "support/test_support.h"
 
@@ -55,7 +55,7 @@ TEST(ActivityLog, ErrorsReachTheHost) {
 
     if (std::filesystem::exists("/dev/full")) {
         ScriptedHost host;
-        WorkingDocument doc(host);
+        Session doc(host);
         ASSERT_TRUE(doc.Log.Append("/dev/full", nullptr));
         doc.WriteLogLine("lost");
         ASSERT_EQ(host.errors.size(), 1u);

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/dispatch.h"
 #include "effects/effect_log.h"
 #include "effects/panel_model.h"
@@ -21,14 +21,13 @@ const std::string kDefaultStart =
 class LogCommands : public ::testing::Test {
 protected:
     void SetUp() override { doc.ProgramFolder = TempFolder(); }
-    void TearDown() override { LogHooks() = EffectLogHooks{}; }
 
     std::string Path() const { return doc.LogFilePath(); }
     std::string Contents() const { return ReadFile(Path()); }
     void PutFile(const std::string& bytes) { std::ofstream(Path(), std::ios::binary) << bytes; }
 
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
 };
 
 TEST_F(LogCommands, TheLogFileLivesInTheProgramFolder) {
@@ -45,17 +44,14 @@ TEST_F(LogCommands, NewLogStartsWithTheGradientLine) {
 
 TEST_F(LogCommands, StartLineTakesTheDisplayedSizeAndTheDesignersTexts) {
     doc.TakeNewPicture(Gradient(17, 13));
-    LogHooks().gradientTexts = [](const WorkingDocument&) {
-        GradientLogTexts g;
-        g.width = "999";  // the designer's own size is not the picture's
-        g.height = "888";
-        g.style = "diagonal";
-        g.beginColour = RGBColour(1, 2, 3);
-        g.endColour = RGBColour(250, 251, 252);
-        g.angle = "45";
-        return g;
-    };
-    EXPECT_EQ(LogStartLine(doc),
+    GradientLogTexts g;
+    g.width = "999";  // the designer's own size is not the picture's
+    g.height = "888";
+    g.style = "diagonal";
+    g.beginColour = RGBColour(1, 2, 3);
+    g.endColour = RGBColour(250, 251, 252);
+    g.angle = "45";
+    EXPECT_EQ(LogStartLine(doc, g),
               "Log starts  - current Gradient: Width 17, Height 13, Gradient diagonal, "
               "From Color R: 1 G: 2 B: 3, To Color R: 250 G: 251 B: 252, Angle 45");
 }
@@ -73,7 +69,7 @@ TEST_F(LogCommands, OverwriteQuestionGuardsAnExistingLog) {
     };
     for (const auto& c : cases) {
         ScriptedHost h;
-        WorkingDocument d{h};
+        Session d{h};
         d.ProgramFolder = TempFolder();
         std::ofstream(d.LogFilePath(), std::ios::binary) << "old\r\n";
         h.confirmAnswers = {c.yes};

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "log/log_commands.h"
 #include "support/test_support.h"
 
@@ -17,7 +17,7 @@ protected:
     void PutLog(const std::string& bytes) { std::ofstream(doc.LogFilePath(), std::ios::binary) << bytes; }
 
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     LogEditorModel editor{doc};
 };
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "effects/colour_sliders.h"
 #include "effects/dispatch.h"
@@ -61,11 +61,10 @@ TEST(LogEntries, TextStampsSpanTheirLineBreaks) {
 class EffectTemplates : public ::testing::Test {
 protected:
     // The hooks as the program has them (other tests may have cleared them).
-    void SetUp() override { LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf}; }
 };
 
 // Values unlike the defaults, so a value the reader dropped shows.
-void Distinctive(WorkingDocument& doc, bool peaks) {
+void Distinctive(Session& doc, bool peaks) {
     for (int n = 0; n < kEffectCount; ++n) doc.Params.EffectVals[static_cast<std::size_t>(n)] = 3 + n;
     EffectStore& p = doc.Params;
     p.UDPeakVal = 2.5f;
@@ -107,7 +106,7 @@ TEST_F(EffectTemplates, EveryEffectsLineReadsBackIntoTheSameLine) {
             for (const std::string_view name : {e.name, e.menuLogName}) {
                 if (name.empty()) continue;
                 ScriptedHost h1, h2;
-                WorkingDocument written(h1), read(h2);
+                Session written(h1), read(h2);
                 Distinctive(written, peaks);
                 const auto line = EffectLogLine(written, e.number, name);
                 ASSERT_TRUE(line) << e.number;
@@ -129,7 +128,7 @@ TEST_F(EffectTemplates, EveryEffectsLineReadsBackIntoTheSameLine) {
 
 TEST_F(EffectTemplates, ReadingStoresIntoTheDocument) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     const auto match = MatchEffectLogLine("SineWave U/D, WaveLength 12.5, Height 9, Wrap = False");
     ASSERT_TRUE(match);
     EXPECT_EQ(match->n, 15);
@@ -156,8 +155,8 @@ TEST_F(EffectTemplates, ReadingStoresIntoTheDocument) {
 
 // A document as the window has it: the first gradient, a picture, the tools
 // wired, logging into a file of its own.
-struct Session {
-    explicit Session(Host& h, const TFastDIB& start, const std::string& logPath) : doc(h), tools(doc), text(doc) {
+struct TestSession {
+    explicit TestSession(Host& h, const TFastDIB& start, const std::string& logPath) : doc(h), tools(doc), text(doc) {
         RenderFirstGradient(doc);
         doc.TakeNewPicture(TFastDIB(start));
         std::string error;
@@ -165,7 +164,7 @@ struct Session {
         tools.onTextPress = [this](int x, int y) { text.Start(tools, x, y); };
         tools.onSelectRelease = [this](int x1, int y1, int x2, int y2) { SelectRelease(doc, tools, x1, y1, x2, y2); };
     }
-    WorkingDocument doc;
+    Session doc;
     DrawingTools tools;
     TextTool text;
 };
@@ -176,7 +175,7 @@ TFastDIB Start() {
     return p;
 }
 
-void Drag(Session& s, DrawingTool tool, int x1, int y1, int x2, int y2) {
+void Drag(TestSession& s, DrawingTool tool, int x1, int y1, int x2, int y2) {
     s.tools.SelectTool(tool);
     s.tools.MouseDown(MouseButton::Left, x1, y1);
     s.tools.MouseMove((x1 + x2) / 2, (y1 + y2) / 2);
@@ -184,7 +183,7 @@ void Drag(Session& s, DrawingTool tool, int x1, int y1, int x2, int y2) {
     s.tools.MouseUp(MouseButton::Left, x2, y2);
 }
 
-void Stamp(Session& s, ScriptedHost& h, std::string text, int x, int y) {
+void Stamp(TestSession& s, ScriptedHost& h, std::string text, int x, int y) {
     h.textDialogAnswers.push_back([text](TextDialogModel& m) {
         m.FontName = m.SampleFontName = "DejaVu Sans";
         m.SizeText = "12";
@@ -200,17 +199,17 @@ void Stamp(Session& s, ScriptedHost& h, std::string text, int x, int y) {
     s.text.Stamp(s.tools);
 }
 
-struct SessionCase {
+struct TestSessionCase {
     const char* name;
-    std::function<void(Session&, ScriptedHost&, const std::string& folder)> act;
+    std::function<void(TestSession&, ScriptedHost&, const std::string& folder)> act;
     bool sameLog = true;  // the replay logs the very same lines
     bool wrapTools = false;  // Pen > Wrap Tools on in the session
 };
 
-const std::vector<SessionCase>& SessionCases() {
-    static const std::vector<SessionCase> cases = {
+const std::vector<TestSessionCase>& SessionCases() {
+    static const std::vector<TestSessionCase> cases = {
         {"ellipse and filled rectangle",
-         [](Session& s, ScriptedHost&, const std::string&) {
+         [](TestSession& s, ScriptedHost&, const std::string&) {
              s.doc.PenColor = RGBColour(10, 200, 30);
              s.doc.BrushColor = RGBColour(90, 80, 70);
              s.tools.PenSize = "3";
@@ -220,7 +219,7 @@ const std::vector<SessionCase>& SessionCases() {
              Drag(s, DrawingTool::Rectangle, 20, 18, 6, 9);
          }},
         {"xor line, flood fill, eyedropper",
-         [](Session& s, ScriptedHost&, const std::string&) {
+         [](TestSession& s, ScriptedHost&, const std::string&) {
              s.doc.PenMode = 11;
              s.tools.PenSize = "2";
              s.doc.PenColor = RGBColour(255, 255, 0);
@@ -236,7 +235,7 @@ const std::vector<SessionCase>& SessionCases() {
              Drag(s, DrawingTool::Line, 3, 17, 18, 4);
          }},
         {"select: crop, to the buffer and pasted, to the clipboard and pasted",
-         [](Session& s, ScriptedHost& h, const std::string&) {
+         [](TestSession& s, ScriptedHost& h, const std::string&) {
              h.selectAnswers = {7, 1, 6};
              Drag(s, DrawingTool::Select, 2, 2, 9, 7);
              Drag(s, DrawingTool::Select, 12, 10, 4, 3);
@@ -245,7 +244,7 @@ const std::vector<SessionCase>& SessionCases() {
              Drag(s, DrawingTool::Select, 1, 1, 5, 4);
          }},
         {"paste as selection, buffer round trip, undo, reset, new image",
-         [](Session& s, ScriptedHost&, const std::string&) {
+         [](TestSession& s, ScriptedHost&, const std::string&) {
              CopyCommand(s.doc);
              CopyImageToBufferCommand(s.doc);
              PanelModel panel(s.doc);
@@ -264,13 +263,13 @@ const std::vector<SessionCase>& SessionCases() {
              NewImage(s.doc);
          }},
         {"text stamps, one line and with line breaks",
-         [](Session& s, ScriptedHost& h, const std::string&) {
+         [](TestSession& s, ScriptedHost& h, const std::string&) {
              Stamp(s, h, "Tile", 2, 3);
              Stamp(s, h, "two\nlines", 0, 6);
              Stamp(s, h, "cr\r\nlf", 4, 1);
          }},
         {"gradients, generators, sliders and tint",
-         [](Session& s, ScriptedHost& h, const std::string&) {
+         [](TestSession& s, ScriptedHost& h, const std::string&) {
              h.gradientDialogAnswers.push_back([](GradientDesigner& d, const std::function<void()>&) {
                  d.SelectStyle(4);
                  d.SetBeginColor(RGBColour(250, 0, 0));
@@ -299,7 +298,7 @@ const std::vector<SessionCase>& SessionCases() {
              RainbowCommand(s.doc);
          }},
         {"shapes, a line and a fill across the edges with Wrap Tools",
-         [](Session& s, ScriptedHost&, const std::string&) {
+         [](TestSession& s, ScriptedHost&, const std::string&) {
              s.doc.PenColor = RGBColour(240, 20, 20);
              s.tools.PenSize = "2";
              Drag(s, DrawingTool::Ellipse, 18, 14, 30, 26);
@@ -309,7 +308,7 @@ const std::vector<SessionCase>& SessionCases() {
          },
          true, true},
         {"the designer's own Paste button, pressed before it closes",
-         [](Session& s, ScriptedHost& h, const std::string&) {
+         [](TestSession& s, ScriptedHost& h, const std::string&) {
              h.gradientDialogAnswers.push_back([](GradientDesigner& d, const std::function<void()>& paste) {
                  d.SelectStyle(6);
                  d.SetEndColor(RGBColour(0, 250, 0));
@@ -320,7 +319,7 @@ const std::vector<SessionCase>& SessionCases() {
              DesignGradient(s.doc);
          }},
         {"a file opened and a buffer loaded later",
-         [](Session& s, ScriptedHost& h, const std::string& folder) {
+         [](TestSession& s, ScriptedHost& h, const std::string& folder) {
              ASSERT_TRUE(SaveImageFile(folder + "/other.bmp", Gradient(9, 7, 100, 50, 0), nullptr));
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 40);
@@ -337,14 +336,13 @@ const std::vector<SessionCase>& SessionCases() {
 class ReplaySessions : public ::testing::Test {
 protected:
     // The hooks as the program has them (other tests may have cleared them).
-    void SetUp() override { LogHooks() = EffectLogHooks{&TextureSourceText, &GradientLogTextsOf}; }
 };
 
 TEST_F(ReplaySessions, ReplayingASessionsLogGivesItsPictureAndItsLog) {
-    for (const SessionCase& c : SessionCases()) {
+    for (const TestSessionCase& c : SessionCases()) {
         const std::string folder = TempFolder();
         ScriptedHost original;
-        Session s(original, Start(), folder + "/original.txt");
+        TestSession s(original, Start(), folder + "/original.txt");
         s.doc.WrapTools = c.wrapTools;
         c.act(s, original, folder);
         s.doc.Log.Close();
@@ -353,7 +351,7 @@ TEST_F(ReplaySessions, ReplayingASessionsLogGivesItsPictureAndItsLog) {
 
         ScriptedHost outer;
         ReplayHost host(outer);
-        Session r(host, Start(), folder + "/replayed.txt");
+        TestSession r(host, Start(), folder + "/replayed.txt");
         const std::vector<PlannedLine> plan = PlanReplay(ReadLogEntries(log));
         EXPECT_TRUE(UnreplayableLines(plan).empty()) << c.name << ": " << UnreplayableLines(plan).front();
         ReplayOptions options;
@@ -374,7 +372,7 @@ TEST_F(ReplaySessions, AFileOpenedFirstIsTheInput) {
     const std::string folder = TempFolder();
     ASSERT_TRUE(SaveImageFile(folder + "/in.bmp", Gradient(9, 7, 100, 50, 0), nullptr));
     ScriptedHost original;
-    Session s(original, Start(), folder + "/log.txt");
+    TestSession s(original, Start(), folder + "/log.txt");
     OpenFileCommand(s.doc, folder + "/in.bmp");
     PanelModel panel(s.doc);
     RunMenuCommand(s.doc, panel, 41);
@@ -382,7 +380,7 @@ TEST_F(ReplaySessions, AFileOpenedFirstIsTheInput) {
 
     ScriptedHost outer;
     ReplayHost host(outer);
-    Session r(host, Flat(3, 3, MakePixel(1, 1, 1)), folder + "/replayed.txt");
+    TestSession r(host, Flat(3, 3, MakePixel(1, 1, 1)), folder + "/replayed.txt");
     r.doc.TakeNewPicture(Gradient(9, 7, 100, 50, 0));
     const ReplayResult result = ReplayPlan(r.doc, host, PlanReplay(ReadLogEntries(ReadFile(folder + "/log.txt"))), {});
     ASSERT_TRUE(result.ok) << result.error;
@@ -394,10 +392,10 @@ TEST_F(ReplaySessions, AFileOpenedFirstIsTheInput) {
 // each form's writer and reader are each other's inverse.
 TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
     std::vector<std::string> lines;
-    for (const SessionCase& c : SessionCases()) {
+    for (const TestSessionCase& c : SessionCases()) {
         const std::string folder = TempFolder();
         ScriptedHost original;
-        Session s(original, Start(), folder + "/original.txt");
+        TestSession s(original, Start(), folder + "/original.txt");
         s.doc.WrapTools = c.wrapTools;
         c.act(s, original, folder);
         s.doc.Log.Close();
@@ -459,7 +457,7 @@ TEST_F(ReplaySessions, UnreplayableLinesStopTheReplayBeforeItStarts) {
 
     ScriptedHost outer;
     ReplayHost host(outer);
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.TakeNewPicture(Gradient(4, 3));
     ReplayResult r = ReplayPlan(doc, host, plan, {});
     EXPECT_FALSE(r.ok);
@@ -483,7 +481,7 @@ TEST_F(ReplaySessions, UnreplayableLinesStopTheReplayBeforeItStarts) {
 TEST_F(ReplaySessions, APasteWithoutACopyInTheLogFails) {
     ScriptedHost outer;
     ReplayHost host(outer);
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.TakeNewPicture(Gradient(4, 3));
     const ReplayResult r = ReplayPlan(doc, host, PlanReplay({{1, "Negative"}, {2, "Paste Clipboard to Image"}}), {});
     EXPECT_FALSE(r.ok);
@@ -510,7 +508,7 @@ TEST_F(ReplaySessions, ReplayLogOntoTheDocumentIsOneUndoStep) {
             << error;
     }
     ScriptedHost h;
-    WorkingDocument doc(h);
+    Session doc(h);
     doc.TakeNewPicture(Gradient(4, 3));
     std::string error;
     ASSERT_TRUE(doc.Log.StartNew(folder + "/VornLog.txt", &error)) << error;
@@ -531,7 +529,7 @@ TEST_F(ReplaySessions, ReplayLogOntoTheDocumentIsOneUndoStep) {
     // The "Replay Log" line replays that log again.
     ScriptedHost outer;
     ReplayHost host(outer);
-    WorkingDocument again(host);
+    Session again(host);
     again.TakeNewPicture(Gradient(4, 3));
     const ReplayResult r = ReplayPlan(again, host, PlanReplay({{1, "Replay Log " + recipe}}), {});
     ASSERT_TRUE(r.ok) << r.error;
@@ -556,7 +554,7 @@ TEST_F(ReplaySessions, TheMenuCommandAsksForTheLogInTheProgramFolder) {
     const std::string recipe = folder + "/recipe.txt";
     ASSERT_TRUE(WriteWholeFile(recipe, {'N', 'e', 'g', 'a', 't', 'i', 'v', 'e'}, nullptr));
     ScriptedHost h;
-    WorkingDocument doc(h);
+    Session doc(h);
     doc.ProgramFolder = folder;
     doc.TakeNewPicture(Flat(2, 2, MakePixel(10, 20, 30)));
     EXPECT_FALSE(ReplayLogCommand(doc));  // cancelled
@@ -579,7 +577,7 @@ TEST_F(ReplaySessions, TheWindowsReplayBringsBackTheDesignersGradient) {
         ", From Color R: 9 G: 8 B: 7, To Color R: 200 G: 100 B: 50, Angle 15\r\n";
     ASSERT_TRUE(WriteWholeFile(recipe, std::vector<std::uint8_t>(line.begin(), line.end()), nullptr));
     ScriptedHost h;
-    WorkingDocument doc(h);
+    Session doc(h);
     RenderFirstGradient(doc);
     doc.TakeNewPicture(Gradient(4, 3));
     const int before = h.gradientReadyCalls;

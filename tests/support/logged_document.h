@@ -7,13 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "effects/panel_model.h"
 #include "support/test_support.h"
 
 struct LoggedDocument {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     PanelModel panel{doc};
     std::string logPath;
     explicit LoggedDocument(TFastDIB picture) {

@@ -9,15 +9,15 @@
 #include <gtest/gtest.h>
 
 #include "core/fast_dib.h"
-#include "document/working_document.h"
+#include "commands/session.h"
 #include "support/logged_document.h"
 #include "support/test_support.h"
 
 // `set` puts a value the routine must refuse into the document.
 struct RefusedValue {
     const char* what;
-    std::function<void(WorkingDocument&)> set;
-    bool (*routine)(WorkingDocument&);
+    std::function<void(Session&)> set;
+    std::function<bool(Session&)> routine;
     const char* named;  // a part of the one error shown
 };
 

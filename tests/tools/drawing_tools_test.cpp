@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/number_format.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 
@@ -21,7 +21,7 @@ std::vector<std::uint8_t> Bytes(const TFastDIB& pic) {
 
 struct Drawing : ::testing::Test {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     std::string logPath;
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 
@@ -18,7 +18,7 @@ TFastDIB Numbered(int w, int h) {
 
 struct Selecting : ::testing::Test {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     std::string logPath;
 

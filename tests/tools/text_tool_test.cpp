@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 
@@ -88,7 +88,7 @@ TEST(TextLayout, LinesAlignWithinTheWidestLinePlusTheWidestCharacter) {
 
 struct Texting : ::testing::Test {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     TextTool text{doc};
     std::string logPath;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -19,7 +19,7 @@ constexpr TColor kRed = RGBColour(255, 0, 0);
 
 struct Painter {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     std::string logPath = TempFolder() + "/VornLog.txt";
 

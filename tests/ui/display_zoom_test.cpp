@@ -8,7 +8,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -25,7 +25,7 @@ namespace {
 // A document, its display view at a zoom, and the tools' adapter.
 struct Zoomed {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     QWidget panel;
     DisplayView* view = new DisplayView(&panel);

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/fast_dib.h"
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "gradients/gradient_designer.h"
 #include "support/test_support.h"
 #include "ui/gradient_dialog.h"
@@ -97,7 +97,7 @@ TEST(TfGradient, DesignThroughAHostThatRunsTheDialog) {
     } host;
     TfGradient dialog;
     host.dialog = &dialog;
-    WorkingDocument doc(host);
+    Session doc(host);
     doc.TakeNewPicture(Gradient(30, 20));
     QTimer::singleShot(0, [&] {
         EXPECT_EQ(dialog.meWide()->text(), "30");

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "log/log_commands.h"
 #include "support/test_support.h"
 #include "ui/log_editor.h"
@@ -28,7 +28,7 @@ protected:
     }
 
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     std::vector<bool> toolBox;  // every showToolBox call
 };
 

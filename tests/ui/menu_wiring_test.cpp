@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "commands/session_commands.h"
 #include "effects/catalogue.h"
 #include "effects/dispatch.h"
 #include "gradients/gradient_designer.h"
@@ -31,7 +32,7 @@ namespace {
 std::vector<int> g_ran;
 
 template <int N>
-bool Record(WorkingDocument&) {
+bool Record(Session&) {
     g_ran.push_back(N);
     return false;  // "cancelled": nothing changes, nothing is logged
 }

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
@@ -69,7 +69,7 @@ TEST(TextDialogView, EditsGoToTheModel) {
 
 TEST(FloatingPasteView, ShowsThePictureAndStampsAfterADrag) {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     doc.TakeNewPicture(Flat(20, 20, MakePixel(0, 0, 0)));
     QWidget panel;
     QWidget display(&panel);

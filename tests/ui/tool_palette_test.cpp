@@ -7,7 +7,7 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include "document/working_document.h"
+#include "commands/session_commands.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -23,7 +23,7 @@ using Rows = std::vector<std::string>;
 // and the tool box's drawing section.
 struct Bench {
     ScriptedHost host;
-    WorkingDocument doc{host};
+    Session doc{host};
     DrawingTools tools{doc};
     DisplayView view;
     DisplayTools* adapter;
