@@ -4,7 +4,7 @@
 // (the user cancelled, or a value was refused).
 
 class WorkingDocument;
-struct FilterModel;
+class FilterModel;
 
 // Fixed-kernel filters 0-5 and 7-12.
 bool FixedFilterCommand(WorkingDocument& doc, int effectNumber);
