@@ -88,7 +88,9 @@ ValueReading ReadValueText(std::string_view text, ValueType type, ValueText form
     bool fits = true;
     switch (type) {
         case ValueType::Float32: fits = std::fabs(*v) <= FLT_MAX; break;
-        case ValueType::Float64: fits = std::fabs(*v) <= DBL_MAX; break;
+        // The one double, the wave phase, is a whole number of degrees to
+        // the panel, the log and the settings file: it must round to 32 bits.
+        case ValueType::Float64: fits = *v >= -2147483648.5L && *v < 2147483647.5L; break;
         case ValueType::Bool: break;
         case ValueType::Int32:
         case ValueType::Colour: fits = *v > -2147483649.0L && *v < 2147483648.0L; break;

@@ -83,8 +83,9 @@ std::optional<int> EffectValsIndex(std::string_view key);
 // written either as a whole number (a 32-bit decimal integer) or as a
 // decimal number (sign, digits, one `decimal` separator, exponent), with
 // blanks allowed around it.  A decimal number must be finite and fit the
-// value's own type: a Float32 up to FLT_MAX either way, a Float64 up to
-// DBL_MAX, an integer within 32 bits once its fraction is dropped.  The
+// value's own type: a Float32 up to FLT_MAX either way, an integer within 32
+// bits once its fraction is dropped, the Float64 (the wave phase, shown,
+// logged and saved rounded) within 32 bits once rounded half to even.  The
 // EffectVals are Int32.
 enum class ValueText { Whole, Decimal };
 enum class ValueTextProblem { None, NotInteger, NotNumber, OutOfRange };

@@ -103,9 +103,12 @@ TEST(StoredValueText, OneSetOfRulesForEveryType) {
     // The range follows the value's type; the separator is the caller's.
     struct Case { const char* text; ValueType type; char decimal; P problem; };
     const Case cases[] = {
-        {"1e300", ValueType::Float64, '.', P::None},
-        {"1e309", ValueType::Float64, '.', P::OutOfRange},
-        {"-1e309", ValueType::Float64, '.', P::OutOfRange},
+        {"8.5", ValueType::Float64, '.', P::None},
+        {"2147483647.4", ValueType::Float64, '.', P::None},
+        {"2147483647.5", ValueType::Float64, '.', P::OutOfRange},
+        {"-2147483648.5", ValueType::Float64, '.', P::None},
+        {"-2147483648.6", ValueType::Float64, '.', P::OutOfRange},
+        {"1e300", ValueType::Float64, '.', P::OutOfRange},
         {"2147483647.9", ValueType::Int32, '.', P::None},
         {"2147483648", ValueType::Int32, '.', P::OutOfRange},
         {"-2147483648.9", ValueType::Int32, '.', P::None},
@@ -197,5 +200,27 @@ TEST(StoredValueText, SetOnTheCommandLineTakesAndRefusesTheSameTexts) {
                     << c.text;
             }
         }
+    }
+}
+
+// The wave phase is a double, but a whole number of degrees wherever it is
+// shown: --set takes a fraction, and refuses what the log's rounding could
+// not write.
+TEST(StoredValueText, SetKeepsTheWavePhaseWithinWholeDegrees) {
+    const std::string dir = TempFolder(), log = dir + "/log.txt", out = dir + "/out.bmp";
+    struct Case { const char* text; int status; const char* shown; };
+    const Case cases[] = {
+        {"8.5", 0, "Phase 8,"},
+        {"-2147483648", 0, "Phase -2147483648,"},
+        {"2147483647.4", 0, "Phase 2147483647,"},
+        {"2147483647.5", 2, "--set WvPhsVal: '2147483647.5' is out of range"},
+        {"1e300", 2, "--set WvPhsVal: '1e300' is out of range"},
+    };
+    for (const Case& c : cases) {
+        std::remove(log.c_str());
+        const CliRun r = Cli({"apply", "black:3x3", out, "Waves", "--set", std::string("WvPhsVal=") + c.text, "--log", log});
+        EXPECT_EQ(r.status, c.status) << c.text << ": " << r.err;
+        const std::string said = c.status == 0 ? ReadFile(log) : r.err;
+        EXPECT_NE(said.find(c.shown), std::string::npos) << c.text << ": " << said;
     }
 }
