@@ -260,10 +260,10 @@ TEST(ReSizeFastRoutine, HalvingKeepsEverySecondPixel) {
 
 TEST(ReSizeFastRoutine, CancelChangesNothing) {
     LoggedDocument f(Gradient(30, 20));
-    const TFastDIB before = f.doc.WorkImage;
+    const DocumentState before(f);
     EXPECT_FALSE(ReSizeFastRoutine(f.doc));
     EXPECT_EQ(f.host.sizeDialogShowings, 1);
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+    ExpectUnchanged(f, before, "cancel");
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
     EXPECT_EQ(f.LogText(), "");
 }

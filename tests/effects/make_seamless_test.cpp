@@ -17,6 +17,7 @@
 #include "support/logged_document.h"
 #include "support/one_thread.h"
 #include "support/test_support.h"
+#include "support/refused_value.h"
 
 namespace {
 
@@ -279,13 +280,14 @@ TEST(MakeSeamlessCommand, OneUndoStepAndItsLogLine) {
 TEST(MakeSeamlessCommand, ShortMemoryIsReportedAndChangesNothing) {
     const TFastDIB source = SlopedNoise(24, 18);
     LoggedDocument f(source);
+    const DocumentState before(f);
     const MemoryLimit limit(64);
     EXPECT_FALSE(MakeSeamlessCommand(f.doc));
     EXPECT_EQ(f.host.errors, (std::vector<std::string>{MakeSeamlessMemoryMessage(24, 18)}));
     EXPECT_NE(f.host.errors[0].find("not enough memory"), std::string::npos);
+    ExpectUnchanged(f, before, "short memory");
     EXPECT_TRUE(SameImage(f.doc.WorkImage, source));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
-    EXPECT_TRUE(f.host.busyCalls.empty());
     f.doc.Log.Close();
     EXPECT_EQ(f.Log(), "");
 }

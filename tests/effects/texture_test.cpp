@@ -492,12 +492,11 @@ TEST(TextureCommands, MapTextureCancelledChangesNothing) {
     TestSession s;
     s.doc.BufferImage = Gradient(8, 8);
     s.doc.BufferFilled = true;
-    const TFastDIB before = s.doc.WorkImage;
+    const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 28), EffectOutcome::Cancelled);
     EXPECT_EQ(s.host.textureDialogShowings, 1);
-    EXPECT_TRUE(SameImage(s.doc.WorkImage, before));
+    ExpectUnchanged(s, before, "cancel");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
-    EXPECT_TRUE(s.host.busyCalls.empty());
     EXPECT_EQ(s.Log(), "");
     // The buffer was taken before the dialog showed, and stays the texture.
     EXPECT_TRUE(s.doc.Texture.BufferTextureTaken());

@@ -483,13 +483,12 @@ TEST(WarpRoutines, TwistAndFishEyeSampleTheCopyInPreviewImage) {
 
 TEST(CircularRoutine, CancelOnAnotherSizeChangesNothing) {
     LoggedDocument f(Gradient(300, 200));
-    const TFastDIB before = f.doc.WorkImage;
+    const DocumentState before(f);
     EXPECT_FALSE(CircularRoutine(f.doc));
     ASSERT_EQ(f.host.okCancels.size(), 1u);
     EXPECT_EQ(f.host.okCancels[0], "Circular only works correctly with a 256 x 256 image. OK?");
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+    ExpectUnchanged(f, before, "cancel");
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
-    EXPECT_TRUE(f.host.busyCalls.empty());
 }
 
 TEST(CircularRoutine, OkOnAnotherSizeRuns) {
