@@ -62,6 +62,24 @@ std::string Damaged(const char* message) {
     return std::string("The JPEG picture is damaged or cut short (") + message + ").";
 }
 
+// Starts the job's decoder on its bytes and reads the header; false (with
+// the decoder destroyed) for a size beyond the limits.  The library's errors
+// jump back to the caller's setjmp.
+template <class Job>
+bool ReadHeader(Job* job) {
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(cinfo, TRUE);
+    job->width = cinfo->image_width;
+    job->height = cinfo->image_height;
+    if (!AcceptableSize(job->width, job->height)) {
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    return true;
+}
+
 
 // --- Decoding to 24 bits ---------------------------------------------------
 
@@ -94,15 +112,7 @@ Outcome RunDecode(DecodeJob* job) {
         jpeg_destroy_decompress(cinfo);
         return memory ? kNoMemory : kDamaged;
     }
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
-    jpeg_read_header(cinfo, TRUE);
-    job->width = cinfo->image_width;
-    job->height = cinfo->image_height;
-    if (!AcceptableSize(job->width, job->height)) {
-        jpeg_destroy_decompress(cinfo);
-        return kTooLarge;
-    }
+    if (!ReadHeader(job)) return kTooLarge;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
@@ -238,15 +248,7 @@ Outcome RunQuantise(QuantiseJob* job) {
         jpeg_destroy_decompress(cinfo);
         return memory ? kNoMemory : kDamaged;
     }
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
-    jpeg_read_header(cinfo, TRUE);
-    job->width = cinfo->image_width;
-    job->height = cinfo->image_height;
-    if (!AcceptableSize(job->width, job->height)) {
-        jpeg_destroy_decompress(cinfo);
-        return kTooLarge;
-    }
+    if (!ReadHeader(job)) return kTooLarge;
     cinfo->out_color_space = JCS_RGB;
     cinfo->quantize_colors = TRUE;
     cinfo->desired_number_of_colors = job->colours;
