@@ -21,9 +21,9 @@
 #include "core/pixel_block.h"
 #include "cli/command_line.h"
 #include "commands/session_commands.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "effects/geometry.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/seamless.h"
 #include "io/image_files.h"
 

@@ -7,115 +7,28 @@
 #include <new>
 #include <sstream>
 
+#include "cli/apply_options.h"
 #include "cli/cli_host.h"
 #include "cli/interrupt.h"
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
+#include "cli/replay_command.h"
+#include "cli/usage_text.h"
 #include "cli/seam_command.h"
 #include "core/number_format.h"
 #include "document/command_guard.h"
 #include "document/settings.h"
 #include "commands/session.h"
-#include "effects/catalogue.h"
-#include "effects/effect_log.h"
+#include "commands/catalogue.h"
+#include "commands/effect_log.h"
 #include "effects/texture_model.h"
 #include "effects/tile_layout.h"
 #include "gradients/gradient_designer.h"
-#include "effects/dispatch.h"
-#include "effects/panel_model.h"
+#include "commands/dispatch.h"
+#include "commands/panel_model.h"
 #include "io/image_files.h"
-#include "log/log_replay.h"
-
-#include <atomic>
-#include <filesystem>
-#include <mutex>
-#include <thread>
-#include <unistd.h>
-
-#include <QGuiApplication>
-
-
 
 namespace {
-
-const char* const kUsage =
-    "Usage:\n"
-    "  tessellor --help | --version\n"
-    "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
-    "                                    (--params adds a TAB and the stored values)\n"
-    "  tessellor commands                one line per named command: name, TAB, what it does\n"
-    "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"
-    "  tessellor replay [options] LOG INPUT OUTPUT\n"
-    "  tessellor replay [options] LOG --out-dir DIR INPUT...\n"
-    "                                    run the commands an activity log records\n"
-    "  tessellor seam FILE [--map OUT]   the seam score, TAB, left-right, TAB, top-bottom\n"
-    "                                    (0 joins perfectly, about 1 like the inside,\n"
-    "                                    above 1 a visible seam); --map writes a heat map\n"
-    "  tessellor preview [--layout grid|brick|half-drop] [--tiles CxR] INPUT OUTPUT\n"
-    "                                    the picture repeated C across and R down\n"
-    "                                    (default a 3x3 grid); brick shifts every\n"
-    "                                    other row by half a tile, half-drop every\n"
-    "                                    other column; --quality N as for apply\n"
-    "%FILE_TOOLS%"
-    "\n"
-    "INPUT   an image file, or black:WxH for a new black picture (black:256x256 is\n"
-    "        the picture the program starts with)\n"
-    "OUTPUT  the image file to write; its name's last extension, in any letter case,\n"
-    "        selects the format: .bmp, .jpg or .jpeg, .gif, .png, .webp (a name\n"
-    "        without one of these is a usage error, found before any command runs)\n"
-    "COMMAND an effect number (0-65), an effect name, its log name or its menu\n"
-    "        item's name (Twist1; letter case ignored), or a named command; commands\n"
-    "        run in order, each as its Effects menu command runs it, with its own\n"
-    "        log line.  A command that asks for an answer without a default (Tint:\n"
-    "        --colour, the resizes: --size, scroll: --scroll) is a usage error\n"
-    "        without it, found before any command runs\n"
-    "\n"
-    "Options:\n"
-    "  --set KEY=VALUE     store a parameter first (EffectVals<n> or a named value)\n"
-    "  --settings FILE     read the EffectVals section of a settings file first\n"
-    "  --pen RRGGBB        the pen colour (default 000000)\n"
-    "  --brush RRGGBB      the brush colour (default FFFFFF)\n"
-    "  --kernel \"E1 .. E9 DIV\"  the custom filter's ten fields (Design Your Own)\n"
-    "  --colour RRGGBB     the colour the colour dialog returns (Tint)\n"
-    "  --size WxH          the size dialog's result\n"
-    "  --peaks on|off      the sine waves' Use Peaks box (default on)\n"
-    "  --wrap on|off       the sine waves' wrap box (default on)\n"
-    "  --yes | --no        the answer to confirmations (default yes); --no also\n"
-    "                      cancels the texture dialog of Map Texture\n"
-    "  --seed N            the random generator's seed at start (default 0)\n"
-    "  --clock MS          milliseconds since midnight for the reseeding effects\n"
-    "  --log FILE          append the commands' log lines to FILE\n"
-    "  --sliders L,C,S,R,G,B  the six colour slider positions for colour-balance\n"
-    "  --texture FILE|buffer  the texture dialog's choice for Map Texture\n"
-    "  --buffer FILE       load the buffer image first\n"
-    "  --gradient S,BEGIN,END,ANGLE  the designer's style (0-7 as in its list),\n"
-    "                      colours RRGGBB and start angle\n"
-    "  --scroll DX,DY      columns right and rows down for scroll (negative: left, up)\n"
-    "  --multi SIDE,LEFT,RIGHT,LPOS,RPOS  colours and handle positions for multi-gradient\n"
-    "  --multi-size WxH    the size typed into the multi-gradient designer\n"
-    "  --quality N         JPEG and WebP quality 0-100 (default 90; WebP is lossless\n"
-    "                      at 100)\n"
-    "\n"
-    "Pictures are read as .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga\n"
-    "files; transparent pixels are laid over the brush colour (--brush).\n"
-    "print: --mode 0 screen size at 96 pixels per inch times --scale (default 1.0),\n"
-    "1 --width x --height inches (the other follows the picture's aspect when one\n"
-    "is given), 2 stretched inside quarter-inch margins, 3 CD cover front and 4 CD\n"
-    "cover back (landscape, centred, framed); --paper a4 (default) or letter.\n"
-    "\n"
-    "Replay options (beside apply's, which give what a log line cannot hold):\n"
-    "  --skip-unreplayable pass over lines that cannot be replayed (free-hand strokes,\n"
-    "                      transparent pastes, unknown lines) and list them\n"
-    "  --out-dir DIR       replay onto every INPUT in parallel, each output named\n"
-    "                      after its input in DIR\n"
-    "  --text-align left|centre|right  the text dialog's alignment for text stamps\n"
-    "  --wrap-tools        the drawing tools wrap around the edges (Pen > Wrap Tools)\n"
-    "\n"
-    "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
-
-struct UsageError {
-    std::string text;
-};
 
 std::string GroupName(EffectGroup g) { return std::string(GroupInfo(g).name); }
 
@@ -222,35 +135,24 @@ int ListNamedCommands(std::ostream& out) {
     return 0;
 }
 
-struct ApplyOptions {
-    CliAnswers answers;
-    std::vector<std::string> sets;
-    std::string settingsFile;
-    std::optional<TColor> pen, brush;
-    std::optional<bool> peaks, wrap;
-    std::optional<std::uint32_t> seed, clock;
-    int quality = kDefaultJpegQuality;
-    std::string logFile;
-    std::string bufferFile;
-    std::optional<GradientChoice> gradient;
-    std::map<std::string, std::string> extra;  // options of the named commands
-    std::vector<std::string> positional;
-};
-
 // The answer a command asks for that has no default, as "--option VALUE";
 // empty when it needs none or has it.
 std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOptions& o) {
     if (named) {
-        if (named->name == "scroll" && !o.extra.count("--scroll")) return "--scroll DX,DY";
-        return {};
+        const std::string_view needed = named->row->cliRequired;
+        if (needed.empty() || o.extra.count(std::string(needed.substr(0, needed.find(' '))))) return {};
+        return std::string(needed);
     }
-    if (effect == 34 && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
-    if ((effect == 38 || effect == 39) && !o.answers.size) return "--size WxH";  // the size dialog
+    if (effect == kEffectTint && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
+    if ((effect == kEffectReSizeFast || effect == kEffectReSizeSmooth) && !o.answers.size)
+        return "--size WxH";  // the size dialog
     return {};
 }
 
-ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 3,
-                        const char* tooFew = "apply needs INPUT, OUTPUT and at least one COMMAND") {
+}  // namespace
+
+ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional,
+                        const char* tooFew) {
     ApplyOptions o;
     auto need = [&](std::size_t& i) -> const std::string& {
         if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a value"};
@@ -365,6 +267,8 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
     return 0;
 }
 
+namespace {
+
 int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream& err) {
     ApplyOptions o = ParseApply(args, start);
     const std::string& input = o.positional[0];
@@ -400,7 +304,7 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
         // Out of memory ends the step with a message (the host's error).
         RunCommandSafely(doc, [&] {
             if (s.named) {
-                ok = s.named->run(doc, panel, o.extra, err);
+                ok = RunCommandRow(*s.named->row, doc, panel, &o.extra, err);
             } else {
                 const EffectOutcome r = RunMenuCommand(doc, panel, s.effect);
                 notAvailable = r == EffectOutcome::NotAvailable;
@@ -482,173 +386,6 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     return 0;
 }
 
-// --- tessellor replay ---------------------------------------------------------------
-//
-// replay [options] LOG INPUT OUTPUT, or replay [options] LOG --out-dir DIR
-// INPUT...: the log's commands run on each input (apply's options give what
-// a line cannot hold).
-
-struct ReplayRun {
-    ApplyOptions apply;
-    ReplayOptions replay;
-    std::string outDir;
-    bool batch = false;
-};
-
-ReplayRun ParseReplay(const std::vector<std::string>& args) {
-    ReplayRun r;
-    std::vector<std::string> rest;  // what apply's parser reads
-    rest.push_back(args[0]);
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw UsageError{a + " needs a value"};
-            return args[++i];
-        };
-        if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
-        else if (a == "--wrap-tools") r.replay.wrapTools = true;
-        else if (a == "--out-dir") {
-            r.outDir = value();
-            r.batch = true;
-        } else if (a == "--text-align") {
-            const std::string& v = value();
-            if (v == "left") r.replay.textAlignment = 0;
-            else if (v == "centre" || v == "center") r.replay.textAlignment = 1;
-            else if (v == "right") r.replay.textAlignment = 2;
-            else throw UsageError{"--text-align takes left, centre or right"};
-        } else {
-            rest.push_back(a);
-        }
-    }
-    r.apply = r.batch ? ParseApply(rest, 1, 2, "replay --out-dir needs LOG and at least one INPUT")
-                      : ParseApply(rest, 1, 3, "replay needs LOG, INPUT and OUTPUT");
-    if (!r.batch && r.apply.positional.size() != 3) throw UsageError{"replay takes LOG, INPUT and OUTPUT (or --out-dir DIR INPUT...)"};
-    return r;
-}
-
-// Text stamps lay out their text with the system's fonts, which need the
-// toolkit's application object; the command line makes one when it must.
-void EnsureFontSupport() {
-    if (QCoreApplication::instance()) return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tessellor";
-    static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
-}
-
-// One input through the recipe into `output`; the exit status.
-int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const std::string& input,
-              const std::string& output, std::ostream& err) {
-    try {
-        if (const std::string why = UnwritableNameReason(output); !why.empty()) {
-            err << "tessellor: cannot write \"" << output << "\": " << why << '\n';
-            return 2;
-        }
-        CliHost cli(r.apply.answers, err);
-        ReplayHost host(cli);
-        Session doc(host);
-        if (const int status = PrepareDocument(r.apply, doc, cli, input, err)) return status;
-        const ReplayResult result = ReplayPlan(doc, host, plan, r.replay);
-        if (!result.ok) {
-            err << "tessellor: " << result.error << "; " << output << " was not written.\n";
-            return 1;
-        }
-        doc.Log.Close();
-        std::string error;
-        bool saved = false;
-        {
-            HoldInterrupts hold;  // the output whole or not at all
-            saved = SaveImageFile(output, doc.Display, &error, r.apply.quality);
-            if (saved && !r.batch) MarkOutputWritten();
-        }
-        if (!saved) {
-            err << error << '\n';
-            return 1;
-        }
-        return 0;
-    } catch (const UsageError& e) {
-        err << "tessellor: " << e.text << '\n';
-        return 2;
-    } catch (const std::bad_alloc&) {
-        // A worker's failure stays its own: the other inputs go on.
-        err << "tessellor: there is not enough memory to finish; " << output << " was not written.\n";
-        return 1;
-    } catch (const std::exception& e) {
-        err << "tessellor: " << e.what() << "; " << output << " was not written.\n";
-        return 1;
-    }
-}
-
-// The output of `input` in the batch's folder: the input's own file name,
-// with ".png" for its extension when the program does not write its format
-// (a TIFF or TGA input).
-std::string BatchOutputName(const std::string& dir, const std::string& input) {
-    std::string name = input;
-    if (name.rfind("black:", 0) == 0) name = "black-" + name.substr(6) + ".bmp";
-    const auto slash = name.find_last_of("/\\");
-    if (slash != std::string::npos) name = name.substr(slash + 1);
-    if (!UnwritableNameReason(name).empty()) {
-        const auto dot = name.rfind('.');
-        if (dot != std::string::npos && dot > 0) name.resize(dot);
-        name += ".png";
-    }
-    return dir + "/" + name;
-}
-
-int Replay(const std::vector<std::string>& args, std::ostream& err) {
-    const ReplayRun r = ParseReplay(args);
-    const std::string& logPath = r.apply.positional[0];
-    std::vector<LogEntry> entries;
-    std::string error;
-    if (!ReadLogFile(logPath, entries, &error)) {
-        err << error << '\n';
-        return 1;
-    }
-    const std::vector<PlannedLine> plan = PlanReplay(entries);
-    const std::vector<std::string> unreplayable = UnreplayableLines(plan);
-    if (!unreplayable.empty() && !r.replay.skipUnreplayable) {
-        err << "tessellor: " << logPath << ": cannot replay " << unreplayable.front()
-            << "\nNothing was written; --skip-unreplayable runs the other lines.\n";
-        return 1;
-    }
-    for (const std::string& line : unreplayable) err << "tessellor: skipped " << line << '\n';
-    for (const PlannedLine& p : plan)
-        if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp") EnsureFontSupport();
-
-    if (!r.batch) return ReplayOne(r, plan, r.apply.positional[1], r.apply.positional[2], err);
-
-    // Many inputs: one picture per worker; a failure does not stop the rest.
-    std::error_code ec;
-    std::filesystem::create_directories(r.outDir, ec);
-    const std::vector<std::string> inputs(r.apply.positional.begin() + 1, r.apply.positional.end());
-    const bool progress = &err == &std::cerr && isatty(2);
-    std::mutex lock;
-    std::atomic<std::size_t> next{0}, done{0}, failed{0};
-    auto worker = [&] {
-        for (std::size_t i; (i = next++) < inputs.size();) {
-            std::ostringstream messages;
-            const int status = ReplayOne(r, plan, inputs[i], BatchOutputName(r.outDir, inputs[i]), messages);
-            const std::lock_guard<std::mutex> guard(lock);
-            if (status != 0) ++failed;
-            ++done;
-            if (progress) err << "\r\033[K";
-            std::istringstream text(messages.str());
-            for (std::string line; std::getline(text, line);) err << inputs[i] << ": " << line << '\n';
-            if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
-        }
-    };
-    const std::size_t threads =
-        std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
-    worker();
-    for (std::thread& t : pool) t.join();
-    if (progress) err << '\n';
-    if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
-    return failed == 0 ? 0 : 1;
-}
-
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -656,7 +393,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (args.empty()) throw UsageError{"no command given"};
         const std::string& cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::string usage = kUsage;
+            std::string usage(kUsage);
             if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos)
                 usage.replace(at, 12, kFileToolsUsage);
             out << usage << "\nNamed commands:\n";
@@ -686,7 +423,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         }
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "seam") return RunSeamCommand(args, out, err);
-        if (cmd == "replay") return Replay(args, err);
+        if (cmd == "replay") return ReplayCommandLine(args, err);
         if (cmd == "preview") return Preview(args, 1, err);
         if (cmd == "info") return InfoCommand(args, out, err);
         if (cmd == "print") return PrintCommandLine(args, err);

@@ -4,7 +4,7 @@
 #include <ostream>
 
 #include "core/number_format.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "io/image_files.h"
 #include "io/print_layout.h"
 #include "io/print_pdf.h"

@@ -1,23 +1,17 @@
 #pragma once
-// Commands of the program that are not numbered effects, by their command-line
-// names ("colour-balance", "edge-merge-16", ...).  Each family adds its rows.
+// The command line's named commands ("colour-balance", "edge-merge-16", ...):
+// the command table's rows that have a command-line name, in the order
+// `tessellor commands` lists them.
 
-#include <iosfwd>
-#include <map>
 #include <span>
-#include <string>
 #include <string_view>
 
-class Session;
-class PanelModel;
+#include "commands/command_table.h"
 
 struct NamedCommand {
     std::string_view name;
     std::string_view help;
-    // Runs the command; false when it failed or was cancelled (the message
-    // went through the host or to `err`).
-    bool (*run)(Session& doc, PanelModel& panel, const std::map<std::string, std::string>& options,
-                std::ostream& err);
+    const CommandRow* row;
 };
 
 std::span<const NamedCommand> NamedCommands();

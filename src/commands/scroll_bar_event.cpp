@@ -2,12 +2,9 @@
 
 #include "core/number_format.h"
 #include "document/working_document.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
+#include "effects/effect_numbers.h"
 #include "effects/seamless_commands.h"
-
-namespace {
-constexpr int kScroll = 45;  // the effect whose amount the bars scroll by
-}  // namespace
 
 bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition,
                     int& lastPosition) {
@@ -16,7 +13,7 @@ bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, 
         doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
         return false;
     }
-    doc.Params.EffectVals[kScroll] = *amount;
+    doc.Params.EffectVals[kEffectScroll] = *amount;
     const int last = lastPosition;
     lastPosition = newPosition;
     (bar == ScrollBarKind::LR ? panel.sbLR : panel.sbUD).position = newPosition;

@@ -21,11 +21,13 @@ constexpr bool LessTextNoCase(std::string_view a, std::string_view b) {
                                         [](char x, char y) { return AsciiLower(x) < AsciiLower(y); });
 }
 
-inline std::string AsciiLowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), AsciiLower);
-    return text;
+inline std::string AsciiLowered(std::string_view text) {
+    std::string s(text);
+    std::transform(s.begin(), s.end(), s.begin(), AsciiLower);
+    return s;
 }
-inline std::string AsciiUppered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), AsciiUpper);
-    return text;
+inline std::string AsciiUppered(std::string_view text) {
+    std::string s(text);
+    std::transform(s.begin(), s.end(), s.begin(), AsciiUpper);
+    return s;
 }

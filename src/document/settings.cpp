@@ -6,7 +6,7 @@
 
 #include "core/number_format.h"
 #include "core/pixel_math.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 
 namespace {
 

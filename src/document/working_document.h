@@ -17,8 +17,8 @@
 #include "core/random.h"
 #include "document/host.h"
 #include "document/undo_ring.h"
-#include "effects/effect_store.h"
-#include "log/activity_log.h"
+#include "document/effect_store.h"
+#include "document/activity_log.h"
 
 class WorkingDocument {
 public:

@@ -4,6 +4,7 @@
 
 #include "document/working_document.h"
 #include "effects/blur.h"
+#include "effects/effect_numbers.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool WaterWith(WorkingDocument& doc, const TFastDIB& map, std::int32_t a, std::i
 }  // namespace
 
 bool GaussianBlurRoutine(WorkingDocument& doc) {
-    const std::int32_t r = doc.Params.EffectVals[13];
+    const std::int32_t r = doc.Params.EffectVals[kEffectGaussianBlur];
     if (Refused(doc, GaussianBlurError(r))) return false;
     // The frame is had before the snapshot, so a shortage changes nothing.
     const int F = GaussFrameWidth(r);
@@ -59,7 +60,7 @@ bool GaussianBlurRoutine(WorkingDocument& doc) {
 
 bool SplitBlurRoutine(WorkingDocument& doc) {
     doc.BeginChange();
-    SplitBlur(doc.WorkImage, doc.Params.EffectVals[59]);
+    SplitBlur(doc.WorkImage, doc.Params.EffectVals[kEffectSplitBlur]);
     doc.EndChange();
     return true;
 }
@@ -67,7 +68,7 @@ bool SplitBlurRoutine(WorkingDocument& doc) {
 bool SplitGaussRoutine(WorkingDocument& doc) {
     // On a copy, so a stop changes nothing (as StretchBlur).
     TFastDIB trial = doc.WorkImage;
-    const bool done = SplitGauss(trial, doc.Params.EffectVals[60],
+    const bool done = SplitGauss(trial, doc.Params.EffectVals[kEffectSplitGauss],
                                  [&](int percent) { return doc.host().Progress("Split Gauss", percent); });
     doc.host().ProgressDone();
     if (!done) return false;
@@ -78,17 +79,17 @@ bool SplitGaussRoutine(WorkingDocument& doc) {
 }
 
 bool StretchBlurBufferRoutine(WorkingDocument& doc) {
-    return StretchBlurWith(doc, &doc.BufferImage, doc.Params.UDSBlurBuf, doc.Params.EffectVals[53]);
+    return StretchBlurWith(doc, &doc.BufferImage, doc.Params.UDSBlurBuf, doc.Params.EffectVals[kEffectStretchBlurWithBuffer]);
 }
 
 bool StretchBlurSelfRoutine(WorkingDocument& doc) {
-    return StretchBlurWith(doc, nullptr, doc.Params.UDSBlurSelf, doc.Params.EffectVals[54]);
+    return StretchBlurWith(doc, nullptr, doc.Params.UDSBlurSelf, doc.Params.EffectVals[kEffectStretchBlurWithSelf]);
 }
 
 bool WaterBufferRoutine(WorkingDocument& doc) {
-    return WaterWith(doc, doc.BufferImage, doc.Params.UDWatBuf, doc.Params.EffectVals[55]);
+    return WaterWith(doc, doc.BufferImage, doc.Params.UDWatBuf, doc.Params.EffectVals[kEffectWaterWithBuffer]);
 }
 
 bool WaterSelfRoutine(WorkingDocument& doc) {
-    return WaterWith(doc, doc.WorkImage, doc.Params.UDWatSelf, doc.Params.EffectVals[56]);
+    return WaterWith(doc, doc.WorkImage, doc.Params.UDWatSelf, doc.Params.EffectVals[kEffectWaterWithSelf]);
 }

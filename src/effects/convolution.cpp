@@ -262,24 +262,6 @@ bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel) {
     return true;
 }
 
-std::optional<Kernel3x3> FixedKernel(int n) {
-    switch (n) {
-        case 0: return Kernel3x3{{2, 2, 2, 2, 0, 2, 2, 2, 2}, 16};
-        case 1: return Kernel3x3{{0, 1, 0, 1, 2, 1, 0, 1, 0}, 6};
-        case 2: return Kernel3x3{{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1};
-        case 3: return Kernel3x3{{0, -1, 0, -1, 5, -1, 0, -1, 0}, 1};
-        case 4: return Kernel3x3{{2, 0, 2, 0, 1, 0, 2, 0, -6}, 1};
-        case 5: return Kernel3x3{{1, 0, 1, 0, 0, 0, 1, 0, -2}, 1};
-        case 7: return Kernel3x3{{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1};
-        case 8: return Kernel3x3{{-1, -1, -1, -1, 16, -1, -1, -1, -1}, 8};
-        case 9: return Kernel3x3{{-1, -1, -1, -1, 8, -1, -1, -1, -1}, 1};
-        case 10: return Kernel3x3{{3, 3, 3, 3, 8, 3, 3, 3, 3}, 32};
-        case 11: return Kernel3x3{{1, 1, 1, 1, -2, 1, -1, -1, -1}, 1};
-        case 12: return Kernel3x3{{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16};
-        default: return std::nullopt;
-    }
-}
-
 void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount) {
     const int w = image.Width(), h = image.Height();
     if (image.Empty()) return;

@@ -23,9 +23,6 @@ struct Kernel3x3 {
 // written), so the output is the same as a serial pass.
 bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel);
 
-// The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
-std::optional<Kernel3x3> FixedKernel(int effectNumber);
-
 // Every output pixel is clamp(C(x + 2, y + 2) + amount / 2 - C(x, y)), with
 // the coordinates wrapped; `scratch` receives the unchanged copy C.
 void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount);

@@ -4,19 +4,18 @@
 
 #include "document/working_document.h"
 #include "effects/convolution.h"
+#include "effects/effect_numbers.h"
 
-bool FixedFilterCommand(WorkingDocument& doc, int effectNumber) {
-    const auto kernel = FixedKernel(effectNumber);
-    if (!kernel) return false;
+bool FixedFilterCommand(WorkingDocument& doc, const Kernel3x3& kernel) {
     doc.BeginChange();
-    const bool done = Convolve3x3(doc.WorkImage, *kernel);
+    const bool done = Convolve3x3(doc.WorkImage, kernel);
     doc.EndChange();
     return done;
 }
 
 bool ClassicEmbossCommand(WorkingDocument& doc) {
     doc.BeginChange();
-    ClassicEmboss(doc.WorkImage, doc.PreviewImage, doc.Params.EffectVals[6]);
+    ClassicEmboss(doc.WorkImage, doc.PreviewImage, doc.Params.EffectVals[kEffectClassicEmboss]);
     doc.EndChange();
     return true;
 }

@@ -5,13 +5,10 @@
 
 class WorkingDocument;
 class FilterModel;
+struct Kernel3x3;
 
-// Fixed-kernel filters 0-5 and 7-12.
-bool FixedFilterCommand(WorkingDocument& doc, int effectNumber);
-template <int N>
-bool FixedFilterRoutine(WorkingDocument& doc) {
-    return FixedFilterCommand(doc, N);
-}
+// Fixed-kernel filters 0-5 and 7-12: the effect's kernel over the picture.
+bool FixedFilterCommand(WorkingDocument& doc, const Kernel3x3& kernel);
 // Effect 6, amount EffectVals[6], PreviewImage as the scratch copy.
 bool ClassicEmbossCommand(WorkingDocument& doc);
 // Effect 14: the custom filter dialog (`filter`, kept between showings), then the filter and the dialog's own

@@ -5,6 +5,7 @@
 #include "document/working_document.h"
 #include "effects/geometry.h"
 #include "io/sizer_model.h"
+#include "effects/effect_numbers.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ bool RotateAngleRoutine(WorkingDocument& doc) {
         return false;
     }
     doc.PushSnapshot();
-    RotateFixed(doc.WorkImage, doc.PreviewImage, W / 2, H / 2, doc.Params.EffectVals[43]);
+    RotateFixed(doc.WorkImage, doc.PreviewImage, W / 2, H / 2, doc.Params.EffectVals[kEffectRotateAngle]);
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
     return true;

@@ -4,9 +4,10 @@
 
 #include "document/working_document.h"
 #include "effects/mosaic.h"
+#include "effects/effect_numbers.h"
 
 bool ConcentricRectsRoutine(WorkingDocument& doc) {
-    const std::int32_t s = doc.Params.EffectVals[22];
+    const std::int32_t s = doc.Params.EffectVals[kEffectConcentricRects];
     if (s <= 0) return true;  // no copies: nothing changes, no snapshot
     // On a copy, so a stop leaves the picture, the undo ring and the log as
     // they were.
@@ -21,7 +22,7 @@ bool ConcentricRectsRoutine(WorkingDocument& doc) {
 }
 
 bool MosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t n = doc.Params.EffectVals[23];
+    const std::int32_t n = doc.Params.EffectVals[kEffectMosaic];
     if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -31,7 +32,7 @@ bool MosaicRoutine(WorkingDocument& doc) {
 }
 
 bool CircleMosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t n = doc.Params.EffectVals[24];
+    const std::int32_t n = doc.Params.EffectVals[kEffectCircleMosaic];
     if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
     doc.BeginChange();
     CircleMosaic(doc.WorkImage, n);
@@ -40,7 +41,7 @@ bool CircleMosaicRoutine(WorkingDocument& doc) {
 }
 
 bool SprayRoutine(WorkingDocument& doc) {
-    const std::int32_t amount = doc.Params.EffectVals[26];
+    const std::int32_t amount = doc.Params.EffectVals[kEffectSpray];
     if (Refused(doc, SprayError(amount))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -50,7 +51,7 @@ bool SprayRoutine(WorkingDocument& doc) {
 }
 
 bool CycloidMosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t a = doc.Params.EffectVals[46];
+    const std::int32_t a = doc.Params.EffectVals[kEffectCycloidMosaic];
     if (Refused(doc, CycloidMosaicError(a))) return false;
     doc.BeginChange();
     CycloidMosaic(doc.WorkImage, a);
@@ -59,7 +60,7 @@ bool CycloidMosaicRoutine(WorkingDocument& doc) {
 }
 
 bool GradientBarsRoutine(WorkingDocument& doc, const GradientDesigner& designer) {
-    const std::int32_t count = doc.Params.EffectVals[47];
+    const std::int32_t count = doc.Params.EffectVals[kEffectGradientBars];
     if (Refused(doc, GradientBarsError(count))) return false;
     doc.BeginChange();
     GradientBars(doc.WorkImage, designer.hGrad.BeginColor(), designer.hGrad.EndColor(), count);
@@ -85,7 +86,7 @@ bool RunMerge(WorkingDocument& doc, const TFastDIB& second, std::string_view eff
 }  // namespace
 
 bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer) {
-    const std::int32_t p = doc.Params.EffectVals[49];
+    const std::int32_t p = doc.Params.EffectVals[kEffectMergeGradient];
     if (Refused(doc, MergeError("Merge Gradient", "% of Gradient", p))) return false;
     const TFastDIB& gradient = CurrentGradient(designer);
     if (gradient.Empty()) {
@@ -96,7 +97,7 @@ bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer) {
 }
 
 bool MergeBufferRoutine(WorkingDocument& doc) {
-    const std::int32_t p = doc.Params.EffectVals[50];
+    const std::int32_t p = doc.Params.EffectVals[kEffectMergeBuffer];
     if (Refused(doc, MergeError("Merge Buffer", "% of Buffer", p))) return false;
     if (doc.BufferImage.Empty()) {
         doc.host().ShowError("Merge Buffer: the buffer holds no picture; copy one to the buffer first.");

@@ -2,9 +2,10 @@
 
 #include "document/working_document.h"
 #include "effects/relief.h"
+#include "effects/effect_numbers.h"
 
 bool ButtonizeRoutine(WorkingDocument& doc) {
-    const std::int32_t edge = doc.Params.EffectVals[51];
+    const std::int32_t edge = doc.Params.EffectVals[kEffectButtonize];
     if (Refused(doc, ButtonizeError(edge, doc.WorkImage.Width(), doc.WorkImage.Height()))) return false;
     doc.BeginChange();
     Buttonize(doc.WorkImage, doc.PenColor, doc.BrushColor, edge);
@@ -14,7 +15,7 @@ bool ButtonizeRoutine(WorkingDocument& doc) {
 
 bool SuperNovaRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
-    const std::int32_t radius = p.EffectVals[57];
+    const std::int32_t radius = p.EffectVals[kEffectSuperNova];
     if (Refused(doc, SuperNovaError(radius, p.NovaSpok))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -31,7 +32,7 @@ bool HeightMapRoutine(WorkingDocument& doc) {
     if (Refused(doc, HeightMapError(p.HytDp))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
-    HeightMap(doc.WorkImage, doc.PreviewImage, p.HytDp, !p.HytBm, p.HytEl, p.EffectVals[58]);
+    HeightMap(doc.WorkImage, doc.PreviewImage, p.HytDp, !p.HytBm, p.HytEl, p.EffectVals[kEffectHeightMap]);
     doc.EndChange();
     return true;
 }
@@ -44,7 +45,7 @@ bool TraceRoutine(WorkingDocument& doc) {
     doc.BeginChange();
     // The comparisons run on a copy of their own inside Trace, so the
     // picture itself can take the paint.
-    Trace(doc.WorkImage, p.EffectVals[61], colour);
+    Trace(doc.WorkImage, p.EffectVals[kEffectTrace], colour);
     doc.EndChange();
     return true;
 }

@@ -7,11 +7,11 @@
 #include "core/number_format.h"
 #include "document/working_document.h"
 #include "effects/seamless.h"
+#include "effects/effect_numbers.h"
 
 namespace {
 
 const char* const kNoMemory = "There is not enough memory for a picture of that size.";
-constexpr int kScroll = 45;
 
 std::string SizeText(const TFastDIB& image) {
     return std::to_string(image.Width()) + " x " + std::to_string(image.Height());
@@ -22,7 +22,7 @@ std::string SizeText(const TFastDIB& image) {
 bool VornSwizzleRoutine(WorkingDocument& doc) {
     // Worked on a copy, so a shortage of memory leaves no snapshot behind.
     TFastDIB swizzled = doc.WorkImage;
-    if (swizzled.Empty() || !Swizzle(swizzled, doc.Params.EffectVals[27])) {
+    if (swizzled.Empty() || !Swizzle(swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
@@ -33,7 +33,7 @@ bool VornSwizzleRoutine(WorkingDocument& doc) {
 }
 
 bool SeamlessEdgeRoutine(WorkingDocument& doc) {
-    const std::int32_t width = doc.Params.EffectVals[63];
+    const std::int32_t width = doc.Params.EffectVals[kEffectSeamlessEdge];
     if (width < 1) {
         doc.host().ShowError("Seamless Edge: Width of Seam " + std::to_string(width) +
                              " cannot be used (Range: 1 or more).");
@@ -104,7 +104,7 @@ bool FourWayFlipCommand(WorkingDocument& doc) {
 }
 
 void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
-    const std::int32_t a = doc.Params.EffectVals[kScroll];
+    const std::int32_t a = doc.Params.EffectVals[kEffectScroll];
     // 64 bits, so the opposite of the smallest amount exists.
     const std::int64_t amount = a;
     const std::string text = std::to_string(a);

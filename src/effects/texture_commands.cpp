@@ -6,6 +6,7 @@
 #include "effects/texture_model.h"
 #include "effects/geometry.h"
 #include "effects/texture.h"
+#include "effects/effect_numbers.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
-    const float factor = static_cast<float>(doc.Params.EffectVals[28] / 10.0L);
+    const float factor = static_cast<float>(doc.Params.EffectVals[kEffectMapTexture] / 10.0L);
 
     doc.BeginChange();
     const std::array<float, 256> table = MapTextureTable(factor);
@@ -75,8 +76,8 @@ bool MarbleRoutine(WorkingDocument& doc) {
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
     const MarbleTables tables = BuildMarbleTables(p.TurbVal, p.ScaleVal);
-    BuildPlasma(fieldP, p.EffectVals[29], W, H, doc.Random);
-    BuildPlasma(fieldQ, p.EffectVals[29], W, H, doc.Random);
+    BuildPlasma(fieldP, p.EffectVals[kEffectMarble], W, H, doc.Random);
+    BuildPlasma(fieldQ, p.EffectVals[kEffectMarble], W, H, doc.Random);
     MarbleFold(doc.WorkImage, doc.PreviewImage, fieldP, fieldQ, tables);
     doc.EndChange();
     return true;
@@ -90,7 +91,7 @@ bool PlasmaCloudRoutine(WorkingDocument& doc) {
         return false;
     }
     doc.BeginChange();
-    BuildPlasma(field, doc.Params.EffectVals[52], W, H, doc.Random);
+    BuildPlasma(field, doc.Params.EffectVals[kEffectPlasmaCloud], W, H, doc.Random);
     PaintPlasma(doc.WorkImage, field);
     doc.EndChange();
     return true;

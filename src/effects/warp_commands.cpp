@@ -2,10 +2,11 @@
 
 #include "document/working_document.h"
 #include "effects/warp.h"
+#include "effects/effect_numbers.h"
 
 bool SineWaveUDRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
-    const std::int32_t height = p.EffectVals[15];
+    const std::int32_t height = p.EffectVals[kEffectSineWaveUD];
     const float value = doc.UsePeaks ? p.UDPeakVal : p.UDWavVal;
     if (Refused(doc, SineWaveError("SineWave Up/Down", height, value, doc.UsePeaks, doc.WrapAround,
                                    doc.WorkImage.Height())))
@@ -18,7 +19,7 @@ bool SineWaveUDRoutine(WorkingDocument& doc) {
 
 bool SineWaveLRRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
-    const std::int32_t height = p.EffectVals[16];
+    const std::int32_t height = p.EffectVals[kEffectSineWaveLR];
     const float value = doc.UsePeaks ? p.LRPeakVal : p.LRWavVal;
     if (Refused(doc, SineWaveError("SineWave Left/Right", height, value, doc.UsePeaks, doc.WrapAround,
                                    doc.WorkImage.Width())))
@@ -35,7 +36,7 @@ bool SineWaveBothRoutine(WorkingDocument& doc) {
         Refused(doc, PeaksError("SineWave Both", "Peaks L/R", p.LRPeakVal)))
         return false;
     doc.BeginChange();
-    SineWaveBoth(doc.WorkImage, p.EffectVals[15], p.EffectVals[16], p.UDPeakVal, p.LRPeakVal);
+    SineWaveBoth(doc.WorkImage, p.EffectVals[kEffectSineWaveUD], p.EffectVals[kEffectSineWaveLR], p.UDPeakVal, p.LRPeakVal);
     doc.EndChange();
     return true;
 }
@@ -44,7 +45,7 @@ bool WavesRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
     if (Refused(doc, WavesError(p.WvLenVal))) return false;
     doc.BeginChange();
-    Waves(doc.WorkImage, p.EffectVals[64], p.WvLenVal, p.WvPhsVal, p.WvRflVal);
+    Waves(doc.WorkImage, p.EffectVals[kEffectWaves], p.WvLenVal, p.WvPhsVal, p.WvRflVal);
     doc.EndChange();
     return true;
 }
@@ -52,13 +53,13 @@ bool WavesRoutine(WorkingDocument& doc) {
 bool WhirlPinchRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
     doc.BeginChange();
-    WhirlPinch(doc.WorkImage, p.EffectVals[65], p.WhPchVal, p.WhRadVal);
+    WhirlPinch(doc.WorkImage, p.EffectVals[kEffectWhirlPinch], p.WhPchVal, p.WhRadVal);
     doc.EndChange();
     return true;
 }
 
 bool TwistRoutine(WorkingDocument& doc) {
-    const std::int32_t looseness = doc.Params.EffectVals[18];
+    const std::int32_t looseness = doc.Params.EffectVals[kEffectTwist];
     if (Refused(doc, TwistError(looseness))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -89,7 +90,7 @@ bool CircularRoutine(WorkingDocument& doc) {
 }
 
 bool AstroidRoutine(WorkingDocument& doc) {
-    const std::int32_t thickness = doc.Params.EffectVals[21];
+    const std::int32_t thickness = doc.Params.EffectVals[kEffectAstroid];
     if (Refused(doc, AstroidError(thickness))) return false;
     doc.BeginChange();
     Astroid(doc.WorkImage, thickness);
@@ -99,7 +100,7 @@ bool AstroidRoutine(WorkingDocument& doc) {
 
 bool RippleToothRoutine(WorkingDocument& doc) {
     doc.BeginChange();
-    RippleTooth(doc.WorkImage, doc.Params.EffectVals[62]);
+    RippleTooth(doc.WorkImage, doc.Params.EffectVals[kEffectRippleTooth]);
     doc.EndChange();
     return true;
 }

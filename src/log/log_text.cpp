@@ -5,7 +5,7 @@
 
 #include "core/atomic_file.h"
 
-#include "log/activity_log.h"
+#include "document/activity_log.h"
 
 std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");

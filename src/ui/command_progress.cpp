@@ -1,5 +1,7 @@
 #include "ui/command_progress.h"
 
+#include "ui/qt_text.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -43,7 +45,7 @@ bool CommandProgress::Step(std::string_view command, int percent) {
     if (!shown_ && running_.elapsed() >= delayMs_) Show();
     if (shown_) {
         progress_->setValue(percent);
-        progress_->setFormat(QString("%p% ") + QString::fromUtf8(command.data(), static_cast<int>(command.size())));
+        progress_->setFormat(QString("%p% ") + QText(command));
         // Repaint and answer, at most every 30 ms so the command keeps most
         // of its time.
         if (lastEvents_.elapsed() >= 30 || stop_) {

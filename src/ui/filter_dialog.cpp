@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "effects/convolution.h"
+#include "ui/qt_text.h"
 
 TfFilter::TfFilter(QWidget* parent) : QDialog(parent) {
     setObjectName("TfFilter");
@@ -45,9 +46,9 @@ TfFilter::TfFilter(QWidget* parent) : QDialog(parent) {
 }
 
 bool TfFilter::Run(FilterModel& model) {
-    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setText(QString::fromStdString(model.texts[i]));
+    for (std::size_t i = 0; i < fields_.size(); ++i) fields_[i]->setText(QText(model.texts[i]));
     fields_[0]->setFocus();
     if (exec() != QDialog::Accepted) return false;
-    for (std::size_t i = 0; i < fields_.size(); ++i) model.texts[i] = fields_[i]->text().toStdString();
+    for (std::size_t i = 0; i < fields_.size(); ++i) model.texts[i] = StdText(fields_[i]->text());
     return true;
 }

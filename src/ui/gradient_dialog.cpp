@@ -20,14 +20,15 @@
 
 #include "core/fast_dib.h"
 #include "gradients/gradient_designer.h"
+#include "ui/qt_text.h"
 
 namespace {
 
-QColor Q(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor QText(TColor c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 QIcon Swatch(TColor c) {
     QPixmap p(16, 16);
-    p.fill(Q(c));
+    p.fill(QText(c));
     return QIcon(p);
 }
 
@@ -74,7 +75,7 @@ TfGradient::TfGradient(QWidget* parent) : QDialog(parent) {
     cbStyle_ = new QComboBox(this);
     cbStyle_->setObjectName("cbStyle");
     for (const GradientStyleItem& item : kGradientStyleItems)
-        cbStyle_->addItem(QString::fromUtf8(item.text.data(), static_cast<int>(item.text.size())));
+        cbStyle_->addItem(QText(item.text));
     bFromCl_ = new QPushButton("From Color", this);
     bFromCl_->setObjectName("bFromCl");
     bClTo_ = new QPushButton("To Color", this);
@@ -155,9 +156,9 @@ void TfGradient::showEvent(QShowEvent* event) {
 void TfGradient::ShowModel() {
     if (!model_) return;
     showing_ = true;
-    meWide_->setText(QString::fromStdString(model_->WideText()));
-    meHigh_->setText(QString::fromStdString(model_->HighText()));
-    meAngle_->setText(QString::fromStdString(model_->AngleText()));
+    meWide_->setText(QText(model_->WideText()));
+    meHigh_->setText(QText(model_->HighText()));
+    meAngle_->setText(QText(model_->AngleText()));
     cbStyle_->setCurrentIndex(model_->StyleIndex());
     showing_ = false;
     ShowColours();
@@ -186,19 +187,19 @@ void TfGradient::FitToPreview() {
 
 void TfGradient::Typed(QLineEdit* field, const QString& text) {
     if (!model_) return;
-    const std::string t = text.toStdString();
+    const std::string t = StdText(text);
     std::string error;
     bool ok = true;
     if (field == meWide_) ok = model_->EditWide(t, &error);
     else if (field == meHigh_) ok = model_->EditHigh(t, &error);
     else ok = model_->EditAngle(t, &error);
     FitToPreview();
-    if (!ok && showError) showError(QString::fromStdString(error), this);
+    if (!ok && showError) showError(QText(error), this);
 }
 
 void TfGradient::ChooseColour(bool begin) {
     if (!model_ || !chooseColour) return;
-    const QColor c = chooseColour(Q(begin ? model_->hGrad.BeginColor() : model_->hGrad.EndColor()), this);
+    const QColor c = chooseColour(QText(begin ? model_->hGrad.BeginColor() : model_->hGrad.EndColor()), this);
     if (!c.isValid()) return;  // cancelled: the colour stays
     const TColor chosen = RGBColour(c.red(), c.green(), c.blue());
     if (begin) model_->SetBeginColor(chosen);

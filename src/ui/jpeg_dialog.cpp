@@ -9,6 +9,7 @@
 #include <QScrollBar>
 
 #include "io/jpeg_quality_model.h"
+#include "ui/qt_text.h"
 
 TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
     setObjectName("TfJPGComp");
@@ -51,9 +52,9 @@ TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
 
     connect(eCVal_, &QLineEdit::textEdited, this, [this](const QString& text) {
         if (!model_ || showing_) return;
-        const auto message = model_->EditText(text.toStdString());
+        const auto message = model_->EditText(StdText(text));
         ShowModel();
-        if (message && onConversionError) onConversionError(QString::fromStdString(*message));
+        if (message && onConversionError) onConversionError(QText(*message));
     });
     connect(sbCVal_, &QScrollBar::valueChanged, this, [this](int value) {
         if (!model_ || showing_) return;
@@ -72,7 +73,7 @@ TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
 void TfJPGComp::ShowModel() {
     if (!model_) return;
     showing_ = true;
-    const QString text = QString::fromStdString(model_->Text());
+    const QString text = QText(model_->Text());
     if (eCVal_->text() != text) eCVal_->setText(text);
     sbCVal_->setValue(model_->Position());
     showing_ = false;

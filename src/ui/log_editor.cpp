@@ -10,16 +10,8 @@
 
 #include "log/log_text.h"
 #include "ui/log_printing.h"
-
-namespace {
-QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    // Enter belongs to the memo, never to a button.
-    b->setAutoDefault(false);
-    return b;
-}
-}  // namespace
+#include "ui/log_window_parts.h"
+#include "ui/qt_text.h"
 
 void TLogMemo::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -39,31 +31,26 @@ TfELog::TfELog(WorkingDocument& doc, QWidget* parent) : QDialog(parent), model_(
     root->setContentsMargins(0, 0, 0, 0);
 
     mLog_ = new TLogMemo(this);
-    mLog_->setObjectName("mLog");
-    mLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    root->addWidget(mLog_, 1);
+    PlaceLogMemo(mLog_, root);
 
-    auto* pLog = new QWidget(this);
-    pLog->setObjectName("pLog");
-    auto* row = new QHBoxLayout(pLog);
-    QPushButton* bSaveAs = Button("bSaveAs", "&Save As", pLog);
-    QPushButton* bCancel = Button("bCancel", "&Cancel", pLog);
-    QPushButton* bOK = Button("bOK", "&OK", pLog);
-    QPushButton* bPrint = Button("bPrint", "&Print", pLog);
+    QHBoxLayout* row = AddLogButtonRow(this, root);
+    QWidget* pLog = row->parentWidget();
+    QPushButton* bSaveAs = LogButton("bSaveAs", "&Save As", pLog);
+    QPushButton* bCancel = LogButton("bCancel", "&Cancel", pLog);
+    QPushButton* bOK = LogButton("bOK", "&OK", pLog);
+    QPushButton* bPrint = LogButton("bPrint", "&Print", pLog);
     row->addWidget(bSaveAs);
     row->addStretch(1);
     row->addWidget(bCancel);
     row->addWidget(bOK);
     row->addWidget(bPrint);
-    root->addWidget(pLog);
 
     connect(bSaveAs, &QPushButton::clicked, this, &TfELog::bSaveAsClick);
     connect(bCancel, &QPushButton::clicked, this, &TfELog::bCancelClick);
     connect(bOK, &QPushButton::clicked, this, &TfELog::bOKClick);
     connect(bPrint, &QPushButton::clicked, this, &TfELog::bPrintClick);
     connect(mLog_, &QPlainTextEdit::textChanged, this,
-            [this] { model_.TextEdited(mLog_->toPlainText().toLocal8Bit().toStdString()); });
+            [this] { model_.TextEdited(StdText(mLog_->toPlainText())); });
 }
 
 TfELog::~TfELog() = default;
@@ -81,7 +68,7 @@ void TfELog::showEvent(QShowEvent* event) {
     model_.Load();
     {
         const QSignalBlocker quiet(mLog_);
-        mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())));
+        mLog_->setPlainText(QText(TextFromLines(model_.Lines())));
     }
     // Cleared once per showing: a message box or the print dialog handing
     // the focus back must not forget the user's changes.

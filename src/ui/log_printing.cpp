@@ -14,9 +14,9 @@
 #include "ui/print_dialog.h"
 
 #include "ui/print_to_file.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(std::string_view s) { return QString::fromLocal8Bit(s.data(), static_cast<qsizetype>(s.size())); }
 }  // namespace
 
 QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width,
@@ -25,7 +25,7 @@ QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& 
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     for (const auto& line : lines) {
-        QString text = Q(line);
+        QString text = QText(line);
         text.replace("\r\n", "\n").replace('\r', '\n');
         for (const QString& part : text.split('\n')) {
             if (part.isEmpty()) {
@@ -86,17 +86,17 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     if (PrintThroughTemporaryFile(printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
         ReportPrintedFile(parent, printer);
     else if (!error.empty())
-        QMessageBox::warning(parent, QApplication::applicationDisplayName(), QString::fromStdString(error));
+        QMessageBox::warning(parent, QApplication::applicationDisplayName(), QText(error));
 }
 
 std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,
                                                      std::string_view folder, std::string_view filter,
                                                      std::string_view defaultExt) {
-    QFileDialog dialog(parent, Q(caption), Q(folder), Q(filter));
+    QFileDialog dialog(parent, QText(caption), QText(folder), QText(filter));
     dialog.setObjectName("SD1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix(Q(defaultExt));
+    dialog.setDefaultSuffix(QText(defaultExt));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().front().toLocal8Bit().toStdString();
+    return StdText(dialog.selectedFiles().front());
 }

@@ -10,14 +10,8 @@
 
 #include "log/log_text.h"
 #include "ui/log_printing.h"
-
-namespace {
-QPushButton* Button(const char* name, const char* text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    return b;
-}
-}  // namespace
+#include "ui/log_window_parts.h"
+#include "ui/qt_text.h"
 
 TfLog::TfLog(WorkingDocument& doc, QWidget* parent) : QWidget(parent, Qt::Window), model_(doc) {
     setObjectName("TfLog");
@@ -27,25 +21,20 @@ TfLog::TfLog(WorkingDocument& doc, QWidget* parent) : QWidget(parent, Qt::Window
     root->setContentsMargins(0, 0, 0, 0);
 
     mLog_ = new QPlainTextEdit(this);
-    mLog_->setObjectName("mLog");
     mLog_->setReadOnly(true);
-    mLog_->setLineWrapMode(QPlainTextEdit::NoWrap);
-    mLog_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    root->addWidget(mLog_, 1);
+    PlaceLogMemo(mLog_, root);
 
-    auto* pLog = new QWidget(this);
-    pLog->setObjectName("pLog");
-    auto* row = new QHBoxLayout(pLog);
-    QPushButton* bRefresh = Button("bRefresh", "&Refresh", pLog);
-    QPushButton* bSaveAs = Button("bSaveAs", "&Save As", pLog);
-    QPushButton* bCancel = Button("bCancel", "&OK", pLog);
-    QPushButton* bPrint = Button("bPrint", "&Print", pLog);
+    QHBoxLayout* row = AddLogButtonRow(this, root);
+    QWidget* pLog = row->parentWidget();
+    QPushButton* bRefresh = LogButton("bRefresh", "&Refresh", pLog);
+    QPushButton* bSaveAs = LogButton("bSaveAs", "&Save As", pLog);
+    QPushButton* bCancel = LogButton("bCancel", "&OK", pLog);
+    QPushButton* bPrint = LogButton("bPrint", "&Print", pLog);
     row->addWidget(bRefresh);
     row->addWidget(bSaveAs);
     row->addStretch(1);
     row->addWidget(bCancel);
     row->addWidget(bPrint);
-    root->addWidget(pLog);
 
     connect(bRefresh, &QPushButton::clicked, this, &TfLog::bRefreshClick);
     connect(bSaveAs, &QPushButton::clicked, this, &TfLog::bSaveAsClick);
@@ -81,7 +70,7 @@ void TfLog::closeEvent(QCloseEvent* event) {
 
 void TfLog::ShowLines() {
     // An entry's own line breaks (CR LF) show as the memo's.
-    mLog_->setPlainText(QString::fromLocal8Bit(TextFromLines(model_.Lines())).replace("\r\n", "\n"));
+    mLog_->setPlainText(QText(TextFromLines(model_.Lines())).replace("\r\n", "\n"));
 }
 
 void TfLog::bRefreshClick() {

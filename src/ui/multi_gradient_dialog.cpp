@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "gradients/generators.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -162,10 +163,10 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     auto edited = [this](QLineEdit* field, bool wide) {
         connect(field, &QLineEdit::textEdited, this, [this, wide](const QString& text) {
             if (!model_ || showing_) return;
-            const std::string t = text.toStdString();
+            const std::string t = StdText(text);
             const auto message = wide ? model_->EditWide(t) : model_->EditHigh(t);
             ShowModel();
-            if (message && onMessage) onMessage(QString::fromStdString(*message));
+            if (message && onMessage) onMessage(QText(*message));
         });
     };
     edited(eWide_, true);
@@ -173,7 +174,7 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     connect(Button1_, &QPushButton::clicked, this, [this] {
         if (!model_) return;
         if (const auto refused = model_->CheckFields()) {
-            if (onMessage) onMessage(QString::fromStdString(*refused));
+            if (onMessage) onMessage(QText(*refused));
             return;
         }
         accept();
@@ -192,8 +193,8 @@ QWidget* TfGradMulti::HandleColour(MultiHandle h) const {
 void TfGradMulti::ShowModel() {
     if (!model_) return;
     showing_ = true;
-    const QString wide = QString::fromStdString(model_->WideText());
-    const QString high = QString::fromStdString(model_->HighText());
+    const QString wide = QText(model_->WideText());
+    const QString high = QText(model_->HighText());
     if (eWide_->text() != wide) eWide_->setText(wide);
     if (eHigh_->text() != high) eHigh_->setText(high);
     const int w = model_->PreviewWidth(), h = model_->PreviewHeight();

@@ -25,9 +25,9 @@
 #include <QVBoxLayout>
 
 #include "core/fast_dib.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QButtonGroup* RadioGroup(const char* name, const char* title, std::initializer_list<const char*> items,
                          QWidget* parent, QLayout* into) {
@@ -115,7 +115,7 @@ TfPrint::TfPrint(QWidget* parent) : QDialog(parent) {
         setup.exec();
     });
     connect(speedButton, &QToolButton::clicked, this,
-            [this] { QMessageBox::information(this, windowTitle(), Q(PrintModel::ScaleExplanation())); });
+            [this] { QMessageBox::information(this, windowTitle(), QText(PrintModel::ScaleExplanation())); });
     connect(rgSize_, &QButtonGroup::idClicked, this, [this](int id) {
         if (!model_) return;
         model_->SelectSizeMode(id);
@@ -131,13 +131,13 @@ TfPrint::TfPrint(QWidget* parent) : QDialog(parent) {
         if (model_ && !showing_) model_->SetKeepAspect(on);
     });
     connect(eScale_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (model_) model_->TypeScale(t.toStdString());
+        if (model_) model_->TypeScale(StdText(t));
     });
     connect(eWide_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (model_) model_->TypeWide(t.toStdString());
+        if (model_) model_->TypeWide(StdText(t));
     });
     connect(eHigh_, &QLineEdit::textEdited, this, [this](const QString& t) {
-        if (model_) model_->TypeHigh(t.toStdString());
+        if (model_) model_->TypeHigh(StdText(t));
     });
     eWide_->installEventFilter(this);
     eHigh_->installEventFilter(this);
@@ -172,7 +172,7 @@ bool TfPrint::LeaveField(QLineEdit* field) {
     else return true;
     ShowModel();
     if (error) {
-        QMessageBox::warning(this, windowTitle(), Q(*error));
+        QMessageBox::warning(this, windowTitle(), QText(*error));
         return false;
     }
     return true;
@@ -188,7 +188,7 @@ void TfPrint::ShowModel() {
     if (!model_) return;
     showing_ = true;
     auto set = [](QLineEdit* e, const std::string& t) {
-        if (e->text().toStdString() != t) e->setText(Q(t));
+        if (StdText(e->text()) != t) e->setText(QText(t));
     };
     set(eScale_, model_->ScaleText());
     set(eWide_, model_->WideText());
@@ -245,9 +245,9 @@ std::string PrinterStartFailure(const QPrinter& printer) {
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty())
         return "Nothing was printed: no printer is set up on this computer. Choose a printer, or printing to a "
                "PDF file, with the Printer Setup button (or print from the command line: tessellor print).";
-    const std::string name = printer.printerName().toStdString();
+    const std::string name = StdText(printer.printerName());
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return "Nothing was printed: the PDF file \"" + printer.outputFileName().toStdString() +
+        return "Nothing was printed: the PDF file \"" + StdText(printer.outputFileName()) +
                "\" could not be written.";
     return "Nothing was printed: the printer" + (name.empty() ? std::string() : " \"" + name + "\"") +
            " could not start the print job.";

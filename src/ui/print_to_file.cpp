@@ -7,6 +7,7 @@
 #include <QPrinter>
 
 #include "core/atomic_file.h"
+#include "ui/qt_text.h"
 
 bool PrintThroughTemporaryFile(QPrinter& printer, const std::function<bool()>& print, std::string* error) {
     const QString target = printer.outputFileName();
@@ -23,7 +24,7 @@ bool PrintThroughTemporaryFile(QPrinter& printer, const std::function<bool()>& p
     file.close();
     QFile::remove(temp);
     if (!printed) return false;
-    const std::string name = target.toStdString();
+    const std::string name = StdText(target);
     // A PDF the toolkit could not finish (the disk filled up) lacks its end.
     if (!read || (printer.outputFormat() == QPrinter::PdfFormat && !bytes.trimmed().endsWith("%%EOF"))) {
         if (error) *error = "Cannot write \"" + name + "\": the printed document could not be written completely.";

@@ -20,11 +20,11 @@
 #include "ui/qt_host_selection.h"
 #include "ui/qt_host_programs.h"
 #include "ui/log_printing.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 // The engine's confirmation texts break lines with CR; Qt wants LF.
-QString Lines(std::string_view s) { return Q(s).replace("\r\n", "\n").replace('\r', '\n'); }
+QString Lines(std::string_view s) { return QText(s).replace("\r\n", "\n").replace('\r', '\n'); }
 }  // namespace
 
 bool QtHost::Progress(std::string_view command, int percent) {
@@ -50,7 +50,7 @@ void QtHost::ShowPicture(const TFastDIB& picture) {
 }
 
 void QtHost::SetStatusText(int panel, std::string_view text) {
-    if (onStatusText) onStatusText(panel, Q(text));
+    if (onStatusText) onStatusText(panel, QText(text));
 }
 
 void QtHost::UndoAvailable(bool available) {
@@ -86,9 +86,9 @@ bool QtHost::ConfirmOkCancel(std::string_view text) {
 std::optional<std::string> QtHost::AskText(std::string_view caption, std::string_view prompt,
                                            std::string_view preset) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(parent_, Q(caption), Q(prompt), QLineEdit::Normal, Q(preset), &ok);
+    const QString answer = QInputDialog::getText(parent_, QText(caption), QText(prompt), QLineEdit::Normal, QText(preset), &ok);
     if (!ok) return std::nullopt;
-    return answer.toStdString();
+    return StdText(answer);
 }
 
 std::optional<TColor> QtHost::ChooseColour(TColor initial) {

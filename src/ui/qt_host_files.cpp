@@ -9,15 +9,15 @@
 
 #include "core/fast_dib.h"
 #include "io/image_files.h"
+#include "ui/qt_text.h"
 
 namespace QtHostFiles {
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
 
 QStringList NameFilters(std::string_view filter) {
-    const QStringList parts = Q(filter).split('|');
+    const QStringList parts = QText(filter).split('|');
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString text = parts[i].trimmed();
@@ -32,30 +32,30 @@ QStringList NameFilters(std::string_view filter) {
 
 std::optional<std::string> AskOpenFileName(QWidget* parent, std::string_view caption, std::string_view folder,
                                            std::string_view filter) {
-    QFileDialog dialog(parent, Q(caption), Q(folder));
+    QFileDialog dialog(parent, QText(caption), QText(folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFilters(filter));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return StdText(dialog.selectedFiles().first());
 }
 
 std::optional<std::string> AskSaveFileName(QWidget* parent, std::string_view caption, std::string_view folder,
                                            std::string_view filter, std::string_view defaultExtension) {
-    QFileDialog dialog(parent, Q(caption), Q(folder));
+    QFileDialog dialog(parent, QText(caption), QText(folder));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(NameFilters(filter));
-    dialog.setDefaultSuffix(Q(defaultExtension));
+    dialog.setDefaultSuffix(QText(defaultExtension));
     // A type of one extension chosen in the dialog ("PNG (*.png)") gives a
     // name typed without an extension that extension, not the default one.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultExtension](const QString& chosen) {
         static const QRegularExpression single(R"(\(\*\.([A-Za-z0-9]+)\)$)");
         const QRegularExpressionMatch m = single.match(chosen);
-        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : Q(defaultExtension));
+        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QText(defaultExtension));
     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return dialog.selectedFiles().first().toStdString();
+    return StdText(dialog.selectedFiles().first());
 }
 
 bool ClipboardHasPicture() {

@@ -1,5 +1,7 @@
 #include "ui/qt_host_programs.h"
 
+#include "ui/qt_text.h"
+
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -8,10 +10,10 @@ bool RunProgramWithArguments(const std::string& program, const std::vector<std::
                              int timeoutMs) {
     if (output) output->clear();
     // Only PATH is searched, never the current folder.
-    const QString executable = QStandardPaths::findExecutable(QString::fromStdString(program));
+    const QString executable = QStandardPaths::findExecutable(QText(program));
     if (executable.isEmpty()) return false;
     QStringList arguments;
-    for (const std::string& a : args) arguments << QString::fromStdString(a);
+    for (const std::string& a : args) arguments << QText(a);
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());

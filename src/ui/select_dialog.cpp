@@ -4,14 +4,15 @@
 #include <QPushButton>
 
 #include "tools/selection.h"
+#include "ui/qt_text.h"
 
 TfSelect::TfSelect(QWidget* parent) : QDialog(parent) {
     setObjectName("TfSelect");
     setWindowTitle("Selection");
     auto* row = new QHBoxLayout(this);
     for (const auto& b : kSelectButtons) {
-        auto* button = new QPushButton(QString::fromUtf8(b.caption.data(), static_cast<int>(b.caption.size())), this);
-        button->setObjectName(QString::fromUtf8(b.name.data(), static_cast<int>(b.name.size())));
+        auto* button = new QPushButton(QText(b.caption), this);
+        button->setObjectName(QText(b.name));
         const int result = static_cast<int>(b.result);
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
         row->addWidget(button);

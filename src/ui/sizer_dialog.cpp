@@ -16,9 +16,9 @@
 #include <QVBoxLayout>
 
 #include "io/sizer_model.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QLineEdit* DigitsField(const char* name, int digits, QWidget* parent) {
     auto* e = new QLineEdit(parent);
@@ -107,7 +107,7 @@ TfrmSizer::TfrmSizer(QWidget* parent) : QDialog(parent) {
 
 void TfrmSizer::FieldTyped(QLineEdit* field, const QString& text) {
     if (!model_) return;
-    const std::string t = text.toStdString();
+    const std::string t = StdText(text);
     if (field == meWidth_) model_->TypeWidth(t);
     else if (field == meHeight_) model_->TypeHeight(t);
     else if (field == mePctWidth_) model_->TypePercentWidth(t);
@@ -135,7 +135,7 @@ bool TfrmSizer::LeaveField(QLineEdit* field) {
     else return true;
     ShowModel();
     if (error) {
-        QMessageBox::warning(this, windowTitle(), Q(*error));
+        QMessageBox::warning(this, windowTitle(), QText(*error));
         return false;
     }
     return true;
@@ -183,7 +183,7 @@ void TfrmSizer::ShowModel() {
     if (!model_) return;
     showing_ = true;
     auto set = [](QLineEdit* e, const std::string& t) {
-        if (e->text().toStdString() != t) e->setText(Q(t));
+        if (StdText(e->text()) != t) e->setText(QText(t));
     };
     set(meWidth_, model_->WidthText());
     set(meHeight_, model_->HeightText());
@@ -194,7 +194,7 @@ void TfrmSizer::ShowModel() {
     rbPct_->setChecked(model_->PercentMode());
     rbPix_->setChecked(!model_->PercentMode());
     if (QAbstractButton* b = rgSizer_->button(model_->Selected())) b->setChecked(true);
-    Label4_->setText(Q(model_->CurrentSizeText()));
+    Label4_->setText(QText(model_->CurrentSizeText()));
     showing_ = false;
 }
 

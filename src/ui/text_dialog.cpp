@@ -19,9 +19,9 @@
 #include <QStyle>
 
 #include "tools/text_tool.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 }  // namespace
 
 QColor SampleBackground(TColor text) {
@@ -43,12 +43,12 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     eStyle_->setReadOnly(true);
     lbStyle_ = new QListWidget(this);
     lbStyle_->setObjectName("lbStyle");
-    for (auto s : kTextStyles) lbStyle_->addItem(Q(s));
+    for (auto s : kTextStyles) lbStyle_->addItem(QText(s));
     eSize_ = new QLineEdit(this);
     eSize_->setObjectName("eSize");
     lbSize_ = new QListWidget(this);
     lbSize_->setObjectName("lbSize");
-    for (auto s : kTextSizes) lbSize_->addItem(Q(s));
+    for (auto s : kTextSizes) lbSize_->addItem(QText(s));
     grid->addWidget(eFontName_, 0, 0);
     grid->addWidget(lbFonts_, 1, 0);
     grid->addWidget(eStyle_, 0, 1);
@@ -114,17 +114,17 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     });
     connect(eSize_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!model_) return;
-        model_->SizeChange(t.toStdString());
+        model_->SizeChange(StdText(t));
         ShowModel();
     });
     connect(eFontName_, &QLineEdit::textEdited, this, [this](const QString& t) {
         if (!model_) return;
-        model_->FontNameChange(t.toStdString());
+        model_->FontNameChange(StdText(t));
         ShowModel();
     });
     connect(Memo1_, &QPlainTextEdit::textChanged, this, [this] {
         if (!model_ || showing_) return;
-        model_->MemoChange(Memo1_->toPlainText().toStdString());
+        model_->MemoChange(StdText(Memo1_->toPlainText()));
         ShowSample();
     });
     connect(bColor_, &QPushButton::clicked, this, [this] {
@@ -140,8 +140,8 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
 
 void TfText::Report(const std::optional<std::string>& error) {
     if (!error) return;
-    if (onConversionError) onConversionError(Q(*error));
-    else QMessageBox::critical(this, windowTitle(), Q(*error));
+    if (onConversionError) onConversionError(QText(*error));
+    else QMessageBox::critical(this, windowTitle(), QText(*error));
 }
 
 void TfText::ShowModel() {
@@ -151,17 +151,17 @@ void TfText::ShowModel() {
         lbFonts_->clear();
         const QIcon trueType = style()->standardIcon(QStyle::SP_FileIcon);
         for (const auto& f : model_->Fonts) {
-            auto* item = new QListWidgetItem(Q(f.name), lbFonts_);
+            auto* item = new QListWidgetItem(QText(f.name), lbFonts_);
             if (IsTrueType(f)) item->setIcon(trueType);
         }
     }
     lbFonts_->setCurrentRow(model_->FontIndex);
-    if (eFontName_->text().toStdString() != model_->FontName) eFontName_->setText(Q(model_->FontName));
+    if (StdText(eFontName_->text()) != model_->FontName) eFontName_->setText(QText(model_->FontName));
     lbStyle_->setCurrentRow(model_->StyleIndex);
-    eStyle_->setText(Q(model_->StyleText));
-    if (eSize_->text().toStdString() != model_->SizeText) eSize_->setText(Q(model_->SizeText));
+    eStyle_->setText(QText(model_->StyleText));
+    if (StdText(eSize_->text()) != model_->SizeText) eSize_->setText(QText(model_->SizeText));
     lbSize_->setCurrentRow(model_->SizeIndex);
-    if (Memo1_->toPlainText().toStdString() != model_->Text) Memo1_->setPlainText(Q(model_->Text));
+    if (StdText(Memo1_->toPlainText()) != model_->Text) Memo1_->setPlainText(QText(model_->Text));
     const Qt::Alignment align[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     align_[model_->Alignment]->setChecked(true);
     QTextOption option = Memo1_->document()->defaultTextOption();
@@ -179,7 +179,7 @@ void TfText::ShowSample() {
     const QColor text(RedOf(c), GreenOf(c), BlueOf(c));
     const QColor back = SampleBackground(c);
     tPnl1_->setStyleSheet(QString("color: %1; background-color: %2").arg(text.name(), back.name()));
-    tPnl1_->setText(Q(model_->SampleText));
+    tPnl1_->setText(QText(model_->SampleText));
     // The colour button shows the colour chosen.
     QPixmap swatch(16, 16);
     swatch.fill(text);

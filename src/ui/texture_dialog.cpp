@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "effects/texture_model.h"
+#include "ui/qt_text.h"
 
 namespace {
 constexpr int kShownSide = 105;
@@ -72,7 +73,7 @@ void TfTexture::bLoadTexurClick() {
     const QString name = chooseFile(this);
     if (name.isEmpty()) return;
     std::string error;
-    if (!model_->LoadFile(name.toStdString(), &error)) showError(this, QString::fromStdString(error));
+    if (!model_->LoadFile(StdText(name), &error)) showError(this, QText(error));
     ShowModel();
 }
 
@@ -83,6 +84,6 @@ void TfTexture::bUseBufrClick() {
 void TfTexture::ShowModel() {
     if (!model_) return;
     imTexture_->setPixmap(QPixmap::fromImage(model_->Texture().ConstView()));
-    lblSource_->setText(QString::fromStdString(model_->Source()));
+    lblSource_->setText(QText(model_->Source()));
     bUseBufr_->setEnabled(model_->BufferAvailable());
 }

@@ -11,6 +11,7 @@
 #include "effects/make_seamless.h"
 #include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
+#include "ui/qt_text.h"
 
 TfTester::TfTester(QWidget* mainWindow) : QDialog(nullptr), mainWindow_(mainWindow) {
     setObjectName("TfTester");
@@ -29,7 +30,7 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
     seamless_ = TFastDIB();
     seamlessMade_ = false;
     // The seam score of what is shown, measured afresh at every showing.
-    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(picture_))));
+    setWindowTitle(QText(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
     activateWindow();
     Button1_->setFocus();
@@ -120,7 +121,7 @@ void TfTester::ToggleMakeSeamless() {
     }
     // The caption's seam score is that of the tiles shown.
     const TFastDIB& shown = shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_;
-    setWindowTitle(QString::fromStdString(TilePreviewCaption(MeasureSeam(shown))));
+    setWindowTitle(QText(TilePreviewCaption(MeasureSeam(shown))));
     update();
 }
 

@@ -17,14 +17,14 @@
 
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
 #include "ui/fine_scroll_bar.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
+#include "ui/qt_text.h"
 
 namespace {
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 }  // namespace
 
 QString SliderAmountText(int position) {
@@ -99,8 +99,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     params->addLayout(grid);
 
     auto* checks = new QHBoxLayout;
-    ckbxPeaks_ = new QCheckBox(QString::fromUtf8(PanelModel::kUsePeaksCaption.data(),
-                                                 int(PanelModel::kUsePeaksCaption.size())), this);
+    ckbxPeaks_ = new QCheckBox(QText(PanelModel::kUsePeaksCaption), this);
     ckbxPeaks_->setObjectName("ckbxPeaks");
     ckbxWrap_ = new QCheckBox("Wrap", this);
     ckbxWrap_->setObjectName("ckbxWrap");
@@ -218,19 +217,19 @@ QLineEdit* TfToolBox::Field(const char* name) const { return findChild<QLineEdit
 
 void TfToolBox::ReadFieldsIntoModel() {
     if (refreshing_) return;
-    panel_.eAmtMain.text = eAmtMain_->text().toStdString();
-    panel_.eAmtSecond.text = eAmtSecond_->text().toStdString();
-    panel_.ePeaks2.text = ePeaks2_->text().toStdString();
-    panel_.eHeight2.text = eHeight2_->text().toStdString();
-    panel_.eYPos.text = eYPos_->text().toStdString();
+    panel_.eAmtMain.text = StdText(eAmtMain_->text());
+    panel_.eAmtSecond.text = StdText(eAmtSecond_->text());
+    panel_.ePeaks2.text = StdText(ePeaks2_->text());
+    panel_.eHeight2.text = StdText(eHeight2_->text());
+    panel_.eYPos.text = StdText(eYPos_->text());
 }
 
 void TfToolBox::Refresh() {
     refreshing_ = true;
-    lblEffect_->setText(Q(panel_.lblEffect));
+    lblEffect_->setText(QText(panel_.lblEffect));
     auto show = [](QLineEdit* e, QLabel* l, const PanelEdit& m) {
-        if (e->text().toStdString() != m.text) e->setText(Q(m.text));
-        l->setText(Q(m.label));
+        if (StdText(e->text()) != m.text) e->setText(QText(m.text));
+        l->setText(QText(m.label));
         e->setVisible(m.visible);
         l->setVisible(m.visible);
     };
@@ -243,7 +242,7 @@ void TfToolBox::Refresh() {
     ckbxPeaks_->setVisible(panel_.ckbxPeaksVisible);
     ckbxWrap_->setChecked(panel_.WrapChecked());
     ckbxWrap_->setVisible(panel_.ckbxWrapVisible);
-    cbBump_->setText(Q(panel_.cbBump.caption));
+    cbBump_->setText(QText(panel_.cbBump.caption));
     cbBump_->setChecked(panel_.cbBump.checked);
     cbBump_->setVisible(panel_.cbBump.visible);
     auto bar = [](QScrollBar* b, const PanelScrollBar& m) {
@@ -256,9 +255,9 @@ void TfToolBox::Refresh() {
     bar(sbUD_, panel_.sbUD);
     lastLR_ = sbLR_->value();
     lastUD_ = sbUD_->value();
-    lblBtn_->setText(Q(panel_.lblBtn));
+    lblBtn_->setText(QText(panel_.lblBtn));
     lblBtn_->setVisible(panel_.lblBtnVisible);
-    lblHelp_->setText(Q(panel_.lblHelp));
+    lblHelp_->setText(QText(panel_.lblHelp));
     lblHelp_->setVisible(panel_.lblHelpVisible);
     btnDefault_->setVisible(panel_.btnDefaultVisible);
     refreshing_ = false;

@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include "ui/tool_glyphs.h"
+#include "ui/qt_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     for (const ToolInfo& info : kTools) {
         const int i = static_cast<int>(info.tool);
         auto* b = new QToolButton(this);
-        b->setObjectName(QString::fromUtf8(info.button.data(), static_cast<int>(info.button.size())));
+        b->setObjectName(QText(info.button));
         b->setCheckable(true);
         b->setAutoRaise(true);
         b->setIcon(ToolIcon(info.tool));
@@ -66,7 +67,7 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     ePenSize_->setObjectName("ePenSize");
     ePenSize_->setFixedWidth(30);
     ePenSize_->setToolTip("Pen size");
-    connect(ePenSize_, &QLineEdit::textEdited, this, [this](const QString& t) { tools_.PenSize = t.toStdString(); });
+    connect(ePenSize_, &QLineEdit::textEdited, this, [this](const QString& t) { tools_.PenSize = StdText(t); });
     cFill_ = new QCheckBox("Fill", this);
     cFill_->setObjectName("cFill");
     connect(cFill_, &QCheckBox::toggled, this, [this](bool on) { tools_.Filled = on; });
@@ -98,7 +99,7 @@ void ToolPalette::Refresh() {
     if (QToolButton* b = ToolButton(tools_.Tool()); b && !b->isChecked()) b->setChecked(true);
     bPen_->setIcon(Swatch(tools_.PenColour()));
     bBrush_->setIcon(Swatch(tools_.BrushColour()));
-    const QString size = QString::fromStdString(tools_.PenSize);
+    const QString size = QText(tools_.PenSize);
     if (ePenSize_->text() != size) ePenSize_->setText(size);
     if (cFill_->isChecked() != tools_.Filled) cFill_->setChecked(tools_.Filled);
 }

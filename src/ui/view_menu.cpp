@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include <QAction>
-#include <QKeySequence>
 #include <QLabel>
-#include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
 
 #include "ui/display_view.h"
+#include "ui/qt_text.h"
 
 ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent)
     : QObject(parent), display_(display), scrollBox_(scrollBox) {
@@ -21,19 +20,6 @@ ViewMenu::ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent
     zoomPanel_->setMinimumWidth(75);
     ShowZoom();
     connect(display_, &DisplayView::ZoomWheel, this, [this](int steps, const QPoint& at) { ZoomBy(steps, at); });
-}
-
-void ViewMenu::Build(QMenu* menu, const AddItem& add) {
-    add(menu, "ZoomIn1", "Zoom &In", "Ctrl++", [this] { ZoomBy(1); })
-        ->setShortcuts({QKeySequence("Ctrl++", QKeySequence::PortableText),
-                        QKeySequence("Ctrl+=", QKeySequence::PortableText)});
-    add(menu, "ZoomOut1", "Zoom &Out", "Ctrl+-", [this] { ZoomBy(-1); });
-    add(menu, "ActualSize1", "&Actual Size", "Ctrl+0", [this] { ActualSize(); });
-    add(menu, "FitinWindow1", "&Fit in Window", "Ctrl+9", [this] { FitInWindow(); });
-    menu->addSeparator();
-    tiled_ = add(menu, "TiledView1", "&Tiled View", "Ctrl+Shift+T", [this] { SetTiled(tiled_->isChecked()); });
-    tiled_->setCheckable(true);
-    tiled_->setChecked(false);
 }
 
 QPoint ViewMenu::VisibleMiddle() const {
@@ -100,7 +86,7 @@ void ViewMenu::Changed(QPoint anchor, int sx, int sy) {
 
 void ViewMenu::ShowZoom() {
     const DisplayViewport& vp = display_->Viewport();
-    zoomPanel_->setText(QString::fromStdString(vp.ZoomText()));
+    zoomPanel_->setText(QText(vp.ZoomText()));
     // At 1:1 the status bar keeps the panels it always had; the zoom panel
     // shows up only while the picture is zoomed.
     zoomPanel_->setVisible(vp.StepIndex() != kActualSizeStep);

@@ -14,7 +14,6 @@
 class DisplayView;
 class QAction;
 class QLabel;
-class QMenu;
 class QScrollArea;
 
 class ViewMenu : public QObject {
@@ -22,11 +21,10 @@ class ViewMenu : public QObject {
 public:
     ViewMenu(DisplayView* display, QScrollArea* scrollBox, QObject* parent);
 
-    // Adds the items through the window's item maker (so they are found by
-    // their names: ZoomIn1, ZoomOut1, ActualSize1, FitinWindow1, TiledView1).
-    using AddItem = std::function<QAction*(QMenu* menu, const char* name, const QString& text,
-                                           const QString& shortcut, std::function<void()> command)>;
-    void Build(QMenu* menu, const AddItem& add);
+    // The Tiled View item (TiledView1), whose check mark follows SetTiled.
+    // The View menu's items come from the command table; the window runs
+    // them through ZoomBy, ActualSize, FitInWindow and SetTiled.
+    void UseTiledItem(QAction* item) { tiled_ = item; }
 
     // The status bar panel that shows the zoom ("Zoom 1:1").
     QLabel* ZoomPanel() const { return zoomPanel_; }

@@ -5,20 +5,24 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string_view>
 
 #include <QMainWindow>
 
 #include "document/settings.h"
 #include "commands/session.h"
 #include "effects/colour_sliders.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "tools/drawing_tools.h"
 #include "ui/qt_host.h"
 
+struct CommandRow;
+struct MenuRow;
 class DisplayView;
 class QPainter;
 class DisplayViewport;
 class QAction;
+class QActionGroup;
 class QPrinter;
 class QLabel;
 class QMenu;
@@ -56,6 +60,9 @@ public:
     QtHost& HostForDialogs() { return host_; }
     // A menu command or tool bar button by its component name ("UnDo1", "bUndo").
     QAction* Action(const QString& name) const;
+    // Whether the window has its own handler for the command table's row of
+    // that name (the rows that need one).
+    bool HandlesRow(std::string_view name) const { return hooks_.count(name) != 0; }
     QString StatusText(int panel) const;
     DisplayView* Display() const { return imSine_; }
     // The seam map shown over the display, nullptr while Seam Map is off.
@@ -88,10 +95,22 @@ protected:
 
 private:
     using Command = std::function<void()>;
+    // The window's own handlers of the command table's rows, by row name.
+    using Hooks = std::map<std::string_view, Command>;
+    void AddFileMenuHooks(Hooks& hooks);   // File and File > Log
+    void AddImageMenuHooks(Hooks& hooks);  // Edit, Image, Pen and View
+    void AddHelpMenuHooks(Hooks& hooks);   // Options, Help and the tool bar's own buttons
+    // The menu bar, the pop-up menu and the tool bar, from the command table.
     void BuildMenus();
+    void FillMenu(QMenu* menu, const MenuRow& row);
+    QAction* AddRowItem(QMenu* menu, const CommandRow& row, std::map<std::string_view, QActionGroup*>& groups);
+    void BuildPenModes(QMenu* pen);
     void BuildEffectsMenu(QMenu* effects);
+    // Runs a row as its menu item or button does: its routine or the
+    // window's handler, then what the window shows after it.
+    void RunRow(const CommandRow& row);
     void BuildLeftPanel(QWidget* panel);
-    void ReadSettings();
+    void ReadSettings();   // vorn_tile_settings.cpp
     void WriteSettings();
     void AfterEffectCommand();
     void ApplyClick();
@@ -117,7 +136,6 @@ private:
     void OpenStartupFile();
     void UpdateBufferState();
     void PrintShortcutKeyList1Click();
-    void UnDo1Click();
 
     QtHost host_;
     std::unique_ptr<Session> doc_;
@@ -144,6 +162,7 @@ private:
     std::string settingsProblem_;
     QStringList arguments_;
     std::map<QString, QAction*> actions_;
+    Hooks hooks_;
     DisplayView* imSine_ = nullptr;
     QWidget* pnlSine_ = nullptr;
     QScrollArea* ScrollBox1_ = nullptr;
@@ -151,9 +170,8 @@ private:
     LoggingPanel* loggingPanel_ = nullptr;
     TfFilter* filterDialog_ = nullptr;
     TfrmSizer* sizerDialog_ = nullptr;
-    QMenu* effectsMenu_ = nullptr;
     QMenu* popMenu_ = nullptr;
-    class QActionGroup* penGroup_ = nullptr;
+    QActionGroup* penGroup_ = nullptr;
     TfAbout* about_ = nullptr;
     std::unique_ptr<TfTester> tester_;
     // The seam map over the display while Image > Seam Map is checked,

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "cli/command_line.h"
 #include "effects/convolution.h"
 #include "io/image_files.h"
@@ -56,6 +57,14 @@ TEST(CommandLine, EffectsListsEveryEffectInNumberOrder) {
     const CliRun p = Cli({"effects", "--params"});
     EXPECT_NE(p.out.find("6\tClassic Emboss\tFilters\tEffectVals6=250\n"), std::string::npos);
     EXPECT_NE(p.out.find("EffectVals65=270 WhPchVal=0.5 WhRadVal=1"), std::string::npos);
+    // The values the "D" button restores, in its order: the named values of
+    // the fields, the trace colour, the check box, then other effects' values.
+    for (const char* line : {"15\tSineWave U/D\tDistortions\tEffectVals15=50 UDPeakVal=3 UDWavVal=32\n",
+                             "17\tSineWave Both\tDistortions\tEffectVals17=0 UDPeakVal=3 LRPeakVal=2 "
+                             "EffectVals15=50 EffectVals16=64\n",
+                             "58\tHeightMap\tDistortions\tEffectVals58=32 HytEl=20 HytDp=16 HytBm=true\n",
+                             "61\tTrace\tDistortions\tEffectVals61=1 TrColVal=000000 TrUseVal=false\n"})
+        EXPECT_NE(p.out.find(line), std::string::npos) << line;
 }
 
 TEST(CommandLine, AppliesFiltersAndWritesTheirLogLinesByteForByte) {

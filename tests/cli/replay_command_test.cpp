@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "cli/named_commands.h"
-#include "effects/catalogue.h"
-#include "effects/effect_log.h"
+#include "commands/catalogue.h"
+#include "commands/effect_log.h"
 #include "effects/texture_model.h"
 #include "gradients/gradient_designer.h"
 #include "io/image_files.h"

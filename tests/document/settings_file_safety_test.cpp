@@ -9,7 +9,7 @@
 
 #include "document/ini_file.h"
 #include "document/settings.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 #include "support/test_support.h"
 
 namespace {

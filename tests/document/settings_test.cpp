@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/convolution.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "core/pixel_math.h"
 #include "effects/convolution.h"
 #include "support/test_support.h"

@@ -5,7 +5,7 @@
 #include "commands/session_commands.h"
 #include "effects/blur.h"
 #include "effects/mosaic.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/relief.h"
 #include "effects/warp.h"
 #include "support/test_support.h"

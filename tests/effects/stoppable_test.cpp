@@ -15,9 +15,9 @@
 #include "core/row_progress.h"
 #include "document/command_guard.h"
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
-#include "effects/dispatch.h"
-#include "effects/panel_model.h"
+#include "commands/catalogue.h"
+#include "commands/dispatch.h"
+#include "commands/panel_model.h"
 #include "support/logged_document.h"
 #include "support/test_support.h"
 

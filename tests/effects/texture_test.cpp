@@ -12,10 +12,10 @@
 
 #include "commands/session_commands.h"
 #include "effects/colour.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
+#include "commands/dispatch.h"
+#include "commands/effect_log.h"
 #include "effects/geometry.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "effects/texture_commands.h"
 #include "effects/texture_model.h"
 #include "io/image_files.h"

@@ -11,7 +11,7 @@
 #include "document/ini_file.h"
 #include "document/settings.h"
 #include "document/window_placement.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 #include "io/gif_codec.h"
 #include "io/image_files.h"
 #include "io/jpeg_codec.h"

@@ -10,9 +10,9 @@
 #include "cli/command_line.h"
 #include "core/number_format.h"
 #include "commands/session_commands.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
-#include "effects/panel_model.h"
+#include "commands/dispatch.h"
+#include "commands/effect_log.h"
+#include "commands/panel_model.h"
 #include "io/image_files.h"
 #include "support/test_support.h"
 

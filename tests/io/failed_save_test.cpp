@@ -15,7 +15,7 @@
 #include "core/atomic_file.h"
 #include "document/ini_file.h"
 #include "document/settings.h"
-#include "effects/effect_store.h"
+#include "document/effect_store.h"
 #include "io/image_files.h"
 #include "log/log_text.h"
 #include "support/child_process.h"

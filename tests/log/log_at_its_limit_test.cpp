@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "log/activity_log.h"
+#include "document/activity_log.h"
 #include "support/child_process.h"
 #include "support/test_support.h"
 

@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
-#include "effects/panel_model.h"
+#include "commands/dispatch.h"
+#include "commands/effect_log.h"
+#include "commands/panel_model.h"
 #include "log/log_viewer_model.h"
 #include "support/test_support.h"
 

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "support/test_support.h"
 
 struct LoggedDocument {

@@ -1,10 +1,18 @@
 // The window's menus against what their items name: every effect once in
 // its sub-menu and running its own routine, the Pen menu's captions choosing
 // their raster operations, the other menu items doing what the command
-// line's command of the same meaning does, with the same log lines.
+// line's command of the same meaning does, with the same log lines; every
+// command table row's item, button and handler in place and doing what its
+// routine does; the help page's lists made from the table.
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QColor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QKeySequence>
+#include <QTextBrowser>
 #include <QDialog>
 #include <QTimer>
 #include <QMenu>
@@ -14,17 +22,21 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <map>
+#include <sstream>
 #include <utility>
 #include <vector>
 
+#include "commands/command_table.h"
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
-#include "effects/dispatch.h"
+#include "commands/catalogue.h"
+#include "commands/dispatch.h"
 #include "gradients/gradient_designer.h"
 #include "io/image_files.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
+#include "ui/panel_widgets.h"
+#include "ui/qt_text.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -79,8 +91,6 @@ private:
     QTimer timer_;
 };
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), int(s.size())); }
-
 // menu item name -> the sub-menus it stands in.
 std::multimap<QString, QString> ItemsUnder(QMenu* menu) {
     std::multimap<QString, QString> items;
@@ -105,12 +115,12 @@ TEST(MenuWiring, EveryEffectStandsOnceInItsOwnSubMenuUnderItsName) {
     EXPECT_EQ(items.size(), std::size_t(kEffectCount));
     for (const EffectInfo& e : kEffects) {
         SCOPED_TRACE(std::string(e.name));
-        const QString item = Q(e.menuItem);
+        const QString item = QText(e.menuItem);
         ASSERT_EQ(items.count(item), 1u);
-        EXPECT_EQ(items.find(item)->second, Q(GroupInfo(e.group).menuItem));
+        EXPECT_EQ(items.find(item)->second, QText(GroupInfo(e.group).menuItem));
         QString caption = w.Action(item)->text().remove('&');
         if (caption.endsWith("...")) caption.chop(3);
-        EXPECT_EQ(caption, Q(e.name));
+        EXPECT_EQ(caption, QText(e.name));
     }
 }
 
@@ -121,7 +131,7 @@ TEST(MenuWiring, EveryEffectMenuItemRunsItsOwnEffect) {
     for (const EffectInfo& e : kEffects) {
         SCOPED_TRACE(std::string(e.name));
         g_ran.clear();
-        QAction* a = w.Action(Q(e.menuItem));
+        QAction* a = w.Action(QText(e.menuItem));
         ASSERT_NE(a, nullptr);
         ASSERT_TRUE(a->isEnabled());
         a->trigger();
@@ -242,7 +252,171 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
     const std::string windowLog = TempFolder() + "/gradient_window.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(windowLog, &err)) << err;
     ModalGuard guard;  // the window shows the designer first; closing it keeps its settings
-    w.Action(Q(kEffects[48].menuItem))->trigger();
+    w.Action(QText(kEffects[48].menuItem))->trigger();
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(windowLog), cliText);
+}
+
+// Every menu item, pop-up item and tool bar button of the command table
+// stands where its row puts it, with its caption, keys and hint.
+TEST(MenuWiring, EveryCommandTableRowHasItsItemAndButton) {
+    TfVornTile w;
+    for (const CommandRow& r : CommandRows()) {
+        SCOPED_TRACE(std::string(r.name));
+        if (!r.menu.empty()) {
+            QAction* a = w.Action(QText(r.name));
+            ASSERT_NE(a, nullptr);
+            EXPECT_EQ(a->text(), QText(r.caption));
+            EXPECT_EQ(a->shortcut(), QKeySequence(QText(r.shortcut), QKeySequence::PortableText));
+            ASSERT_EQ(a->associatedObjects().size(), 1);
+            auto* menu = qobject_cast<QMenu*>(a->associatedObjects().front());
+            ASSERT_NE(menu, nullptr);
+            EXPECT_EQ(menu->objectName(), QText(r.menu));
+        }
+        if (!r.button.empty()) {
+            QAction* b = w.Action(QText(r.button));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->toolTip(), QText(r.hint));
+        }
+    }
+}
+
+TEST(MenuWiring, EveryRowThatNeedsTheWindowsHandlerHasOne) {
+    TfVornTile w;
+    for (const CommandRow& r : CommandRows()) {
+        if (!r.windowHook) continue;
+        EXPECT_TRUE(w.HandlesRow(r.name)) << r.name;
+    }
+}
+
+// Each row with a routine: its menu item (or its button) in one window and
+// the routine run directly on a second window's document, both from the
+// same 16 x 16 picture, buffer and clipboard, give the same picture, buffer,
+// log and dialogs (which are closed at once).
+TEST(MenuWiring, EveryTableCommandsItemDoesWhatItsRoutineDoes) {
+    const TFastDIB start = Gradient(16, 16);
+    for (const CommandRow& r : CommandRows()) {
+        // Setting the wallpaper runs the desktop's programs.
+        if (!r.run || r.windowHook || r.name == "SetAsWallpaper1") continue;
+        if (r.menu.empty() && r.button.empty()) continue;  // the command line's own
+        SCOPED_TRACE(std::string(r.name));
+        struct Outcome {
+            TFastDIB picture, buffer;
+            std::string log;
+            std::vector<std::string> dialogs;
+            bool showGifDialog = false;
+        };
+        auto run = [&](bool throughItem) {
+            TfVornTile w;
+            w.Document().TakeNewPicture(TFastDIB(start));
+            w.Document().BufferImage = Gradient(16, 16, 40, 50, 60);
+            w.Document().BufferFilled = true;
+            QImage clip(3, 3, QImage::Format_RGB32);
+            clip.fill(QColor(200, 100, 50));
+            QGuiApplication::clipboard()->setImage(clip);
+            const std::string log = TempFolder() + "/row_log.txt";
+            std::string error;
+            EXPECT_TRUE(w.Document().Log.StartNew(log, &error)) << error;
+            Outcome o;
+            {
+                ModalGuard guard;
+                if (throughItem) {
+                    QAction* a = w.Action(QText(r.menu.empty() ? r.button : r.name));
+                    EXPECT_NE(a, nullptr);
+                    if (a) {
+                        a->setEnabled(true);
+                        a->trigger();
+                    }
+                } else {
+                    std::ostringstream err;
+                    RunCommandRow(r, w.Document(), w.Panel(), nullptr, err);
+                }
+                o.dialogs = guard.shown;
+            }
+            w.Document().Log.Close();
+            o.log = ReadFile(log);
+            o.picture = TFastDIB(w.Document().WorkImage);
+            o.buffer = TFastDIB(w.Document().BufferImage);
+            o.showGifDialog = w.Document().Files.ShowGifDialog;
+            return o;
+        };
+        const Outcome item = run(true), direct = run(false);
+        EXPECT_TRUE(SameImage(item.picture, direct.picture));
+        EXPECT_TRUE(SameImage(item.buffer, direct.buffer));
+        EXPECT_EQ(item.log, direct.log);
+        EXPECT_EQ(item.dialogs, direct.dialogs);
+        EXPECT_EQ(item.showGifDialog, direct.showGifDialog);
+    }
+}
+
+TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
+    TfVornTile w;
+    w.Action("Contents1")->trigger();
+    auto* help = w.findChild<QTextBrowser*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const std::string& keys : ShortcutKeyTexts()) EXPECT_TRUE(page.contains(QText(keys))) << keys;
+    // A table row's cells stand on lines of their own in the plain text.
+    for (const CommandRow* r : CommandLineRows())
+        EXPECT_TRUE(page.contains(QText(r->cliName) + "\n" + QText(r->cliHelp) + "\n")) << r->cliName;
+    help->close();
+}
+
+// The gradient thumbnail's double click is Gradient > Paste to Image, and
+// does nothing while there is no gradient yet.
+TEST(MenuWiring, TheGradientThumbnailsDoubleClickPastesTheGradient) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    auto* thumbnail = w.findChild<Thumbnail*>("imGrad");
+    ASSERT_NE(thumbnail, nullptr);
+    Q_EMIT thumbnail->DoubleClicked();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(5, 5)));
+
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    ASSERT_TRUE(w.Action("PasteToImage1")->isEnabled());
+    const std::string log = TempFolder() + "/thumbnail_log.txt";
+    std::string error;
+    ASSERT_TRUE(w.Document().Log.StartNew(log, &error)) << error;
+    Q_EMIT thumbnail->DoubleClicked();
+    w.Document().Log.Close();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, CurrentGradient(w.Document())));
+    EXPECT_EQ(ReadFile(log), "Paste Gradient to Image\r\n");
+}
+
+// The rows that ask something first: each item opens its own dialog (the
+// first one shown, by its title, or a message box's text).
+TEST(MenuWiring, EachAskingItemOpensItsOwnDialog) {
+    const struct {
+        const char* item;
+        const char* dialog;
+    } cases[] = {
+        {"Open1", "Open"},
+        {"SaveAs1", "Save As"},
+        {"Print1", "Print"},
+        {"CloseLog1", "Log already Closed"},
+        {"ReplayLog1", "Replay Log"},
+        {"Transparent1", "Paste Transparent"},
+        {"Design1", "Design Gradient"},
+        {"LoadBufferfromFile1", "Open"},
+        {"SetJPGCompression2", "JPG Compression"},
+        {"ChangeUndoQuantity1", "Change Number of Undo"},
+        {"PrintShortcutKeyList1", "Print Shortcut Key List"},
+        {"About1", "About Tessellor 99"},
+        {"MultiGradient1", "Multi Gradient"},
+        {"Resize1", "Image Size"},
+    };
+    QImage clip(3, 3, QImage::Format_RGB32);  // for the transparent paste
+    clip.fill(QColor(200, 100, 50));
+    QGuiApplication::clipboard()->setImage(clip);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        TfVornTile w;
+        w.Document().TakeNewPicture(Gradient(16, 16));
+        ModalGuard guard;
+        ASSERT_NE(w.Action(c.item), nullptr);
+        w.Action(c.item)->trigger();
+        ASSERT_FALSE(guard.shown.empty());
+        EXPECT_EQ(guard.shown.front(), c.dialog);
+    }
 }

@@ -71,9 +71,10 @@ TEST(SettingsAtStart, AnOversizedFileIsReportedOnceAndKept) {
                 said = box->text();
                 box->button(QMessageBox::Ok)->click();
             }
-            if (!w.DeferredStartDone()) QTimer::singleShot(10, dismiss);
+            if (!w.DeferredStartDone()) QTimer::singleShot(10, &w, dismiss);
         };
-        QTimer::singleShot(10, dismiss);
+        // The timers go with the window, so none fires on it once it is gone.
+        QTimer::singleShot(10, &w, dismiss);
         w.show();
         for (int i = 0; i < 200 && !w.DeferredStartDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
         ASSERT_TRUE(w.DeferredStartDone());

@@ -9,8 +9,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "effects/convolution.h"
-#include "effects/dispatch.h"
+#include "commands/dispatch.h"
 #include "support/test_support.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"

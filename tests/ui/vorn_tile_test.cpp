@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "effects/convolution.h"
 #include "io/image_files.h"
 #include "support/test_support.h"

@@ -1,4 +1,4 @@
-#include "log/log_replay.h"
+#include "commands/log_replay.h"
 
 #include <functional>
 #include <set>
@@ -6,13 +6,13 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "effects/colour_sliders.h"
-#include "effects/dispatch.h"
-#include "effects/effect_log.h"
+#include "commands/dispatch.h"
+#include "commands/effect_log.h"
 #include "effects/texture_model.h"
 #include "gradients/gradient_designer.h"
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
 #include "gradients/multi_gradient_model.h"

@@ -1,4 +1,4 @@
-#include "log/activity_log.h"
+#include "document/activity_log.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,14 +14,22 @@ std::string LogIoError(const std::string& path) {
     return "I/O error " + std::to_string(errno) + " on \"" + path + "\": " + std::strerror(errno);
 }
 
+namespace {
+
+// The log opened for appending lines (emptied first with O_TRUNC): its
+// descriptor, or -1 with `error` set.
+int OpenForLines(const std::string& path, int flags, std::string* error) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | flags, 0666);
+    if (fd < 0 && error) *error = LogIoError(path);
+    return fd;
+}
+
+}  // namespace
+
 bool ActivityLog::StartNew(const std::string& path, std::string* error) {
     Close();
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (error) *error = LogIoError(path);
-        return false;
-    }
-    fd_ = fd;
+    fd_ = OpenForLines(path, O_TRUNC, error);
+    if (fd_ < 0) return false;
     path_ = path;
     return true;
 }
@@ -47,12 +55,8 @@ bool ActivityLog::Append(const std::string& path, std::string* error) {
             }
         }
     }
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        if (error) *error = LogIoError(path);
-        return false;
-    }
-    fd_ = fd;
+    fd_ = OpenForLines(path, 0, error);
+    if (fd_ < 0) return false;
     path_ = path;
     return true;
 }

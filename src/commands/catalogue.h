@@ -1,37 +1,22 @@
 #pragma once
-// The effect catalogue: one row per effect number.  Menus, the tree, the
-// tool box panel, the dispatch, the command line and the tests all read these
-// rows, so nothing is kept in step by hand.
+// The effect catalogue: the lookups of the effects' table by name, menu item
+// and group, which the menus, the tree, the command line and the tests use.
 
-#include <array>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/text_case.h"
-#include "effects/effect_store.h"
+#include "commands/effect_table.h"
 
-// In the order of the tree (alphabetical).
-enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
-
-struct EffectInfo {
-    int number;
-    std::string_view name;         // tree leaf text, also the EffectNames entry
-    EffectGroup group;
-    std::string_view menuItem;     // e.g. "Twist1"
-    std::string_view shortcut;     // QKeySequence portable text, e.g. "Ctrl+Alt+Y"
-    std::string_view menuLogName;  // name the menu command logs; empty for 14
-};
-
-// Every effect, in number order (kEffects[n].number == n).
-extern const std::array<EffectInfo, kEffectCount> kEffects;
+// An effect's row of the table.
+using EffectInfo = EffectRow;
 
 struct EffectGroupInfo {
     EffectGroup group;
     std::string_view name;                        // tree node text, e.g. "Size/Aspect"
-    std::string_view menuItem;                    // sub-menu, e.g. "SizeAspect1"
-    std::span<const std::string_view> menuOrder;  // the sub-menu's items, in menu order
+    std::string_view menuItem;  // sub-menu, e.g. "SizeAspect1"
 };
 
 // The five groups in tree order.

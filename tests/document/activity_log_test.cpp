@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
-#include "log/activity_log.h"
+#include "document/activity_log.h"
 #include "support/test_support.h"
 
 TEST(ActivityLog, WritesEachLineThroughAtOnce) {

@@ -1,4 +1,4 @@
-#include "effects/panel_model.h"
+#include "commands/panel_model.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "support/test_support.h"
 
 namespace {

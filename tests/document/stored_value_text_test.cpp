@@ -10,12 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/panel_model.h"
 #include "core/number_format.h"
+#include "document/effect_store.h"
 #include "document/ini_file.h"
 #include "document/settings.h"
 #include "document/working_document.h"
-#include "effects/effect_store.h"
-#include "effects/panel_model.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 

@@ -1,4 +1,5 @@
-#include "effects/dispatch.h"
+#include "commands/effect_table.h"
+#include "commands/dispatch.h"
 
 #include <set>
 
@@ -12,10 +13,10 @@
 #include <vector>
 
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "effects/convolution.h"
-#include "effects/effect_log.h"
-#include "effects/panel_model.h"
+#include "commands/effect_log.h"
+#include "commands/panel_model.h"
 #include "support/test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "effects/effect_log.h"
+#include "commands/effect_log.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands/session_commands.h"
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 #include "io/image_files.h"
 #include "support/test_support.h"
 

@@ -2,8 +2,8 @@
 // Recipes: an activity log run again.  Each line of the log names a command
 // and the values it ran with; the replay runs those commands, in order, on
 // another document.  The effects' lines are read back through the effects'
-// own log templates (effects/effect_log.h); every other command's line has
-// its template in the table of log_replay.cpp, beside the routine that
+// own log templates (commands/effect_log.h); every other command's line has
+// its template in the table of replay_forms.cpp, beside the routine that
 // replays it.
 //
 // A line that cannot be replayed (a free-hand stroke, whose path the log
@@ -21,7 +21,7 @@
 
 #include "core/fast_dib.h"
 #include "document/host.h"
-#include "effects/effect_log.h"
+#include "commands/effect_log.h"
 
 class Session;
 

@@ -1,4 +1,4 @@
-#include "effects/catalogue.h"
+#include "commands/catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,19 +1,17 @@
 #pragma once
 // The dispatch: Apply (tool bar, tool box, tree), the Effects menu commands
-// and the tree's choices.  Every effect's pixel work is one routine in a
-// table keyed by effect number; the routine runs the whole apply cycle from
-// the parameter store.
+// and the tree's choices.  Every effect's pixel work is the routine of its
+// row in the effects' table; the routine runs the whole apply cycle from the
+// parameter store.
 
 #include <string>
 #include <string_view>
 
+#include "commands/effect_table.h"
+
 class WorkingDocument;
 class PanelModel;
 class Session;
-
-// Runs an effect from the store; false when nothing was changed because the
-// user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(Session&);
 
 // The routine of effect n, nullptr while it is not wired.
 EffectRoutine EffectRoutineOf(int n);
@@ -56,6 +54,6 @@ EffectOutcome DoubleClickTree(Session& session, PanelModel& panel, std::string_v
 // The Enter key in the tree (the window swallows the key).
 EffectOutcome TreeEnterKey(Session& session, PanelModel& panel);
 
-// MergeWithImage1Click: effect 49 as its menu command runs it, but only once a
+// MergeWithImage1Click: Merge Gradient as its menu command runs it, but only once a
 // gradient exists; otherwise nothing happens and the answer is Cancelled.
 EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel);

@@ -16,13 +16,23 @@ class Session;
 
 std::string BoolText(bool b);
 
-// The line effect n logs under `name`; nullopt for Scroll (45), which logs
+// The line effect n logs under `name`; nullopt for Scroll, which logs
 // nothing, and for numbers outside the catalogue.
 std::optional<std::string> EffectLogLine(const Session& session, int n, std::string_view name);
 // The template of what effect n logs after its name ("" for the name alone):
 // literal text with slots such as "{E6}" (EffectVals[6]) or "{F:UDPeakVal}".
 // The same template writes the line and reads it back.
 std::string_view EffectLogSuffixTemplate(int n);
+
+// What a slot of an effect's template stands for: EffectVals[ev], the named
+// value `key`, or (`state`) the document's or a dialog's state; nullopt for a
+// slot no effect's line can hold.
+struct EffectLogSlotRef {
+    int ev = -1;
+    std::string_view key;
+    bool state = false;
+};
+std::optional<EffectLogSlotRef> EffectLogSlotOf(std::string_view slot);
 
 // A log line read back as an effect's: its number, the name it was logged
 // under and the texts of its template's slots.

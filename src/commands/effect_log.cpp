@@ -1,13 +1,14 @@
-#include "effects/effect_log.h"
+#include "commands/effect_log.h"
 
 #include "effects/texture_model.h"
 #include "gradients/gradient_designer.h"
 
+#include "commands/effect_table.h"
 #include "core/number_format.h"
 #include "core/pixel_math.h"
 #include "commands/session.h"
-#include "effects/catalogue.h"
-#include "effects/effect_store.h"
+#include "commands/catalogue.h"
+#include "document/effect_store.h"
 #include "log/log_template.h"
 
 #include <climits>
@@ -208,66 +209,36 @@ bool ReadSlot(std::string_view name, std::string_view text, EffectLogTarget* t) 
     return false;
 }
 
-struct SuffixRow {
-    int n;
-    std::string_view suffix;  // the template after the effect's name
-};
-
-// Effects not listed log their name alone.  Each template both writes the
-// line and reads it back.
-const SuffixRow kSuffixes[] = {
-    {6, ", Lightness {E6}"},
-    {13, ", Blurriness {E13}"},
-    {15, "{SineUD}, Height {E15}, Wrap = {Wrap}"},
-    {16, "{SineLR}, Height {E16}, Wrap = {Wrap}"},
-    {17, ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}"},
-    {18, ", Looseness {E18}"},
-    {19, ", Magnification {X:FishVal}"},
-    {21, ", Thickness {E21}"},
-    {22, ", Size Difference {E22}"},
-    {23, ", Size of Cell {E23}"},
-    {24, ", Size of Circle {E24}"},
-    {25, ", Noisiness {E25}"},
-    {26, ", Scatterosity {E26}"},
-    {27, ", SwizzleWidth {E27}"},
-    {28, ", Brightness {E28}, {Texture}"},
-    {29, ", Graininess {E29}, Scale {F:ScaleVal}, Turbulence {F:TurbVal}"},
-    {30, ", Bits {E30}"},
-    {34, ", Color {Tint}"},
-    {37, ", Pen {Pen}, Brush {Brush}"},
-    {43, ", Angle {E43}"},
-    {46, ", Size of Cell {E46}"},
-    {47, ", Number of Bars {E47}"},
-    {48, ", Width {GWidth}, Height {GHeight}, Gradient {GStyle}, From Color {GFrom}, To Color {GTo}, Angle {GAngle}"},
-    {49, ", % of Gradient {E49}"},
-    {50, ", % of Buffer {E50}"},
-    {51, ", Edge Size {E51}, Pen {Pen}, Brush {Brush}"},
-    {52, ", Graininess {E52}"},
-    {53, ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"},
-    {54, ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"},
-    {55, ", Left/Right {E55}, Up/Down {I:UDWatBuf}"},
-    {56, ", Left/Right {E56}, Up/Down {I:UDWatSelf}"},
-    {57, ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, X Pos: {I:NovaX}, Y Pos: {I:NovaY}"},
-    {58, ", Azimuth {E58}, Elevation {I:HytEl}, Depth {I:HytDp}, BumpMap {B:HytBm}"},
-    {59, ", Amount {E59}"},
-    {60, ", Amount {E60}"},
-    {61, ", Intensity {E61}, Color: {Trace}"},
-    {62, ", Amount {E62}"},
-    {63, ", Amount {E63}"},
-    {64, ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}"},
-    {65, ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}"},
-};
-
 }  // namespace
 
 std::string_view EffectLogSuffixTemplate(int n) {
-    for (const SuffixRow& row : kSuffixes)
-        if (row.n == n) return row.suffix;
-    return {};
+    const EffectRow* e = EffectRowOf(n);
+    return e && e->logSuffix ? *e->logSuffix : std::string_view{};
 }
 
+std::optional<EffectLogSlotRef> EffectLogSlotOf(std::string_view slot) {
+    if (const int n = EffectValsSlot(slot); n >= 0) return EffectLogSlotRef{n, {}, false};
+    if (slot.size() > 2 && slot[1] == ':') {
+        if (std::string_view("IRFXB").find(slot[0]) == std::string_view::npos) return std::nullopt;
+        return EffectLogSlotRef{-1, slot.substr(2), false};
+    }
+    for (const StateSlot& s : kStateSlots)
+        if (s.name == slot) return EffectLogSlotRef{-1, {}, true};
+    return std::nullopt;
+}
+
+namespace {
+
+// Whether effect n logs a line at all (Scroll does not).
+bool LogsLine(int n) {
+    const EffectRow* e = EffectRowOf(n);
+    return e && !e->Has(kPanelOnly);
+}
+
+}  // namespace
+
 std::optional<std::string> EffectLogLine(const Session& doc, int n, std::string_view name) {
-    if (n < 0 || n >= kEffectCount || n == 45) return std::nullopt;
+    if (!LogsLine(n)) return std::nullopt;
     const std::string_view suffix = EffectLogSuffixTemplate(n);
     std::vector<std::string> texts;
     for (std::string_view slot : LogTemplateSlots(suffix)) texts.push_back(WriteSlot(doc, slot));
@@ -277,7 +248,7 @@ std::optional<std::string> EffectLogLine(const Session& doc, int n, std::string_
 std::optional<EffectLogMatch> MatchEffectLogLine(std::string_view line) {
     std::optional<EffectLogMatch> best;
     for (const EffectInfo& e : kEffects) {
-        if (e.number == 45) continue;
+        if (!LogsLine(e.number)) continue;
         for (const std::string_view name : {e.name, e.menuLogName}) {
             if (name.empty() || line.substr(0, name.size()) != name) continue;
             if (best && best->name.size() >= name.size()) continue;

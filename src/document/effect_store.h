@@ -1,9 +1,9 @@
 #pragma once
 // The effect parameter store: one integer per effect plus the named values,
-// each named after its settings-file key.  One table (`kNamedValues`)
-// describes every named value once: its key, type, default and member, and
-// the settings file, the command line's --set, the panel and the Default
-// button all go through it.
+// each named after its settings-file key.  Each named value is described once,
+// in the row of the effect that owns it in the effects' table: its key, type,
+// default and member; the settings file, the command line's --set, the panel
+// and the Default button all go through these descriptions.
 
 #include <array>
 #include <cstdint>
@@ -33,32 +33,34 @@ struct NamedValue {
 struct EffectStore {
     std::array<std::int32_t, kEffectCount> EffectVals{};
 
-    float UDPeakVal = 3.0f;
-    float UDWavVal = 32.0f;
-    float LRPeakVal = 2.0f;
-    float LRWavVal = 17.0f;
-    float FishVal = 0.75f;
-    float ScaleVal = 2.0f;
-    std::int32_t TurbVal = 120;
-    std::int32_t UDSBlurBuf = 1;
-    std::int32_t UDSBlurSelf = 1;
-    std::int32_t SBlurReps = 32;
-    std::int32_t UDWatBuf = 100;
-    std::int32_t UDWatSelf = -128;
-    std::int32_t NovaSpok = 64;
-    std::int32_t NovaHue = 32;
-    std::int32_t NovaX = 24;
-    std::int32_t NovaY = 36;
-    std::int32_t HytEl = 20;
-    std::int32_t HytDp = 16;
-    bool HytBm = true;
-    TColor TrColVal = 0;
-    bool TrUseVal = false;
-    std::int32_t WvLenVal = 10;
-    double WvPhsVal = 8.0;
-    bool WvRflVal = false;
-    float WhPchVal = 0.5f;
-    float WhRadVal = 1.0f;
+    // The named values; their defaults stand in the rows of the effects that
+    // own them, and the constructor sets them.
+    float UDPeakVal{};
+    float UDWavVal{};
+    float LRPeakVal{};
+    float LRWavVal{};
+    float FishVal{};
+    float ScaleVal{};
+    std::int32_t TurbVal{};
+    std::int32_t UDSBlurBuf{};
+    std::int32_t UDSBlurSelf{};
+    std::int32_t SBlurReps{};
+    std::int32_t UDWatBuf{};
+    std::int32_t UDWatSelf{};
+    std::int32_t NovaSpok{};
+    std::int32_t NovaHue{};
+    std::int32_t NovaX{};
+    std::int32_t NovaY{};
+    std::int32_t HytEl{};
+    std::int32_t HytDp{};
+    bool HytBm{};
+    TColor TrColVal{};
+    bool TrUseVal{};
+    std::int32_t WvLenVal{};
+    double WvPhsVal{};
+    bool WvRflVal{};
+    float WhPchVal{};
+    float WhRadVal{};
 
     EffectStore() { SetDefaults(); }
     void SetDefaults();
@@ -69,9 +71,10 @@ struct EffectStore {
     void Set(const NamedValue& v, long double value);
 };
 
-// The built-in EffectVals defaults, in effect-number order.
+// The built-in EffectVals defaults, in effect-number order, and every named
+// value, in settings-file order: both read from the effects' table
+// (commands/effect_table.cpp).
 extern const std::array<std::int32_t, kEffectCount> kEffectValDefaults;
-// Every named value, in settings-file order.
 std::span<const NamedValue> NamedValues();
 // A named value by key (letter case ignored), or nullptr.
 const NamedValue* FindNamedValue(std::string_view key);

@@ -1,0 +1,56 @@
+#pragma once
+// The routines of the command table's rows: each runs one command on the
+// document, through the engine function that does the work.
+
+#include "commands/command_table.h"
+
+namespace routines {
+
+// File and log.
+bool Open(CommandCall& call);
+bool NewImage(CommandCall& call);
+bool SaveAs(CommandCall& call);
+bool Print(CommandCall& call);
+bool LogThisSession(CommandCall& call);
+bool CloseLog(CommandCall& call);
+bool AppendToLog(CommandCall& call);
+// Edit.
+bool Undo(CommandCall& call);
+bool Redo(CommandCall& call);
+bool Copy(CommandCall& call);
+bool ReplaceImage(CommandCall& call);
+bool PasteTransparent(CommandCall& call);
+bool Reset(CommandCall& call);
+// Gradient.
+bool DesignGradient(CommandCall& call);
+bool PasteGradient(CommandCall& call);
+bool MergeGradient(CommandCall& call);
+// Buffer.
+bool CopyImageToBuffer(CommandCall& call);
+bool PasteBufferToImage(CommandCall& call);
+bool MergeBuffer(CommandCall& call);
+bool LoadBufferFromFile(CommandCall& call);
+bool CopyBufferToClipboard(CommandCall& call);
+bool PasteClipboardToBuffer(CommandCall& call);
+// Image.
+bool EdgeMerge(CommandCall& call);  // argument: the divisor
+bool MakeSeamless(CommandCall& call);
+bool FourWayFlip(CommandCall& call);
+bool SetAsWallpaper(CommandCall& call);
+// Options.
+bool SetJpegCompression(CommandCall& call);
+bool ShowGifDialog(CommandCall& call);  // argument: 1 shows the dialog during saves, 0 hides it
+bool ChangeUndoQuantity(CommandCall& call);
+// The generators.
+bool ColorWheel(CommandCall& call);
+bool MultiGradient(CommandCall& call);
+bool Rainbow(CommandCall& call);
+// An effect run as its Effects menu item runs it (argument: its number).
+bool RunEffect(CommandCall& call);
+// The tool box's chosen effect with the panel's values (Apply).
+bool ApplyChosenEffect(CommandCall& call);
+// The command line's own.
+bool ColourBalance(CommandCall& call);
+bool Scroll(CommandCall& call);
+
+}  // namespace routines

@@ -1,0 +1,160 @@
+#include "commands/dispatch.h"
+
+#include <array>
+#include <string>
+#include <utility>
+
+#include "core/row_progress.h"
+#include "commands/session.h"
+#include "commands/catalogue.h"
+#include "commands/effect_log.h"
+#include "commands/panel_model.h"
+
+namespace {
+
+std::array<EffectRoutine, kEffectCount>& Routines() {
+    static std::array<EffectRoutine, kEffectCount> table = [] {
+        std::array<EffectRoutine, kEffectCount> t{};
+        for (const EffectRow& e : kEffects) t[static_cast<std::size_t>(e.number)] = e.routine;
+        return t;
+    }();
+    return table;
+}
+
+bool InCatalogue(int n) { return n >= 0 && n < kEffectCount; }
+
+}  // namespace
+
+// The effects flagged kStoppable can take more than a moment on a large
+// picture and report no progress of their own (StretchBlur, Split Gauss and
+// Concentric Rects do): their row loops report and stop through a RowProgress.
+bool StoppableEffect(int n) {
+    const EffectRow* e = EffectRowOf(n);
+    return e && e->Has(kStoppable);
+}
+
+namespace {
+
+// Runs effect n's routine; a stoppable effect stopped in the window (Esc,
+// Cancel) changes nothing: not the picture, the undo ring, what can be
+// redone, the random generator or the log, and counts as cancelled.
+bool RunRoutine(Session& doc, int n) {
+    const EffectRoutine routine = EffectRoutineOf(n);
+    if (!StoppableEffect(n)) return routine(doc);
+    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    const std::uint32_t seed = doc.Random.Seed();
+    bool done = false, stopped = false;
+    doc.HoldChanges();
+    try {
+        RowProgress progress([&](int percent) { return doc.host().Progress(name, percent); });
+        done = routine(doc);
+        stopped = progress.Stopped();
+    } catch (...) {
+        doc.host().ProgressDone();
+        doc.ReleaseHeldChanges(true);
+        doc.Random.SetSeed(seed);
+        throw;
+    }
+    doc.host().ProgressDone();
+    doc.ReleaseHeldChanges(stopped);
+    if (stopped) doc.Random.SetSeed(seed);
+    return done && !stopped;
+}
+
+}  // namespace
+
+EffectRoutine EffectRoutineOf(int n) { return InCatalogue(n) ? Routines()[static_cast<std::size_t>(n)] : nullptr; }
+
+bool EffectAvailable(int n) {
+    const EffectRow* e = EffectRowOf(n);
+    return e && (e->Has(kPanelOnly) || EffectRoutineOf(n) != nullptr);
+}
+
+EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine) {
+    if (!InCatalogue(n)) return nullptr;
+    return std::exchange(Routines()[static_cast<std::size_t>(n)], routine);
+}
+
+std::string NotAvailableMessage(int n) {
+    const std::string name = InCatalogue(n) ? std::string(kEffects[static_cast<std::size_t>(n)].name)
+                                            : "Effect " + std::to_string(n);
+    return "\"" + name + "\" is not available yet.";
+}
+
+EffectOutcome Apply(Session& doc, PanelModel& panel) {
+    const int n = doc.CurrentEffect;
+    if (!InCatalogue(n)) {
+        doc.host().Inform("First Select an Effect");
+        return EffectOutcome::NoEffect;
+    }
+    if (!EffectAvailable(n)) {
+        doc.host().Inform(NotAvailableMessage(n));
+        return EffectOutcome::NotAvailable;
+    }
+    // Every field is read and corrected before the cycle begins, so a bad
+    // field leaves neither an undo snapshot nor a busy cursor behind.
+    const EffectRow& e = kEffects[static_cast<std::size_t>(n)];
+    if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
+    if (e.correctValues) e.correctValues(doc.Params);
+    if (e.Has(kPanelOnly)) return EffectOutcome::Done;
+    if (!RunRoutine(doc, n)) return EffectOutcome::Cancelled;
+    WriteEffectLogLine(doc);
+    return EffectOutcome::Done;
+}
+
+EffectOutcome RunMenuCommand(Session& doc, PanelModel& panel, int n) {
+    if (!InCatalogue(n)) return EffectOutcome::NoEffect;
+    if (!EffectAvailable(n)) {
+        doc.host().Inform(NotAvailableMessage(n));
+        return EffectOutcome::NotAvailable;
+    }
+    const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
+    bool done = true;
+    if (!e.Has(kPanelOnly)) done = RunRoutine(doc, n);
+    // Design Your Own logs the dialog's own line and leaves the choice alone.
+    if (e.Has(kMenuKeepsChoice)) return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
+    doc.CurrentEffect = n;
+    doc.EffectLogName = std::string(e.menuLogName);
+    panel.ConfigurePanel(n, doc.EffectLogName);
+    // The resizes log their own line; Scroll changes nothing.
+    const bool logs = !e.Has(kOwnLogLine) && !e.Has(kPanelOnly);
+    if (done && logs) WriteEffectLogLine(doc);
+    return done ? EffectOutcome::Done : EffectOutcome::Cancelled;
+}
+
+namespace {
+
+// The first steps of a choice in the tree, shared by selection and
+// double-click: the number, the log name and the effect label.
+void SetTreeChoice(WorkingDocument& doc, PanelModel& panel, std::string_view text) {
+    doc.CurrentEffect = EffectNumberOfName(text);
+    doc.EffectLogName = std::string(text);
+    if (doc.CurrentEffect == -1) {
+        doc.EffectLogName.clear();
+        doc.host().SetStatusText(4, "Idle...");
+    }
+    panel.lblEffect = doc.EffectLogName;
+}
+
+}  // namespace
+
+void ChooseEffectFromTree(WorkingDocument& doc, PanelModel& panel, std::string_view text) {
+    SetTreeChoice(doc, panel, text);
+    if (doc.CurrentEffect >= 0) doc.host().SetStatusText(4, doc.EffectLogName);
+    panel.ConfigurePanel(doc.CurrentEffect, doc.EffectLogName);
+}
+
+EffectOutcome DoubleClickTree(Session& doc, PanelModel& panel, std::string_view text) {
+    SetTreeChoice(doc, panel, text);
+    if (doc.CurrentEffect == -1) return EffectOutcome::NoEffect;
+    const EffectOutcome outcome = Apply(doc, panel);
+    doc.host().SetStatusText(4, doc.EffectLogName);
+    return outcome;
+}
+
+EffectOutcome TreeEnterKey(Session& doc, PanelModel& panel) { return Apply(doc, panel); }
+
+EffectOutcome MergeGradientWithImage(Session& session, PanelModel& panel) {
+    if (!session.Gradient.GradientExists) return EffectOutcome::Cancelled;
+    return RunMenuCommand(session, panel, kEffectMergeGradient);
+}

@@ -1,0 +1,137 @@
+#pragma once
+// The table of the 66 numbered effects: one row per effect holds everything
+// about it (its names, its place in the Effects menu and the tree, its stored
+// values and their defaults, its panel fields, its routine, its log line and
+// its fixed kernel).  The catalogue's lookups, the menus, the store's
+// defaults and named values, the panel, the dispatch and the log lines are
+// all read from these rows; adding an effect is one row plus its routine.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "effects/convolution.h"
+#include "effects/effect_numbers.h"
+#include "document/effect_store.h"
+
+class PanelModel;
+class Session;
+class WorkingDocument;
+
+// Runs an effect from the store; false when nothing was changed because the
+// user cancelled one of its dialogs or a value was refused.
+using EffectRoutine = bool (*)(Session&);
+
+// Apply's corrections of one effect: of its fields' texts before they are
+// read (false when a field was refused with a message), and of its stored
+// values after.
+using FieldCorrection = bool (*)(WorkingDocument&, PanelModel&);
+using ValueCorrection = void (*)(EffectStore&);
+
+// In the order of the tree (alphabetical).
+enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
+
+// --- The tool box panel's part of a row -----------------------------------------
+
+// How a value is shown in its field, and therefore how it is read back:
+// Int and Rounded as integers, General15 and Fixed2 as floating values.
+enum class PanelShow { Int, General15, Fixed2, Rounded };
+
+// The value behind a field: EffectVals[ev], or the named value `key`.
+struct PanelValue {
+    int ev = -1;
+    std::string_view key;
+    PanelShow show = PanelShow::Int;
+    constexpr bool Used() const { return ev >= 0 || !key.empty(); }
+};
+
+struct PanelField {
+    PanelValue value;
+    std::string_view label;
+    // Sine waves with "Use Peaks" cleared show the wavelength instead.
+    PanelValue unpeaked;
+    std::string_view unpeakedLabel;
+};
+
+// eAmtMain, eAmtSecond, ePeaks2, eHeight2, eYPos.
+inline constexpr int kPanelFieldCount = 5;
+
+enum PanelExtra : unsigned {
+    kPeaksWrap = 1,     // ckbxPeaks and ckbxWrap shown
+    kScrollBars = 2,    // sbLR and sbUD shown, ranged by the display
+    kButtonNote = 4,    // lblBtn shown
+    kClearHelp = 8,     // the help line is emptied after the row
+    kSecondFirst = 16,  // Apply reads eAmtSecond before eAmtMain
+    kPenToTrace = 32,   // Apply stores the pen colour as TrColVal
+};
+
+struct PanelSpec {
+    std::string_view help;  // empty: the effect has no fields ("No User Settings")
+    std::array<PanelField, kPanelFieldCount> fields{};
+    unsigned extras = 0;
+    std::string_view checkCaption;  // cbBump shown with this caption, checked from
+    std::string_view checkKey;      // this Boolean value (and read back into it)
+    constexpr bool Shown() const { return !help.empty(); }
+};
+
+// --- A row ----------------------------------------------------------------------
+
+enum EffectFlag : unsigned {
+    // Reports its progress through its row loops and can be stopped (Esc,
+    // Cancel) with nothing changed.
+    kStoppable = 1,
+    // Nothing to run and nothing logged: the panel's value is all (Scroll,
+    // whose scroll bars do the scrolling).
+    kPanelOnly = 2,
+    // The routine logs a line of its own, so its menu command logs no other.
+    kOwnLogLine = 4,
+    // The menu command leaves the current effect and the panel alone.
+    kMenuKeepsChoice = 8,
+};
+
+// The most named values one effect owns.
+inline constexpr std::size_t kMaxOwnedValues = 4;
+
+struct EffectRow {
+    int number = -1;
+    std::string_view name;         // tree leaf text, also the EffectNames entry
+    EffectGroup group = EffectGroup::Filters;
+    std::string_view menuItem;     // e.g. "Twist1"
+    std::string_view shortcut;     // QKeySequence portable text, e.g. "Ctrl+Alt+Y"
+    std::string_view menuLogName;  // name the menu command logs; empty when it keeps the choice
+    int menuOrder = 0;             // place in its group's sub-menu, from 1
+    EffectRoutine routine = nullptr;
+    std::int32_t value = 0;        // EffectVals[number]'s default
+    // The named values this effect owns, in settings-file order (others may
+    // read them too); unused entries have no key.
+    std::array<NamedValue, kMaxOwnedValues> owns{};
+    PanelSpec panel;
+    FieldCorrection correctFields = nullptr;
+    ValueCorrection correctValues = nullptr;
+    // What the log line holds after the name: literal text with slots such
+    // as "{E6}" (EffectVals[6]) or "{F:UDPeakVal}"; "" for the name alone.
+    std::optional<std::string_view> logSuffix;
+    std::optional<Kernel3x3> kernel;  // the 3 x 3 filter it runs, where it is one
+    unsigned flags = 0;
+
+    constexpr bool Has(EffectFlag f) const { return (flags & f) != 0; }
+};
+
+// Every effect, in number order (kEffects[n].number == n).
+extern const std::array<EffectRow, kEffectCount> kEffects;
+inline std::span<const EffectRow> EffectTable() { return kEffects; }
+// The row of effect n, nullptr outside 0..65.
+// The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
+std::optional<Kernel3x3> FixedKernel(int effectNumber);
+const EffectRow* EffectRowOf(int n);
+
+// What is wrong with a table of effects, one text per problem; empty when
+// the table is sound: every number 0..65 once and in order, no row without a
+// name, menu place, routine or log line, no name, menu item, shortcut, menu
+// place or named value used twice, and every value a field, a check box or a
+// log slot names is one the store has.
+std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows);

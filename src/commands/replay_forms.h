@@ -1,0 +1,48 @@
+#pragma once
+// The table of the log lines that are not effects': each line's template
+// beside the routine that runs it again (log_replay.cpp reads the log with
+// it).  The templates of the lines the families write stand in the
+// families' own headers, so writing and reading share one text.
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "commands/log_replay.h"
+
+class DrawingTools;
+class GradientDesigner;
+class Session;
+class TextTool;
+
+// What a line's routine works with.
+struct ReplayContext {
+    Session& doc;
+    ReplayHost& host;
+    DrawingTools& tools;
+    TextTool& textTool;
+    const ReplayOptions& options;
+    bool changed = false;  // a line has changed the picture
+};
+
+using ReplayTexts = std::vector<std::string>;
+
+struct ReplayForm {
+    std::string_view name;
+    std::string_view pattern;
+    LineKind kind;
+    std::string_view reason;  // for the unreplayable forms
+    bool (*run)(ReplayContext&, const ReplayTexts&);
+    bool changesPicture;
+};
+std::span<const ReplayForm> ReplayForms();
+
+// A slot's colour text as a colour (0 when it is none).
+TColor ReplayColour(const std::string& text);
+// Shows `message` as the step's failure; false.
+bool ReplayFail(ReplayContext& c, const std::string& message);
+// Sets the designer as a line records it: each field as typed (and the
+// size too when `sizes`).  False, with the message shown, when a field is
+// refused.
+bool SetDesigner(GradientDesigner& designer, const GradientLogTexts& g, bool sizes, Host& host);
