@@ -14,10 +14,10 @@ tree() {
     rm -rf "$work/$name"
     mkdir -p "$work/$name/src"
     printf '%b' "$rules" >"$work/$name/rules.txt"
-    for spec in "$@"; do
-        file=${spec%%=*}
+    for entry in "$@"; do
+        file=${entry%%=*}
         mkdir -p "$work/$name/src/$(dirname "$file")"
-        printf '%b' "${spec#*=}" >"$work/$name/src/$file"
+        printf '%b' "${entry#*=}" >"$work/$name/src/$file"
     done
 }
 
