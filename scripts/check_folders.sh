@@ -49,7 +49,7 @@ printf '%s\n' "$includes" | awk -v rules="$RULES" -v src="$SRC" '
                 text = m " -> " text
                 if (!((graph, text) in seen)) {
                     seen[graph, text] = 1
-                    cycles[++cycleCount] = (graph == "r" ? "the rules have a cycle: " : "the includes have a cycle: ") text
+                    cycles[++cycleCount] = (graph == "r" ? "the rules" : "the includes") " have a cycle: " text
                 }
             } else if (colour[graph, m] == 0) {
                 visit(m, graph)

@@ -11,7 +11,8 @@ LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then
     LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 fi
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON -DTESSELLOR_WERROR=ON $LAUNCHER
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON \
+    -DTESSELLOR_WERROR=ON $LAUNCHER
 cmake --build build/test -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0

@@ -126,8 +126,10 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
             return FailWith(error, "The bitmap header gives " + Num(L.bitCount) +
                                    " bits per pixel; a BMP file has 1, 2, 4, 8, 16, 24 or 32.");
         }
-        if (c == kRle8 && L.bitCount != 8) return FailWith(error, "The bitmap's RLE8 compression needs 8 bits per pixel.");
-        if (c == kRle4 && L.bitCount != 4) return FailWith(error, "The bitmap's RLE4 compression needs 4 bits per pixel.");
+        if (c == kRle8 && L.bitCount != 8)
+            return FailWith(error, "The bitmap's RLE8 compression needs 8 bits per pixel.");
+        if (c == kRle4 && L.bitCount != 4)
+            return FailWith(error, "The bitmap's RLE4 compression needs 4 bits per pixel.");
         if ((c == kBitFields || c == kAlphaBitFields) && L.bitCount != 16 && L.bitCount != 32)
             return FailWith(error, "The bitmap's bit fields need 16 or 32 bits per pixel.");
     }
@@ -184,7 +186,8 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         // offset tells how long it is.
         if (offset > afterHeader && room < count) count = room;
         if (count == 0) return FailWith(error, "The bitmap has no colour table.");
-        if (afterHeader + count * entrySize > n) return FailWith(error, "The bitmap is cut short inside its colour table.");
+        if (afterHeader + count * entrySize > n)
+            return FailWith(error, "The bitmap is cut short inside its colour table.");
         L.palette.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t* e = d + afterHeader + i * entrySize;
@@ -367,7 +370,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
                                " bytes, but a " + Num(L.width) + " x " + Num(L.height) + " picture of " +
                                Num(L.bitCount) + " bits per pixel needs " + Num(stride * L.height) + ".");
     TFastDIB out;
-    if (!out.TryAllocate(int(L.width), int(L.height))) return FailWith(error, "There is not enough memory for the picture.");
+    if (!out.TryAllocate(int(L.width), int(L.height)))
+        return FailWith(error, "There is not enough memory for the picture.");
     if (rle) {
         out.Fill(background);
         if (!DecodeRle(data, size, L, out, error)) return false;

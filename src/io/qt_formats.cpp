@@ -115,7 +115,8 @@ bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std:
     // Qt's WebP writer is lossless at quality 100; PNG is always lossless.
     if (std::string(format) == "webp") writer.setQuality(std::clamp(quality, 0, 100));
     if (!writer.write(image))
-        return FailWith(error, "The " + label + " picture could not be made (" + writer.errorString().toStdString() + ").");
+        return FailWith(error,
+                        "The " + label + " picture could not be made (" + writer.errorString().toStdString() + ").");
     out.assign(bytes.begin(), bytes.end());
     return true;
 }

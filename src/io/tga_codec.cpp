@@ -48,10 +48,13 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
     if (kind == 1 && (mapType != 1 || bits != 8))
         return FailWith(error, "The TGA picture's colour map is missing or not of 8-bit indices.");
     if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-        return FailWith(error, "The TGA picture has " + std::to_string(bits) + " bits per pixel; true colour has 15, 16, 24 or 32.");
+        return FailWith(error, "The TGA picture has " + std::to_string(bits) +
+                                   " bits per pixel; true colour has 15, 16, 24 or 32.");
     if (kind == 3 && bits != 8 && bits != 16)
-        return FailWith(error, "The grey TGA picture has " + std::to_string(bits) + " bits per pixel; it should have 8 or 16.");
-    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) return FailWith(error, tooLarge);
+        return FailWith(error, "The grey TGA picture has " + std::to_string(bits) +
+                                   " bits per pixel; it should have 8 or 16.");
+    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty())
+        return FailWith(error, tooLarge);
 
     std::size_t pos = 18 + std::size_t(idLength);
     std::vector<Colour> map;
@@ -69,9 +72,10 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
     const int pixelBytes = (bits + 7) / 8;
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (!rle && pos + count * pixelBytes > n)
-        return FailWith(error, "The TGA picture is cut short: its pixel data has " + std::to_string(n - std::min(n, pos)) +
-                               " bytes, but " + std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
-                               std::to_string(count * pixelBytes) + ".");
+        return FailWith(error, "The TGA picture is cut short: its pixel data has " +
+                                   std::to_string(n - std::min(n, pos)) + " bytes, but " + std::to_string(width) +
+                                   " x " + std::to_string(height) + " pixels need " +
+                                   std::to_string(count * pixelBytes) + ".");
 
     TFastDIB out;
     if (!out.TryAllocate(width, height)) return FailWith(error, "There is not enough memory for the picture.");

@@ -37,7 +37,8 @@ TEST(Wrap64, GivesTheNonNegativeRemainderForAny64BitIndex) {
 
 TEST(FloorDiv, RoundsTowardMinusInfinity) {
     struct Case { long long a, b, expected; };
-    const Case cases[] = {{7, 2, 3}, {-7, 2, -4}, {7, -2, -4}, {-7, -2, 3}, {6, 3, 2}, {-6, 3, -2}, {0, 5, 0}, {-1, 5, -1}};
+    const Case cases[] = {{7, 2, 3},  {-7, 2, -4}, {7, -2, -4}, {-7, -2, 3},
+                          {6, 3, 2},  {-6, 3, -2}, {0, 5, 0},   {-1, 5, -1}};
     for (const auto& c : cases) EXPECT_EQ(FloorDiv(c.a, c.b), c.expected) << c.a << " / " << c.b;
 }
 

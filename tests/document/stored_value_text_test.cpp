@@ -191,8 +191,9 @@ TEST(StoredValueText, SetOnTheCommandLineTakesAndRefusesTheSameTexts) {
                                   "--log", log});
             if (c.problem == P::None) {
                 EXPECT_EQ(r.status, 0) << "[" << c.text << "] " << r.err;
-                const std::string shown = whole ? "Twist, Looseness " + std::to_string(static_cast<std::int32_t>(c.value))
-                                                : "FishEye, Magnification " + FormatFixed2(static_cast<float>(c.value));
+                const std::string shown =
+                    whole ? "Twist, Looseness " + std::to_string(static_cast<std::int32_t>(c.value))
+                          : "FishEye, Magnification " + FormatFixed2(static_cast<float>(c.value));
                 EXPECT_EQ(ReadFile(log), shown + "\r\n") << c.text;
             } else {
                 EXPECT_EQ(r.status, 2) << "[" << c.text << "]";
@@ -218,7 +219,8 @@ TEST(StoredValueText, SetKeepsTheWavePhaseWithinWholeDegrees) {
     };
     for (const Case& c : cases) {
         std::remove(log.c_str());
-        const CliRun r = Cli({"apply", "black:3x3", out, "Waves", "--set", std::string("WvPhsVal=") + c.text, "--log", log});
+        const CliRun r =
+            Cli({"apply", "black:3x3", out, "Waves", "--set", std::string("WvPhsVal=") + c.text, "--log", log});
         EXPECT_EQ(r.status, c.status) << c.text << ": " << r.err;
         const std::string said = c.status == 0 ? ReadFile(log) : r.err;
         EXPECT_NE(said.find(c.shown), std::string::npos) << c.text << ": " << said;
