@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang and runs each of them.
+# Builds the libFuzzer targets with clang (warnings are errors) and runs each
+# of them.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
 #   SECONDS  how long each target runs (default 25); a long run: 3600
 #   TARGET   bmp jpeg gif png webp tiff tga settings (default: all)
@@ -20,7 +21,7 @@ if command -v ccache >/dev/null 2>&1; then
     LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 fi
 CC=$CC_FUZZ CXX=$CXX_FUZZ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTESSELLOR_FUZZ=ON -DTESSELLOR_TESTS=OFF $LAUNCHER >/dev/null
+    -DTESSELLOR_FUZZ=ON -DTESSELLOR_TESTS=OFF -DTESSELLOR_WERROR=ON $LAUNCHER >/dev/null
 cmake --build build/fuzz -j "$JOBS" --target fuzzers
 rm -rf build/fuzz/seeds
 sh scripts/fuzz_seeds.sh build/fuzz/seeds build/fuzz/tessellor

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Installs what is missing, builds the sanitizer test build and runs every test,
-# then runs each fuzz target briefly.
+# Installs what is missing, builds the sanitizer test build (warnings are
+# errors) and runs every test, then runs each fuzz target briefly.
 # JOBS sets the build and test parallelism (default: every core); ccache is
 # used when it is installed.
 set -e
@@ -11,7 +11,8 @@ LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then
     LAUNCHER="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 fi
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON $LAUNCHER
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSELLOR_SANITIZE=ON -DTESSELLOR_TESTS=ON \
+    -DTESSELLOR_WERROR=ON $LAUNCHER
 cmake --build build/test -j "$JOBS"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0

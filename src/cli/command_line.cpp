@@ -70,28 +70,27 @@ void SetStoredValue(EffectStore& store, const std::string& assignment) {
     const auto eq = assignment.find('=');
     if (eq == std::string::npos) throw UsageError{"--set needs KEY=VALUE, not \"" + assignment + "\""};
     const std::string key = assignment.substr(0, eq), value = assignment.substr(eq + 1);
+    // A number through the store's own reading rules.
+    auto number = [&](ValueType type) {
+        const ValueReading r = ReadValueText(value, type, TextFormOf(type));
+        switch (r.problem) {
+            case ValueTextProblem::None: break;
+            case ValueTextProblem::NotInteger: throw UsageError{"--set " + key + ": " + InvalidIntegerMessage(value)};
+            case ValueTextProblem::NotNumber: throw UsageError{"--set " + key + ": " + InvalidFloatMessage(value)};
+            case ValueTextProblem::OutOfRange: throw UsageError{"--set " + key + ": " + OutOfRangeMessage(value)};
+        }
+        return r.value;
+    };
     if (const auto n = EffectValsIndex(key)) {
-        const auto v = ParseInt32(value);
-        if (!v) throw UsageError{"--set " + key + ": " + InvalidIntegerMessage(value)};
-        store.EffectVals[static_cast<std::size_t>(*n)] = *v;
+        store.EffectVals[static_cast<std::size_t>(*n)] = static_cast<std::int32_t>(number(ValueType::Int32));
         return;
     }
     const NamedValue* named = FindNamedValue(key);
     if (!named) throw UsageError{"--set: unknown key \"" + key + "\""};
     switch (named->type) {
-        case ValueType::Int32: {
-            const auto v = ParseInt32(value);
-            if (!v) throw UsageError{"--set " + key + ": " + InvalidIntegerMessage(value)};
-            store.Set(*named, *v);
-            return;
-        }
+        case ValueType::Int32:
         case ValueType::Float32:
-        case ValueType::Float64: {
-            const auto v = ParseFloat(value);
-            if (!v) throw UsageError{"--set " + key + ": " + InvalidFloatMessage(value)};
-            store.Set(*named, *v);
-            return;
-        }
+        case ValueType::Float64: store.Set(*named, number(named->type)); return;
         case ValueType::Bool: {
             bool b = false;
             if (!ParseOnOff(value, b)) throw UsageError{"--set " + key + ": \"" + value + "\" is not true or false"};

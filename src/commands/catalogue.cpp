@@ -1,7 +1,6 @@
 #include "commands/catalogue.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "core/number_format.h"
 
@@ -17,19 +16,7 @@ const EffectGroupInfo kGroups[] = {
     {G::SizeAspect, "Size/Aspect", "SizeAspect1"},
 };
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
-
 }  // namespace
-
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
-bool LessTextNoCase(std::string_view a, std::string_view b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                        [](char x, char y) { return Lower(x) < Lower(y); });
-}
 
 std::span<const EffectGroupInfo> EffectGroups() { return kGroups; }
 

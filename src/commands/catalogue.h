@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text_case.h"
 #include "commands/effect_table.h"
 
 // An effect's row of the table.
@@ -43,7 +44,3 @@ struct EffectTreeGroup {
     std::vector<const EffectInfo*> leaves;
 };
 const std::vector<EffectTreeGroup>& EffectTree();
-
-// Letter-case-blind comparisons used for names.
-bool SameTextNoCase(std::string_view a, std::string_view b);
-bool LessTextNoCase(std::string_view a, std::string_view b);

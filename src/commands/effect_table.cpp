@@ -7,6 +7,7 @@
 #include "commands/session.h"
 #include "core/colour.h"
 #include "core/number_format.h"
+#include "core/text_case.h"
 #include "effects/blur_commands.h"
 #include "commands/catalogue.h"
 #include "effects/colour_commands.h"
@@ -646,12 +647,6 @@ std::optional<Kernel3x3> FixedKernel(int n) {
 
 namespace {
 
-std::string Lowered(std::string_view s) {
-    std::string t(s);
-    for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return t;
-}
-
 std::string Who(const EffectRow& e) {
     return "effect " + std::to_string(e.number) + (e.name.empty() ? "" : " (" + std::string(e.name) + ")");
 }
@@ -674,7 +669,7 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
         if (++seen[static_cast<std::size_t>(e.number)] == 2) problem(e, "number used twice");
         if (e.number != static_cast<int>(i)) problem(e, "stands in row " + std::to_string(i));
         for (const NamedValue& v : e.owns)
-            if (!v.key.empty() && !owned.insert(Lowered(v.key)).second)
+            if (!v.key.empty() && !owned.insert(AsciiLowered(v.key)).second)
                 problem(e, "named value \"" + std::string(v.key) + "\" owned twice");
     }
     for (int n = 0; n < kEffectCount; ++n)
@@ -684,7 +679,7 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
     auto checkValue = [&](const EffectRow& e, int ev, std::string_view key, const std::string& where) {
         if (ev >= kEffectCount || (ev < 0 && key.empty()))
             problem(e, where + " names EffectVals" + std::to_string(ev));
-        else if (ev < 0 && !owned.count(Lowered(key)))
+        else if (ev < 0 && !owned.count(AsciiLowered(key)))
             problem(e, where + " names \"" + std::string(key) + "\", which no effect owns");
     };
 
@@ -703,11 +698,11 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
         // effects may share one.
         std::set<std::string> own;
         for (std::string_view name : {e.name, e.menuLogName})
-            if (!name.empty() && own.insert(Lowered(name)).second && !names.insert(Lowered(name)).second)
+            if (!name.empty() && own.insert(AsciiLowered(name)).second && !names.insert(AsciiLowered(name)).second)
                 problem(e, "name \"" + std::string(name) + "\" used twice");
-        if (!e.menuItem.empty() && !items.insert(Lowered(e.menuItem)).second)
+        if (!e.menuItem.empty() && !items.insert(AsciiLowered(e.menuItem)).second)
             problem(e, "menu item \"" + std::string(e.menuItem) + "\" used twice");
-        if (!e.shortcut.empty() && !shortcuts.insert(Lowered(e.shortcut)).second)
+        if (!e.shortcut.empty() && !shortcuts.insert(AsciiLowered(e.shortcut)).second)
             problem(e, "shortcut " + std::string(e.shortcut) + " used twice");
         if (e.menuOrder >= 1 && !places.insert({e.group, e.menuOrder}).second)
             problem(e, "menu place " + std::to_string(e.menuOrder) + " of its group used twice");

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cfloat>
 #include <cmath>
 
 #include "core/number_format.h"
@@ -40,15 +39,6 @@ std::string Shown(const EffectStore& store, const ValueRef& ref, char decimal) {
         case Show::Rounded: return std::to_string(RoundHalfEven(v));
     }
     return {};
-}
-
-// A parsed float that the value's own type cannot hold is refused like text
-// that is not a number, rather than stored as infinity.
-bool FitsType(const NamedValue* v, long double x) {
-    if (!v) return true;
-    if (v->type == ValueType::Float32) return std::fabs(x) <= FLT_MAX;
-    if (v->type == ValueType::Float64) return std::fabs(x) <= DBL_MAX;
-    return true;
 }
 
 }  // namespace
@@ -148,26 +138,19 @@ bool PanelModel::StoreFields(int n) {
         const ValueRef& ref = (f.unpeaked.Used() && !doc_->UsePeaks) ? f.unpeaked : f.value;
         const std::string& text = edits[i]->text;
         const NamedValue* named = ref.ev >= 0 ? nullptr : FindNamedValue(ref.key);
-        long double value = 0;
-        if (ref.show == Show::Int || ref.show == Show::Rounded) {
-            const auto v = ParseInt32(text);
-            if (!v) {
-                doc_->host().ShowError(InvalidIntegerMessage(text));
-                return false;
-            }
-            value = *v;
-        } else {
-            const auto v = ParseFloat(text, decimal_);
-            if (!v || !FitsType(named, *v)) {
-                doc_->host().ShowError(InvalidFloatMessage(text));
-                return false;
-            }
-            value = *v;
+        // The one reading of a stored value's text; a float the value's own
+        // type cannot hold is refused like text that is not a number.
+        const bool whole = ref.show == Show::Int || ref.show == Show::Rounded;
+        const ValueReading r = ReadValueText(text, named ? named->type : ValueType::Int32,
+                                             whole ? ValueText::Whole : ValueText::Decimal, decimal_);
+        if (!r) {
+            doc_->host().ShowError(whole ? InvalidIntegerMessage(text) : InvalidFloatMessage(text));
+            return false;
         }
         if (named)
-            store.Set(*named, value);
+            store.Set(*named, r.value);
         else
-            store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(value);
+            store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(r.value);
     }
     if (row->extras & kPenToTrace) store.TrColVal = doc_->PenColor;
     if (!row->checkKey.empty()) store.Set(*FindNamedValue(row->checkKey), cbBump.checked ? 1 : 0);

@@ -1,21 +1,12 @@
-// TBB before Qt (fast_dib.h pulls in QImage).
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "core/colour_balance.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "core/row_progress.h"
+
 namespace {
 
-// Each row is changed on its own, so rows may run in any order.
-template <class RowFn>
-void ForEachRow(int height, RowFn&& fn) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) fn(y);
-    });
-}
 
 std::uint8_t Clamped(std::int64_t v) {
     return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
@@ -146,7 +137,7 @@ std::array<std::int32_t, 768> SaturationGreyOffsets(const std::array<std::uint16
 void ApplyChannelTables(TFastDIB& surface, const ChannelTable& red, const ChannelTable& green,
                         const ChannelTable& blue) {
     const int width = surface.Width();
-    ForEachRow(surface.Height(), [&, width](int y) {
+    ParallelRows(surface.Height(), [&, width](int y) {
         TableRow(surface.Row(y), surface.Row(y), width, blue.data(), green.data(), red.data());
     });
 }
@@ -167,7 +158,7 @@ void AdjustSaturation(TFastDIB& surface, int s) {
     const auto m = SaturationMultipliers(s);
     const auto k = SaturationGreyOffsets(m);
     const int width = surface.Width();
-    ForEachRow(surface.Height(), [&, width](int y) { SaturationRow(surface.Row(y), width, m.data(), k.data()); });
+    ParallelRows(surface.Height(), [&, width](int y) { SaturationRow(surface.Row(y), width, m.data(), k.data()); });
 }
 
 void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const SliderPositions& positions) {
@@ -193,7 +184,7 @@ void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const Slide
     const std::size_t padding = static_cast<std::size_t>(work.RowPadding());
     const auto shiftR = static_cast<S16>(p[3] - n), shiftG = static_cast<S16>(p[4] - n),
                shiftB = static_cast<S16>(p[5] - n);
-    ForEachRow(work.Height(), [=, &work, &preview](int y) {
+    ParallelRows(work.Height(), [=, &work, &preview](int y) {
         PreviewRow(work.Row(y), preview.Row(y), width, amount, flip, negate, contrast, satHigh, satLow, shiftB,
                    shiftG, shiftR);
         std::memcpy(preview.Row(y) + 3 * width, work.Row(y) + 3 * width, padding);

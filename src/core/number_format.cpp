@@ -6,13 +6,13 @@
 #include <cstdlib>
 #include <limits>
 
-namespace {
-
 std::string_view TrimBlanks(std::string_view t) {
     while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
     while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
     return t;
 }
+
+namespace {
 
 std::string WithSeparator(std::string s, char decimal) {
     if (decimal != '.')
@@ -140,3 +140,5 @@ std::string Quoted(std::string_view text, std::string_view tail) {
 std::string InvalidIntegerMessage(std::string_view text) { return Quoted(text, " is not a valid integer value"); }
 
 std::string InvalidFloatMessage(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }
+
+std::string OutOfRangeMessage(std::string_view text) { return Quoted(text, " is out of range"); }

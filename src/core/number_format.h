@@ -20,6 +20,9 @@ inline std::string FormatFloat32(float value, char decimal = '.') {
 // "%1.2f": two decimals, at least one digit before the point.
 std::string FormatFixed2(long double value, char decimal = '.');
 
+// `text` without the spaces and tabs at either end.
+std::string_view TrimBlanks(std::string_view text);
+
 // Whole text must be an optionally signed decimal integer that fits 32 bits
 // (surrounding blanks are allowed).
 std::optional<std::int32_t> ParseInt32(std::string_view text);
@@ -29,3 +32,5 @@ std::optional<long double> ParseFloat(std::string_view text, char decimal = '.')
 // The toolkit's standard conversion messages.
 std::string InvalidIntegerMessage(std::string_view text);
 std::string InvalidFloatMessage(std::string_view text);
+// A number the value it is meant for cannot hold.
+std::string OutOfRangeMessage(std::string_view text);

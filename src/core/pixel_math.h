@@ -34,3 +34,45 @@ constexpr int WrapIndex(int i, int n) {
     const int m = i % n;
     return m < 0 ? m + n : m;
 }
+
+// i mod n in 0..n-1 for any 64-bit i (n > 0).
+constexpr int Wrap64(std::int64_t i, int n) {
+    if (i >= 0 && i < n) return static_cast<int>(i);  // the common case, no division
+    const std::int64_t m = i % n;
+    return static_cast<int>(m < 0 ? m + n : m);
+}
+
+// a / b rounded toward minus infinity (b != 0).
+constexpr long long FloorDiv(long long a, long long b) {
+    long long q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// One axis of a wrapped bilinear sample at p over n pixels: the pixel at or
+// before p (i0) and the one after it (i1, wrapping to 0), and their weights.
+struct WrappedTap {
+    int i0, i1;
+    float w0, w1;
+};
+inline WrappedTap WrappedAxisStep(float p, int n) {
+    if (!std::isfinite(p)) p = 0;
+    // Past 2^24 a float has no fraction, so reducing it by the size first
+    // picks the same wrapped pixel and keeps the integer conversion defined.
+    if (std::fabs(p) >= 16777216.0f) p = std::fmod(p, static_cast<float>(n));
+    const float t = std::trunc(p);
+    WrappedTap tap;
+    std::int64_t i;
+    if (p >= 0) {
+        i = static_cast<std::int64_t>(t);
+        tap.w1 = p - t;
+        tap.w0 = 1 - tap.w1;
+    } else {
+        i = static_cast<std::int64_t>(t) - 1;
+        tap.w0 = t - p;
+        tap.w1 = 1 - tap.w0;
+    }
+    tap.i0 = Wrap64(i, n);
+    tap.i1 = tap.i0 == n - 1 ? 0 : tap.i0 + 1;
+    return tap;
+}

@@ -80,3 +80,24 @@ std::span<const NamedValue> NamedValues();
 const NamedValue* FindNamedValue(std::string_view key);
 // "EffectVals<n>" gives n (0..65), anything else nullopt (letter case ignored).
 std::optional<int> EffectValsIndex(std::string_view key);
+
+// Reading a stored value from text: the one set of rules the tool box panel,
+// the settings reader and the command line's --set share.  A value is
+// written either as a whole number (a 32-bit decimal integer) or as a
+// decimal number (sign, digits, one `decimal` separator, exponent), with
+// blanks allowed around it.  A decimal number must be finite and fit the
+// value's own type: a Float32 up to FLT_MAX either way, an integer within 32
+// bits once its fraction is dropped, the Float64 (the wave phase, shown,
+// logged and saved rounded) within 32 bits once rounded half to even.  The
+// EffectVals are Int32.
+enum class ValueText { Whole, Decimal };
+enum class ValueTextProblem { None, NotInteger, NotNumber, OutOfRange };
+struct ValueReading {
+    long double value = 0;
+    ValueTextProblem problem = ValueTextProblem::None;
+    explicit operator bool() const { return problem == ValueTextProblem::None; }
+};
+ValueReading ReadValueText(std::string_view text, ValueType type, ValueText form, char decimal = '.');
+// The form --set reads a number of this type in: Decimal for the floats,
+// Whole for the rest.
+ValueText TextFormOf(ValueType type);

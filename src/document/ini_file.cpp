@@ -7,14 +7,9 @@
 
 #include "core/atomic_file.h"
 #include "core/number_format.h"
+#include "core/text_case.h"
 
 namespace {
-
-std::string_view Trim(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
 
 // A line break inside a name or value would start a new line of the file.
 std::string OneLine(std::string_view text) {
@@ -25,17 +20,6 @@ std::string OneLine(std::string_view text) {
 }
 
 }  // namespace
-
-bool SameTextIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 IniFile::LoadStatus IniFile::Load(const std::string& path) {
     sections_.clear();
@@ -76,14 +60,14 @@ void IniFile::Parse(std::string_view text) {
             ++pos;
         }
 
-        const std::string_view t = Trim(raw);
+        const std::string_view t = TrimBlanks(raw);
         if (!t.empty() && t.front() == '[') {
             Section s;
             s.header = std::string(raw);
             s.hasHeader = true;
             const auto close = t.find(']');
             if (close != std::string_view::npos) {
-                s.name = std::string(Trim(t.substr(1, close - 1)));
+                s.name = std::string(TrimBlanks(t.substr(1, close - 1)));
                 s.named = true;
             }
             // Without its ']' the header names nothing; the keys under it are
@@ -96,10 +80,10 @@ void IniFile::Parse(std::string_view text) {
         if (!t.empty() && t.front() != ';' && t.front() != '#') {
             const auto eq = raw.find('=');
             if (eq != std::string_view::npos) {
-                const std::string_view key = Trim(raw.substr(0, eq));
+                const std::string_view key = TrimBlanks(raw.substr(0, eq));
                 if (!key.empty()) {
                     line.key = std::string(key);
-                    line.value = std::string(Trim(raw.substr(eq + 1)));
+                    line.value = std::string(TrimBlanks(raw.substr(eq + 1)));
                     line.isKey = true;
                 }
             }
@@ -127,9 +111,9 @@ bool IniFile::Save(const std::string& path, std::string* error) const {
 }
 
 const IniFile::Section* IniFile::FindSection(std::string_view name) const {
-    name = Trim(name);
+    name = TrimBlanks(name);
     for (const Section& s : sections_)
-        if (s.named && SameTextIgnoringCase(s.name, name)) return &s;
+        if (s.named && SameTextNoCase(s.name, name)) return &s;
     return nullptr;
 }
 
@@ -138,9 +122,9 @@ IniFile::Section* IniFile::FindSection(std::string_view name) {
 }
 
 const IniFile::Line* IniFile::FindKey(const Section& s, std::string_view key) {
-    key = Trim(key);
+    key = TrimBlanks(key);
     for (const Line& l : s.lines)
-        if (l.isKey && SameTextIgnoringCase(l.key, key)) return &l;
+        if (l.isKey && SameTextNoCase(l.key, key)) return &l;
     return nullptr;
 }
 
@@ -189,8 +173,8 @@ bool IniFile::ReadBool(std::string_view section, std::string_view key, bool fall
 }
 
 void IniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) {
-    const std::string name = OneLine(Trim(section));
-    const std::string k = OneLine(Trim(key));
+    const std::string name = OneLine(TrimBlanks(section));
+    const std::string k = OneLine(TrimBlanks(key));
     const std::string val = OneLine(value);
     if (sections_.empty()) sections_.push_back(Section{});
     Section* s = FindSection(name);
@@ -198,7 +182,7 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         // Keep a blank line between the last section and the new one.
         Section& last = sections_.back();
         const bool fileEmpty = sections_.size() == 1 && last.lines.empty();
-        if (!fileEmpty && (last.lines.empty() ? last.hasHeader : !Trim(last.lines.back().text).empty()))
+        if (!fileEmpty && (last.lines.empty() ? last.hasHeader : !TrimBlanks(last.lines.back().text).empty()))
             last.lines.push_back(Line{});
         Section added;
         added.name = name;
@@ -209,18 +193,18 @@ void IniFile::WriteString(std::string_view section, std::string_view key, std::s
         s = &sections_.back();
     }
     for (Line& l : s->lines) {
-        if (l.isKey && SameTextIgnoringCase(l.key, k)) {
-            l.value = std::string(Trim(val));
+        if (l.isKey && SameTextNoCase(l.key, k)) {
+            l.value = std::string(TrimBlanks(val));
             l.text = l.key + "=" + val;
             return;
         }
     }
     // After the last line that is not blank, so blank separators stay last.
     std::size_t at = s->lines.size();
-    while (at > 0 && Trim(s->lines[at - 1].text).empty()) --at;
+    while (at > 0 && TrimBlanks(s->lines[at - 1].text).empty()) --at;
     Line line;
     line.key = k;
-    line.value = std::string(Trim(val));
+    line.value = std::string(TrimBlanks(val));
     line.text = k + "=" + val;
     line.isKey = true;
     s->lines.insert(s->lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));

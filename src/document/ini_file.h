@@ -105,6 +105,3 @@ private:
     char decimal_;
     bool byteOrderMark_ = false;
 };
-
-// ASCII letter case ignored.
-bool SameTextIgnoringCase(std::string_view a, std::string_view b);

@@ -1,6 +1,5 @@
 #include "document/settings.h"
 
-#include <cfloat>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -46,7 +45,8 @@ std::int32_t ReadIntegerNoting(const IniFile& ini, std::string_view section, std
                                std::int32_t fallback, std::vector<std::string>* problems) {
     const auto text = ini.Value(section, key);
     if (!text) return fallback;
-    if (const auto v = ParseInt32(*text)) return *v;
+    if (const ValueReading r = ReadValueText(*text, ValueType::Int32, ValueText::Whole))
+        return static_cast<std::int32_t>(r.value);
     Problem(problems, key, InvalidIntegerMessage(*text), std::to_string(fallback));
     return fallback;
 }
@@ -82,14 +82,18 @@ void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::s
         switch (v.type) {
             case ValueType::Float32: {
                 const auto text = ini.Value(kEffectValsSection, v.key);
-                long double value = ini.ReadFloat(kEffectValsSection, v.key, fallback);
-                if (text && !ParseFloat(*text, ini.DecimalSeparator()) && !ParseFloat(*text, '.'))
-                    Problem(problems, v.key, InvalidFloatMessage(*text), FormatGeneral15(fallback));
-                // Beyond single precision's range the conversion is undefined.
-                if (std::fabs(value) > FLT_MAX) {
-                    Problem(problems, v.key, "'" + *text + "' is out of range",
-                            FormatGeneral15(fallback));
-                    value = fallback;
+                long double value = fallback;
+                if (text) {
+                    // The file's separator, or else a point.
+                    ValueReading r = ReadValueText(*text, v.type, ValueText::Decimal, ini.DecimalSeparator());
+                    if (r.problem == ValueTextProblem::NotNumber && ini.DecimalSeparator() != '.')
+                        r = ReadValueText(*text, v.type, ValueText::Decimal, '.');
+                    if (r)
+                        value = r.value;
+                    else if (r.problem == ValueTextProblem::OutOfRange)
+                        Problem(problems, v.key, OutOfRangeMessage(*text), FormatGeneral15(fallback));
+                    else
+                        Problem(problems, v.key, InvalidFloatMessage(*text), FormatGeneral15(fallback));
                 }
                 store.Set(v, value);
                 break;

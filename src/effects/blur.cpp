@@ -14,27 +14,11 @@
 
 namespace {
 
-template <class Body>
-void ForRows(int height, Body body) {
-    ParallelRows(height, body);
-}
-
-// i mod n in 0..n-1 for any 64-bit i.
-int Wrap64(std::int64_t i, int n) {
-    if (i >= 0 && i < n) return static_cast<int>(i);
-    const std::int64_t m = i % n;
-    return static_cast<int>(m < 0 ? m + n : m);
-}
-
 std::uint8_t TruncateSum(double s) {
     if (s < 0) return 0;
     if (s >= 255) return 255;
     return static_cast<std::uint8_t>(s);
 }
-
-// Sums are kept for this many bytes of a row at a time, so they stay in the
-// first-level cache while the kernel's terms are added.
-constexpr std::size_t kChunk = 384;
 
 // Nearest integer, halves to even, of |v| < 2^51 in the default rounding
 // mode: adding 1.5 x 2^52 leaves no fraction bits.  The same as nearbyint,
@@ -202,7 +186,7 @@ void GBlur(TFastDIB& bitmap, double radius) {
     });
 
     // Vertical pass: output row y sums rows clamp(y - n) of the copy.
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         const std::uint8_t* rows[21];
         for (int n = -k; n <= k; ++n) rows[n + k] = across.Row(std::clamp(y - n, 0, H - 1));
         GaussDownRow(rows, bitmap.Row(y), rowBytes, w, k);
@@ -220,7 +204,7 @@ void FillWrapFrame(const TFastDIB& image, TFastDIB& frame, int F) {
     const int W = image.Width(), H = image.Height();
     if (image.Empty()) return;
     const int FW = frame.Width(), FH = frame.Height();
-    ForRows(FH, [&](int j) {
+    ParallelRows(FH, [&](int j) {
         const TPixel24* src = image.PixelRow(Wrap64(static_cast<std::int64_t>(j) - F, H));
         TPixel24* dst = frame.PixelRow(j);
         for (int i = 0; i < FW; ++i) dst[i] = src[Wrap64(static_cast<std::int64_t>(i) - F, W)];
@@ -261,7 +245,7 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
     });
     // Column pass: picture row y is frame row F + y, which takes frame rows
     // clamp(F + y - n), each the row pass of picture row wrap(that - F).
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         const std::uint8_t* rows[21];
         for (int n = -k; n <= k; ++n)
             rows[n + k] = frame.Row(Wrap64(std::clamp(F + y - n, 0, FH - 1) - F, H));
@@ -337,7 +321,7 @@ void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vect
     const int W = source.Width(), H = source.Height();
     w.resize(Area(W, H));
     complement.resize(Area(W, H));
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         const TPixel24* row = source.PixelRow(y);
         float* wr = w.data() + Area(W, y);
         float* cr = complement.data() + Area(W, y);
@@ -370,7 +354,7 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
         // the same exact value: a channel (8 bits) times a float in 2^-10..1
         // is exact, both products are multiples of 2^-33 and their sum is
         // below 2^9, which fits 53 bits.  (w = 0 or 1 - w = 0 add nothing.)
-        ForRows(H, [&](int y) {
+        ParallelRows(H, [&](int y) {
             std::uint8_t* out = work.Row(y);
             const std::uint8_t* before = preview.Row(y);
             const float* wr = w.data() + Area(W, y);
@@ -420,7 +404,7 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     }
     if (temp.Empty()) return false;
     std::vector<float> v(Area(W, H));
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         const TPixel24* row = temp.PixelRow(y);
         float* vr = v.data() + Area(W, y);
         for (int x = 0; x < W; ++x)
@@ -434,7 +418,7 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     const auto small = [](std::int64_t n) { return n > -65536 && n < 65536; };
     const bool exactInDouble = small(a) && small(b) && W < 65536 && H < 65536;
     // Every pixel reads the unchanged copy, so rows may run in any order.
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = target.PixelRow(y);
         const float* vr = v.data() + Area(W, y);
         if (exactInDouble) {

@@ -1,22 +1,12 @@
-// TBB before Qt (fast_dib.h pulls in QImage).
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "effects/colour.h"
 
 #include <algorithm>
 
 #include "core/pixel_math.h"
+#include "core/row_progress.h"
 
 namespace {
 
-// Every pixel depends on itself alone, so rows may run in any order.
-template <class RowFn>
-void ForEachRow(int height, RowFn&& fn) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) fn(y);
-    });
-}
 
 using ByteTable = std::array<std::uint8_t, 256>;
 
@@ -42,7 +32,7 @@ void GrayRow(std::uint8_t* __restrict p, int width) {
 
 void ApplyTable(TFastDIB& image, const ByteTable& t) {
     const std::ptrdiff_t bytes = 3 * static_cast<std::ptrdiff_t>(image.Width());
-    ForEachRow(image.Height(), [&image, &t, bytes](int y) { TableBytes(image.Row(y), bytes, t.data()); });
+    ParallelRows(image.Height(), [&image, &t, bytes](int y) { TableBytes(image.Row(y), bytes, t.data()); });
 }
 
 }  // namespace
@@ -65,12 +55,12 @@ void Lighten(TFastDIB& image, const std::array<std::uint16_t, 256>& table) {
 
 void Negative(TFastDIB& image) {
     const std::ptrdiff_t stride = image.Stride();
-    ForEachRow(image.Height(), [&image, stride](int y) { InvertBytes(image.Row(y), stride); });
+    ParallelRows(image.Height(), [&image, stride](int y) { InvertBytes(image.Row(y), stride); });
 }
 
 void GrayScale(TFastDIB& image) {
     const int width = image.Width();
-    ForEachRow(image.Height(), [&image, width](int y) { GrayRow(image.Row(y), width); });
+    ParallelRows(image.Height(), [&image, width](int y) { GrayRow(image.Row(y), width); });
 }
 
 void TintWith(TFastDIB& image, int red, int green, int blue) {
@@ -86,7 +76,7 @@ void TintWith(TFastDIB& image, int red, int green, int blue) {
                 static_cast<std::uint8_t>(RoundHalfEven(tint[c] * f));
     }
     const int width = image.Width();
-    ForEachRow(image.Height(), [&](int y) {
+    ParallelRows(image.Height(), [&](int y) {
         std::uint8_t* p = image.Row(y);
         for (int x = 0; x < width; ++x, p += 3) {
             const std::uint8_t m = std::max({p[0], p[1], p[2]});
@@ -103,7 +93,7 @@ void ColorRotate(TFastDIB& image, int bits) {
     const int n = bits % 24;
     if (n == 0) return;
     const int width = image.Width();
-    ForEachRow(image.Height(), [&](int y) {
+    ParallelRows(image.Height(), [&](int y) {
         std::uint8_t* p = image.Row(y);
         for (int x = 0; x < width; ++x, p += 3) {
             const std::uint32_t c = p[2] | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -123,7 +113,7 @@ void ExchangeColor(TFastDIB& image, TColor from, TColor to, std::uint16_t tolera
     const int bLow = ClampByte(BlueOf(from) - t), bHigh = ClampByte(BlueOf(from) + t);
     const TPixel24 replacement = PixelOf(to);
     const int width = image.Width();
-    ForEachRow(image.Height(), [&](int y) {
+    ParallelRows(image.Height(), [&](int y) {
         TPixel24* p = image.PixelRow(y);
         for (int x = 0; x < width; ++x) {
             const TPixel24 q = p[x];

@@ -17,11 +17,6 @@
 
 namespace {
 
-template <class Body>
-void ForRows(int height, Body body) {
-    ParallelRows(height, body);
-}
-
 struct Tap {
     int i0, i1;     // the two neighbours, clamped to the source
     float w0, w1;   // their weights
@@ -52,12 +47,6 @@ inline std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v))));
 }
 
-int Wrap64(std::int64_t i, int n) {
-    if (i >= 0 && i < n) return static_cast<int>(i);  // the common case, no division
-    const std::int64_t m = i % n;
-    return static_cast<int>(m < 0 ? m + n : m);
-}
-
 }  // namespace
 
 bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight,
@@ -70,7 +59,7 @@ bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int 
     if (!target.Allocate(newWidth, newHeight)) return false;
     const std::vector<Tap> columns = Taps(newWidth, W, sx);
     const std::vector<Tap> rows = Taps(newHeight, H, sy);
-    ForRows(newHeight, [&](int y) {
+    ParallelRows(newHeight, [&](int y) {
         const Tap& ty = rows[static_cast<std::size_t>(y)];
         const TPixel24* top = source.PixelRow(ty.i0);
         const TPixel24* below = source.PixelRow(ty.i1);
@@ -167,7 +156,7 @@ void RotateFixed(const TFastDIB& source, TFastDIB& target, int cx, int cy, long 
     // The row start is evaluated per row; along the row only the two
     // fixed-point steps are added, and their rounding is part of the result.
     // 64-bit accumulators keep wide pictures from overflowing.
-    ForRows(th, [&](int y) {
+    ParallelRows(th, [&](int y) {
         const long double ry = static_cast<long double>(y) - cy;
         std::int64_t u = RoundHalfEven((-cx * static_cast<long double>(cosT) + cx - ry * sinT - ox) * 65536);
         std::int64_t v = RoundHalfEven((-cx * static_cast<long double>(sinT) + cy + ry * cosT - oy) * 65536);
@@ -186,7 +175,7 @@ bool RotateQuarter(const TFastDIB& source, TFastDIB& target) {
     // Target row x is source column x read from the bottom up, in tiles of
     // kTile x kTile pixels so the source rows being read stay in the cache.
     constexpr int kTile = 16;
-    ForRows((W + kTile - 1) / kTile, [&](int block) {
+    ParallelRows((W + kTile - 1) / kTile, [&](int block) {
         const int x0 = block * kTile, x1 = std::min(W, x0 + kTile);
         for (int y0 = 0; y0 < H; y0 += kTile) {
             const int y1 = std::min(H, y0 + kTile);

@@ -1,7 +1,6 @@
 #include "effects/make_seamless.h"
 
 #include <fftw3.h>
-#include <tbb/blocked_range.h>
 #include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
 #include <tbb/task_arena.h>
@@ -17,6 +16,8 @@
 #include <numbers>
 #include <tuple>
 #include <vector>
+
+#include "core/row_progress.h"
 
 namespace {
 
@@ -148,13 +149,6 @@ std::shared_ptr<Plans> PlansFor(MakeSeamlessWorkspace::State& s) {
     return plans;
 }
 
-template <class Body>
-void ForRows(int height, Body body) {
-    tbb::parallel_for(tbb::blocked_range<int>(0, height), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) body(y);
-    });
-}
-
 }  // namespace
 
 MakeSeamlessWorkspace::MakeSeamlessWorkspace() = default;
@@ -238,7 +232,7 @@ void MakeSeamlessWorkspace::Apply(TFastDIB& image) {
         const fftw_complex* const a = s.columnHat.get();
         const fftw_complex* const b = s.rowHat.get();
         fftw_complex* const spectrum = s.spectrum.get();
-        ForRows(H, [&](int r) {
+        ParallelRows(H, [&](int r) {
             // A(r) of a real line: the stored half, conjugated above H / 2.
             const int m = std::min(r, H - r);
             const double ar = a[m][0], ai = r == m ? a[m][1] : -a[m][1];
@@ -257,7 +251,7 @@ void MakeSeamlessWorkspace::Apply(TFastDIB& image) {
         });
         fftw_execute_dft_c2r(s.plans->inverse, spectrum, inverseOut);
 
-        ForRows(H, [&](int y) {
+        ParallelRows(H, [&](int y) {
             const double* smooth = inverseOut + y * realStride;
             std::uint8_t* row = image.Row(y);
             for (int x = 0; x < W; ++x) {

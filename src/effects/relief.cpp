@@ -1,8 +1,5 @@
 #include "effects/relief.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,11 +15,6 @@ constexpr double kPi = std::numbers::pi;
 
 // Rows per task: enough work per task that the split pays.
 constexpr int kGrain = 16;
-
-template <class RowFn>
-void ForRows(int height, RowFn fn) {
-    ParallelRows(height, fn, kGrain);
-}
 
 // --- Buttonize -----------------------------------------------------------
 
@@ -149,7 +141,7 @@ void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool 
 
     // The three-row window reads the wrapped neighbours straight from the
     // copy, which is what a wrapped frame around it would hold.
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         const std::uint8_t* up = source.Row(WrapIndex(y - 1, h));
         const std::uint8_t* mid = source.Row(y);
         const std::uint8_t* down = source.Row(WrapIndex(y + 1, h));
@@ -174,7 +166,7 @@ void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool 
                 for (int j = 0; j < 3; ++j) px[j] = static_cast<std::uint8_t>((shade * up[c + j]) >> 8);
             }
         }
-    });
+    }, kGrain);
 }
 
 // --- SuperNova -------------------------------------------------------------
@@ -261,7 +253,7 @@ void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int
 
     const double rad = radius;
     const double cx = x0, cy = y0;
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         const std::uint8_t* in = source.Row(y);
         std::uint8_t* out = target.Row(y);
         const double v = (y - cy) / rad;
@@ -290,7 +282,7 @@ void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int
                 out[3 * x + j] = static_cast<std::uint8_t>(ClampByte(k));
             }
         }
-    });
+    }, kGrain);
 }
 
 // --- Trace -----------------------------------------------------------------
@@ -336,11 +328,11 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
     // The indexed, wrapped copy: frame rows and columns come from the
     // opposite edges, so boundaries across the tile's seams count too.
     std::vector<std::uint8_t> index(static_cast<std::size_t>(fw) * fh);
-    ForRows(fh, [&](int fy) {
+    ParallelRows(fh, [&](int fy) {
         const TPixel24* src = bitmap.PixelRow(WrapIndex(fy - 1, h));
         std::uint8_t* dst = index.data() + static_cast<std::size_t>(fy) * fw;
         for (int fx = 0; fx < fw; ++fx) dst[fx] = static_cast<std::uint8_t>(HalftoneIndex(src[WrapIndex(fx - 1, w)]));
-    });
+    }, kGrain);
     auto at = [&](int x, int y) { return index[static_cast<std::size_t>(y) * fw + x]; };
 
     // The passes paint without ever looking at what they painted, and once
@@ -371,7 +363,7 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
 
     const TPixel24 ink = PixelOf(colour);
     const bool both = intensity >= 2;
-    ForRows(h, [&](int iy) {
+    ParallelRows(h, [&](int iy) {
         const std::uint8_t* up = index.data() + static_cast<std::size_t>(iy) * fw;
         const std::uint8_t* mid = up + fw;
         const std::uint8_t* down = mid + fw;
@@ -383,5 +375,5 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
             const bool behind = both ? (mid[x - 1] != p || up[x] != p) : (mid[x - 1] == hx || up[x] == hx);
             if (ahead || behind) row[x - 1] = ink;
         }
-    });
+    }, kGrain);
 }

@@ -16,17 +16,6 @@
 
 namespace {
 
-template <class Body>
-void ForRows(int height, Body body) {
-    ParallelRows(height, body);
-}
-
-// i mod n, non-negative, for any 64-bit i.
-int Wrap64(std::int64_t i, int n) {
-    const std::int64_t m = i % n;
-    return static_cast<int>(m < 0 ? m + n : m);
-}
-
 // far + MulDivRound(step, near - far, steps) per channel: step 0 gives
 // `far`, step `steps` gives `near`; the result lies between the two.
 TPixel24 Fade(TPixel24 far, TPixel24 near, int step, int steps) {
@@ -52,7 +41,7 @@ void StripBlend(TFastDIB& image, int stripWidth, int stripHeight) {
     if (sw >= 2) {
         // Each row reads its own copy, so strips that overlap (sw > W / 2)
         // still read the colours from before the blend.
-        ForRows(H, [&](int y) {
+        ParallelRows(H, [&](int y) {
             TPixel24* row = image.PixelRow(y);
             std::vector<TPixel24> left(row, row + sw), right(row + (W - sw), row + W);
             for (int j = 0; j < sw; ++j)
@@ -66,7 +55,7 @@ void StripBlend(TFastDIB& image, int stripWidth, int stripHeight) {
             std::memcpy(top.Row(k), image.Row(sh - 1 - k), 3 * static_cast<std::size_t>(W));
             std::memcpy(bottom.Row(k), image.Row(H - sh + k), 3 * static_cast<std::size_t>(W));
         }
-        ForRows(sh, [&](int k) {
+        ParallelRows(sh, [&](int k) {
             TPixel24* out = image.PixelRow(H - sh + k);
             const TPixel24* t = top.PixelRow(k);
             const TPixel24* b = bottom.PixelRow(k);
@@ -99,7 +88,7 @@ void FourWayFlipInto(const TFastDIB& image, TFastDIB& target) {
     const int W = image.Width(), H = image.Height();
     if (target.Width() != 2 * W || target.Height() != 2 * H) return;
     // Row y and row 2H - 1 - y both hold the row and its mirror.
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         const TPixel24* in = image.PixelRow(y);
         TPixel24* top = target.PixelRow(y);
         std::copy(in, in + W, top);
@@ -126,41 +115,20 @@ void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, lon
     const float cosT = static_cast<float>(std::cos(static_cast<long double>(theta)));
     const int ox = (tw - sw) / 2, oy = (th - sh) / 2;
 
-    // The pair of neighbours along one axis and their weights.
-    auto axis = [](float p, int n, int& i0, int& i1, float& w0, float& w1) {
-        if (!std::isfinite(p)) p = 0;
-        // Past 2^24 a float has no fraction; reducing it first keeps the
-        // integer conversion defined and picks the same wrapped pixel.
-        if (std::fabs(p) >= 16777216.0f) p = std::fmod(p, static_cast<float>(n));
-        const float t = std::trunc(p);
-        std::int64_t i;
-        if (p >= 0) {
-            i = static_cast<std::int64_t>(t);
-            w1 = p - t;
-            w0 = 1 - w1;
-        } else {
-            i = static_cast<std::int64_t>(t) - 1;
-            w0 = t - p;
-            w1 = 1 - w0;
-        }
-        i0 = Wrap64(i, n);
-        i1 = i0 == n - 1 ? 0 : i0 + 1;
-    };
     // Each sum is rounded once per step: sum + channel x weight.
     auto channel = [](float sum) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(sum)))); };
 
     // Every target row reads only the source.
-    ForRows(th, [&](int y) {
+    ParallelRows(th, [&](int y) {
         TPixel24* out = target.PixelRow(y);
         const long double ry = static_cast<long double>(y) - cy;
         for (int x = 0; x < tw; ++x) {
             const long double rx = static_cast<long double>(x) - cx;
             const float u = static_cast<float>(rx * cosT + cx - ry * sinT - ox);
             const float v = static_cast<float>(rx * sinT + cy + ry * cosT - oy);
-            int i[2], j[2];
-            float wx[2], wy[2];
-            axis(u, sw, i[0], i[1], wx[0], wx[1]);
-            axis(v, sh, j[0], j[1], wy[0], wy[1]);
+            const WrappedTap tx = WrappedAxisStep(u, sw), ty = WrappedAxisStep(v, sh);
+            const int i[2] = {tx.i0, tx.i1}, j[2] = {ty.i0, ty.i1};
+            const float wx[2] = {tx.w0, tx.w1}, wy[2] = {ty.w0, ty.w1};
             float b = 0, g = 0, r = 0;
             for (int a = 0; a < 2; ++a)
                 for (int c = 0; c < 2; ++c) {
@@ -244,7 +212,7 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     // then takes the picture's place.
     TFastDIB moved;
     if (moved.Allocate(W, H)) {
-        ForRows(H, [&](int y) {
+        ParallelRows(H, [&](int y) {
             const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
             std::uint8_t* dst = moved.Row(y);
             std::memcpy(dst, src + head, rowBytes - head);

@@ -1,8 +1,5 @@
 #include "effects/texture.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -11,11 +8,6 @@
 #include "core/pixel_math.h"
 
 namespace {
-
-template <class Body>
-void ForRows(int height, Body body) {
-    ParallelRows(height, body);
-}
 
 // The state of one field while it is built: the roughness and the depth of
 // the current quarter's recursion.
@@ -121,7 +113,7 @@ bool BuildPlasma(PlasmaField& field, int roughness, int width, int height, TRand
 
 void PaintPlasma(TFastDIB& work, const PlasmaField& field) {
     const int W = std::min(work.Width(), field.Width()), H = std::min(work.Height(), field.Height());
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
         for (int x = 0; x < W; ++x) {
             const std::uint8_t v = field.At(x, y);
@@ -157,7 +149,7 @@ void MarbleFold(TFastDIB& work, const TFastDIB& source, const PlasmaField& p, co
     // Every output pixel reads only the unchanged copy, so rows may run in
     // any order.
     const double cx = W / 2 + 1, cy = H / 2 + 1;
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
         const double dy = y - cy;
         for (int x = 0; x < W; ++x) {
@@ -202,7 +194,7 @@ void MapTextureWith(TFastDIB& work, const TFastDIB& texture, const std::array<fl
             result[static_cast<std::size_t>(t * 256 + v)] = static_cast<std::uint8_t>(r > 254 ? 255 : (r <= 0 ? 0 : r));
         }
     // Each byte depends on itself and the texture only: rows are independent.
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         std::uint8_t* out = work.Row(y);
         const std::uint8_t* tex = texture.Row(y);
         for (int i = 0; i < 3 * W; ++i) out[i] = result[static_cast<std::size_t>(tex[i]) * 256 + out[i]];

@@ -1,7 +1,8 @@
 #include "effects/tile_layout.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "core/text_case.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ std::string_view TileLayoutName(TileLayout layout) {
 
 std::optional<TileLayout> ParseTileLayout(std::string_view name) {
     for (TileLayout l : {TileLayout::Grid, TileLayout::Brick, TileLayout::HalfDrop}) {
-        const std::string_view n = TileLayoutName(l);
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t i = 0; i < n.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(name[i])) == n[i];
-        if (same) return l;
+        if (SameTextNoCase(TileLayoutName(l), name)) return l;
     }
     return std::nullopt;
 }

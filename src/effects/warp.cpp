@@ -1,8 +1,5 @@
 #include "effects/warp.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include <immintrin.h>
 
 #include <algorithm>
@@ -22,13 +19,6 @@ constexpr long double kPiL = std::numbers::pi_v<long double>;
 constexpr double kPi = std::numbers::pi;
 constexpr float kPiF = std::numbers::pi_v<float>;
 
-// i mod n in 0..n-1 for any 64-bit i.
-int Wrap64(std::int64_t i, int n) {
-    if (i >= 0 && i < n) return static_cast<int>(i);  // the common case, no division
-    const std::int64_t m = i % n;
-    return static_cast<int>(m < 0 ? m + n : m);
-}
-
 // The single wrap of the sine waves: shifts never exceed one size.
 int SingleWrap(int i, int n) {
     if (i < 0) return i + n;
@@ -42,11 +32,6 @@ bool NearestIndex(F v, std::int64_t& out) {
     if (!std::isfinite(v) || std::fabs(v) > F(1e15)) return false;
     out = RoundHalfEven(v);
     return true;
-}
-
-template <class Body>
-void ForRows(int height, Body body) {
-    ParallelRows(height, body);
 }
 
 int ClampInt(std::int32_t v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
@@ -90,7 +75,7 @@ bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
     if (wrap) {
         TFastDIB temp(W, H);
         if (temp.Empty()) return false;
-        ForRows(H, [&](int y) {
+        ParallelRows(H, [&](int y) {
             TPixel24* out = temp.PixelRow(y);
             for (int x = 0; x < W; ++x)
                 out[x] = work.PixelRow(SingleWrap(y - d[static_cast<std::size_t>(x)], H))[x];
@@ -105,7 +90,7 @@ bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
     // would paint part of a top gap with the bottom pixel once 2h >= H - 1.)
     TFastDIB temp(W, H);
     if (temp.Empty()) return false;
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = temp.PixelRow(y);
         const TPixel24* top = work.PixelRow(0);
         const TPixel24* bottom = work.PixelRow(H - 1);
@@ -132,7 +117,7 @@ bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
         d[static_cast<std::size_t>(y)] = static_cast<int>(RoundHalfEven(h * std::sin(y / b)));
 
     // Rows are independent: each is rebuilt in a buffer of its own.
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* row = work.PixelRow(y);
         const int dy = d[static_cast<std::size_t>(y)];
         if (wrap) {
@@ -168,7 +153,7 @@ bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, 
         right[static_cast<std::size_t>(y)] = static_cast<int>(RoundHalfEven(hl * std::sin(y / bl)));
     TFastDIB temp(W, H);
     if (temp.Empty()) return false;
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = temp.PixelRow(y);
         const int shift = right[static_cast<std::size_t>(y)];
         for (int x = 0; x < W; ++x) {
@@ -315,32 +300,11 @@ namespace {
 // The bilinear sample, inlined into the warps' loops; SampleBilinear is its
 // public face.  The float operations run in exactly this order.
 inline TPixel24 Bilinear(const TFastDIB& source, float px, float py) {
-    const int W = source.Width(), H = source.Height();
-    // Past 2^24 a float has no fraction, so reducing it by the size first
-    // picks the same wrapped pixel and keeps the integer conversion defined.
-    auto axis = [](float p, int n, int& i0, float& w0, float& w1) {
-        if (!std::isfinite(p)) p = 0;
-        if (std::fabs(p) >= 16777216.0f) p = std::fmod(p, static_cast<float>(n));
-        const float t = std::trunc(p);
-        std::int64_t i;
-        if (p >= 0) {
-            i = static_cast<std::int64_t>(t);
-            w1 = p - t;
-            w0 = 1 - w1;
-        } else {
-            i = static_cast<std::int64_t>(t) - 1;
-            w0 = t - p;
-            w1 = 1 - w0;
-        }
-        i0 = Wrap64(i, n);
-    };
-    int ix, iy;
-    float wx0, wx1, wy0, wy1;
-    axis(px, W, ix, wx0, wx1);
-    axis(py, H, iy, wy0, wy1);
-    const int ix1 = ix + 1 == W ? 0 : ix + 1;
-    const TPixel24* row0 = source.PixelRow(iy);
-    const TPixel24* row1 = source.PixelRow(iy + 1 == H ? 0 : iy + 1);
+    const WrappedTap x = WrappedAxisStep(px, source.Width()), y = WrappedAxisStep(py, source.Height());
+    const int ix = x.i0, ix1 = x.i1;
+    const float wx0 = x.w0, wx1 = x.w1, wy0 = y.w0, wy1 = y.w1;
+    const TPixel24* row0 = source.PixelRow(y.i0);
+    const TPixel24* row1 = source.PixelRow(y.i1);
     const float w00 = wx0 * wy0, w01 = wx0 * wy1, w10 = wx1 * wy0, w11 = wx1 * wy1;
     // The three channels side by side in SSE lanes: each lane runs the
     // same single-precision products and sums, in the same order, as
@@ -457,7 +421,7 @@ bool FishEye(TFastDIB& work, const TFastDIB& source, float magnification) {
             if (r != 0 && r == F) F += 0.01f;
         }
     }
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
         float f = rowF[static_cast<std::size_t>(y)];
         const float dy = static_cast<float>(y) - cy;
@@ -562,7 +526,7 @@ bool Astroid(TFastDIB& work, std::int32_t thickness) {
     const int bands = BandCount(H);
     for (int first = 0; first < curves; first += run) {
         const int count = std::min(run, curves - first);
-        ForRows(count, [&](int i) {
+        ParallelRows(count, [&](int i) {
             const int k = first + i;
             std::int32_t* xs = px.data() + static_cast<std::size_t>(i) * kPoints;
             std::int32_t* ys = py.data() + static_cast<std::size_t>(i) * kPoints;
@@ -573,7 +537,7 @@ bool Astroid(TFastDIB& work, std::int32_t thickness) {
                 ys[a + 1] = cy + static_cast<int>(RoundHalfEven(k * sinT[static_cast<std::size_t>(a)]));
             }
         });
-        ForRows(bands, [&](int b) {
+        ParallelRows(bands, [&](int b) {
             const int top = static_cast<int>(static_cast<std::int64_t>(H) * b / bands);
             const int bottom = static_cast<int>(static_cast<std::int64_t>(H) * (b + 1) / bands);
             for (int i = 0; i < count; ++i) {
@@ -598,7 +562,7 @@ void RippleTooth(TFastDIB& work, std::int32_t amount) {
     TFastDIB copy;
     CopySurface(work, copy);
     if (copy.Empty()) return;
-    ForRows(H, [&](int y) {
+    ParallelRows(H, [&](int y) {
         TPixel24* out = work.PixelRow(y);
         for (int x = 0; x < W; ++x) out[x] = copy.PixelRow(WrapIndex(y - x % period, H))[x];
     });

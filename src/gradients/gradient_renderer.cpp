@@ -1,7 +1,3 @@
-// TBB before Qt (fast_dib.h brings in QImage).
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "gradients/gradient_renderer.h"
 
 #include <algorithm>
@@ -17,10 +13,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586476925286766559;
 
-void ForRows(int height, auto&& rowFunction) {
-    ParallelRows(height, rowFunction);
-}
-
 // Column x of a band style with n = Steps + 1 bands over `size` pixels lies
 // in band i with (i * size) div n <= x < ((i + 1) * size) div n, that is
 // i = ceil((x + 1) * n / size) - 1: the bands partition the pixels in order,
@@ -35,7 +27,7 @@ void DrawBands(TFastDIB& s, const GradientSettings& g, bool acrossColumns) {
     std::vector<TPixel24> line(static_cast<std::size_t>(size));
     for (int x = 0; x < size; ++x)
         line[static_cast<std::size_t>(x)] = GradientStepColour(g.BeginColor, g.EndColor, BandOf(x, n, size), g.Steps);
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         TPixel24* row = s.PixelRow(y);
         if (acrossColumns) std::copy(line.begin(), line.end(), row);
         else std::fill(row, row + w, line[static_cast<std::size_t>(y)]);
@@ -58,7 +50,7 @@ void DrawCentre(TFastDIB& s, const GradientSettings& g, bool acrossColumns) {
         if (mirror >= 0 && mirror <= half) step = std::max(step, mirror);
         line[static_cast<std::size_t>(r)] = GradientStepColour(g.BeginColor, g.EndColor, step, half);
     }
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         TPixel24* row = s.PixelRow(y);
         if (acrossColumns) std::copy(line.begin(), line.end(), row);
         else std::fill(row, row + w, line[static_cast<std::size_t>(y)]);
@@ -94,7 +86,7 @@ void DrawRectangles(TFastDIB& s, const GradientSettings& g) {
     const int w = s.Width(), h = s.Height();
     const std::vector<std::int64_t> across = NestedCover(w, g.Steps);
     const std::vector<std::int64_t> down = NestedCover(h, g.Steps);
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         TPixel24* row = s.PixelRow(y);
         const std::int64_t dy = down[static_cast<std::size_t>(y)];
         for (int x = 0; x < w; ++x) {
@@ -140,7 +132,7 @@ void DrawEllipses(TFastDIB& s, const GradientSettings& g) {
                                               Trunc(static_cast<long double>(x2)), Trunc(static_cast<long double>(y2))};
         colours[static_cast<std::size_t>(i)] = GradientStepColour(g.BeginColor, g.EndColor, i, 155);
     }
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         TPixel24* row = s.PixelRow(y);
         for (int i = 0; i < kCount; ++i) {
             int a = 0, b = 0;
@@ -215,7 +207,7 @@ void DrawRadial(TFastDIB& s, const GradientSettings& g, bool twice) {
         for (std::int64_t b = first; b <= last && b - first < kBuckets; ++b)
             buckets[static_cast<std::size_t>(WrapIndex(static_cast<int>(b), kBuckets))].push_back(k);
     }
-    ForRows(h, [&](int y) {
+    ParallelRows(h, [&](int y) {
         TPixel24* row = s.PixelRow(y);
         const double dy = y + 0.5 - ecy;
         for (int x = 0; x < w; ++x) {

@@ -39,10 +39,6 @@ struct Layout {
     std::size_t dataOffset = 0;
 };
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
 
 std::string Num(std::int64_t v) { return std::to_string(v); }
 
@@ -66,17 +62,17 @@ bool MakeMask(std::uint32_t m, int bitCount, Mask& out) {
 }
 
 bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* error) {
-    if (n < 18) return Fail(error, "The file is too short to be a bitmap.");
-    if (d[0] != 'B' || d[1] != 'M') return Fail(error, "The file is not a bitmap (it does not begin with \"BM\").");
+    if (n < 18) return FailWith(error, "The file is too short to be a bitmap.");
+    if (d[0] != 'B' || d[1] != 'M') return FailWith(error, "The file is not a bitmap (it does not begin with \"BM\").");
     const std::uint32_t headerSize = U32(d + 14);
     const bool windows = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
                          headerSize == 124;
     const bool os2v1 = headerSize == 12;
     const bool os2v2 = !windows && headerSize >= 16 && headerSize <= 64 && headerSize % 2 == 0;
     if (!windows && !os2v1 && !os2v2)
-        return Fail(error, "The bitmap header has a size of " + Num(headerSize) +
+        return FailWith(error, "The bitmap header has a size of " + Num(headerSize) +
                                " bytes, which no kind of BMP file uses.");
-    if (n < 14 + std::size_t(headerSize)) return Fail(error, "The bitmap is cut short inside its header.");
+    if (n < 14 + std::size_t(headerSize)) return FailWith(error, "The bitmap is cut short inside its header.");
     L.os2 = !windows;
     std::uint32_t colorsUsed = 0;
     int planes = 1;
@@ -99,44 +95,46 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         colorsUsed = U32(h.data() + 32);
     }
     if (planes != 1)
-        return Fail(error, "The bitmap header gives " + Num(planes) + " colour planes; a BMP file has 1.");
+        return FailWith(error, "The bitmap header gives " + Num(planes) + " colour planes; a BMP file has 1.");
     if (L.width <= 0 || L.height <= 0)
-        return Fail(error, "The bitmap header gives a size of " + Num(L.width) + " x " +
+        return FailWith(error, "The bitmap header gives a size of " + Num(L.width) + " x " +
                                Num(L.topDown ? -L.height : L.height) + " pixels.");
     if (const std::string tooLarge = CheckPictureSize(L.width, L.height); !tooLarge.empty())
-        return Fail(error, tooLarge);
+        return FailWith(error, tooLarge);
 
     // Compression by header kind: OS/2 2.x uses 3 for Huffman and 4 for RLE24.
     if (L.os2 && !os2v1) {
         if (L.compression == 3)
-            return Fail(error, "The bitmap uses OS/2's Huffman compression, which this program cannot read.");
+            return FailWith(error, "The bitmap uses OS/2's Huffman compression, which this program cannot read.");
         if (L.compression == 4) {
-            if (L.bitCount != 24) return Fail(error, "The bitmap's RLE24 compression needs 24 bits per pixel.");
+            if (L.bitCount != 24) return FailWith(error, "The bitmap's RLE24 compression needs 24 bits per pixel.");
             L.rle24 = true;
         } else if (L.compression > 2) {
-            return Fail(error, "The bitmap uses an unknown kind of compression (" + Num(L.compression) + ").");
+            return FailWith(error, "The bitmap uses an unknown kind of compression (" + Num(L.compression) + ").");
         }
     }
     const std::uint32_t c = L.compression;
     if (!L.rle24) {
         if (c > kAlphaBitFields)
-            return Fail(error, "The bitmap uses an unknown kind of compression (" + Num(c) + ").");
+            return FailWith(error, "The bitmap uses an unknown kind of compression (" + Num(c) + ").");
         if (c == kJpeg || c == kPng) {
             // The bit count is 0 for these; the stream itself holds the picture.
         } else if (L.bitCount == 64) {
-            return Fail(error, "The bitmap has 64 bits per pixel, which this program cannot read.");
+            return FailWith(error, "The bitmap has 64 bits per pixel, which this program cannot read.");
         } else if (L.bitCount != 1 && L.bitCount != 2 && L.bitCount != 4 && L.bitCount != 8 &&
                    L.bitCount != 16 && L.bitCount != 24 && L.bitCount != 32) {
-            return Fail(error, "The bitmap header gives " + Num(L.bitCount) +
+            return FailWith(error, "The bitmap header gives " + Num(L.bitCount) +
                                    " bits per pixel; a BMP file has 1, 2, 4, 8, 16, 24 or 32.");
         }
-        if (c == kRle8 && L.bitCount != 8) return Fail(error, "The bitmap's RLE8 compression needs 8 bits per pixel.");
-        if (c == kRle4 && L.bitCount != 4) return Fail(error, "The bitmap's RLE4 compression needs 4 bits per pixel.");
+        if (c == kRle8 && L.bitCount != 8)
+            return FailWith(error, "The bitmap's RLE8 compression needs 8 bits per pixel.");
+        if (c == kRle4 && L.bitCount != 4)
+            return FailWith(error, "The bitmap's RLE4 compression needs 4 bits per pixel.");
         if ((c == kBitFields || c == kAlphaBitFields) && L.bitCount != 16 && L.bitCount != 32)
-            return Fail(error, "The bitmap's bit fields need 16 or 32 bits per pixel.");
+            return FailWith(error, "The bitmap's bit fields need 16 or 32 bits per pixel.");
     }
     if ((c == kRle8 || c == kRle4 || L.rle24) && L.topDown)
-        return Fail(error, "The bitmap is compressed and stored top-down, which BMP files do not allow.");
+        return FailWith(error, "The bitmap is compressed and stored top-down, which BMP files do not allow.");
 
     // Bit masks: inside the larger headers, else after a 40-byte header.
     std::size_t afterHeader = 14 + std::size_t(headerSize);
@@ -145,7 +143,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         const int count = c == kAlphaBitFields ? 4 : 3;
         const std::uint8_t* at = d + 54;
         if (headerSize == 40) {
-            if (n < afterHeader + 4 * count) return Fail(error, "The bitmap is cut short inside its bit masks.");
+            if (n < afterHeader + 4 * count) return FailWith(error, "The bitmap is cut short inside its bit masks.");
             afterHeader += 4 * count;
         }
         for (int i = 0; i < count; ++i) masks[i] = U32(at + 4 * i);
@@ -159,14 +157,14 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         Mask* out[4] = {&L.red, &L.green, &L.blue, &L.alpha};
         for (int i = 0; i < 4; ++i) {
             if (!MakeMask(masks[i], L.bitCount, *out[i]))
-                return Fail(error, std::string("The bitmap's ") + ChannelName(i) +
+                return FailWith(error, std::string("The bitmap's ") + ChannelName(i) +
                                        " bit mask is not one run of bits inside the pixel.");
             if (i < 3 && masks[i] == 0)
-                return Fail(error, std::string("The bitmap's ") + ChannelName(i) + " bit mask is empty.");
+                return FailWith(error, std::string("The bitmap's ") + ChannelName(i) + " bit mask is empty.");
         }
         for (int i = 0; i < 4; ++i)
             for (int j = i + 1; j < 4; ++j)
-                if (masks[i] & masks[j]) return Fail(error, "The bitmap's bit masks overlap.");
+                if (masks[i] & masks[j]) return FailWith(error, "The bitmap's bit masks overlap.");
     }
 
     // Where the pixels start; a zero offset means right after the colours.
@@ -179,7 +177,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         if (count > full) {
             // More entries than the depth can use: fine when they are really there.
             if (count > room)
-                return Fail(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) +
+                return FailWith(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) +
                                        " colours; a " + Num(L.bitCount) + "-bit bitmap has at most " +
                                        Num(full) + ".");
             count = full;
@@ -187,8 +185,9 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         // OS/2 files may carry a shorter table than their depth; the pixel
         // offset tells how long it is.
         if (offset > afterHeader && room < count) count = room;
-        if (count == 0) return Fail(error, "The bitmap has no colour table.");
-        if (afterHeader + count * entrySize > n) return Fail(error, "The bitmap is cut short inside its colour table.");
+        if (count == 0) return FailWith(error, "The bitmap has no colour table.");
+        if (afterHeader + count * entrySize > n)
+            return FailWith(error, "The bitmap is cut short inside its colour table.");
         L.palette.resize(count);
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint8_t* e = d + afterHeader + i * entrySize;
@@ -197,9 +196,9 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         if (offset == 0) afterHeader += count * entrySize;
     }
     if (offset != 0 && offset < 14 + headerSize)
-        return Fail(error, "The bitmap's pixel data would start inside its header (at byte " + Num(offset) + ").");
+        return FailWith(error, "The bitmap's pixel data would start inside its header (at byte " + Num(offset) + ").");
     L.dataOffset = offset != 0 ? offset : afterHeader;
-    if (L.dataOffset >= n) return Fail(error, "The bitmap is cut short: it holds no pixel data.");
+    if (L.dataOffset >= n) return FailWith(error, "The bitmap is cut short: it holds no pixel data.");
     return true;
 }
 
@@ -241,7 +240,7 @@ bool DecodeRows(const std::uint8_t* data, std::size_t stride, const Layout& L, T
             for (int x = 0; x < w; ++x) {
                 const int shift = 8 - bpp * (x % perByte + 1);
                 const std::size_t index = (src[x / perByte] >> shift) & maskBits;
-                if (index >= L.palette.size()) return Fail(error, BadIndex(index, L.palette.size()));
+                if (index >= L.palette.size()) return FailWith(error, BadIndex(index, L.palette.size()));
                 row[x] = L.palette[index];
             }
         } else if (bpp == 24) {
@@ -274,7 +273,7 @@ bool DecodeRle(const std::uint8_t* d, std::size_t n, const Layout& L, TFastDIB& 
         if (rgb) {
             p = TPixel24{rgb[0], rgb[1], rgb[2]};
         } else {
-            if (value >= L.palette.size()) return Fail(error, BadIndex(value, L.palette.size()));
+            if (value >= L.palette.size()) return FailWith(error, BadIndex(value, L.palette.size()));
             p = L.palette[value];
         }
         out.PutPixel(int(h - 1 - y), int(px), p);
@@ -283,15 +282,15 @@ bool DecodeRle(const std::uint8_t* d, std::size_t n, const Layout& L, TFastDIB& 
     for (;;) {
         if (pos + 2 > n) {
             if (y >= h) return true;  // every row was written; only the end mark is missing
-            return Fail(error, cutShort);
+            return FailWith(error, cutShort);
         }
         const std::uint8_t count = d[pos], value = d[pos + 1];
         pos += 2;
         if (count > 0) {
-            if (y >= h || x + count > w) return Fail(error, outside);
+            if (y >= h || x + count > w) return FailWith(error, outside);
             const std::uint8_t* rgb = nullptr;
             if (kind == 24) {
-                if (pos + 2 > n) return Fail(error, cutShort);
+                if (pos + 2 > n) return FailWith(error, cutShort);
                 rgb = d + pos - 1;  // blue, green, red
                 pos += 2;
             }
@@ -308,16 +307,16 @@ bool DecodeRle(const std::uint8_t* d, std::size_t n, const Layout& L, TFastDIB& 
         } else if (value == 1) {  // end of picture
             return true;
         } else if (value == 2) {  // move right and up
-            if (pos + 2 > n) return Fail(error, cutShort);
+            if (pos + 2 > n) return FailWith(error, cutShort);
             x += d[pos];
             y += d[pos + 1];
             pos += 2;
-            if (x > w || y > h || (y == h && x > 0)) return Fail(error, outside);
+            if (x > w || y > h || (y == h && x > 0)) return FailWith(error, outside);
         } else {  // a literal run
             const std::size_t bytes = kind == 4 ? (value + 1u) / 2 : kind == 8 ? value : 3u * value;
             const std::size_t padded = bytes + (bytes & 1);
-            if (pos + bytes > n) return Fail(error, cutShort);
-            if (y >= h || x + value > w) return Fail(error, outside);
+            if (pos + bytes > n) return FailWith(error, cutShort);
+            if (y >= h || x + value > w) return FailWith(error, outside);
             for (int i = 0; i < value; ++i) {
                 bool ok;
                 if (kind == 24) ok = put(x + i, 0, d + pos + 3 * i);
@@ -356,9 +355,9 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
         std::string why;
         const bool ok = L.compression == kJpeg ? DecodeJpeg(stream, streamSize, inner, &why)
                                                : DecodeWithQt(stream, streamSize, "png", background, inner, &why);
-        if (!ok) return Fail(error, "The picture inside the bitmap cannot be read. " + why);
+        if (!ok) return FailWith(error, "The picture inside the bitmap cannot be read. " + why);
         if (inner.Width() != L.width || inner.Height() != L.height)
-            return Fail(error, "The picture inside the bitmap is " + Num(inner.Width()) + " x " +
+            return FailWith(error, "The picture inside the bitmap is " + Num(inner.Width()) + " x " +
                                    Num(inner.Height()) + " pixels, but the header says " + Num(L.width) + " x " +
                                    Num(L.height) + ".");
         picture = std::move(inner);
@@ -367,11 +366,12 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
     const bool rle = L.rle24 || L.compression == kRle8 || L.compression == kRle4;
     const std::int64_t stride = ((L.width * L.bitCount + 31) / 32) * 4;
     if (!rle && stride * L.height > std::int64_t(streamSize))
-        return Fail(error, "The bitmap is cut short: its pixel data has " + Num(std::int64_t(streamSize)) +
+        return FailWith(error, "The bitmap is cut short: its pixel data has " + Num(std::int64_t(streamSize)) +
                                " bytes, but a " + Num(L.width) + " x " + Num(L.height) + " picture of " +
                                Num(L.bitCount) + " bits per pixel needs " + Num(stride * L.height) + ".");
     TFastDIB out;
-    if (!out.TryAllocate(int(L.width), int(L.height))) return Fail(error, "There is not enough memory for the picture.");
+    if (!out.TryAllocate(int(L.width), int(L.height)))
+        return FailWith(error, "There is not enough memory for the picture.");
     if (rle) {
         out.Fill(background);
         if (!DecodeRle(data, size, L, out, error)) return false;

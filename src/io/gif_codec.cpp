@@ -12,11 +12,6 @@
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
 std::string GifError(int code) {
     const char* text = GifErrorString(code);
     return text ? text : "unknown error";
@@ -88,7 +83,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
     MemoryReader reader{data, size, 0};
     int code = 0;
     std::unique_ptr<GifFileType, CloseReader> gif(DGifOpen(&reader, ReadMemory, &code));
-    if (!gif) return Fail(error, "This is not a readable GIF picture (" + GifError(code) + ").");
+    if (!gif) return FailWith(error, "This is not a readable GIF picture (" + GifError(code) + ").");
 
     // Records up to and including the first frame.
     int pendingTransparent = -1;
@@ -99,23 +94,23 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
     for (bool haveFrame = false; !haveFrame;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            return Fail(error, damaged + GifError(gif->Error) + ").");
-        if (type == TERMINATE_RECORD_TYPE) return Fail(error, "The GIF file holds no picture.");
+            return FailWith(error, damaged + GifError(gif->Error) + ").");
+        if (type == TERMINATE_RECORD_TYPE) return FailWith(error, "The GIF file holds no picture.");
         if (type == EXTENSION_RECORD_TYPE) {
             int extCode = 0;
             GifByteType* ext = nullptr;
             if (DGifGetExtension(gif.get(), &extCode, &ext) == GIF_ERROR)
-                return Fail(error, damaged + GifError(gif->Error) + ").");
+                return FailWith(error, damaged + GifError(gif->Error) + ").");
             if (extCode == GRAPHICS_EXT_FUNC_CODE) pendingTransparent = TransparentIndexOf(ext);
-            if (!SkipExtension(gif.get(), ext)) return Fail(error, damaged + GifError(gif->Error) + ").");
+            if (!SkipExtension(gif.get(), ext)) return FailWith(error, damaged + GifError(gif->Error) + ").");
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE) return Fail(error, damaged + "unknown record).");
+        if (type != IMAGE_DESC_RECORD_TYPE) return FailWith(error, damaged + "unknown record).");
         if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            return Fail(error, damaged + GifError(gif->Error) + ").");
+            return FailWith(error, damaged + GifError(gif->Error) + ").");
         const GifImageDesc& d = gif->Image;
         const std::string tooLarge = CheckPictureSize(d.Width, d.Height);
-        if (!tooLarge.empty()) return Fail(error, tooLarge);
+        if (!tooLarge.empty()) return FailWith(error, tooLarge);
         frameW = d.Width, frameH = d.Height, frameL = d.Left, frameT = d.Top;
         frameMap = MapOf(gif.get());
         frameTransparent = pendingTransparent;
@@ -129,7 +124,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
             for (int y = start; y < frameH; y += step)
                 if (DGifGetLine(gif.get(), indices.data() + std::size_t(y) * std::size_t(frameW), frameW) ==
                     GIF_ERROR)
-                    return Fail(error, damaged + GifError(gif->Error) + ").");
+                    return FailWith(error, damaged + GifError(gif->Error) + ").");
         }
         haveFrame = true;
     }
@@ -169,9 +164,9 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
     int width = gif->SWidth, height = gif->SHeight;
     if (width < 1 || height < 1) width = frameW, height = frameH, frameL = 0, frameT = 0;
     const std::string tooLarge = CheckPictureSize(width, height);
-    if (!tooLarge.empty()) return Fail(error, tooLarge);
+    if (!tooLarge.empty()) return FailWith(error, tooLarge);
     TFastDIB decoded;
-    if (!decoded.TryAllocate(width, height)) return Fail(error, "Not enough memory to decode the GIF picture.");
+    if (!decoded.TryAllocate(width, height)) return FailWith(error, "Not enough memory to decode the GIF picture.");
     if (fill) decoded.Fill(*fill);
     const int x0 = std::max(0, frameL), x1 = std::min(width, frameL + frameW);
     const int y0 = std::max(0, frameT), y1 = std::min(height, frameT + frameH);
@@ -248,16 +243,16 @@ bool EncodeGif(const PalettePicture& picture, GifTransparency transparency, int 
     if (picture.width < 1 || picture.height < 1 || picture.width > 65535 || picture.height > 65535 ||
         picture.indices.size() != std::size_t(picture.width) * std::size_t(picture.height) || count == 0 ||
         count > 256)
-        return Fail(error, "There is no picture to save as GIF.");
+        return FailWith(error, "There is no picture to save as GIF.");
     int bits = 1;
     while ((std::size_t(1) << bits) < count) ++bits;
     for (std::uint8_t i : picture.indices)
-        if (i >= count) return Fail(error, "The GIF picture refers to a colour it does not have.");
+        if (i >= count) return FailWith(error, "The GIF picture refers to a colour it does not have.");
 
     std::vector<std::uint8_t> bytes;
     int code = 0;
     GifFileType* gif = EGifOpen(&bytes, WriteMemory, &code);
-    if (!gif) return Fail(error, "The GIF writer could not start (" + GifError(code) + ").");
+    if (!gif) return FailWith(error, "The GIF writer could not start (" + GifError(code) + ").");
     EGifSetGifVersion(gif, true);
     ColorMapObject* map = GifMakeMapObject(1 << bits, nullptr);
     bool ok = map != nullptr;
@@ -283,8 +278,8 @@ bool EncodeGif(const PalettePicture& picture, GifTransparency transparency, int 
     int closeError = 0;
     const bool closed = EGifCloseFile(gif, &closeError) != GIF_ERROR;
     if (map) GifFreeMapObject(map);
-    if (!ok) return Fail(error, "The picture could not be encoded as GIF (" + GifError(writeError) + ").");
-    if (!closed) return Fail(error, "The picture could not be encoded as GIF (" + GifError(closeError) + ").");
+    if (!ok) return FailWith(error, "The picture could not be encoded as GIF (" + GifError(writeError) + ").");
+    if (!closed) return FailWith(error, "The picture could not be encoded as GIF (" + GifError(closeError) + ").");
     out = std::move(bytes);
     return true;
 }

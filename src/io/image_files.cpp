@@ -1,7 +1,6 @@
 #include "io/image_files.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <QImage>
 
 #include "core/atomic_file.h"
+#include "core/text_case.h"
 #include "io/bmp_file.h"
 #include "io/bmp_codec.h"
 #include "io/gif_codec.h"
@@ -17,13 +17,16 @@
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
 
+bool FailWith(std::string* error, const std::string& text) {
+    if (error) *error = text;
+    return false;
+}
+
 std::string FileExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const auto dot = name.rfind('.');
     if (dot == std::string::npos) return {};
-    std::string ext = name.substr(dot + 1);
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ext;
+    return AsciiLowered(name.substr(dot + 1));
 }
 
 std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
@@ -73,8 +76,7 @@ std::optional<PictureFormat> FormatFromContent(const std::uint8_t* d, std::size_
 PictureFormat SaveFormatForName(const std::string& fileName) {
     // Only the name itself counts: a folder called "old.gifs" must not turn
     // every picture saved in it into a GIF.
-    std::string upper = std::filesystem::path(fileName).filename().string();
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string upper = AsciiUppered(std::filesystem::path(fileName).filename().string());
     if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
     if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
     if (upper.find(".PNG") != std::string::npos) return PictureFormat::Png;

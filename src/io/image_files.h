@@ -55,5 +55,8 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
 constexpr std::int64_t kMaxPictureFileBytes = 1LL << 30;
 bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error);
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error);
+// The readers' and writers' way out: `text` into *error (when one is asked
+// for), and false.
+bool FailWith(std::string* error, const std::string& text);
 // Lower-case extension without the dot ("bmp"), or empty.
 std::string FileExtension(const std::string& fileName);

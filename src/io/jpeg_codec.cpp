@@ -62,10 +62,24 @@ std::string Damaged(const char* message) {
     return std::string("The JPEG picture is damaged or cut short (") + message + ").";
 }
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
+// Starts the job's decoder on its bytes and reads the header; false (with
+// the decoder destroyed) for a size beyond the limits.  The library's errors
+// jump back to the caller's setjmp.
+template <class Job>
+bool ReadHeader(Job* job) {
+    jpeg_decompress_struct* cinfo = &job->cinfo;
+    jpeg_create_decompress(cinfo);
+    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
+    jpeg_read_header(cinfo, TRUE);
+    job->width = cinfo->image_width;
+    job->height = cinfo->image_height;
+    if (!AcceptableSize(job->width, job->height)) {
+        jpeg_destroy_decompress(cinfo);
+        return false;
+    }
+    return true;
 }
+
 
 // --- Decoding to 24 bits ---------------------------------------------------
 
@@ -98,15 +112,7 @@ Outcome RunDecode(DecodeJob* job) {
         jpeg_destroy_decompress(cinfo);
         return memory ? kNoMemory : kDamaged;
     }
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
-    jpeg_read_header(cinfo, TRUE);
-    job->width = cinfo->image_width;
-    job->height = cinfo->image_height;
-    if (!AcceptableSize(job->width, job->height)) {
-        jpeg_destroy_decompress(cinfo);
-        return kTooLarge;
-    }
+    if (!ReadHeader(job)) return kTooLarge;
     const bool cmyk = cinfo->jpeg_color_space == JCS_CMYK || cinfo->jpeg_color_space == JCS_YCCK;
     cinfo->out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(cinfo);
@@ -242,15 +248,7 @@ Outcome RunQuantise(QuantiseJob* job) {
         jpeg_destroy_decompress(cinfo);
         return memory ? kNoMemory : kDamaged;
     }
-    jpeg_create_decompress(cinfo);
-    jpeg_mem_src(cinfo, job->data, static_cast<unsigned long>(job->size));
-    jpeg_read_header(cinfo, TRUE);
-    job->width = cinfo->image_width;
-    job->height = cinfo->image_height;
-    if (!AcceptableSize(job->width, job->height)) {
-        jpeg_destroy_decompress(cinfo);
-        return kTooLarge;
-    }
+    if (!ReadHeader(job)) return kTooLarge;
     cinfo->out_color_space = JCS_RGB;
     cinfo->quantize_colors = TRUE;
     cinfo->desired_number_of_colors = job->colours;
@@ -358,7 +356,7 @@ bool Orient(TFastDIB& picture, int orientation) {
 }  // namespace
 
 bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, std::string* error) {
-    if (size == 0) return Fail(error, "The JPEG file is empty.");
+    if (size == 0) return FailWith(error, "The JPEG file is empty.");
     TFastDIB decoded;
     auto job = std::make_unique<DecodeJob>();
     job->data = data;
@@ -368,38 +366,38 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, s
     case kOk:
         // Cameras store the picture as the sensor saw it and say how to turn it.
         if (!Orient(decoded, ExifOrientation(data, size)))
-            return Fail(error, "Not enough memory to decode the JPEG picture.");
+            return FailWith(error, "Not enough memory to decode the JPEG picture.");
         picture = std::move(decoded);
         return true;
     case kTooLarge:
-        return Fail(error, CheckPictureSize(job->width, job->height));
+        return FailWith(error, CheckPictureSize(job->width, job->height));
     case kNoMemory:
-        return Fail(error, "Not enough memory to decode the JPEG picture.");
+        return FailWith(error, "Not enough memory to decode the JPEG picture.");
     case kDamaged:
         break;
     }
-    return Fail(error, Damaged(job->err.message));
+    return FailWith(error, Damaged(job->err.message));
 }
 
 bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out,
                 std::string* error) {
-    if (picture.Empty()) return Fail(error, "There is no picture to save.");
+    if (picture.Empty()) return FailWith(error, "There is no picture to save.");
     auto job = std::make_unique<EncodeJob>();
     job->in = &picture;
     job->quality = quality < 0 ? 0 : quality > 100 ? 100 : quality;
     const Outcome outcome = RunEncode(job.get());
     // Freed whatever happens next (copying the bytes may run out of memory).
     const std::unique_ptr<unsigned char, decltype(&std::free)> owned(job->output.data, &std::free);
-    if (outcome == kNoMemory) return Fail(error, "Not enough memory to encode the picture as JPEG.");
+    if (outcome == kNoMemory) return FailWith(error, "Not enough memory to encode the picture as JPEG.");
     if (outcome != kOk)
-        return Fail(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
+        return FailWith(error, std::string("The picture could not be encoded as JPEG (") + job->err.message + ").");
     out.assign(job->output.data, job->output.data + job->output.size);
     return true;
 }
 
 bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours,
                          PalettePicture& picture, std::string* error) {
-    if (size == 0) return Fail(error, "The JPEG file is empty.");
+    if (size == 0) return FailWith(error, "The JPEG file is empty.");
     PalettePicture decoded;
     auto job = std::make_unique<QuantiseJob>();
     job->data = data;
@@ -411,11 +409,11 @@ bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours
         picture = std::move(decoded);
         return true;
     case kTooLarge:
-        return Fail(error, CheckPictureSize(job->width, job->height));
+        return FailWith(error, CheckPictureSize(job->width, job->height));
     case kNoMemory:
-        return Fail(error, "Not enough memory to decode the JPEG picture.");
+        return FailWith(error, "Not enough memory to decode the JPEG picture.");
     case kDamaged:
         break;
     }
-    return Fail(error, Damaged(job->err.message));
+    return FailWith(error, Damaged(job->err.message));
 }

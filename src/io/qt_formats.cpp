@@ -12,11 +12,6 @@
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
 std::string FormatLabel(const char* format) {
     const std::string f = format;
     if (f == "png") return "PNG";
@@ -83,27 +78,27 @@ bool DecodeWithQt(const std::uint8_t* data, std::size_t size, const char* format
                   TFastDIB& picture, std::string* error) {
     RaiseAllocationLimit();
     const std::string label = FormatLabel(format);
-    if (size == 0) return Fail(error, "The file is empty.");
-    if (size > std::size_t(kMaxPictureFileBytes)) return Fail(error, "The file is too large.");
+    if (size == 0) return FailWith(error, "The file is empty.");
+    if (size > std::size_t(kMaxPictureFileBytes)) return FailWith(error, "The file is too large.");
     QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format);
     reader.setAutoTransform(true);
-    if (!reader.canRead()) return Fail(error, "The file is not a " + label + " picture, or its header is damaged.");
+    if (!reader.canRead()) return FailWith(error, "The file is not a " + label + " picture, or its header is damaged.");
     const QSize claimed = reader.size();
     if (claimed.isValid()) {
         if (const std::string tooLarge = CheckPictureSize(claimed.width(), claimed.height()); !tooLarge.empty())
-            return Fail(error, tooLarge);
+            return FailWith(error, tooLarge);
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return Fail(error, "The " + label + " picture is damaged or cut short (" +
+        return FailWith(error, "The " + label + " picture is damaged or cut short (" +
                                reader.errorString().toStdString() + ").");
     if (const std::string tooLarge = CheckPictureSize(image.width(), image.height()); !tooLarge.empty())
-        return Fail(error, tooLarge);
+        return FailWith(error, tooLarge);
     TFastDIB out;
-    if (!ToSurface(image, background, out)) return Fail(error, "There is not enough memory for the picture.");
+    if (!ToSurface(image, background, out)) return FailWith(error, "There is not enough memory for the picture.");
     picture = std::move(out);
     return true;
 }
@@ -112,7 +107,7 @@ bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std:
                   std::string* error) {
     const std::string label = FormatLabel(format);
     const QImage image = picture.ConstView().convertToFormat(QImage::Format_RGB888);
-    if (image.isNull()) return Fail(error, "There is not enough memory to write the picture.");
+    if (image.isNull()) return FailWith(error, "There is not enough memory to write the picture.");
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -120,7 +115,8 @@ bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std:
     // Qt's WebP writer is lossless at quality 100; PNG is always lossless.
     if (std::string(format) == "webp") writer.setQuality(std::clamp(quality, 0, 100));
     if (!writer.write(image))
-        return Fail(error, "The " + label + " picture could not be made (" + writer.errorString().toStdString() + ").");
+        return FailWith(error,
+                        "The " + label + " picture could not be made (" + writer.errorString().toStdString() + ").");
     out.assign(bytes.begin(), bytes.end());
     return true;
 }

@@ -7,11 +7,6 @@
 
 namespace {
 
-bool Fail(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
 struct Colour {
     std::uint8_t b = 0, g = 0, r = 0, a = 255;
 };
@@ -40,7 +35,7 @@ std::uint8_t Blend(int c, int a, int bg) { return static_cast<std::uint8_t>((c *
 }  // namespace
 
 bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& picture, std::string* error) {
-    if (n < 18) return Fail(error, "The file is too short to be a TGA picture.");
+    if (n < 18) return FailWith(error, "The file is too short to be a TGA picture.");
     const int idLength = d[0], mapType = d[1], type = d[2];
     const int mapFirst = d[3] | (d[4] << 8), mapLength = d[5] | (d[6] << 8), mapBits = d[7];
     const int width = d[12] | (d[13] << 8), height = d[14] | (d[15] << 8);
@@ -48,23 +43,26 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
     const bool rle = type >= 9;
     const int kind = rle ? type - 8 : type;  // 1 colour-mapped, 2 true colour, 3 grey
     if (mapType > 1 || (kind != 1 && kind != 2 && kind != 3) || type == 0)
-        return Fail(error, "The file is not a TGA picture this program can read (picture type " +
+        return FailWith(error, "The file is not a TGA picture this program can read (picture type " +
                                std::to_string(type) + ").");
     if (kind == 1 && (mapType != 1 || bits != 8))
-        return Fail(error, "The TGA picture's colour map is missing or not of 8-bit indices.");
+        return FailWith(error, "The TGA picture's colour map is missing or not of 8-bit indices.");
     if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
-        return Fail(error, "The TGA picture has " + std::to_string(bits) + " bits per pixel; true colour has 15, 16, 24 or 32.");
+        return FailWith(error, "The TGA picture has " + std::to_string(bits) +
+                                   " bits per pixel; true colour has 15, 16, 24 or 32.");
     if (kind == 3 && bits != 8 && bits != 16)
-        return Fail(error, "The grey TGA picture has " + std::to_string(bits) + " bits per pixel; it should have 8 or 16.");
-    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) return Fail(error, tooLarge);
+        return FailWith(error, "The grey TGA picture has " + std::to_string(bits) +
+                                   " bits per pixel; it should have 8 or 16.");
+    if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty())
+        return FailWith(error, tooLarge);
 
     std::size_t pos = 18 + std::size_t(idLength);
     std::vector<Colour> map;
     if (mapType == 1) {
         if (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)
-            return Fail(error, "The TGA picture's colour map has entries of " + std::to_string(mapBits) + " bits.");
+            return FailWith(error, "The TGA picture's colour map has entries of " + std::to_string(mapBits) + " bits.");
         const std::size_t entry = std::size_t(mapBits + 7) / 8;
-        if (pos + entry * mapLength > n) return Fail(error, "The TGA picture is cut short inside its colour map.");
+        if (pos + entry * mapLength > n) return FailWith(error, "The TGA picture is cut short inside its colour map.");
         if (kind == 1) {
             map.resize(std::size_t(mapFirst) + mapLength);
             for (int i = 0; i < mapLength; ++i) map[std::size_t(mapFirst) + i] = Unpack(d + pos + entry * i, mapBits, false);
@@ -74,12 +72,13 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
     const int pixelBytes = (bits + 7) / 8;
     const std::size_t count = std::size_t(width) * std::size_t(height);
     if (!rle && pos + count * pixelBytes > n)
-        return Fail(error, "The TGA picture is cut short: its pixel data has " + std::to_string(n - std::min(n, pos)) +
-                               " bytes, but " + std::to_string(width) + " x " + std::to_string(height) + " pixels need " +
-                               std::to_string(count * pixelBytes) + ".");
+        return FailWith(error, "The TGA picture is cut short: its pixel data has " +
+                                   std::to_string(n - std::min(n, pos)) + " bytes, but " + std::to_string(width) +
+                                   " x " + std::to_string(height) + " pixels need " +
+                                   std::to_string(count * pixelBytes) + ".");
 
     TFastDIB out;
-    if (!out.TryAllocate(width, height)) return Fail(error, "There is not enough memory for the picture.");
+    if (!out.TryAllocate(width, height)) return FailWith(error, "There is not enough memory for the picture.");
     // Alpha counts only where the descriptor gives alpha bits; it is kept
     // aside until it is known not to be 0 everywhere (many writers leave the
     // channel empty), then composed over the background.
@@ -114,20 +113,20 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
             pos += pixelBytes;
             continue;
         }
-        if (pos >= n) return Fail(error, runsOut);
+        if (pos >= n) return FailWith(error, runsOut);
         const int header = d[pos++];
         const std::size_t run = std::size_t(header & 0x7F) + 1;
-        if (done + run > count) return Fail(error, "The TGA picture's compressed data runs past its end.");
+        if (done + run > count) return FailWith(error, "The TGA picture's compressed data runs past its end.");
         if (header & 0x80) {
-            if (pos + pixelBytes > n) return Fail(error, runsOut);
+            if (pos + pixelBytes > n) return FailWith(error, runsOut);
             emit(d + pos, run);
             pos += pixelBytes;
         } else {
-            if (pos + run * pixelBytes > n) return Fail(error, runsOut);
+            if (pos + run * pixelBytes > n) return FailWith(error, runsOut);
             for (std::size_t i = 0; i < run; ++i, pos += pixelBytes) emit(d + pos, 1);
         }
     }
-    if (badIndex) return Fail(error, "The TGA picture uses a colour that its colour map does not hold.");
+    if (badIndex) return FailWith(error, "The TGA picture uses a colour that its colour map does not hold.");
     if (anyAlpha) {
         for (int y = 0; y < height; ++y) {
             TPixel24* row = out.PixelRow(y);

@@ -3,13 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-namespace {
+#include "core/pixel_math.h"
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
+namespace {
 
 int Clamp(long long v) {
     return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));

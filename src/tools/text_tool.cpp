@@ -1,7 +1,6 @@
 #include "tools/text_tool.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -9,6 +8,7 @@
 #include <QPainter>
 
 #include "core/number_format.h"
+#include "core/text_case.h"
 #include "document/working_document.h"
 #include "log/log_template.h"
 #include "log/log_text.h"
@@ -25,14 +25,6 @@ const std::array<std::string_view, 4> kTextStyles = {"Regular", "Bold", "Italic"
 namespace {
 
 std::string Num(int v) { return std::to_string(v); }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 // Points beyond this would ask for previews of many megabytes per letter.
 constexpr int kLargestPointSize = 1000;
@@ -121,7 +113,7 @@ void TextDialogModel::FontNameChange(std::string_view text) {
     FontName = std::string(text);
     for (std::size_t i = 0; i < Fonts.size(); ++i) {
         const std::string& name = Fonts[i].name;
-        if (name.size() >= text.size() && SameIgnoringCase(std::string_view(name).substr(0, text.size()), text)) {
+        if (name.size() >= text.size() && SameTextNoCase(std::string_view(name).substr(0, text.size()), text)) {
             FontIndex = static_cast<int>(i);
             return;
         }

@@ -2,13 +2,9 @@
 
 #include <algorithm>
 
-namespace {
+#include "core/pixel_math.h"
 
-long long FloorDiv(long long a, long long b) {
-    long long q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
+namespace {
 
 constexpr long long kMaxShifts = 64;
 
@@ -23,9 +19,7 @@ std::pair<long long, long long> ShiftRange(long long lo, long long hi, int n) {
 }  // namespace
 
 int WrapIndex(long long v, int n) {
-    if (n < 1) return 0;
-    const long long r = v % n;
-    return static_cast<int>(r < 0 ? r + n : r);
+    return n < 1 ? 0 : Wrap64(v, n);
 }
 
 std::vector<std::pair<int, int>> WrapShifts(int width, int height, long long left, long long top, long long right,

@@ -11,18 +11,6 @@
 #include "io/image_files.h"
 #include "support/test_support.h"
 
-namespace {
-
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
-
-}  // namespace
-
 TEST(TextureOption, TheDialogIsAnsweredFromTheOption) {
     const std::string folder = TempFolder();
     const std::string file = folder + "/stone.bmp";
@@ -44,7 +32,7 @@ TEST(TextureOption, TheDialogIsAnsweredFromTheOption) {
     answers.texture = file;
     EXPECT_TRUE(host.RunTextureDialog(doc.Texture));
     EXPECT_EQ(doc.Texture.Source(), "Use File " + file);
-    EXPECT_TRUE(SamePixels(doc.Texture.Texture(), grey));
+    EXPECT_TRUE(SameImage(doc.Texture.Texture(), grey));
     EXPECT_FALSE(host.TakeFailure());
 
     answers.texture = "buffer";
@@ -52,7 +40,7 @@ TEST(TextureOption, TheDialogIsAnsweredFromTheOption) {
     EXPECT_FALSE(host.RunTextureDialog(doc.Texture));
     EXPECT_TRUE(host.TakeFailure());
     EXPECT_NE(err.str().find("--texture buffer: the buffer holds no picture"), std::string::npos) << err.str();
-    EXPECT_TRUE(SamePixels(doc.Texture.Texture(), grey));
+    EXPECT_TRUE(SameImage(doc.Texture.Texture(), grey));
 
     answers.texture = folder + "/none.bmp";
     EXPECT_FALSE(host.RunTextureDialog(doc.Texture));
@@ -70,7 +58,7 @@ TEST(TextureOption, BufferFileFillsTheBuffer) {
     EXPECT_EQ(doc.BufferImage.Width(), 256);
     ASSERT_TRUE(LoadBufferFile(doc, file, &error)) << error;
     EXPECT_TRUE(doc.BufferFilled);
-    EXPECT_TRUE(SamePixels(doc.BufferImage, Gradient(5, 3)));
+    EXPECT_TRUE(SameImage(doc.BufferImage, Gradient(5, 3)));
     // The texture dialog's "buffer" answer then takes it.
     doc.Texture.BeginRun(&doc.BufferImage);
     ASSERT_TRUE(ApplyTextureChoice(doc.Texture, "buffer", &error)) << error;
@@ -93,5 +81,5 @@ TEST(TextureOption, PlasmaAndMapTextureRunFromTheCommandLine) {
     ASSERT_TRUE(PlasmaCloud(expected, 90, r));
     // The starting texture: every channel times sin(128 / 255) * 1.8.
     MapTextureWith(expected, Flat(16, 12, MakePixel(128, 128, 128)), MapTextureTable(1.8f));
-    EXPECT_TRUE(SamePixels(got, expected));
+    EXPECT_TRUE(SameImage(got, expected));
 }

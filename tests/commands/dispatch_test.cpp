@@ -38,14 +38,6 @@ public:
     int filterDialogs = 0;
 };
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
-
 int gCalls = 0;
 bool gResult = true;
 bool Stub(Session&) {
@@ -248,7 +240,7 @@ TEST(Dispatch, AFieldThatIsNotANumberStopsTheBranch) {
         // Nothing began: no snapshot, no busy cursor left on.
         EXPECT_TRUE(s.doc.Undo.UndoEmpty()) << what;
         EXPECT_TRUE(s.host.busyCalls.empty()) << what;
-        EXPECT_TRUE(SamePixels(s.doc.WorkImage, before)) << what;
+        EXPECT_TRUE(SameImage(s.doc.WorkImage, before)) << what;
     }
 }
 
@@ -331,8 +323,8 @@ TEST(Dispatch, FixedFiltersRunTheirKernelThroughTheApplyCycle) {
         ASSERT_TRUE(Convolve3x3(expected, *FixedKernel(n)));
         ChooseEffectFromTree(s.doc, s.panel, name);
         EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done) << name;
-        EXPECT_TRUE(SamePixels(s.doc.WorkImage, expected)) << name;
-        EXPECT_TRUE(SamePixels(s.doc.Display, expected)) << name;
+        EXPECT_TRUE(SameImage(s.doc.WorkImage, expected)) << name;
+        EXPECT_TRUE(SameImage(s.doc.Display, expected)) << name;
         EXPECT_FALSE(s.doc.Undo.UndoEmpty()) << name;
         EXPECT_EQ(s.host.busyCalls, (std::vector<bool>{true, false})) << name;
         EXPECT_EQ(s.Log(), name + "\r\n") << name;
@@ -346,7 +338,7 @@ TEST(Dispatch, ClassicEmbossUsesTheStoredLightness) {
     ChooseEffectFromTree(s.doc, s.panel, "Classic Emboss");
     s.panel.eAmtMain.text = "100";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
-    EXPECT_TRUE(SamePixels(s.doc.WorkImage, expected));
+    EXPECT_TRUE(SameImage(s.doc.WorkImage, expected));
     EXPECT_EQ(s.Log(), "Classic Emboss, Lightness 100\r\n");
 
     TFastDIB again = Gradient(17, 13);
@@ -354,7 +346,7 @@ TEST(Dispatch, ClassicEmbossUsesTheStoredLightness) {
     ClassicEmboss(again, scratch, 250);
     s.doc.Params.EffectVals[6] = 250;
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 6), EffectOutcome::Done);
-    EXPECT_TRUE(SamePixels(s.doc.WorkImage, again));
+    EXPECT_TRUE(SameImage(s.doc.WorkImage, again));
     EXPECT_EQ(s.Log(), "Classic Emboss, Lightness 100\r\nClassic Emboss, Lightness 250\r\n");
 }
 
@@ -375,7 +367,7 @@ TEST(Dispatch, DesignYourOwnFiltersAndLogsBothLines) {
     ASSERT_TRUE(Convolve3x3(expected, *model.ToKernel(nullptr)));
     ChooseEffectFromTree(s.doc, s.panel, "Design Your Own");
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
-    EXPECT_TRUE(SamePixels(s.doc.WorkImage, expected));
+    EXPECT_TRUE(SameImage(s.doc.WorkImage, expected));
     EXPECT_EQ(s.Log(), model.LogLine() + "\r\nDesign Your Own\r\n");
     EXPECT_EQ(s.doc.CustomFilter.texts, texts);
 }
@@ -411,7 +403,7 @@ TEST(Dispatch, DesignYourOwnCancelledOrRefusedChangesNothing) {
             const EffectOutcome outcome = menu ? RunMenuCommand(s.doc, s.panel, 14) : Apply(s.doc, s.panel);
             EXPECT_EQ(outcome, EffectOutcome::Cancelled) << c.what;
             EXPECT_EQ(s.host.filterDialogs, 1) << c.what;
-            EXPECT_TRUE(SamePixels(s.doc.WorkImage, Gradient(17, 13))) << c.what;
+            EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(17, 13))) << c.what;
             EXPECT_TRUE(s.doc.Undo.UndoEmpty()) << c.what;
             EXPECT_EQ(s.Log(), "") << c.what;
             EXPECT_EQ(s.host.errors.size(), c.error ? 1u : 0u) << c.what;
@@ -490,7 +482,7 @@ TEST(Dispatch, ScrollStoresItsAmountAndChangesNothing) {
     EXPECT_EQ(s.doc.EffectLogName, "Scroll");
     EXPECT_TRUE(s.panel.sbLR.visible);
     EXPECT_EQ(s.panel.eAmtMain.text, "10");
-    EXPECT_TRUE(SamePixels(s.doc.WorkImage, Gradient(17, 13)));
+    EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(17, 13)));
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     EXPECT_EQ(s.Log(), "");
 }

@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -20,6 +18,8 @@
 #include "io/image_files.h"
 #include "support/logged_document.h"
 #include "support/test_support.h"
+#include "support/one_thread.h"
+#include "support/refused_value.h"
 
 namespace {
 
@@ -485,13 +485,7 @@ TEST(BlurThreads, RowSplitsGiveTheSerialBytes) {
         out.push_back(c);
         return out;
     };
-    std::vector<TFastDIB> serial;
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        serial = run();
-    }
-    const std::vector<TFastDIB> parallel = run();
-    for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_TRUE(SameImage(serial[i], parallel[i])) << i;
+    ExpectSameOnOneThread(run);
 }
 
 // --- Routines -------------------------------------------------------------------
@@ -617,13 +611,7 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
 }
 
 TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    struct Case {
-        const char* what;
-        std::function<void(Session&)> set;
-        bool (*routine)(WorkingDocument&);
-        const char* named;
-    };
-    const Case cases[] = {
+const RefusedValue cases[] = {
         {"blurriness -1", [](Session& d) { d.Params.EffectVals[13] = -1; }, GaussianBlurRoutine,
          "Blurriness -1"},
         {"thin buffer", [](Session& d) { d.BufferImage = BusyPicture(1, 5); }, WaterBufferRoutine, "1 x 5"},
@@ -632,15 +620,10 @@ TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
         {"empty buffer (stretch)", [](Session& d) { d.BufferImage.Allocate(0, 0); },
          StretchBlurBufferRoutine, "no picture"},
     };
-    for (const Case& c : cases) {
+    for (const RefusedValue& c : cases) {
         Fixture f(BusyPicture(17, 13));
-        c.set(f.doc);
-        EXPECT_FALSE(c.routine(f.doc)) << c.what;
+        ExpectRefusedValueChangesNothing(f, c, false);
         EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << c.what;
-        EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << c.what;
-        EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
-        ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
-        EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
     }
     // Through the menu command: no log line.
     Fixture f(BusyPicture(17, 13));

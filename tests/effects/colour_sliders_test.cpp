@@ -25,13 +25,6 @@ bool SameBytes(const TFastDIB& a, const TFastDIB& b) {
            std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.ImageBytes())) == 0;
 }
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
 // The recomputation step by step: a copy, then each pass that is off centre.
 TFastDIB ByPasses(const TFastDIB& work, const SliderPositions& p) {
     TFastDIB preview;
@@ -113,7 +106,7 @@ TEST_F(SliderFixture, ScrollShowsThePreviewAndLeavesTheWorkImage) {
     EXPECT_EQ(sliders.Position(ColourSlider::Lightness), 300);
     EXPECT_TRUE(SameBytes(doc.WorkImage, start));
     EXPECT_TRUE(SameBytes(doc.PreviewImage, ByPasses(start, sliders.Positions())));
-    EXPECT_TRUE(SamePixels(doc.Display, doc.PreviewImage));
+    EXPECT_TRUE(SameImage(doc.Display, doc.PreviewImage));
 
     // Every move starts again from the unchanged work image.
     sliders.Scroll(doc, ColourSlider::Blue, 400);
@@ -142,7 +135,7 @@ TEST_F(SliderFixture, AcceptIsOneUndoStepAndLogsThePositions) {
 
     ASSERT_TRUE(sliders.Accept(doc));
     EXPECT_TRUE(SameBytes(doc.WorkImage, ByPasses(start, p)));
-    EXPECT_TRUE(SamePixels(doc.Display, doc.WorkImage));
+    EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage));
     EXPECT_EQ(doc.Undo.UndoCount(), 1);
     EXPECT_TRUE(host.busyCalls.empty());
     EXPECT_FALSE(sliders.Pending());
@@ -153,7 +146,7 @@ TEST_F(SliderFixture, AcceptIsOneUndoStepAndLogsThePositions) {
               "Blue 45\r\n");
 
     doc.UndoCommand();
-    EXPECT_TRUE(SamePixels(doc.WorkImage, start));
+    EXPECT_TRUE(SameImage(doc.WorkImage, start));
 }
 
 TEST_F(SliderFixture, RejectLeavesTheWorkImageAndTheUndoRing) {
@@ -167,7 +160,7 @@ TEST_F(SliderFixture, RejectLeavesTheWorkImageAndTheUndoRing) {
 
     ASSERT_TRUE(sliders.Reject(doc));
     EXPECT_TRUE(SameBytes(doc.WorkImage, start));
-    EXPECT_TRUE(SamePixels(doc.Display, start));
+    EXPECT_TRUE(SameImage(doc.Display, start));
     EXPECT_EQ(doc.Undo.UndoCount(), 1);
     EXPECT_EQ(doc.Undo.Order(), order);
     EXPECT_FALSE(sliders.Pending());

@@ -23,13 +23,6 @@ TFastDIB Busy(int w, int h, std::uint32_t seed = 7) {
     return d;
 }
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        if (std::memcmp(a.Row(y), b.Row(y), 3 * static_cast<std::size_t>(a.Width())) != 0) return false;
-    return true;
-}
-
 bool SameBytes(const TFastDIB& a, const TFastDIB& b) {
     return a.Width() == b.Width() && a.Height() == b.Height() &&
            std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.ImageBytes())) == 0;
@@ -189,7 +182,7 @@ TEST(EraseToBlack, KeepsTheSize) {
     EraseToBlack(pic);
     ASSERT_EQ(pic.Width(), 300);
     ASSERT_EQ(pic.Height(), 200);
-    EXPECT_TRUE(SamePixels(pic, Flat(300, 200, MakePixel(0, 0, 0))));
+    EXPECT_TRUE(SameImage(pic, Flat(300, 200, MakePixel(0, 0, 0))));
 }
 
 TEST(AddNoise, SequenceFromSeedZeroInMemoryOrder) {
@@ -259,7 +252,7 @@ TEST(ColourEffects, LargePictureMatchesPixelByPixel) {
     {
         TFastDIB pic = start;
         GrayScale(pic);
-        EXPECT_TRUE(SamePixels(pic, PixelByPixel(start, [](TPixel24 p) {
+        EXPECT_TRUE(SameImage(pic, PixelByPixel(start, [](TPixel24 p) {
             const auto g = static_cast<std::uint8_t>((77 * p.r + 151 * p.g + 28 * p.b) >> 8);
             return TPixel24{g, g, g};
         })));
@@ -267,12 +260,12 @@ TEST(ColourEffects, LargePictureMatchesPixelByPixel) {
     {
         TFastDIB pic = start;
         ColorRotate(pic, 8);
-        EXPECT_TRUE(SamePixels(pic, PixelByPixel(start, [](TPixel24 p) { return MakePixel(p.b, p.r, p.g); })));
+        EXPECT_TRUE(SameImage(pic, PixelByPixel(start, [](TPixel24 p) { return MakePixel(p.b, p.r, p.g); })));
     }
     {
         TFastDIB pic = start;
         ExchangeColor(pic, RGBColour(128, 128, 128), RGBColour(1, 2, 3), 60);
-        EXPECT_TRUE(SamePixels(pic, PixelByPixel(start, [](TPixel24 p) {
+        EXPECT_TRUE(SameImage(pic, PixelByPixel(start, [](TPixel24 p) {
             auto near = [](int v) { return v >= 68 && v <= 188; };
             return near(p.r) && near(p.g) && near(p.b) ? MakePixel(1, 2, 3) : p;
         })));
@@ -280,7 +273,7 @@ TEST(ColourEffects, LargePictureMatchesPixelByPixel) {
     {
         TFastDIB pic = start;
         TintWith(pic, 255, 255, 255);  // white tint: every channel the brightest
-        EXPECT_TRUE(SamePixels(pic, PixelByPixel(start, [](TPixel24 p) {
+        EXPECT_TRUE(SameImage(pic, PixelByPixel(start, [](TPixel24 p) {
             const auto m = std::max({p.r, p.g, p.b});
             return TPixel24{m, m, m};
         })));
@@ -318,12 +311,12 @@ TEST_F(DocFixture, FullCycleRoutinesTakeOneSnapshotWithTheBusyCursor) {
         ASSERT_TRUE(c.routine(doc)) << c.what;
         TFastDIB expected = start;
         c.effect(expected);
-        EXPECT_TRUE(SamePixels(doc.WorkImage, expected)) << c.what;
-        EXPECT_TRUE(SamePixels(doc.Display, doc.WorkImage)) << c.what;
+        EXPECT_TRUE(SameImage(doc.WorkImage, expected)) << c.what;
+        EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage)) << c.what;
         EXPECT_EQ(doc.Undo.UndoCount(), snapshots + 1) << c.what;
         EXPECT_EQ(host.busyCalls, (std::vector<bool>{true, false})) << c.what;
         doc.UndoCommand();
-        EXPECT_TRUE(SamePixels(doc.WorkImage, start)) << c.what;
+        EXPECT_TRUE(SameImage(doc.WorkImage, start)) << c.what;
     }
 }
 
@@ -340,17 +333,17 @@ TEST_F(DocFixture, NegativeAndEraseToBlackShowNoBusyCursor) {
     EXPECT_TRUE(host.busyCalls.empty());
     EXPECT_EQ(doc.Undo.UndoCount(), 1);
     EXPECT_EQ(doc.WorkImage.PixelAt(0, 0), MakePixel(245, 235, 225));
-    EXPECT_TRUE(SamePixels(doc.Display, doc.WorkImage));
+    EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage));
 
     ASSERT_TRUE(ErasetoBlackRoutine(doc));
     EXPECT_TRUE(host.busyCalls.empty());
     EXPECT_EQ(doc.Undo.UndoCount(), 2);
-    EXPECT_TRUE(SamePixels(doc.WorkImage, Flat(17, 13, MakePixel(0, 0, 0))));
-    EXPECT_TRUE(SamePixels(doc.Display, doc.WorkImage));
+    EXPECT_TRUE(SameImage(doc.WorkImage, Flat(17, 13, MakePixel(0, 0, 0))));
+    EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage));
 
     doc.UndoCommand();
     doc.UndoCommand();
-    EXPECT_TRUE(SamePixels(doc.WorkImage, start));
+    EXPECT_TRUE(SameImage(doc.WorkImage, start));
 }
 
 TEST_F(DocFixture, TintCancelChangesNothing) {

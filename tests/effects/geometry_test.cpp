@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -12,6 +10,9 @@
 #include "effects/seamless.h"
 #include "effects/geometry_commands.h"
 #include "io/sizer_model.h"
+#include "support/logged_document.h"
+#include "support/refused_value.h"
+#include "support/one_thread.h"
 #include "support/test_support.h"
 
 // --- SmoothResize -------------------------------------------------------------
@@ -171,11 +172,7 @@ TEST(GeometryThreads, ParallelRowsMatchOneThread) {
         {"nearest up", [&] { TFastDIB t(600, 301); NearestResizeTo(src, t, 600, 301); return t; }},
         {"nearest down", [&] { TFastDIB t(100, 77); NearestResizeTo(src, t, 100, 77); return t; }},
     };
-    for (const auto& [what, run] : runs) {
-        const TFastDIB parallel = run();
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        EXPECT_TRUE(SameImage(parallel, run())) << what;
-    }
+    for (const auto& [what, run] : runs) ExpectSameOnOneThread(run, what);
 }
 
 // ReSize Fast's rows in parallel give the nearest-neighbour stretch's bytes,
@@ -217,25 +214,6 @@ TEST(Mirrors, RowsSwapWholeAndColumnsKeepThePadding) {
 
 namespace {
 
-struct DocFixture {
-    ScriptedHost host;
-    Session doc{host};
-    std::string logPath;
-    explicit DocFixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        host.busyCalls.clear();
-    }
-    void StartLog() {
-        logPath = TempFolder() + "/VornLog.txt";
-        std::string error;
-        ASSERT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-    }
-    std::string LogText() {
-        doc.Log.Close();
-        return ReadFile(logPath);
-    }
-};
-
 // A size dialog answer: types the size as a custom size and presses OK.
 std::function<bool(SizerModel&)> TypeSize(const char* w, const char* h) {
     return [=](SizerModel& m) {
@@ -252,8 +230,7 @@ std::function<bool(SizerModel&)> TypeSize(const char* w, const char* h) {
 }  // namespace
 
 TEST(ReSizeFastRoutine, DoublingMakesTwoByTwoBlocksAndLogsTheSize) {
-    DocFixture f(Gradient(256, 256));
-    f.StartLog();
+    LoggedDocument f(Gradient(256, 256));
     const TFastDIB src = f.doc.WorkImage;
     f.host.sizeDialogAnswers.push_back(TypeSize("512", "512"));
     ASSERT_TRUE(ReSizeFastRoutine(f.doc));
@@ -269,7 +246,7 @@ TEST(ReSizeFastRoutine, DoublingMakesTwoByTwoBlocksAndLogsTheSize) {
 }
 
 TEST(ReSizeFastRoutine, HalvingKeepsEverySecondPixel) {
-    DocFixture f(Gradient(256, 256));
+    LoggedDocument f(Gradient(256, 256));
     const TFastDIB src = f.doc.WorkImage;
     f.host.sizeDialogAnswers.push_back([](SizerModel& m) {
         m.SetPercentMode();  // 50 % and 50 % by default
@@ -282,12 +259,11 @@ TEST(ReSizeFastRoutine, HalvingKeepsEverySecondPixel) {
 }
 
 TEST(ReSizeFastRoutine, CancelChangesNothing) {
-    DocFixture f(Gradient(30, 20));
-    f.StartLog();
-    const TFastDIB before = f.doc.WorkImage;
+    LoggedDocument f(Gradient(30, 20));
+    const DocumentState before(f);
     EXPECT_FALSE(ReSizeFastRoutine(f.doc));
     EXPECT_EQ(f.host.sizeDialogShowings, 1);
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+    ExpectUnchanged(f, before, "cancel");
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
     EXPECT_EQ(f.LogText(), "");
 }
@@ -295,12 +271,11 @@ TEST(ReSizeFastRoutine, CancelChangesNothing) {
 TEST(ResizeRoutines, RefuseANewSizeOfZero) {
     bool (*const routines[])(Session&) = {ReSizeFastRoutine, ReSizeSmoothRoutine};
     for (const auto routine : routines) {
-        DocFixture f(Gradient(30, 20));
-        f.StartLog();
-        const TFastDIB before = f.doc.WorkImage;
+        LoggedDocument f(Gradient(30, 20));
+        const DocumentState before(f);
         f.host.sizeDialogAnswers.push_back(TypeSize("0", "20"));
         EXPECT_FALSE(routine(f.doc));
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, "0 x 20");
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("0 x 20"), std::string::npos) << f.host.errors[0];
@@ -310,8 +285,7 @@ TEST(ResizeRoutines, RefuseANewSizeOfZero) {
 }
 
 TEST(ReSizeSmoothRoutine, ResamplesInEndPointModeAndLogs) {
-    DocFixture f(Gradient(256, 256));
-    f.StartLog();
+    LoggedDocument f(Gradient(256, 256));
     TFastDIB expected = f.doc.WorkImage;
     ASSERT_TRUE(SmoothResize(expected, 128, 100, false));
     f.host.sizeDialogAnswers.push_back(TypeSize("128", "100"));
@@ -324,12 +298,12 @@ TEST(ReSizeSmoothRoutine, ResamplesInEndPointModeAndLogs) {
 
 TEST(ReSizeSmoothRoutine, RefusesAPictureUnderTwoPixels) {
     for (auto [w, h] : {std::pair{1, 5}, std::pair{5, 1}}) {
-        DocFixture f(Gradient(w, h));
-        const TFastDIB before = f.doc.WorkImage;
+        LoggedDocument f(Gradient(w, h));
+        const DocumentState before(f);
         f.host.sizeDialogAnswers.push_back(TypeSize("10", "10"));
         EXPECT_FALSE(ReSizeSmoothRoutine(f.doc));
         EXPECT_EQ(f.host.sizeDialogShowings, 0);
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, std::to_string(w) + " x " + std::to_string(h));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("at least 2 x 2"), std::string::npos) << f.host.errors[0];
@@ -337,7 +311,7 @@ TEST(ReSizeSmoothRoutine, RefusesAPictureUnderTwoPixels) {
 }
 
 TEST(ResizeRoutines, TheDialogKeepsItsSizeBetweenUses) {
-    DocFixture f(Gradient(64, 64));
+    LoggedDocument f(Gradient(64, 64));
     f.host.sizeDialogAnswers.push_back(TypeSize("80", "40"));
     ASSERT_TRUE(ReSizeFastRoutine(f.doc));
     f.host.sizeDialogAnswers.push_back([](SizerModel&) { return true; });
@@ -348,7 +322,7 @@ TEST(ResizeRoutines, TheDialogKeepsItsSizeBetweenUses) {
 }
 
 TEST(Rotate90Routine, TurnsClockwise) {
-    DocFixture f(Gradient(300, 200));
+    LoggedDocument f(Gradient(300, 200));
     const TFastDIB src = f.doc.WorkImage;
     ASSERT_TRUE(Rotate90Routine(f.doc));
     const TFastDIB& out = f.doc.WorkImage;
@@ -368,7 +342,7 @@ TEST(Rotate90Routine, TurnsClockwise) {
 
 TEST(MirrorRoutines, TwiceGiveThePictureBackWithoutBusyCursor) {
     for (bool (*routine)(WorkingDocument&) : {MirrorLRRoutine, MirrorUDRoutine}) {
-        DocFixture f(Gradient(17, 13));
+        LoggedDocument f(Gradient(17, 13));
         const TFastDIB src = f.doc.WorkImage;
         ASSERT_TRUE(routine(f.doc));
         EXPECT_FALSE(SameImage(f.doc.WorkImage, src));
@@ -378,14 +352,14 @@ TEST(MirrorRoutines, TwiceGiveThePictureBackWithoutBusyCursor) {
         EXPECT_EQ(f.doc.Undo.UndoCount(), 2);
         EXPECT_TRUE(f.host.busyCalls.empty());
     }
-    DocFixture f(Gradient(17, 13));
+    LoggedDocument f(Gradient(17, 13));
     const TFastDIB src = f.doc.WorkImage;
     MirrorUDRoutine(f.doc);
     EXPECT_EQ(At(f.doc.WorkImage, 3, 0), At(src, 3, 12));
 }
 
 TEST(RotateAngleRoutine, RotatesByTheStoredAngle) {
-    DocFixture f(Gradient(256, 256));
+    LoggedDocument f(Gradient(256, 256));
     f.doc.Params.EffectVals[43] = 90;
     const TFastDIB src = f.doc.WorkImage;
     ASSERT_TRUE(RotateAngleRoutine(f.doc));

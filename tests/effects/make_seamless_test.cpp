@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -17,7 +15,9 @@
 #include "io/image_files.h"
 #include "support/cli_run.h"
 #include "support/logged_document.h"
+#include "support/one_thread.h"
 #include "support/test_support.h"
+#include "support/refused_value.h"
 
 namespace {
 
@@ -227,10 +227,7 @@ TEST(MakeSeamless, GivesTheSameBytesEveryTimeAndWithinOneOnOneThread) {
     ASSERT_TRUE(MakeSeamless(first));
     ASSERT_TRUE(MakeSeamless(second));
     EXPECT_TRUE(SameImage(first, second));
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        ASSERT_TRUE(MakeSeamless(single));
-    }
+    ASSERT_TRUE(OnOneThread([&] { return MakeSeamless(single); }));
     int worst = 0;
     for (int y = 0; y < 240; ++y)
         for (int i = 0; i < 3 * 320; ++i) worst = std::max(worst, std::abs(int(first.Row(y)[i]) - int(single.Row(y)[i])));
@@ -283,13 +280,14 @@ TEST(MakeSeamlessCommand, OneUndoStepAndItsLogLine) {
 TEST(MakeSeamlessCommand, ShortMemoryIsReportedAndChangesNothing) {
     const TFastDIB source = SlopedNoise(24, 18);
     LoggedDocument f(source);
+    const DocumentState before(f);
     const MemoryLimit limit(64);
     EXPECT_FALSE(MakeSeamlessCommand(f.doc));
     EXPECT_EQ(f.host.errors, (std::vector<std::string>{MakeSeamlessMemoryMessage(24, 18)}));
     EXPECT_NE(f.host.errors[0].find("not enough memory"), std::string::npos);
+    ExpectUnchanged(f, before, "short memory");
     EXPECT_TRUE(SameImage(f.doc.WorkImage, source));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
-    EXPECT_TRUE(f.host.busyCalls.empty());
     f.doc.Log.Close();
     EXPECT_EQ(f.Log(), "");
 }

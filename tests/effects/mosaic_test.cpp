@@ -18,6 +18,7 @@
 #include "commands/panel_model.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/refused_value.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
@@ -486,13 +487,7 @@ using Fixture = LoggedDocument;
 }  // namespace
 
 TEST(MosaicRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    struct Case {
-        const char* what;
-        std::function<void(Session&)> set;
-        std::function<bool(Session&)> routine;
-        const char* named;
-    };
-    const Case cases[] = {
+const RefusedValue cases[] = {
         {"spray -1", [](Session& d) { d.Params.EffectVals[26] = -1; }, SprayRoutine, "Scatterosity -1"},
         {"cycloid 0", [](Session& d) { d.Params.EffectVals[46] = 0; }, CycloidMosaicRoutine, "Size of Cell 0"},
         {"bars 0", [](Session& d) { d.Params.EffectVals[47] = 0; }, [](Session& d) { return GradientBarsRoutine(d); }, "Number of Bars 0"},
@@ -502,18 +497,9 @@ TEST(MosaicRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
         {"buffer -5", [](Session& d) { d.Params.EffectVals[50] = -5; }, MergeBufferRoutine, "% of Buffer -5"},
         {"no buffer", [](Session& d) { d.BufferImage = TFastDIB(); }, MergeBufferRoutine, "buffer holds no"},
     };
-    for (const Case& c : cases) {
+    for (const RefusedValue& c : cases) {
         Fixture f(Busy(17, 13));
-        c.set(f.doc);
-        const TFastDIB before = f.doc.WorkImage;
-        const std::uint32_t seed = f.doc.Random.Seed();
-        EXPECT_FALSE(c.routine(f.doc)) << c.what;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before)) << c.what;
-        EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << c.what;
-        EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
-        EXPECT_EQ(f.doc.Random.Seed(), seed) << c.what;
-        ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
-        EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
+        ExpectRefusedValueChangesNothing(f, c, false);
     }
 }
 

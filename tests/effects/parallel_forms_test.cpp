@@ -1,8 +1,6 @@
 // The effects that draw in order, done over the cores: the bytes are those
 // of drawing everything one after the other on one thread.
 
-#include <tbb/global_control.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -15,6 +13,7 @@
 #include "effects/blur.h"
 #include "effects/mosaic.h"
 #include "effects/warp.h"
+#include "support/one_thread.h"
 #include "support/test_support.h"
 
 namespace {
@@ -96,10 +95,7 @@ TEST(ParallelForms, SplitBlurIsThePassFromTheTop) {
         TFastDIB want = BusyPicture(w, h), all = BusyPicture(w, h), one = BusyPicture(w, h);
         SerialSplitBlur(want, s);
         SplitBlur(all, s);
-        {
-            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
-            SplitBlur(one, s);
-        }
+        OnOneThread([&] { SplitBlur(one, s); });
         EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << s;
         EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << s;
     }
@@ -111,10 +107,7 @@ TEST(ParallelForms, CycloidMosaicIsTheSerialDrawing) {
         TFastDIB want = BusyPicture(w, h), all = BusyPicture(w, h), one = BusyPicture(w, h);
         SerialCycloid(want, a);
         CycloidMosaic(all, a);
-        {
-            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
-            CycloidMosaic(one, a);
-        }
+        OnOneThread([&] { CycloidMosaic(one, a); });
         EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << a;
         EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << a;
     }
@@ -128,10 +121,7 @@ TEST(ParallelForms, AstroidIsTheSerialDrawing) {
         const TFastDIB want = SerialAstroid(pic, t);
         TFastDIB all = pic, one = pic;
         ASSERT_TRUE(Astroid(all, t));
-        {
-            tbb::global_control single(tbb::global_control::max_allowed_parallelism, 1);
-            ASSERT_TRUE(Astroid(one, t));
-        }
+        ASSERT_TRUE(OnOneThread([&] { return Astroid(one, t); }));
         EXPECT_TRUE(SameImage(all, want)) << w << "x" << h << " " << t;
         EXPECT_TRUE(SameImage(one, want)) << w << "x" << h << " " << t;
     }

@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -21,6 +19,8 @@
 #include "support/logged_document.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
+#include "support/one_thread.h"
+#include "support/refused_value.h"
 
 namespace {
 
@@ -610,13 +610,7 @@ TEST(ReliefThreads, RowSplitsGiveTheSerialBytes) {
         Trace(out[2], 2, RGBColour(1, 2, 3));
         return out;
     };
-    std::vector<TFastDIB> serial;
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        serial = run();
-    }
-    const std::vector<TFastDIB> parallel = run();
-    for (std::size_t i = 0; i < serial.size(); ++i) EXPECT_TRUE(SameImage(serial[i], parallel[i])) << i;
+    ExpectSameOnOneThread(run);
 }
 
 // --- Routines -----------------------------------------------------------------
@@ -633,13 +627,7 @@ struct Fixture : LoggedDocument {
 }  // namespace
 
 TEST(ReliefRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    struct Case {
-        const char* what;
-        std::function<void(Session&)> set;
-        bool (*routine)(WorkingDocument&);
-        const char* named;
-    };
-    const Case cases[] = {
+const RefusedValue cases[] = {
         {"edge 0", [](Session& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
         {"edge 14", [](Session& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
         {"radius 0", [](Session& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
@@ -647,19 +635,9 @@ TEST(ReliefRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
         {"spokes -2", [](Session& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
         {"depth 65536", [](Session& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
     };
-    for (const Case& c : cases) {
+    for (const RefusedValue& c : cases) {
         Fixture f(Gradient(17, 13));
-        c.set(f.doc);
-        const TFastDIB before = f.doc.WorkImage;
-        const std::uint32_t seed = f.doc.Random.Seed();
-        EXPECT_FALSE(c.routine(f.doc)) << c.what;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before)) << c.what;
-        EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << c.what;
-        EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
-        EXPECT_EQ(f.doc.Random.Seed(), seed) << c.what;
-        ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
-        EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
-        EXPECT_NE(f.host.errors[0].find("Range"), std::string::npos) << c.what << ": " << f.host.errors[0];
+        ExpectRefusedValueChangesNothing(f, c, true);
     }
 }
 

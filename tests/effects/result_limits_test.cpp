@@ -14,6 +14,7 @@
 #include "effects/seamless_commands.h"
 #include "io/sizer_model.h"
 #include "support/logged_document.h"
+#include "support/refused_value.h"
 
 namespace {
 
@@ -67,10 +68,10 @@ TEST(PictureLimits, ResizingPastTheLimitIsRefusedAndChangesNothing) {
         constexpr int i32 = std::numeric_limits<int>::max();
         for (const auto& [w, h] : {std::pair{16385, 1}, {8193, 8193}, {26000, 26000}, {i32, i32}}) {
             LoggedDocument f(Gradient(5, 5));
-            const TFastDIB before = f.doc.WorkImage;
+            const DocumentState before(f);
             f.host.sizeDialogAnswers.push_back(GiveSize(w, h));
             EXPECT_FALSE(routine(f.doc)) << w << " x " << h;
-            EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+            ExpectUnchanged(f, before, std::to_string(w) + " x " + std::to_string(h));
             EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
             ASSERT_EQ(f.host.errors.size(), 1u) << w << " x " << h;
             EXPECT_NE(f.host.errors[0].find("The limit is"), std::string::npos) << f.host.errors[0];

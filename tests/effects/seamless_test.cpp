@@ -18,6 +18,8 @@
 #include "effects/seamless_commands.h"
 #include "effects/warp.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
+#include "support/refused_value.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
@@ -394,24 +396,6 @@ TEST(Swizzle, RunsThePeakWaveFirst) {
 
 namespace {
 
-struct DocFixture {
-    ScriptedHost host;
-    Session doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
-    explicit DocFixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        host.busyCalls.clear();
-        logPath = TempFolder() + "/VornLog.txt";
-        std::string error;
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-    }
-    std::string LogText() {
-        doc.Log.Close();
-        return ReadFile(logPath);
-    }
-};
-
 // Wires the seamless routines into the dispatch for one test.
 class WiredRoutines {
 public:
@@ -436,7 +420,7 @@ TEST(EdgeMergeCommand, MergesLogsAndUndoes) {
         const char* line;
     } const cases[] = {{16, "Edge Merge 1/16\r\n"}, {8, "Edge Merge 1/8\r\n"}, {4, "Edge Merge 1/4\r\n"}};
     for (const Case& c : cases) {
-        DocFixture f(Busy(64, 48));
+        LoggedDocument f(Busy(64, 48));
         f.doc.CurrentEffect = 18;
         f.doc.EffectLogName = "Twist";
         const TFastDIB before = f.doc.WorkImage;
@@ -457,7 +441,7 @@ TEST(EdgeMergeCommand, MergesLogsAndUndoes) {
 }
 
 TEST(EdgeMergeCommand, RefusesAPictureSmallerThanTheDivisorBothWays) {
-    DocFixture f(Busy(10, 12));
+    LoggedDocument f(Busy(10, 12));
     EXPECT_FALSE(EdgeMergeCommand(f.doc, 16));
     ASSERT_EQ(f.host.errors.size(), 1u);
     EXPECT_NE(f.host.errors[0].find("10 x 12"), std::string::npos) << f.host.errors[0];
@@ -466,13 +450,13 @@ TEST(EdgeMergeCommand, RefusesAPictureSmallerThanTheDivisorBothWays) {
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
     EXPECT_EQ(f.LogText(), "");
     // Wide enough one way: that way blends, the other has no strip.
-    DocFixture g(Busy(40, 12));
+    LoggedDocument g(Busy(40, 12));
     EXPECT_TRUE(EdgeMergeCommand(g.doc, 16));
     EXPECT_TRUE(SameColumn(g.doc.WorkImage, 0, 39, 12));
 }
 
 TEST(FourWayFlipCommand, DoublesTheDisplayLogsAndUndoes) {
-    DocFixture f(Busy(17, 13));
+    LoggedDocument f(Busy(17, 13));
     const TFastDIB before = f.doc.WorkImage;
     ASSERT_TRUE(FourWayFlipCommand(f.doc));
     EXPECT_EQ(f.doc.WorkImage.Width(), 34);
@@ -493,7 +477,7 @@ TEST(SeamlessRoutines, MenuCommandsRunThemAndLogTheirLines) {
                        {63, "Seamless Edge, Amount 16\r\n"},
                        {44, "Rotate Seamless\r\n"}};
     for (const Case& c : cases) {
-        DocFixture f(Busy(40, 40));
+        LoggedDocument f(Busy(40, 40));
         const TFastDIB before = f.doc.WorkImage;
         TFastDIB expected = before;
         if (c.effect == 27) Swizzle(expected, 64);
@@ -513,7 +497,7 @@ TEST(SeamlessRoutines, MenuCommandsRunThemAndLogTheirLines) {
 
 TEST(SeamlessRoutines, ApplyReadsTheFieldFirst) {
     WiredRoutines wired;
-    DocFixture f(Busy(30, 30));
+    LoggedDocument f(Busy(30, 30));
     ChooseEffectFromTree(f.doc, f.panel, "Seamless Edge");
     f.panel.eAmtMain.text = "5";
     TFastDIB expected = f.doc.WorkImage;
@@ -527,7 +511,7 @@ TEST(SeamlessRoutines, ApplyReadsTheFieldFirst) {
 TEST(SeamlessRoutines, RefusalsChangeNothingAndLogNothing) {
     WiredRoutines wired;
     {
-        DocFixture f(Busy(200, 100));
+        LoggedDocument f(Busy(200, 100));
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 44), EffectOutcome::Cancelled);
         EXPECT_EQ(f.host.errors, (std::vector<std::string>{"Image must be square.  ReSize and try again."}));
         EXPECT_EQ(f.doc.CurrentEffect, 44);  // still chosen, as the menu does
@@ -536,14 +520,15 @@ TEST(SeamlessRoutines, RefusalsChangeNothingAndLogNothing) {
         EXPECT_EQ(f.LogText(), "");
     }
     for (int width : {0, -5}) {
-        DocFixture f(Busy(30, 30));
-        const TFastDIB before = f.doc.WorkImage;
+        LoggedDocument f(Busy(30, 30));
         f.doc.Params.EffectVals[63] = width;
+        const DocumentState before(f);
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 63), EffectOutcome::Cancelled);
         ASSERT_EQ(f.host.errors.size(), 1u);
         EXPECT_NE(f.host.errors[0].find("Width of Seam " + std::to_string(width)), std::string::npos);
         EXPECT_NE(f.host.errors[0].find("Range: 1"), std::string::npos);
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+        ExpectUnchanged(f, before, "width " + std::to_string(width));
+        EXPECT_TRUE(SameImage(f.doc.WorkImage, before.picture));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         EXPECT_EQ(f.LogText(), "");
     }
@@ -560,7 +545,7 @@ TEST(ScrollStep, ScrollsByTheStoredAmountAndLogsEachDirection) {
                        {ScrollDirection::Down, 0, -5, "Scroll Down 5\r\n", false},
                        {ScrollDirection::Up, 0, 5, "Scroll Up 5\r\n", false}};
     for (const Case& c : cases) {
-        DocFixture f(Busy(17, 13));
+        LoggedDocument f(Busy(17, 13));
         f.doc.Params.EffectVals[45] = 5;
         const TFastDIB before = f.doc.WorkImage;
         TFastDIB expected = before;
@@ -577,7 +562,7 @@ TEST(ScrollStep, ScrollsByTheStoredAmountAndLogsEachDirection) {
 }
 
 TEST(ScrollStep, NegativeAndOversizedAmountsAreWellDefined) {
-    DocFixture f(Busy(17, 13));
+    LoggedDocument f(Busy(17, 13));
     const TFastDIB before = f.doc.WorkImage;
     f.doc.Params.EffectVals[45] = -3;
     ScrollStep(f.doc, ScrollDirection::Right);  // three to the left
@@ -595,7 +580,7 @@ TEST(ScrollStep, NegativeAndOversizedAmountsAreWellDefined) {
 }
 
 TEST(ScrollBarEvent, OneScrollPerPositionChangeAndNoneAtTheSamePosition) {
-    DocFixture f(Busy(256, 64));
+    LoggedDocument f(Busy(256, 64));
     f.doc.CurrentEffect = 45;
     f.panel.ConfigurePanel(45, "Scroll");
     f.panel.eAmtMain.text = "64";
@@ -628,7 +613,7 @@ TEST(ScrollBarEvent, OneScrollPerPositionChangeAndNoneAtTheSamePosition) {
 }
 
 TEST(ScrollBarEvent, ABadAmountChangesNothingNotEvenTheRecordedPosition) {
-    DocFixture f(Busy(17, 13));
+    LoggedDocument f(Busy(17, 13));
     f.panel.eAmtMain.text = "six";
     f.doc.Params.EffectVals[45] = 4;
     const TFastDIB before = f.doc.WorkImage;

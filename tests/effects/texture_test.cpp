@@ -1,7 +1,5 @@
 #include "effects/texture.h"
 
-#include <tbb/global_control.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +19,9 @@
 #include "effects/texture_commands.h"
 #include "effects/texture_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
+#include "support/one_thread.h"
+#include "support/refused_value.h"
 #include "support/test_support.h"
 
 namespace {
@@ -396,18 +397,14 @@ TEST(MapTexture, ThreadsGiveTheSerialResult) {
     const TFastDIB src = Gradient(300, 217);
     TFastDIB texture = Gradient(300, 217, 200, 0, 90);
     GrayScale(texture);
-    TFastDIB parallel = src, serial = src;
-    TFastDIB parallelMarble = src, serialMarble = src, preview;
-    TRandom r1 = FixedClock(5), r2 = FixedClock(5);
-    MapTextureWith(parallel, texture, MapTextureTable(2.3f));
-    Marble(parallelMarble, preview, 700, 30, 3.0f, r1);
-    {
-        tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-        MapTextureWith(serial, texture, MapTextureTable(2.3f));
-        Marble(serialMarble, preview, 700, 30, 3.0f, r2);
-    }
-    EXPECT_TRUE(SameImage(parallel, serial));
-    EXPECT_TRUE(SameImage(parallelMarble, serialMarble));
+    ExpectSameOnOneThread([&] {
+        std::vector<TFastDIB> out(2, src);
+        TFastDIB preview;
+        TRandom r = FixedClock(5);
+        MapTextureWith(out[0], texture, MapTextureTable(2.3f));
+        Marble(out[1], preview, 700, 30, 3.0f, r);
+        return out;
+    });
 }
 
 // --- The texture dialog's model ----------------------------------------------------------------
@@ -466,21 +463,8 @@ TEST(TextureModel, TakesTheBufferAutomaticallyOnlyOnce) {
 
 namespace {
 
-struct TestSession {
-    TestSession() {
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        doc.TakeNewPicture(Gradient(17, 13));
-        doc.Random.SetClock([] { return 43210u; });
-        host.busyCalls.clear();
-    }
-    std::string Log() const { return ReadFile(logPath); }
-
-    ScriptedHost host;
-    Session doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
+struct TestSession : LoggedDocument {
+    TestSession() : LoggedDocument(Gradient(17, 13)) { doc.Random.SetClock([] { return 43210u; }); }
 };
 
 std::function<bool(TextureModel&)> Ok() {
@@ -508,12 +492,11 @@ TEST(TextureCommands, MapTextureCancelledChangesNothing) {
     TestSession s;
     s.doc.BufferImage = Gradient(8, 8);
     s.doc.BufferFilled = true;
-    const TFastDIB before = s.doc.WorkImage;
+    const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 28), EffectOutcome::Cancelled);
     EXPECT_EQ(s.host.textureDialogShowings, 1);
-    EXPECT_TRUE(SameImage(s.doc.WorkImage, before));
+    ExpectUnchanged(s, before, "cancel");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
-    EXPECT_TRUE(s.host.busyCalls.empty());
     EXPECT_EQ(s.Log(), "");
     // The buffer was taken before the dialog showed, and stays the texture.
     EXPECT_TRUE(s.doc.Texture.BufferTextureTaken());
@@ -570,14 +553,14 @@ TEST(TextureCommands, ATextureTooNarrowToResampleIsRefused) {
     TestSession s;
     s.doc.BufferImage = Flat(1, 3, Grey(255));
     s.doc.BufferFilled = true;
-    const TFastDIB before = s.doc.WorkImage;
+    const DocumentState before(s);
     s.host.textureDialogAnswers.push_back(Ok());
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 28), EffectOutcome::Cancelled);
     ASSERT_EQ(s.host.errors.size(), 1u);
     EXPECT_EQ(s.host.errors[0],
               "Map Texture: a texture of 1 x 3 pixels cannot be resampled to the picture's 17 x 13 "
               "(Range: at least 2 x 2 pixels, or the picture's own size).");
-    EXPECT_TRUE(SameImage(s.doc.WorkImage, before));
+    ExpectUnchanged(s, before, "narrow texture");
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     // At the picture's own size it needs no resampling.
     s.doc.TakeNewPicture(Flat(1, 3, Grey(128)));
@@ -616,13 +599,13 @@ TEST(TextureCommands, MarbleFromTheStoreAndTheClock) {
 TEST(TextureCommands, MarbleRefusesTurbulenceZero) {
     TestSession s;
     s.doc.Params.TurbVal = 0;
-    const std::uint32_t seed = s.doc.Random.Seed();
+    const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 29), EffectOutcome::Cancelled);
     EXPECT_EQ(s.host.errors,
               (std::vector<std::string>{"Marble: Turbulence 0 cannot be used (Range: any whole number but 0)."}));
+    ExpectUnchanged(s, before, "turbulence 0");
     EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(17, 13)));
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
-    EXPECT_EQ(s.doc.Random.Seed(), seed);
     EXPECT_EQ(s.Log(), "");
 }
 

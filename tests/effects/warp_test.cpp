@@ -1,5 +1,3 @@
-#include <tbb/global_control.h>
-
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -12,7 +10,10 @@
 #include "commands/session_commands.h"
 #include "effects/warp.h"
 #include "effects/warp_commands.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
+#include "support/one_thread.h"
+#include "support/refused_value.h"
 
 // --- Sine waves ---------------------------------------------------------------
 
@@ -399,37 +400,18 @@ TEST(WarpThreads, ParallelRowsMatchOneThread) {
         {"ripple", [](TFastDIB& p) { RippleTooth(p, 16); }},
     };
     for (const auto& [what, run] : runs) {
-        TFastDIB parallel = src, serial = src;
-        run(parallel);
-        {
-            tbb::global_control one(tbb::global_control::max_allowed_parallelism, 1);
-            run(serial);
-        }
-        EXPECT_TRUE(SameImage(parallel, serial)) << what;
+        ExpectSameOnOneThread([&] {
+            TFastDIB p = src;
+            run(p);
+            return p;
+        }, what);
     }
 }
 
 // --- The commands ----------------------------------------------------------------------
 
-namespace {
-struct DocFixture {
-    ScriptedHost host;
-    Session doc{host};
-    explicit DocFixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        host.busyCalls.clear();
-    }
-};
-}  // namespace
-
 TEST(WarpRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
-    struct Case {
-        const char* what;
-        std::function<void(Session&)> set;
-        bool (*routine)(WorkingDocument&);
-        const char* named;
-    };
-    const Case cases[] = {
+const RefusedValue cases[] = {
         {"twist 0", [](Session& d) { d.Params.EffectVals[18] = 0; }, TwistRoutine, "Looseness 0"},
         {"astroid 0", [](Session& d) { d.Params.EffectVals[21] = 0; }, AstroidRoutine, "Thickness 0"},
         {"astroid -3", [](Session& d) { d.Params.EffectVals[21] = -3; }, AstroidRoutine, "Thickness -3"},
@@ -452,17 +434,9 @@ TEST(WarpRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
         {"fisheye 0", [](Session& d) { d.Params.FishVal = 0; }, FishEyeRoutine, "Magnification 0.00"},
         {"waves 0", [](Session& d) { d.Params.WvLenVal = 0; }, WavesRoutine, "Wave Length 0"},
     };
-    for (const Case& c : cases) {
-        DocFixture f(Gradient(17, 13));
-        c.set(f.doc);
-        const TFastDIB before = f.doc.WorkImage;
-        EXPECT_FALSE(c.routine(f.doc)) << c.what;
-        EXPECT_TRUE(SameImage(f.doc.WorkImage, before)) << c.what;
-        EXPECT_EQ(f.doc.Undo.UndoCount(), 0) << c.what;
-        EXPECT_TRUE(f.host.busyCalls.empty()) << c.what;
-        ASSERT_EQ(f.host.errors.size(), 1u) << c.what;
-        EXPECT_NE(f.host.errors[0].find(c.named), std::string::npos) << c.what << ": " << f.host.errors[0];
-        EXPECT_NE(f.host.errors[0].find("Range"), std::string::npos) << c.what << ": " << f.host.errors[0];
+    for (const RefusedValue& c : cases) {
+        LoggedDocument f(Gradient(17, 13));
+        ExpectRefusedValueChangesNothing(f, c, true);
     }
 }
 
@@ -473,7 +447,7 @@ TEST(WarpRoutines, EachRunsOneApplyCycle) {
         {"fisheye", FishEyeRoutine}, {"circular", CircularRoutine}, {"astroid", AstroidRoutine},
         {"ripple", RippleToothRoutine}};
     for (const auto& [what, routine] : routines) {
-        DocFixture f(Gradient(256, 256));
+        LoggedDocument f(Gradient(256, 256));
         const TFastDIB before = f.doc.WorkImage;
         EXPECT_TRUE(routine(f.doc)) << what;
         EXPECT_FALSE(SameImage(f.doc.WorkImage, before)) << what;
@@ -486,7 +460,7 @@ TEST(WarpRoutines, EachRunsOneApplyCycle) {
 }
 
 TEST(WarpRoutines, SineWavesReadTheCheckBoxes) {
-    DocFixture f(Gradient(40, 30));
+    LoggedDocument f(Gradient(40, 30));
     f.doc.UsePeaks = false;
     f.doc.WrapAround = false;
     f.doc.Params.EffectVals[15] = 7;
@@ -498,7 +472,7 @@ TEST(WarpRoutines, SineWavesReadTheCheckBoxes) {
 }
 
 TEST(WarpRoutines, TwistAndFishEyeSampleTheCopyInPreviewImage) {
-    DocFixture f(Gradient(33, 21));
+    LoggedDocument f(Gradient(33, 21));
     const TFastDIB src = f.doc.WorkImage;
     TFastDIB expected = src;
     Twist(expected, src, 100);
@@ -508,18 +482,17 @@ TEST(WarpRoutines, TwistAndFishEyeSampleTheCopyInPreviewImage) {
 }
 
 TEST(CircularRoutine, CancelOnAnotherSizeChangesNothing) {
-    DocFixture f(Gradient(300, 200));
-    const TFastDIB before = f.doc.WorkImage;
+    LoggedDocument f(Gradient(300, 200));
+    const DocumentState before(f);
     EXPECT_FALSE(CircularRoutine(f.doc));
     ASSERT_EQ(f.host.okCancels.size(), 1u);
     EXPECT_EQ(f.host.okCancels[0], "Circular only works correctly with a 256 x 256 image. OK?");
-    EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
+    ExpectUnchanged(f, before, "cancel");
     EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
-    EXPECT_TRUE(f.host.busyCalls.empty());
 }
 
 TEST(CircularRoutine, OkOnAnotherSizeRuns) {
-    DocFixture f(Gradient(300, 200));
+    LoggedDocument f(Gradient(300, 200));
     f.host.okCancelAnswers.push_back(true);
     const TFastDIB before = f.doc.WorkImage;
     EXPECT_TRUE(CircularRoutine(f.doc));

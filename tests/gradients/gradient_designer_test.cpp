@@ -14,6 +14,7 @@
 #include "commands/effect_log.h"
 #include "commands/panel_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -38,19 +39,8 @@ TFastDIB Expected(int w, int h, const GradientSettings& g) {
 }
 
 // A document with logging on, holding a 300 x 200 picture.
-struct TestSession {
-    TestSession() {
-        std::string error;
-        logPath = TempFolder() + "/VornLog.txt";
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-        doc.TakeNewPicture(Gradient(300, 200));
-    }
-    std::string Log() const { return ReadFile(logPath); }
-
-    ScriptedHost host;
-    Session doc{host};
-    PanelModel panel{doc};
-    std::string logPath;
+struct TestSession : LoggedDocument {
+    TestSession() : LoggedDocument(Gradient(300, 200)) {}
 };
 
 // Puts a routine under an effect number for one test.

@@ -7,6 +7,7 @@
 #include "gradients/generators.h"
 #include "gradients/multi_gradient_model.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
 
@@ -26,23 +27,6 @@ void Drag(MultiGradientModel& m, MultiHandle h, int leftEdge) {
 std::vector<std::uint8_t> Bytes(const TFastDIB& pic) {
     return std::vector<std::uint8_t>(pic.Bits(), pic.Bits() + pic.ImageBytes());
 }
-
-struct DocFixture {
-    ScriptedHost host;
-    Session doc{host};
-    std::string logPath;
-    explicit DocFixture(TFastDIB picture) {
-        doc.TakeNewPicture(std::move(picture));
-        host.busyCalls.clear();
-        logPath = TempFolder() + "/VornLog.txt";
-        std::string error;
-        EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
-    }
-    std::string LogText() {
-        doc.Log.Close();
-        return ReadFile(logPath);
-    }
-};
 
 const char* const kDefaultLine =
     "MultiGradient,  Width 256, Height 256, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 255, "
@@ -202,7 +186,7 @@ TEST(MultiGradientModel, OkRefusesFieldsThatMakeNoPicture) {
 }
 
 TEST(MultiGradientCommand, CancelChangesNothing) {
-    DocFixture f(Gradient(17, 13));
+    LoggedDocument f(Gradient(17, 13));
     const auto before = Bytes(f.doc.WorkImage);
     EXPECT_FALSE(MultiGradientCommand(f.doc));
     EXPECT_EQ(f.host.multiGradientShowings, 1);
@@ -212,7 +196,7 @@ TEST(MultiGradientCommand, CancelChangesNothing) {
 }
 
 TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
-    DocFixture f(Flat(640, 480, MakePixel(1, 1, 1)));
+    LoggedDocument f(Flat(640, 480, MakePixel(1, 1, 1)));
     MultiGradientStops shown;
     f.host.multiGradientAnswers.push_back([&](MultiGradientModel& m) {
         EXPECT_EQ(m.WideText(), "640");
@@ -241,7 +225,7 @@ TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
 }
 
 TEST(MultiGradientCommand, TheDesignersChoicesSizeTheNewPictureAndPersist) {
-    DocFixture f(Gradient(17, 13));
+    LoggedDocument f(Gradient(17, 13));
     f.host.multiGradientAnswers.push_back([](MultiGradientModel& m) {
         // A 17-pixel picture pulls the handles onto its bar.
         EXPECT_EQ(m.LeftPosition(), 6);
@@ -282,7 +266,7 @@ TEST(MultiGradientCommand, TheDesignersChoicesSizeTheNewPictureAndPersist) {
 
 TEST(MultiGradientCommand, RefusedFieldsChangeNothing) {
     for (const char* high : {"abc", "0", "-1", "99999"}) {
-        DocFixture f(Gradient(17, 13));
+        LoggedDocument f(Gradient(17, 13));
         const auto before = Bytes(f.doc.WorkImage);
         f.host.multiGradientAnswers.push_back([high](MultiGradientModel& m) {
             m.EditHigh(high);
@@ -297,7 +281,7 @@ TEST(MultiGradientCommand, RefusedFieldsChangeNothing) {
 }
 
 TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
-    DocFixture f(Flat(640, 480, MakePixel(7, 7, 7)));
+    LoggedDocument f(Flat(640, 480, MakePixel(7, 7, 7)));
     ASSERT_TRUE(ColorWheelCommand(f.doc));
     ASSERT_EQ(f.doc.WorkImage.Width(), 256);
     ASSERT_EQ(f.doc.WorkImage.Height(), 256);
@@ -315,7 +299,7 @@ TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
 }
 
 TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
-    DocFixture f(Gradient(17, 13));
+    LoggedDocument f(Gradient(17, 13));
     ASSERT_TRUE(RainbowCommand(f.doc));
     TFastDIB expected(17, 13);
     PaintRainbow(expected);
@@ -404,7 +388,7 @@ TEST(MultiGradientCommand, TheDefaultHandlesStayOnTheBarAtEveryWidth) {
     // 85 and 170 fit from 176 pixels on; narrower pictures pull them in.
     const Case cases[] = {{60, 6, 54}, {80, 6, 74}, {166, 85, 160}, {256, 85, 170}, {176, 85, 170}, {175, 85, 169}};
     for (const Case& c : cases) {
-        DocFixture f(Flat(c.width, 3, MakePixel(1, 1, 1)));
+        LoggedDocument f(Flat(c.width, 3, MakePixel(1, 1, 1)));
         ASSERT_TRUE(MultiGradientCommand(f.doc, [](MultiGradientModel&) { return true; })) << c.width;
         const MultiGradientModel& m = f.doc.MultiGradient;
         EXPECT_EQ(m.LeftPosition(), c.L) << c.width;

@@ -35,14 +35,6 @@ struct TestSession {
     std::string folder, logPath;
 };
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
-
 std::string Bytes(const std::string& path, std::size_t n) { return ReadFile(path).substr(0, n); }
 
 }  // namespace
@@ -66,8 +58,8 @@ TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
         ASSERT_TRUE(OpenCommand(s.doc)) << name << ": " << (s.host.errors.empty() ? "" : s.host.errors[0]);
         EXPECT_EQ(s.doc.WorkImage.Width(), 17) << name;
         EXPECT_EQ(s.doc.WorkImage.Height(), 13) << name;
-        EXPECT_TRUE(SamePixels(s.doc.LoadedImage, s.doc.WorkImage)) << name;
-        EXPECT_TRUE(SamePixels(s.doc.Display, s.doc.WorkImage)) << name;
+        EXPECT_TRUE(SameImage(s.doc.LoadedImage, s.doc.WorkImage)) << name;
+        EXPECT_TRUE(SameImage(s.doc.Display, s.doc.WorkImage)) << name;
         EXPECT_EQ(s.doc.PreviewImage.Width(), 17) << name;
         EXPECT_EQ(s.host.status[0], "Width: 17");
         EXPECT_EQ(s.host.status[1], "Height: 13");
@@ -171,7 +163,7 @@ TEST(SaveAsCommand, TheDisplayIsWrittenNotTheWorkImage) {
     ASSERT_TRUE(SaveAsCommand(s.doc));
     TFastDIB back;
     ASSERT_TRUE(LoadImageFile(s.folder + "/d.bmp", back, nullptr));
-    EXPECT_TRUE(SamePixels(back, Gradient(7, 3)));
+    EXPECT_TRUE(SameImage(back, Gradient(7, 3)));
 }
 
 TEST(JpegQuality, NinetyUntilTheDialogIsConfirmed) {
@@ -273,7 +265,7 @@ TEST(Clipboard, CopyAndPasteImage) {
     s.doc.Display = Gradient(9, 4);
     CopyCommand(s.doc);
     ASSERT_TRUE(s.host.clipboard.has_value());
-    EXPECT_TRUE(SamePixels(*s.host.clipboard, Gradient(9, 4)));
+    EXPECT_TRUE(SameImage(*s.host.clipboard, Gradient(9, 4)));
 
     // Nothing on the clipboard: nothing happens.
     TestSession e;
@@ -286,7 +278,7 @@ TEST(Clipboard, CopyAndPasteImage) {
     ASSERT_TRUE(ReplaceImageCommand(p.doc));
     EXPECT_EQ(p.doc.WorkImage.Width(), 100);
     EXPECT_EQ(p.doc.WorkImage.Height(), 50);
-    EXPECT_TRUE(SamePixels(p.doc.Display, p.doc.WorkImage));
+    EXPECT_TRUE(SameImage(p.doc.Display, p.doc.WorkImage));
     EXPECT_EQ(p.host.status[0], "Width: 100");
     EXPECT_EQ(p.host.status[1], "Height: 50");
     EXPECT_EQ(p.doc.LoadedImage.Width(), 256) << "the loaded picture stays";
@@ -314,19 +306,19 @@ TEST(Buffer, EmptyAtStartAndFilledByEachFillingCommand) {
     CopyImageToBufferCommand(s.doc);
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_TRUE(s.doc.BufferLabelRaised);
-    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(6, 5)));
+    EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(6, 5)));
     EXPECT_EQ(s.host.bufferChanges, 1);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty()) << "the work image is not changed";
 
     ASSERT_TRUE(BufferDoubleClick(s.doc));
-    EXPECT_TRUE(SamePixels(s.doc.WorkImage, Gradient(6, 5)));
-    EXPECT_TRUE(SamePixels(s.doc.Display, Gradient(6, 5)));
+    EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(6, 5)));
+    EXPECT_TRUE(SameImage(s.doc.Display, Gradient(6, 5)));
     EXPECT_EQ(s.host.status[0], "Width: 6");
     s.doc.UndoCommand();
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
 
     ASSERT_TRUE(CopyBufferToClipboardCommand(s.doc));
-    EXPECT_TRUE(SamePixels(*s.host.clipboard, Gradient(6, 5)));
+    EXPECT_TRUE(SameImage(*s.host.clipboard, Gradient(6, 5)));
     EXPECT_EQ(s.Log(), "Copy Image to Buffer\r\nPaste Buffer to Image\r\nUnDo\r\nCopy Buffer to Clipboard\r\n");
 }
 
@@ -338,7 +330,7 @@ TEST(Buffer, PasteClipboardToBuffer) {
     ASSERT_TRUE(PasteClipboardToBufferCommand(s.doc));
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised) << "only Copy Image to Buffer raises the label";
-    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(3, 8)));
+    EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(3, 8)));
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     EXPECT_EQ(s.host.bufferChanges, 1);
@@ -362,7 +354,7 @@ TEST(Buffer, LoadBufferFromFile) {
     ASSERT_TRUE(LoadBufferFromFileCommand(s.doc));
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised);
-    EXPECT_TRUE(SamePixels(s.doc.BufferImage, Gradient(17, 13)));
+    EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(17, 13)));
     EXPECT_EQ(s.doc.Files.LastFolder, "/kept");
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
@@ -380,7 +372,7 @@ TEST(SaveAsCommand, WebpFollowsTheJpegQualityAndIsLosslessAtHundred) {
         EXPECT_EQ(ReadFile(file).substr(12, 4), quality == 100 ? "VP8L" : "VP8 ");
         TFastDIB back;
         ASSERT_TRUE(LoadImageFile(file, back, nullptr));
-        EXPECT_EQ(SamePixels(back, Gradient(17, 13)), quality == 100);
+        EXPECT_EQ(SameImage(back, Gradient(17, 13)), quality == 100);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A document over a scripted host with a panel and a fresh log file: the
-// usual setting for testing a routine's picture, undo and log line together.
+// The document fixture: a document over a scripted host with a panel, its
+// picture, and a fresh log file; the usual setting for testing a routine's
+// picture, undo and log line together.
 
 #include <string>
 
@@ -23,4 +24,9 @@ struct LoggedDocument {
         host.busyCalls.clear();
     }
     std::string Log() const { return ReadFile(logPath); }
+    // The log's text with the log closed: nothing more is written to it.
+    std::string LogText() {
+        doc.Log.Close();
+        return ReadFile(logPath);
+    }
 };

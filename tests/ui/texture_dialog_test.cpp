@@ -11,14 +11,6 @@
 
 namespace {
 
-bool SamePixels(const TFastDIB& a, const TFastDIB& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (int y = 0; y < a.Height(); ++y)
-        for (int x = 0; x < a.Width(); ++x)
-            if (!(a.PixelAt(y, x) == b.PixelAt(y, x))) return false;
-    return true;
-}
-
 QPushButton* Button(TfTexture& dlg, const char* name) { return dlg.findChild<QPushButton*>(name); }
 
 }  // namespace
@@ -38,7 +30,7 @@ TEST(TfTexture, UseBufferThenOk) {
     });
     EXPECT_TRUE(dlg.Run(model));
     GrayScale(buffer);
-    EXPECT_TRUE(SamePixels(model.Texture(), buffer));
+    EXPECT_TRUE(SameImage(model.Texture(), buffer));
     EXPECT_EQ(model.Source(), "Use Buffer");
 }
 
@@ -66,6 +58,6 @@ TEST(TfTexture, LoadedFileStaysAfterCancel) {
     EXPECT_EQ(errors.size(), 1);
     TFastDIB grey = Gradient(4, 6);
     GrayScale(grey);
-    EXPECT_TRUE(SamePixels(model.Texture(), grey));
+    EXPECT_TRUE(SameImage(model.Texture(), grey));
     EXPECT_EQ(model.Source(), "Use File " + file);
 }
