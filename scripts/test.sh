@@ -1,11 +1,14 @@
 #!/bin/sh
-# Installs what is missing, builds the sanitizer test build (warnings are
-# errors) and runs every test, then runs each fuzz target briefly.
+# Installs what is missing, checks the folder rule, builds the sanitizer
+# test build (warnings are errors) and runs every test, then runs each fuzz
+# target briefly.
 # JOBS sets the build and test parallelism (default: every core); ccache is
 # used when it is installed.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh
+# The folders of src/ include each other one way only (scripts/folder_rules.txt).
+sh scripts/check_folders.sh
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then
