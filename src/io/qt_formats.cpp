@@ -8,6 +8,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 
+#include "core/qt_text.h"
 #include "io/image_files.h"
 
 namespace {
@@ -94,7 +95,7 @@ bool DecodeWithQt(const std::uint8_t* data, std::size_t size, const char* format
     QImage image;
     if (!reader.read(&image) || image.isNull())
         return FailWith(error, "The " + label + " picture is damaged or cut short (" +
-                               reader.errorString().toStdString() + ").");
+                               StdText(reader.errorString()) + ").");
     if (const std::string tooLarge = CheckPictureSize(image.width(), image.height()); !tooLarge.empty())
         return FailWith(error, tooLarge);
     TFastDIB out;
@@ -116,7 +117,7 @@ bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std:
     if (std::string(format) == "webp") writer.setQuality(std::clamp(quality, 0, 100));
     if (!writer.write(image))
         return FailWith(error,
-                        "The " + label + " picture could not be made (" + writer.errorString().toStdString() + ").");
+                        "The " + label + " picture could not be made (" + StdText(writer.errorString()) + ").");
     out.assign(bytes.begin(), bytes.end());
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "core/qt_text.h"
 #include "core/number_format.h"
 #include "core/text_case.h"
 #include "document/working_document.h"
@@ -57,7 +58,7 @@ std::vector<FontEntry> ScreenFonts() {
     for (const QString& family : QFontDatabase::families()) {
         // Outline fonts count as TrueType; bitmap fonts as raster fonts.
         const int flags = QFontDatabase::isSmoothlyScalable(family) ? kTrueTypeFont : 1;
-        fonts.push_back({FontFamilyName(family.toStdString()), flags});
+        fonts.push_back({FontFamilyName(StdText(family)), flags});
     }
     return fonts;
 }
@@ -144,7 +145,7 @@ std::optional<std::string> TextDialogModel::UpdateSample() {
 }
 
 QFont TextDialogModel::SampleFont() const {
-    QFont font(QString::fromStdString(SampleFontName));
+    QFont font(QText(SampleFontName));
     font.setPointSize(std::clamp(SampleSize, 1, kLargestPointSize));
     font.setBold(SampleStyle == 1 || SampleStyle == 3);
     font.setItalic(SampleStyle == 2 || SampleStyle == 3);
@@ -172,7 +173,7 @@ TextLayout LayOutText(std::string_view text, const QFont& font, int alignment) {
     int widest = 0;
     std::vector<int> widths;
     for (const auto& line : layout.lines) {
-        widths.push_back(metrics.horizontalAdvance(QString::fromStdString(line.text)));
+        widths.push_back(metrics.horizontalAdvance(QText(line.text)));
         widest = std::max(widest, widths.back());
     }
     const int lineHeight = metrics.height();
@@ -200,7 +201,7 @@ void DrawText(TFastDIB& target, const TextLayout& layout, const QFont& font, TCo
     painter.setPen(QColor(RedOf(colour), GreenOf(colour), BlueOf(colour)));
     painter.setClipRect(left, top, layout.width, layout.height);
     for (const auto& line : layout.lines)
-        painter.drawText(QPoint(left + line.x, top + line.baseline), QString::fromStdString(line.text));
+        painter.drawText(QPoint(left + line.x, top + line.baseline), QText(line.text));
 }
 
 // --- The tool ----------------------------------------------------------------------
