@@ -42,13 +42,12 @@ VipsImage* VipsFromSurface(const TFastDIB& surface) {
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(surface.Width());
     std::vector<std::uint8_t> packed(rowBytes * surface.Height());
     for (int y = 0; y < surface.Height(); ++y) std::memcpy(packed.data() + rowBytes * y, surface.Row(y), rowBytes);
-    VipsImage* img = vips_image_new_from_memory_copy(packed.data(), packed.size(), surface.Width(),
-                                                     surface.Height(), 3, VIPS_FORMAT_UCHAR);
+    VipsImage* img = vips_image_new_from_memory_copy(packed.data(), packed.size(), surface.Width(), surface.Height(), 3,
+                                                     VIPS_FORMAT_UCHAR);
     return img;
 }
 
-VipsOutput::VipsOutput(int width, int height, int bands)
-    : bytes_(static_cast<std::size_t>(width) * height * bands, 0) {
+VipsOutput::VipsOutput(int width, int height, int bands) : bytes_(static_cast<std::size_t>(width) * height * bands, 0) {
     EnsureVips();
     image_ = vips_image_new_from_memory(bytes_.data(), bytes_.size(), width, height, bands, VIPS_FORMAT_UCHAR);
 }
@@ -67,7 +66,8 @@ bool VipsOutput::Write(VipsImage* result) {
         if (failed) return false;
         result = bytes;
     }
-    const bool fits = result->Xsize == image_->Xsize && result->Ysize == image_->Ysize && result->Bands == image_->Bands;
+    const bool fits =
+        result->Xsize == image_->Xsize && result->Ysize == image_->Ysize && result->Bands == image_->Bands;
     const bool ok = fits && vips_image_write(result, image_) == 0;
     g_object_unref(result);
     return ok;

@@ -88,11 +88,10 @@ void BM_Vips(benchmark::State& state, VipsOp op) {
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(kSize) * kSize * bands);
     for (auto _ : state) {
         VipsImage* out = nullptr;
-        const int failed = op == VipsOp::Invert
-                               ? vips_invert(srgb, &out, nullptr)
-                               : vips_colourspace(srgb, &out, VIPS_INTERPRETATION_B_W, nullptr);
-        VipsImage* target = vips_image_new_from_memory(buffer.data(), buffer.size(), kSize, kSize, bands,
-                                                       VIPS_FORMAT_UCHAR);
+        const int failed = op == VipsOp::Invert ? vips_invert(srgb, &out, nullptr)
+                                                : vips_colourspace(srgb, &out, VIPS_INTERPRETATION_B_W, nullptr);
+        VipsImage* target =
+            vips_image_new_from_memory(buffer.data(), buffer.size(), kSize, kSize, bands, VIPS_FORMAT_UCHAR);
         if (failed || !target || vips_image_write(out, target) != 0) {
             state.SkipWithError(vips_error_buffer());
             if (out) g_object_unref(out);

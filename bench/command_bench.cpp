@@ -129,7 +129,7 @@ void OneMoreCommand(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(mode == 0 ? "undo ring slots reused"
+    state.SetLabel(mode == 0   ? "undo ring slots reused"
                    : mode == 1 ? "undo ring filling, back to back"
                                : "undo ring filling, 100 ms apart");
 }
@@ -194,22 +194,26 @@ void RunVips(benchmark::State& state, int width, int height, Op op) {
 }
 
 void VipsWrap64(benchmark::State& state) {
-    RunVips(state, kSide, kSide, [](VipsImage* in, VipsImage** out) { return vips_wrap(in, out, "x", 64, "y", 64, nullptr); });
+    RunVips(state, kSide, kSide,
+            [](VipsImage* in, VipsImage** out) { return vips_wrap(in, out, "x", 64, "y", 64, nullptr); });
 }
 BENCHMARK(VipsWrap64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VipsFlipH(benchmark::State& state) {
-    RunVips(state, kSide, kSide, [](VipsImage* in, VipsImage** out) { return vips_flip(in, out, VIPS_DIRECTION_HORIZONTAL, nullptr); });
+    RunVips(state, kSide, kSide,
+            [](VipsImage* in, VipsImage** out) { return vips_flip(in, out, VIPS_DIRECTION_HORIZONTAL, nullptr); });
 }
 BENCHMARK(VipsFlipH)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VipsFlipV(benchmark::State& state) {
-    RunVips(state, kSide, kSide, [](VipsImage* in, VipsImage** out) { return vips_flip(in, out, VIPS_DIRECTION_VERTICAL, nullptr); });
+    RunVips(state, kSide, kSide,
+            [](VipsImage* in, VipsImage** out) { return vips_flip(in, out, VIPS_DIRECTION_VERTICAL, nullptr); });
 }
 BENCHMARK(VipsFlipV)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VipsRot90(benchmark::State& state) {
-    RunVips(state, kSide, kSide, [](VipsImage* in, VipsImage** out) { return vips_rot(in, out, VIPS_ANGLE_D90, nullptr); });
+    RunVips(state, kSide, kSide,
+            [](VipsImage* in, VipsImage** out) { return vips_rot(in, out, VIPS_ANGLE_D90, nullptr); });
 }
 BENCHMARK(VipsRot90)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -32,8 +32,7 @@ void PlainCopy(benchmark::State& state) {
 BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
 
 void Convolve(benchmark::State& state) {
-    tbb::global_control threads(tbb::global_control::max_allowed_parallelism,
-                                static_cast<std::size_t>(state.range(0)));
+    tbb::global_control threads(tbb::global_control::max_allowed_parallelism, static_cast<std::size_t>(state.range(0)));
     ColdCopies copies(Picture());
     const Kernel3x3 k = *FixedKernel(12);
     for (auto _ : state) {

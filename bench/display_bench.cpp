@@ -48,10 +48,7 @@ void PaintFrame(benchmark::State& state) {
     const ZoomStep z = kZoomSteps[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::to_string(z.num) + ":" + std::to_string(z.den) + (state.range(1) ? " tiled" : ""));
 }
-BENCHMARK(PaintFrame)
-    ->ArgsProduct({{0, 4, 7, 9, 14}, {0, 1}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(PaintFrame)->ArgsProduct({{0, 4, 7, 9, 14}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // libvips: the picture part under the frame, scaled to the frame (nearest
 // when enlarging, its shrink when reducing), one thread.

@@ -93,9 +93,9 @@ void BM_VipsAffine45NearestSameSize(benchmark::State& state) {
     RunVips(state, [&](VipsImage* in, VipsImage** out) {
         VipsArrayInt* area = vips_array_int_newv(4, 0, 0, kSize, kSize);
         const double half = kSize / 2.0;
-        const int rc = vips_affine(in, out, c, -s, s, c, "interpolate", vips_interpolate_nearest_static(),
-                                   "oarea", area, "odx", half - (c * half - s * half), "ody",
-                                   half - (s * half + c * half), nullptr);
+        const int rc =
+            vips_affine(in, out, c, -s, s, c, "interpolate", vips_interpolate_nearest_static(), "oarea", area, "odx",
+                        half - (c * half - s * half), "ody", half - (s * half + c * half), nullptr);
         vips_area_unref(VIPS_AREA(area));
         return rc;
     });

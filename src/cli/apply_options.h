@@ -44,5 +44,4 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start,
 
 // The options' state in a new document, the input picture, the buffer and
 // the log file: 0, or the exit status of a failure (reported on `err`).
-int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const std::string& input,
-                    std::ostream& err);
+int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const std::string& input, std::ostream& err);

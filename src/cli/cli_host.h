@@ -9,8 +9,8 @@
 #include "document/host.h"
 
 struct CliAnswers {
-    std::optional<bool> yes;             // --yes / --no
-    std::optional<TColor> colour;        // --colour
+    std::optional<bool> yes;                            // --yes / --no
+    std::optional<TColor> colour;                       // --colour
     std::optional<std::array<std::string, 10>> kernel;  // --kernel
     std::optional<std::pair<int, int>> size;            // --size WxH
     std::optional<std::string> texture;                 // --texture FILE|buffer

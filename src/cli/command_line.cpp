@@ -99,7 +99,8 @@ void SetStoredValue(EffectStore& store, const std::string& assignment) {
         }
         case ValueType::Colour: {
             TColor c = 0;
-            if (!ParseHexColour(value, c)) throw UsageError{"--set " + key + ": \"" + value + "\" is not a colour RRGGBB"};
+            if (!ParseHexColour(value, c))
+                throw UsageError{"--set " + key + ": \"" + value + "\" is not a colour RRGGBB"};
             store.Set(*named, c);
             return;
         }
@@ -201,16 +202,14 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start,
             const auto q = ParseInt32(need(i));
             if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
             o.quality = *q;
-        }
-        else if (a == "--texture") o.answers.texture = need(i);
+        } else if (a == "--texture") o.answers.texture = need(i);
         else if (a == "--buffer") o.bufferFile = need(i);
         else if (a == "--gradient") {
             GradientChoice g;
             std::string e;
             if (!ParseGradientOption(need(i), g, &e)) throw UsageError{"--gradient: " + e};
             o.gradient = g;
-        }
-        else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
+        } else if (IsNamedCommandOption(a)) o.extra[a] = need(i);
         else throw UsageError{"unknown option " + a};
     }
     if (o.positional.size() < minPositional) throw UsageError{tooFew};
@@ -219,8 +218,7 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start,
 
 // The options' state in a new document, the input picture, the buffer and
 // the log file: 0, or the exit status of a failure (reported on `err`).
-int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const std::string& input,
-                    std::ostream& err) {
+int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const std::string& input, std::ostream& err) {
     RenderFirstGradient(doc, doc.Gradient);  // as the program's start-up does
     if (o.gradient) ApplyGradientChoice(doc.Gradient, *o.gradient);
     if (!o.settingsFile.empty()) {

@@ -81,8 +81,9 @@ int PrintCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (mode) {
         const auto m = ParseInt32(*mode);
         if (!m || *m < 0 || *m > 4)
-            return Usage(err, "--mode takes 0 (screen size), 1 (inches), 2 (stretch to the page), "
-                              "3 (CD cover front) or 4 (CD cover back)");
+            return Usage(err,
+                         "--mode takes 0 (screen size), 1 (inches), 2 (stretch to the page), "
+                         "3 (CD cover front) or 4 (CD cover back)");
         sizeMode = *m;
     }
     const bool inches = sizeMode == 1 || sizeMode == 3 || sizeMode == 4;

@@ -54,7 +54,8 @@ ReplayRun ParseReplay(const std::vector<std::string>& args) {
     }
     r.apply = r.batch ? ParseApply(rest, 1, 2, "replay --out-dir needs LOG and at least one INPUT")
                       : ParseApply(rest, 1, 3, "replay needs LOG, INPUT and OUTPUT");
-    if (!r.batch && r.apply.positional.size() != 3) throw UsageError{"replay takes LOG, INPUT and OUTPUT (or --out-dir DIR INPUT...)"};
+    if (!r.batch && r.apply.positional.size() != 3)
+        throw UsageError{"replay takes LOG, INPUT and OUTPUT (or --out-dir DIR INPUT...)"};
     return r;
 }
 
@@ -148,7 +149,8 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     }
     for (const std::string& line : unreplayable) err << "tessellor: skipped " << line << '\n';
     for (const PlannedLine& p : plan)
-        if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp") EnsureFontSupport();
+        if (p.form >= 0 && ReplayLineForms()[static_cast<std::size_t>(p.form)].name == "text stamp")
+            EnsureFontSupport();
 
     if (!r.batch) return ReplayOne(r, plan, r.apply.positional[1], r.apply.positional[2], err);
 
@@ -172,8 +174,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
             if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
         }
     };
-    const std::size_t threads =
-        std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
@@ -182,4 +183,3 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
     return failed == 0 ? 0 : 1;
 }
-

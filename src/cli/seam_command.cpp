@@ -32,8 +32,8 @@ int RunSeamCommand(const std::vector<std::string>& args, std::ostream& out, std:
         return 1;
     }
     if (picture.Width() < 2 || picture.Height() < 2) {
-        err << "The seam of a picture needs at least 2 x 2 pixels; " << file << " has " << picture.Width()
-            << " x " << picture.Height() << ".\n";
+        err << "The seam of a picture needs at least 2 x 2 pixels; " << file << " has " << picture.Width() << " x "
+            << picture.Height() << ".\n";
         return 1;
     }
     if (!map.empty() && !SaveImageFile(map, SeamHeatMap(picture), &error)) {

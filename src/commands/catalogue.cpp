@@ -9,11 +9,8 @@ using G = EffectGroup;
 namespace {
 
 const EffectGroupInfo kGroups[] = {
-    {G::Color, "Color", "Color1"},
-    {G::Distortions, "Distortions", "Distortions1"},
-    {G::Draw, "Draw", "Draw1"},
-    {G::Filters, "Filters", "Filters1"},
-    {G::SizeAspect, "Size/Aspect", "SizeAspect1"},
+    {G::Color, "Color", "Color1"},       {G::Distortions, "Distortions", "Distortions1"}, {G::Draw, "Draw", "Draw1"},
+    {G::Filters, "Filters", "Filters1"}, {G::SizeAspect, "Size/Aspect", "SizeAspect1"},
 };
 
 }  // namespace
@@ -75,9 +72,8 @@ const std::vector<EffectTreeGroup>& EffectTree() {
                       [](const EffectInfo* a, const EffectInfo* b) { return LessTextNoCase(a->name, b->name); });
             t.push_back(std::move(node));
         }
-        std::sort(t.begin(), t.end(), [](const EffectTreeGroup& a, const EffectTreeGroup& b) {
-            return LessTextNoCase(a.name, b.name);
-        });
+        std::sort(t.begin(), t.end(),
+                  [](const EffectTreeGroup& a, const EffectTreeGroup& b) { return LessTextNoCase(a.name, b.name); });
         return t;
     }();
     return tree;

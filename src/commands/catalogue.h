@@ -15,7 +15,7 @@ using EffectInfo = EffectRow;
 
 struct EffectGroupInfo {
     EffectGroup group;
-    std::string_view name;                        // tree node text, e.g. "Size/Aspect"
+    std::string_view name;      // tree node text, e.g. "Size/Aspect"
     std::string_view menuItem;  // sub-menu, e.g. "SizeAspect1"
 };
 

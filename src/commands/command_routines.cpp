@@ -105,9 +105,7 @@ bool DesignGradient(CommandCall& call) {
 
 bool PasteGradient(CommandCall& call) { return PasteGradientToImage(call.doc); }
 
-bool MergeGradient(CommandCall& call) {
-    return MergeGradientWithImage(call.doc, call.panel) == EffectOutcome::Done;
-}
+bool MergeGradient(CommandCall& call) { return MergeGradientWithImage(call.doc, call.panel) == EffectOutcome::Done; }
 
 bool CopyImageToBuffer(CommandCall& call) {
     CopyImageToBufferCommand(call.doc);
@@ -202,9 +200,7 @@ bool MultiGradient(CommandCall& call) {
 
 bool Rainbow(CommandCall& call) { return RainbowCommand(call.doc); }
 
-bool RunEffect(CommandCall& call) {
-    return RunMenuCommand(call.doc, call.panel, call.argument) == EffectOutcome::Done;
-}
+bool RunEffect(CommandCall& call) { return RunMenuCommand(call.doc, call.panel, call.argument) == EffectOutcome::Done; }
 
 bool ApplyChosenEffect(CommandCall& call) { return Apply(call.doc, call.panel) == EffectOutcome::Done; }
 

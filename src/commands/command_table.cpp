@@ -15,6 +15,8 @@ using AC = AfterCommand;
 
 // The menus in the menu bar's order; a sub-menu's place is among its
 // parent's items.
+// One row a menu, laid out by hand.
+// clang-format off
 const MenuRow kMenus[] = {
     {.name = "File1", .caption = "&File", .parent = "", .place = 1},
     {.name = "Log1", .caption = "&Log", .parent = "File1", .place = 5, .separatorBefore = true},
@@ -34,10 +36,13 @@ const MenuRow kMenus[] = {
     {.name = "Help1", .caption = "&Help", .parent = "", .place = 10},
     {.name = "PopMenu", .caption = "", .parent = "", .place = 0, .popup = true},
 };
+// clang-format on
 
 // One row per command, by menu.  Tool bar glyphs: 0 Open, 1 Save, 2 Copy,
 // 3 Paste, 4 Tools, 5 Colours, 6 Undo, 7 Print, 8 Paste Gradient, 9 Copy to
 // Buffer, 10 Paste Buffer, 11 Preview, 12 Apply.
+// One row a command, laid out by hand.
+// clang-format off
 const CommandRow kRows[] = {
     // File
     {.name = "Open1", .menu = "File1", .place = 1, .caption = "&Open...",
@@ -226,6 +231,7 @@ const CommandRow kRows[] = {
      .cliHelp = "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)",
      .cliOptions = "--scroll", .cliRequired = "--scroll DX,DY"},
 };
+// clang-format on
 
 constexpr int kGlyphCount = 13;
 
@@ -298,8 +304,7 @@ std::vector<std::string> CommandTableProblems(std::span<const CommandRow> rows, 
         for (std::string_view key : {r.shortcut, r.otherShortcut}) {
             if (key.empty()) continue;
             if (!inMenu) problem(r.name, "a shortcut without a menu item");
-            if (keyTaken(key))
-                problem(r.name, "the shortcut " + std::string(key) + " is taken");
+            if (keyTaken(key)) problem(r.name, "the shortcut " + std::string(key) + " is taken");
         }
         if (!r.otherShortcut.empty() && r.shortcut.empty()) problem(r.name, "a second shortcut without a first");
         const bool hasButton = !r.button.empty();
@@ -370,8 +375,8 @@ std::vector<std::string> ShortcutKeyTexts() {
     // The top menu each menu sits under.
     auto topOf = [](std::string_view name) {
         for (;;) {
-            const auto m = std::find_if(std::begin(kMenus), std::end(kMenus),
-                                        [&](const MenuRow& r) { return r.name == name; });
+            const auto m =
+                std::find_if(std::begin(kMenus), std::end(kMenus), [&](const MenuRow& r) { return r.name == name; });
             if (m == std::end(kMenus) || m->parent.empty()) return name;
             name = m->parent;
         }
@@ -389,8 +394,8 @@ std::vector<std::string> ShortcutKeyTexts() {
             // The item's places from the top menu down.
             std::vector<int> path{r.place};
             for (std::string_view m = r.menu; m != top->name;) {
-                const auto row = std::find_if(std::begin(kMenus), std::end(kMenus),
-                                              [&](const MenuRow& x) { return x.name == m; });
+                const auto row =
+                    std::find_if(std::begin(kMenus), std::end(kMenus), [&](const MenuRow& x) { return x.name == m; });
                 path.insert(path.begin(), row->place);
                 m = row->parent;
             }

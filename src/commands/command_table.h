@@ -58,7 +58,7 @@ enum class ItemKind : unsigned char {
 // What the window does after the command ran.
 enum class AfterCommand : unsigned char {
     Nothing,
-    Panels,        // the tool box and the buffer's thumbnail and items are brought up to date
+    Panels,         // the tool box and the buffer's thumbnail and items are brought up to date
     TreeAndPanels,  // as Panels, and the tree selects the effect that ran
 };
 

@@ -76,8 +76,8 @@ EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine) {
 }
 
 std::string NotAvailableMessage(int n) {
-    const std::string name = InCatalogue(n) ? std::string(kEffects[static_cast<std::size_t>(n)].name)
-                                            : "Effect " + std::to_string(n);
+    const std::string name =
+        InCatalogue(n) ? std::string(kEffects[static_cast<std::size_t>(n)].name) : "Effect " + std::to_string(n);
     return "\"" + name + "\" is not available yet.";
 }
 

@@ -153,8 +153,8 @@ const StateSlot kStateSlots[] = {
     // Map Texture's dialog takes the texture from where the line says.
     {"Texture", [](D d) { return TextureSource(d); },
      [](std::string_view x, EffectLogTarget* t) {
-         const bool known = x == "Use Buffer" || x == "Use Current Texture" ||
-                            (x.size() > 9 && x.substr(0, 9) == "Use File ");
+         const bool known =
+             x == "Use Buffer" || x == "Use Current Texture" || (x.size() > 9 && x.substr(0, 9) == "Use File ");
          if (known && t) t->textureSource = std::string(x);
          return known;
      }},

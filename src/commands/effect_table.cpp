@@ -128,8 +128,7 @@ struct Build {
         b.r.correctValues = values;
         return b;
     }
-    constexpr Build Panel(std::string_view help, std::initializer_list<PanelField> fields,
-                          unsigned extras = 0) const {
+    constexpr Build Panel(std::string_view help, std::initializer_list<PanelField> fields, unsigned extras = 0) const {
         Build b = *this;
         b.r.panel.help = help;
         std::size_t i = 0;
@@ -191,6 +190,8 @@ constexpr Build Filter3x3(std::string_view name, Kernel3x3 kernel) {
 
 // --- The effects -------------------------------------------------------------------
 
+// One row an effect, laid out by hand.
+// clang-format off
 constexpr std::array<EffectRow, kEffectCount> kEffects = {{
     Filter3x3<kEffectSoftenMore>("Soften More", {{2, 2, 2, 2, 0, 2, 2, 2, 2}, 16})
         .Menu(G::Filters, 15, "SoftenMore1", "Ctrl+Alt+Y")
@@ -606,6 +607,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Whirl/Pinch", ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}")
         .Flags(kStoppable),
 }};
+// clang-format on
 
 const EffectRow* EffectRowOf(int n) {
     return n >= 0 && n < kEffectCount ? &kEffects[static_cast<std::size_t>(n)] : nullptr;
@@ -662,8 +664,8 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const EffectRow& e = rows[i];
         if (e.number < 0 || e.number >= kEffectCount) {
-            problems.push_back("row " + std::to_string(i) + ": number " + std::to_string(e.number) +
-                               " is outside 0.." + std::to_string(kEffectCount - 1));
+            problems.push_back("row " + std::to_string(i) + ": number " + std::to_string(e.number) + " is outside 0.." +
+                               std::to_string(kEffectCount - 1));
             continue;
         }
         if (++seen[static_cast<std::size_t>(e.number)] == 2) problem(e, "number used twice");
@@ -677,8 +679,7 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
 
     // A value a field, a check box or a log slot names.
     auto checkValue = [&](const EffectRow& e, int ev, std::string_view key, const std::string& where) {
-        if (ev >= kEffectCount || (ev < 0 && key.empty()))
-            problem(e, where + " names EffectVals" + std::to_string(ev));
+        if (ev >= kEffectCount || (ev < 0 && key.empty())) problem(e, where + " names EffectVals" + std::to_string(ev));
         else if (ev < 0 && !owned.count(AsciiLowered(key)))
             problem(e, where + " names \"" + std::string(key) + "\", which no effect owns");
     };
@@ -714,10 +715,8 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
         if (e.logSuffix) {
             for (std::string_view slot : LogTemplateSlots(*e.logSuffix)) {
                 const auto ref = EffectLogSlotOf(slot);
-                if (!ref)
-                    problem(e, "log slot {" + std::string(slot) + "} is unknown");
-                else if (!ref->state)
-                    checkValue(e, ref->ev, ref->key, "log slot {" + std::string(slot) + "}");
+                if (!ref) problem(e, "log slot {" + std::string(slot) + "} is unknown");
+                else if (!ref->state) checkValue(e, ref->ev, ref->key, "log slot {" + std::string(slot) + "}");
             }
         }
     }

@@ -98,14 +98,14 @@ inline constexpr std::size_t kMaxOwnedValues = 4;
 
 struct EffectRow {
     int number = -1;
-    std::string_view name;         // tree leaf text, also the EffectNames entry
+    std::string_view name;  // tree leaf text, also the EffectNames entry
     EffectGroup group = EffectGroup::Filters;
     std::string_view menuItem;     // e.g. "Twist1"
     std::string_view shortcut;     // QKeySequence portable text, e.g. "Ctrl+Alt+Y"
     std::string_view menuLogName;  // name the menu command logs; empty when it keeps the choice
     int menuOrder = 0;             // place in its group's sub-menu, from 1
     EffectRoutine routine = nullptr;
-    std::int32_t value = 0;        // EffectVals[number]'s default
+    std::int32_t value = 0;  // EffectVals[number]'s default
     // The named values this effect owns, in settings-file order (others may
     // read them too); unused entries have no key.
     std::array<NamedValue, kMaxOwnedValues> owns{};

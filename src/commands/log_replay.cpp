@@ -403,7 +403,8 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
 }
 
 bool ReplayLogCommand(Session& doc, const ReplayOptions& options) {
-    const auto name = doc.host().AskOpenFileName("Replay Log", doc.ProgramFolder, "Log files (*.txt)|*.txt|All files|*");
+    const auto name =
+        doc.host().AskOpenFileName("Replay Log", doc.ProgramFolder, "Log files (*.txt)|*.txt|All files|*");
     if (!name || name->empty()) return false;
     return ReplayLogOntoDocument(doc, *name, options);
 }

@@ -37,8 +37,8 @@ std::vector<LogEntry> ReadLogEntries(std::string_view content);
 // The templates of the log lines that are not effects' (the table the
 // replay reads them with), for tests and for the help.
 struct LogLineForm {
-    std::string_view name;      // what the line records, e.g. "edge merge"
-    std::string_view pattern;   // the template
+    std::string_view name;     // what the line records, e.g. "edge merge"
+    std::string_view pattern;  // the template
 };
 std::vector<LogLineForm> ReplayLineForms();
 
@@ -58,10 +58,10 @@ enum class LineKind {
 struct PlannedLine {
     LogEntry entry;
     LineKind kind = LineKind::Unreplayable;
-    std::string reason;                   // why it cannot be replayed
-    int form = -1;                        // index into the line forms, or -1
-    std::optional<EffectLogMatch> effect; // an effect's line
-    std::vector<std::string> texts;       // the form's slot texts
+    std::string reason;                    // why it cannot be replayed
+    int form = -1;                         // index into the line forms, or -1
+    std::optional<EffectLogMatch> effect;  // an effect's line
+    std::vector<std::string> texts;        // the form's slot texts
 };
 std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries);
 

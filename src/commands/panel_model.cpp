@@ -117,8 +117,7 @@ void PanelModel::DefaultClick() {
     for (std::string_view key : DefaultExtrasOf(n)) {
         if (const auto ev = EffectValsIndex(key))
             store.EffectVals[static_cast<std::size_t>(*ev)] = kEffectValDefaults[static_cast<std::size_t>(*ev)];
-        else if (const NamedValue* v = FindNamedValue(key))
-            store.Set(*v, v->builtIn);
+        else if (const NamedValue* v = FindNamedValue(key)) store.Set(*v, v->builtIn);
     }
     ConfigurePanel(n, EffectNames()[static_cast<std::size_t>(n)]);
 }
@@ -147,10 +146,8 @@ bool PanelModel::StoreFields(int n) {
             doc_->host().ShowError(whole ? InvalidIntegerMessage(text) : InvalidFloatMessage(text));
             return false;
         }
-        if (named)
-            store.Set(*named, r.value);
-        else
-            store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(r.value);
+        if (named) store.Set(*named, r.value);
+        else store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(r.value);
     }
     if (row->extras & kPenToTrace) store.TrColVal = doc_->PenColor;
     if (!row->checkKey.empty()) store.Set(*FindNamedValue(row->checkKey), cbBump.checked ? 1 : 0);
@@ -168,10 +165,8 @@ std::vector<std::string_view> DefaultExtrasOf(int n) {
             std::vector<std::string> others;
             for (const PanelField& f : e.panel.fields)
                 for (const PanelValue* v : {&f.value, &f.unpeaked}) {
-                    if (!v->key.empty())
-                        keys.emplace_back(v->key);
-                    else if (v->ev >= 0 && v->ev != e.number)
-                        others.push_back("EffectVals" + std::to_string(v->ev));
+                    if (!v->key.empty()) keys.emplace_back(v->key);
+                    else if (v->ev >= 0 && v->ev != e.number) others.push_back("EffectVals" + std::to_string(v->ev));
                 }
             if (e.panel.extras & kPenToTrace) keys.emplace_back("TrColVal");
             if (!e.panel.checkKey.empty()) keys.emplace_back(e.panel.checkKey);

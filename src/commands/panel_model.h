@@ -47,12 +47,12 @@ public:
 
     // Controls.
     std::string lblEffect;
-    PanelEdit eAmtMain{"250", "", false};    // with lblMain
-    PanelEdit eAmtSecond{"64", "", false};   // with lblSecond
-    PanelEdit ePeaks2{"3", "", false};       // with lblPeaks2
-    PanelEdit eHeight2{"64", "", false};     // with lblHeight2
-    PanelEdit eYPos{"24", "Y Pos", false};   // with lYPos
-    bool ckbxPeaksVisible = false;           // "Use Peaks"
+    PanelEdit eAmtMain{"250", "", false};   // with lblMain
+    PanelEdit eAmtSecond{"64", "", false};  // with lblSecond
+    PanelEdit ePeaks2{"3", "", false};      // with lblPeaks2
+    PanelEdit eHeight2{"64", "", false};    // with lblHeight2
+    PanelEdit eYPos{"24", "Y Pos", false};  // with lYPos
+    bool ckbxPeaksVisible = false;          // "Use Peaks"
     bool ckbxWrapVisible = false;
     PanelCheckBox cbBump{"Bump Map", true, false};
     PanelScrollBar sbLR, sbUD;

@@ -88,6 +88,8 @@ bool Shape(Ctx& c, const Texts& v, DrawingTool tool) {
     return true;
 }
 
+// One row a line form, laid out by hand.
+// clang-format off
 const ReplayForm kForms[] = {
     {"log start",
      "Log starts  - current Gradient: Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color "
@@ -358,6 +360,7 @@ const ReplayForm kForms[] = {
      },
      true},
 };
+// clang-format on
 
 }  // namespace
 

@@ -6,8 +6,7 @@
 #include "effects/effect_numbers.h"
 #include "effects/seamless_commands.h"
 
-bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition,
-                    int& lastPosition) {
+bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition, int& lastPosition) {
     const auto amount = ParseInt32(panel.eAmtMain.text);
     if (!amount) {
         doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));

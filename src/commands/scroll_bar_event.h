@@ -12,5 +12,4 @@ class PanelModel;
 // one scroll whatever the distance.  `lastPosition` becomes the new
 // position.  True when the picture scrolled.
 enum class ScrollBarKind { LR, UD };
-bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition,
-                    int& lastPosition);
+bool ScrollBarEvent(WorkingDocument& doc, PanelModel& panel, ScrollBarKind bar, int newPosition, int& lastPosition);

@@ -61,8 +61,8 @@ bool AtomicFileWriter::Open(const std::string& path) {
     std::string base = NameOf(target_);
     if (base.size() > 200) base.resize(200);  // room for the suffix within NAME_MAX
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_ = folder + "/." + base + ".tmp" + std::to_string(getpid()) + "-" +
-                std::to_string(tempCounter.fetch_add(1));
+        temp_ =
+            folder + "/." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(tempCounter.fetch_add(1));
         fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0) break;
         if (errno != EEXIST) {
@@ -133,8 +133,8 @@ void AtomicFileWriter::Abandon() {
     }
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* reason, int* errorNumber) {
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason,
+                         int* errorNumber) {
     AtomicFileWriter file;
     const bool ok = file.Open(path) && file.Write(data, size) && file.Commit();
     if (!ok) {

@@ -47,8 +47,8 @@ private:
 // The whole of `size` bytes as the new contents of `path`.  False with
 // `reason` set to the system's message when it fails; `errorNumber` (when
 // given) receives the error number.
-bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size,
-                         std::string* reason, int* errorNumber = nullptr);
+bool WriteFileAtomically(const std::string& path, const void* data, std::size_t size, std::string* reason,
+                         int* errorNumber = nullptr);
 
 // A file-size limit (RLIMIT_FSIZE) normally kills the process with SIGXFSZ
 // on the write that passes it; ignored, the write fails with EFBIG and is

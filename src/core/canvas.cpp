@@ -227,8 +227,8 @@ bool Canvas::FloodFill(int x, int y, TColor colour, FillStyle style) {
     const auto inside = [&](int px, int py) {
         const TPixel24 p = surface_.PixelAt(py, px);
         if (surfaceFill) return p == key;
-        return p != key && !seen[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) +
-                                 static_cast<std::size_t>(px)];
+        return p != key &&
+               !seen[static_cast<std::size_t>(py) * static_cast<std::size_t>(w) + static_cast<std::size_t>(px)];
     };
     if (!inside(x, y)) return false;
 

@@ -26,22 +26,22 @@ class QPainter;
 // The sixteen binary raster operations, numbered as the classic R2_ codes
 // (P the pen, D the picture under it, bitwise on each channel).
 enum class RasterOp : std::uint8_t {
-    Black = 1,     // 0
-    NotMergePen,   // not (D or P)
-    MaskNotPen,    // D and not P
-    NotCopyPen,    // not P
-    MaskPenNot,    // P and not D
-    Not,           // not D
-    XorPen,        // D xor P
-    NotMaskPen,    // not (D and P)
-    MaskPen,       // D and P
-    NotXorPen,     // not (D xor P)
-    Nop,           // D
-    MergeNotPen,   // D or not P
-    CopyPen,       // P
-    MergePenNot,   // P or not D
-    MergePen,      // D or P
-    White,         // 1
+    Black = 1,    // 0
+    NotMergePen,  // not (D or P)
+    MaskNotPen,   // D and not P
+    NotCopyPen,   // not P
+    MaskPenNot,   // P and not D
+    Not,          // not D
+    XorPen,       // D xor P
+    NotMaskPen,   // not (D and P)
+    MaskPen,      // D and P
+    NotXorPen,    // not (D xor P)
+    Nop,          // D
+    MergeNotPen,  // D or not P
+    CopyPen,      // P
+    MergePenNot,  // P or not D
+    MergePen,     // D or P
+    White,        // 1
 };
 
 // The one-channel result of `op`, the reference the painter must agree with.

@@ -1,8 +1,7 @@
 #include "core/colour.h"
 
 std::string ColourText(TColor c) {
-    return "R: " + std::to_string(RedOf(c)) + " G: " + std::to_string(GreenOf(c)) +
-           " B: " + std::to_string(BlueOf(c));
+    return "R: " + std::to_string(RedOf(c)) + " G: " + std::to_string(GreenOf(c)) + " B: " + std::to_string(BlueOf(c));
 }
 
 bool ParseHexColour(const std::string& text, TColor& out) {

@@ -8,16 +8,13 @@
 namespace {
 
 
-std::uint8_t Clamped(std::int64_t v) {
-    return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v));
-}
+std::uint8_t Clamped(std::int64_t v) { return static_cast<std::uint8_t>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // Row kernels take plain pointers: a byte store may alias anything, and
 // values read through a captured reference would be reloaded after each one.
 // `src` may be `dst` (in place): each pixel is read before it is written.
-void TableRow(const std::uint8_t* src, std::uint8_t* dst, int width,
-              const std::uint8_t* __restrict tb, const std::uint8_t* __restrict tg,
-              const std::uint8_t* __restrict tr) {
+void TableRow(const std::uint8_t* src, std::uint8_t* dst, int width, const std::uint8_t* __restrict tb,
+              const std::uint8_t* __restrict tg, const std::uint8_t* __restrict tr) {
     for (int x = 0; x < width; ++x, src += 3, dst += 3) {
         const std::uint8_t b = tb[src[0]], g = tg[src[1]], r = tr[src[2]];
         dst[0] = b;
@@ -26,12 +23,10 @@ void TableRow(const std::uint8_t* src, std::uint8_t* dst, int width,
     }
 }
 
-void SaturationRow(std::uint8_t* p, int width, const std::uint16_t* __restrict m,
-                   const std::int32_t* __restrict k) {
+void SaturationRow(std::uint8_t* p, int width, const std::uint16_t* __restrict m, const std::int32_t* __restrict k) {
     for (int x = 0; x < width; ++x, p += 3) {
         const std::int64_t off = k[p[0] + p[1] + p[2]];
-        const std::uint8_t b = Clamped(m[p[0]] + off), g = Clamped(m[p[1]] + off),
-                           r = Clamped(m[p[2]] + off);
+        const std::uint8_t b = Clamped(m[p[0]] + off), g = Clamped(m[p[1]] + off), r = Clamped(m[p[2]] + off);
         p[0] = b;
         p[1] = g;
         p[2] = r;
@@ -68,10 +63,11 @@ inline S16 Scaled(S16 t, U16 high, U16 low) {
     return static_cast<S16>((v & high) + (static_cast<U16>(v * low) >> 8));
 }
 
-__attribute__((target_clones("avx2", "ssse3", "default")))
-void PreviewRow(const std::uint8_t* __restrict src, std::uint8_t* __restrict dst, int width, U16 amount,
-                U16 flip, S16 negate, S16 contrast, U16 satHigh, U16 satLow, S16 shiftB, S16 shiftG,
-                S16 shiftR) {
+__attribute__((target_clones("avx2", "ssse3", "default"))) void PreviewRow(const std::uint8_t* __restrict src,
+                                                                           std::uint8_t* __restrict dst, int width,
+                                                                           U16 amount, U16 flip, S16 negate,
+                                                                           S16 contrast, U16 satHigh, U16 satLow,
+                                                                           S16 shiftB, S16 shiftG, S16 shiftR) {
     for (int x = 0; x < width; ++x) {
         const S16 t0 = Tone(src[3 * x], amount, flip, negate, contrast);
         const S16 t1 = Tone(src[3 * x + 1], amount, flip, negate, contrast);
@@ -112,8 +108,7 @@ ChannelTable ChannelShiftTable(int amount) {
     ChannelTable t{};
     const std::int64_t a = amount;
     const std::int64_t n = std::min<std::int64_t>(a < 0 ? -a : a, 255);
-    for (std::int64_t v = 0; v < 256; ++v)
-        t[static_cast<std::size_t>(v)] = Clamped(a >= 0 ? v + n : v - n);
+    for (std::int64_t v = 0; v < 256; ++v) t[static_cast<std::size_t>(v)] = Clamped(a >= 0 ? v + n : v - n);
     return t;
 }
 
@@ -185,8 +180,8 @@ void RecomputeSliderPreview(const TFastDIB& work, TFastDIB& preview, const Slide
     const auto shiftR = static_cast<S16>(p[3] - n), shiftG = static_cast<S16>(p[4] - n),
                shiftB = static_cast<S16>(p[5] - n);
     ParallelRows(work.Height(), [=, &work, &preview](int y) {
-        PreviewRow(work.Row(y), preview.Row(y), width, amount, flip, negate, contrast, satHigh, satLow, shiftB,
-                   shiftG, shiftR);
+        PreviewRow(work.Row(y), preview.Row(y), width, amount, flip, negate, contrast, satHigh, satLow, shiftB, shiftG,
+                   shiftR);
         std::memcpy(preview.Row(y) + 3 * width, work.Row(y) + 3 * width, padding);
     });
 }

@@ -38,8 +38,7 @@ TFastDIB& TFastDIB::operator=(const TFastDIB& other) {
 }
 
 TFastDIB::TFastDIB(TFastDIB&& other) noexcept
-    : bits_(std::move(other.bits_)), width_(other.width_), height_(other.height_),
-      stride_(other.stride_) {
+    : bits_(std::move(other.bits_)), width_(other.width_), height_(other.height_), stride_(other.stride_) {
     other.width_ = other.height_ = other.stride_ = 0;
 }
 
@@ -64,8 +63,7 @@ bool TFastDIB::Allocate(int width, int height) {
 }
 
 bool TFastDIB::TryAllocate(int width, int height) noexcept {
-    if (width == width_ && height == height_ && (bits_ || width == 0 || height == 0))
-        return true;
+    if (width == width_ && height == height_ && (bits_ || width == 0 || height == 0)) return true;
     bits_.reset();
     width_ = height_ = stride_ = 0;
     if (width < 0 || height < 0) return false;
@@ -117,19 +115,33 @@ void TFastDIB::ReverseRows() {
     }
 }
 
-void TFastDIB::PaintTo(TFastDIB& target, int x, int y) const {
-    PaintRectTo(target, x, y, width_, height_, 0, 0);
-}
+void TFastDIB::PaintTo(TFastDIB& target, int x, int y) const { PaintRectTo(target, x, y, width_, height_, 0, 0); }
 
 void TFastDIB::PaintRectTo(TFastDIB& target, int x, int y, int w, int h, int sx, int sy) const {
     // Clip against the source rectangle, then against the target.
     std::int64_t dx = x, dy = y, sx0 = sx, sy0 = sy, cw = w, ch = h;
-    if (sx0 < 0) { dx -= sx0; cw += sx0; sx0 = 0; }
-    if (sy0 < 0) { dy -= sy0; ch += sy0; sy0 = 0; }
+    if (sx0 < 0) {
+        dx -= sx0;
+        cw += sx0;
+        sx0 = 0;
+    }
+    if (sy0 < 0) {
+        dy -= sy0;
+        ch += sy0;
+        sy0 = 0;
+    }
     cw = std::min<std::int64_t>(cw, width_ - sx0);
     ch = std::min<std::int64_t>(ch, height_ - sy0);
-    if (dx < 0) { sx0 -= dx; cw += dx; dx = 0; }
-    if (dy < 0) { sy0 -= dy; ch += dy; dy = 0; }
+    if (dx < 0) {
+        sx0 -= dx;
+        cw += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        sy0 -= dy;
+        ch += dy;
+        dy = 0;
+    }
     cw = std::min<std::int64_t>(cw, target.width_ - dx);
     ch = std::min<std::int64_t>(ch, target.height_ - dy);
     if (cw <= 0 || ch <= 0) return;
@@ -161,8 +173,7 @@ void TFastDIB::StretchTo(TFastDIB& target, int x, int y, int w, int h) const {
     const int j0 = std::max(0, -y), j1 = std::min(h, target.height_ - y);
     if (i0 >= i1 || j0 >= j1) return;
     std::vector<int> srcX(static_cast<std::size_t>(i1 - i0));
-    for (int i = i0; i < i1; ++i)
-        srcX[i - i0] = static_cast<int>(static_cast<std::int64_t>(i) * width_ / w);
+    for (int i = i0; i < i1; ++i) srcX[i - i0] = static_cast<int>(static_cast<std::int64_t>(i) * width_ / w);
     for (int j = j0; j < j1; ++j) {
         const TPixel24* src = PixelRow(static_cast<int>(static_cast<std::int64_t>(j) * height_ / h));
         TPixel24* dst = target.PixelRow(y + j) + x;
@@ -196,8 +207,7 @@ QImage TFastDIB::ConstView() const {
 void CopySurface(const TFastDIB& source, TFastDIB& target) {
     if (&source == &target) return;
     if (!target.Allocate(source.Width(), source.Height())) return;
-    if (!source.Empty())
-        CopyBlock(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
+    if (!source.Empty()) CopyBlock(target.Bits(), source.Bits(), static_cast<std::size_t>(source.ImageBytes()));
 }
 
 bool SurfaceFromImage(TFastDIB& target, const QImage& image, TPixel24 background) {
@@ -213,9 +223,7 @@ bool SurfaceFromImage(TFastDIB& target, const QImage& image, TPixel24 background
         painter.drawImage(0, 0, image);
         return true;
     }
-    const QImage bgr = image.format() == QImage::Format_BGR888
-                           ? image
-                           : image.convertToFormat(QImage::Format_BGR888);
+    const QImage bgr = image.format() == QImage::Format_BGR888 ? image : image.convertToFormat(QImage::Format_BGR888);
     if (bgr.isNull()) {
         target.Allocate(0, 0);
         return false;

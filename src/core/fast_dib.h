@@ -24,8 +24,7 @@ static_assert(sizeof(TPixel24) == 3, "a pixel is exactly three bytes");
 
 // Red first, stored last.
 constexpr TPixel24 MakePixel(int r, int g, int b) {
-    return TPixel24{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g),
-                    static_cast<std::uint8_t>(r)};
+    return TPixel24{static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(r)};
 }
 
 // Gives a surface's pixel memory back.  Small surfaces come from calloc;
@@ -70,9 +69,7 @@ public:
 
     // No bounds checks: callers keep 0 <= y < Height().
     std::uint8_t* Row(int y) { return bits_.get() + static_cast<std::ptrdiff_t>(y) * stride_; }
-    const std::uint8_t* Row(int y) const {
-        return bits_.get() + static_cast<std::ptrdiff_t>(y) * stride_;
-    }
+    const std::uint8_t* Row(int y) const { return bits_.get() + static_cast<std::ptrdiff_t>(y) * stride_; }
     TPixel24* PixelRow(int y) { return reinterpret_cast<TPixel24*>(Row(y)); }
     const TPixel24* PixelRow(int y) const { return reinterpret_cast<const TPixel24*>(Row(y)); }
 

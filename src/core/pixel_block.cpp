@@ -19,7 +19,8 @@ constexpr std::size_t kMapFrom = std::size_t{1} << 21;
 }  // namespace
 
 PixelBlock::PixelBlock(PixelBlock&& other) noexcept
-    : data_(std::exchange(other.data_, nullptr)), capacity_(std::exchange(other.capacity_, 0)),
+    : data_(std::exchange(other.data_, nullptr)),
+      capacity_(std::exchange(other.capacity_, 0)),
       mapped_(std::exchange(other.mapped_, false)) {}
 
 PixelBlock& PixelBlock::operator=(PixelBlock&& other) noexcept {

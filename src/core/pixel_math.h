@@ -10,7 +10,10 @@ constexpr std::int32_t MulDivRound(std::int32_t a, std::int32_t b, std::int32_t 
     if (c == 0) return -1;
     std::int64_t num = static_cast<std::int64_t>(a) * b;
     std::int64_t den = c;
-    if (den < 0) { num = -num; den = -den; }
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
     const std::int64_t q = num >= 0 ? (num + den / 2) / den : -((-num + den / 2) / den);
     return static_cast<std::int32_t>(q);
 }

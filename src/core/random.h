@@ -17,8 +17,7 @@ public:
     // A draw in 0 .. n - 1 (0 for n <= 0, after the seed step as always).
     std::int32_t Below(std::int32_t n) {
         Step();
-        return static_cast<std::int32_t>((static_cast<std::uint64_t>(seed_) *
-                                          static_cast<std::uint32_t>(n)) >> 32);
+        return static_cast<std::int32_t>((static_cast<std::uint64_t>(seed_) * static_cast<std::uint32_t>(n)) >> 32);
     }
     // A draw in [0, 1): seed / 2^32.
     double Unit() {

@@ -17,8 +17,7 @@ bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command
     } catch (const std::exception& e) {
         // Other failures of the system, such as a worker thread that cannot
         // be started when memory is short, end the command the same way.
-        message = "The command could not be finished (" + std::string(e.what()) +
-                  "). The picture was left as it was.";
+        message = "The command could not be finished (" + std::string(e.what()) + "). The picture was left as it was.";
     }
     Host& host = doc.host();
     host.SetBusy(false);
@@ -32,8 +31,7 @@ bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command
             CopySurface(doc.Display, doc.WorkImage);
         }
         doc.RefreshDisplay(doc.WorkImage);
-    } catch (const std::bad_alloc&) {
-    }
+    } catch (const std::bad_alloc&) {}
     host.ShowError(message);
     return false;
 }

@@ -62,8 +62,7 @@ void EffectStore::SetDefaults() {
 }
 
 long double EffectStore::Get(const NamedValue& v) const {
-    return std::visit([this](auto m) -> long double { return static_cast<long double>(this->*m); },
-                      v.member);
+    return std::visit([this](auto m) -> long double { return static_cast<long double>(this->*m); }, v.member);
 }
 
 void EffectStore::Set(const NamedValue& v, long double value) {

@@ -25,8 +25,8 @@ struct NamedValue {
     std::string_view key;
     ValueType type;
     long double builtIn;
-    std::variant<std::int32_t EffectStore::*, float EffectStore::*, double EffectStore::*,
-                 bool EffectStore::*, TColor EffectStore::*>
+    std::variant<std::int32_t EffectStore::*, float EffectStore::*, double EffectStore::*, bool EffectStore::*,
+                 TColor EffectStore::*>
         member;
 };
 

@@ -52,8 +52,7 @@ public:
     // An OK/Cancel confirmation; true for OK.
     virtual bool ConfirmOkCancel(std::string_view text) { return Confirm(text); }
     // An input box; nullopt on Cancel.
-    virtual std::optional<std::string> AskText(std::string_view /*caption*/,
-                                               std::string_view /*prompt*/,
+    virtual std::optional<std::string> AskText(std::string_view /*caption*/, std::string_view /*prompt*/,
                                                std::string_view /*preset*/) {
         return std::nullopt;
     }
@@ -67,8 +66,7 @@ public:
     // is where it starts (empty: wherever the dialog likes), `filter` a
     // file-dialog filter, `defaultExt` (no dot) added to a name typed
     // without one.  The chosen path; nullopt on Cancel.
-    virtual std::optional<std::string> AskSaveTextFileName(std::string_view /*caption*/,
-                                                           std::string_view /*folder*/,
+    virtual std::optional<std::string> AskSaveTextFileName(std::string_view /*caption*/, std::string_view /*folder*/,
                                                            std::string_view /*filter*/,
                                                            std::string_view /*defaultExt*/) {
         return std::nullopt;
@@ -77,13 +75,11 @@ public:
     // File dialogs; nullopt on Cancel.  `filter` is in the "Text|*.a;*.b|..."
     // form.  The save dialog adds `defaultExtension` to a name typed without
     // one and asks before overwriting an existing file.
-    virtual std::optional<std::string> AskOpenFileName(std::string_view /*caption*/,
-                                                       std::string_view /*folder*/,
+    virtual std::optional<std::string> AskOpenFileName(std::string_view /*caption*/, std::string_view /*folder*/,
                                                        std::string_view /*filter*/) {
         return std::nullopt;
     }
-    virtual std::optional<std::string> AskSaveFileName(std::string_view /*caption*/,
-                                                       std::string_view /*folder*/,
+    virtual std::optional<std::string> AskSaveFileName(std::string_view /*caption*/, std::string_view /*folder*/,
                                                        std::string_view /*filter*/,
                                                        std::string_view /*defaultExtension*/) {
         return std::nullopt;
@@ -107,8 +103,7 @@ public:
     // Prints the picture on the printer chosen in the print dialog; false
     // with `error` set (or left empty when the platform already told the
     // user) when nothing was printed.
-    virtual bool PrintPicture(const TFastDIB& /*picture*/, const PrintRequest& /*request*/,
-                              std::string* /*error*/) {
+    virtual bool PrintPicture(const TFastDIB& /*picture*/, const PrintRequest& /*request*/, std::string* /*error*/) {
         return false;
     }
     // Runs a program with an argument list, never through a shell; true when

@@ -130,9 +130,7 @@ const IniFile::Line* IniFile::FindKey(const Section& s, std::string_view key) {
 
 bool IniFile::HasSection(std::string_view section) const { return FindSection(section) != nullptr; }
 
-bool IniFile::HasKey(std::string_view section, std::string_view key) const {
-    return Value(section, key).has_value();
-}
+bool IniFile::HasKey(std::string_view section, std::string_view key) const { return Value(section, key).has_value(); }
 
 std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     const Section* s = FindSection(section);
@@ -142,21 +140,18 @@ std::optional<std::string> IniFile::Value(std::string_view section, std::string_
     return l->value;
 }
 
-std::string IniFile::ReadString(std::string_view section, std::string_view key,
-                                std::string_view fallback) const {
+std::string IniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
     auto v = Value(section, key);
     return v ? *v : std::string(fallback);
 }
 
-std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key,
-                                  std::int32_t fallback) const {
+std::int32_t IniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
     const auto v = Value(section, key);
     if (!v) return fallback;
     return ParseInt32(*v).value_or(fallback);
 }
 
-long double IniFile::ReadFloat(std::string_view section, std::string_view key,
-                               long double fallback) const {
+long double IniFile::ReadFloat(std::string_view section, std::string_view key, long double fallback) const {
     const auto v = Value(section, key);
     if (!v) return fallback;
     if (auto f = ParseFloat(*v, decimal_)) return *f;

@@ -53,14 +53,11 @@ public:
     // the section or key is missing.
     std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
-    std::string ReadString(std::string_view section, std::string_view key,
-                           std::string_view fallback) const;
+    std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
     // A decimal integer that fits 32 bits, else `fallback`.
-    std::int32_t ReadInteger(std::string_view section, std::string_view key,
-                             std::int32_t fallback) const;
+    std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
     // A decimal number, else `fallback`.
-    long double ReadFloat(std::string_view section, std::string_view key,
-                          long double fallback) const;
+    long double ReadFloat(std::string_view section, std::string_view key, long double fallback) const;
     // An integer, true when it is not 0; else `fallback`.
     bool ReadBool(std::string_view section, std::string_view key, bool fallback) const;
 
@@ -87,11 +84,11 @@ private:
         bool isKey = false;
     };
     struct Section {
-        std::string name;     // trimmed name
-        std::string header;   // the header line as read or written
+        std::string name;    // trimmed name
+        std::string header;  // the header line as read or written
         bool hasHeader = false;
-        bool named = false;   // false for the lines before the first header
-                              // and after a broken header: never looked up
+        bool named = false;  // false for the lines before the first header
+                             // and after a broken header: never looked up
         std::vector<Line> lines;
     };
 

@@ -12,9 +12,7 @@
 
 namespace {
 
-QString Absolute(std::string_view folder) {
-    return QDir::cleanPath(QFileInfo(QText(folder)).absoluteFilePath());
-}
+QString Absolute(std::string_view folder) { return QDir::cleanPath(QFileInfo(QText(folder)).absoluteFilePath()); }
 
 std::string Joined(std::string_view folder, std::string_view name) {
     std::string path(folder);

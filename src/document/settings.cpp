@@ -33,11 +33,10 @@ long double FallbackWhenRead(const NamedValue& v) {
     return v.builtIn;
 }
 
-void Problem(std::vector<std::string>* problems, std::string_view key, std::string_view what,
-             std::string_view used) {
+void Problem(std::vector<std::string>* problems, std::string_view key, std::string_view what, std::string_view used) {
     if (problems)
-        problems->push_back(std::string(key) + ": " + std::string(what) + "; " +
-                            std::string(used) + " is used instead");
+        problems->push_back(std::string(key) + ": " + std::string(what) + "; " + std::string(used) +
+                            " is used instead");
 }
 
 // An integer key: the value, or `fallback` (noted when the key was present).
@@ -68,9 +67,7 @@ std::string WithTrailingSeparator(std::string_view folder) {
 
 }  // namespace
 
-bool SettingsPresent(const IniFile& ini) {
-    return ini.ReadInteger(kEffectValsSection, kPresenceKey, 0) != 0;
-}
+bool SettingsPresent(const IniFile& ini) { return ini.ReadInteger(kEffectValsSection, kPresenceKey, 0) != 0; }
 
 void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::string>* problems) {
     for (int n = 0; n < kEffectCount; ++n) {
@@ -88,12 +85,10 @@ void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::s
                     ValueReading r = ReadValueText(*text, v.type, ValueText::Decimal, ini.DecimalSeparator());
                     if (r.problem == ValueTextProblem::NotNumber && ini.DecimalSeparator() != '.')
                         r = ReadValueText(*text, v.type, ValueText::Decimal, '.');
-                    if (r)
-                        value = r.value;
+                    if (r) value = r.value;
                     else if (r.problem == ValueTextProblem::OutOfRange)
                         Problem(problems, v.key, OutOfRangeMessage(*text), FormatGeneral15(fallback));
-                    else
-                        Problem(problems, v.key, InvalidFloatMessage(*text), FormatGeneral15(fallback));
+                    else Problem(problems, v.key, InvalidFloatMessage(*text), FormatGeneral15(fallback));
                 }
                 store.Set(v, value);
                 break;
@@ -102,13 +97,13 @@ void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::s
                 // The one double (the wave phase) is kept as a whole number.
             case ValueType::Int32:
             case ValueType::Colour:
-                store.Set(v, ReadIntegerNoting(ini, kEffectValsSection, v.key,
-                                               static_cast<std::int32_t>(fallback), problems));
+                store.Set(v, ReadIntegerNoting(ini, kEffectValsSection, v.key, static_cast<std::int32_t>(fallback),
+                                               problems));
                 break;
             case ValueType::Bool: {
                 // The low byte of the integer is the Boolean.
-                const std::int32_t i = ReadIntegerNoting(ini, kEffectValsSection, v.key,
-                                                         static_cast<std::int32_t>(fallback), problems);
+                const std::int32_t i =
+                    ReadIntegerNoting(ini, kEffectValsSection, v.key, static_cast<std::int32_t>(fallback), problems);
                 store.Set(v, (i & 0xFF) != 0 ? 1 : 0);
                 break;
             }
@@ -118,25 +113,17 @@ void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::s
 
 void WriteEffectValues(IniFile& ini, const EffectStore& store) {
     for (int n = 0; n < kEffectCount; ++n)
-        ini.WriteInteger(kEffectValsSection, EffectValsKey(n),
-                         store.EffectVals[static_cast<std::size_t>(n)]);
+        ini.WriteInteger(kEffectValsSection, EffectValsKey(n), store.EffectVals[static_cast<std::size_t>(n)]);
     for (const NamedValue& v : NamedValues()) {
         const long double value = store.Get(v);
         switch (v.type) {
-            case ValueType::Float32:
-                ini.WriteFloat(kEffectValsSection, v.key, value);
-                break;
+            case ValueType::Float32: ini.WriteFloat(kEffectValsSection, v.key, value); break;
             case ValueType::Float64:  // rounded half to even
-            case ValueType::Int32:
-                ini.WriteInteger(kEffectValsSection, v.key, ClampToInt32(value));
-                break;
+            case ValueType::Int32: ini.WriteInteger(kEffectValsSection, v.key, ClampToInt32(value)); break;
             case ValueType::Colour:
-                ini.WriteInteger(kEffectValsSection, v.key,
-                                 static_cast<std::int32_t>(static_cast<TColor>(value)));
+                ini.WriteInteger(kEffectValsSection, v.key, static_cast<std::int32_t>(static_cast<TColor>(value)));
                 break;
-            case ValueType::Bool:
-                ini.WriteBool(kEffectValsSection, v.key, value != 0);
-                break;
+            case ValueType::Bool: ini.WriteBool(kEffectValsSection, v.key, value != 0); break;
         }
     }
 }
@@ -151,8 +138,7 @@ bool LoadMainSettings(const IniFile& ini, EffectStore& store, MainWindowSettings
     settings.Width = ini.ReadInteger(s, "Width", 541);
     settings.Height = ini.ReadInteger(s, "Height", 446);
     settings.PenStyle = ini.ReadInteger(s, "PenStyle", 0);
-    settings.DefaultDirectory =
-        ini.ReadString(s, "Default Directory", WithTrailingSeparator(programFolder));
+    settings.DefaultDirectory = ini.ReadString(s, "Default Directory", WithTrailingSeparator(programFolder));
     settings.PromptForSaveAtTermination = ini.ReadInteger(s, "SaveDlg", 1) == 1;
     settings.SaveImageWithLogFileName = ini.ReadInteger(s, "SaveWithLog", 0) != 0;
     switch (ini.ReadInteger(s, "Status", 1)) {
@@ -212,8 +198,7 @@ bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts) {
 }
 
 void SaveFilterSettings(IniFile& ini, const FilterTexts& texts) {
-    for (std::size_t i = 0; i < kFilterKeys.size(); ++i)
-        ini.WriteString(kFilterSection, kFilterKeys[i], texts[i]);
+    for (std::size_t i = 0; i < kFilterKeys.size(); ++i) ini.WriteString(kFilterSection, kFilterKeys[i], texts[i]);
 }
 
 bool LoadJpegSettings(const IniFile& ini, JpegDialogSettings& settings) {
@@ -249,8 +234,8 @@ IniFile LoadSettingsFile(const std::string& path, char decimal, std::string* pro
     return ini;
 }
 
-bool UpdateSettingsFile(const std::string& path, const std::function<void(IniFile&)>& write,
-                        std::string* error, char decimal) {
+bool UpdateSettingsFile(const std::string& path, const std::function<void(IniFile&)>& write, std::string* error,
+                        char decimal) {
     IniFile ini(decimal);
     const IniFile::LoadStatus status = ini.Load(path);
     // A file that could not be read (or was too large to read) may hold what

@@ -66,9 +66,9 @@ struct MainWindowSettings {
 struct ToolBoxSettings {
     std::int32_t Top = 1;
     std::int32_t Left = 3;
-    TColor PenColor = 0;               // black
-    TColor BrushColor = 16777215;      // white
-    std::string PenSize = "2";         // the field's text as typed
+    TColor PenColor = 0;           // black
+    TColor BrushColor = 16777215;  // white
+    std::string PenSize = "2";     // the field's text as typed
 };
 
 // The JPEG quality dialog's part: the text of its quality field, which also
@@ -85,8 +85,7 @@ bool SettingsPresent(const IniFile& ini);
 // "EffectVals0".."EffectVals65" (a missing or non-integer value keeps the
 // current one), then the named values with their defaults when read.  Each
 // value that is present but unusable adds a line to `problems`.
-void ReadEffectValues(const IniFile& ini, EffectStore& store,
-                      std::vector<std::string>* problems = nullptr);
+void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::string>* problems = nullptr);
 // Writes the 66 "EffectVals<n>" keys and the named values in table order:
 // floats in the 15-digit format, Booleans 0/1, WvPhsVal rounded half to even.
 void WriteEffectValues(IniFile& ini, const EffectStore& store);
@@ -109,8 +108,7 @@ void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings);
 using FilterTexts = std::array<std::string, 10>;
 inline constexpr std::array<const char*, 10> kFilterKeys = {"e1", "e2", "e3", "e4", "e5",
                                                             "e6", "e7", "e8", "e9", "eDiv"};
-inline constexpr std::array<const char*, 10> kFilterDefaults = {"2", "1", "1", "1", "-3",
-                                                                "-1", "1", "-1", "-1", "1"};
+inline constexpr std::array<const char*, 10> kFilterDefaults = {"2", "1", "1", "1", "-3", "-1", "1", "-1", "-1", "1"};
 bool LoadFilterSettings(const IniFile& ini, FilterTexts& texts);
 void SaveFilterSettings(IniFile& ini, const FilterTexts& texts);
 

@@ -65,8 +65,7 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
     if (work.RowPadding() == 0) {
         CopyBlock(slot.pixels.Data(), work.Bits(), bytes);
     } else {
-        for (int y = 0; y < work.Height(); ++y)
-            std::memcpy(slot.pixels.Data() + rowBytes * y, work.Row(y), rowBytes);
+        for (int y = 0; y < work.Height(); ++y) std::memcpy(slot.pixels.Data() + rowBytes * y, work.Row(y), rowBytes);
     }
     PrepareNextSlot(bytes);
 }

@@ -29,9 +29,7 @@ I64 Place(I64 start, I64 size, I64 lo, I64 room) {
     return start;
 }
 
-std::int32_t Narrow(I64 v) {
-    return static_cast<std::int32_t>(std::clamp<I64>(v, INT32_MIN, INT32_MAX));
-}
+std::int32_t Narrow(I64 v) { return static_cast<std::int32_t>(std::clamp<I64>(v, INT32_MIN, INT32_MAX)); }
 
 }  // namespace
 

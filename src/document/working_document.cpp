@@ -22,8 +22,7 @@ std::array<std::uint16_t, 256> BuildLightenTable() {
 
 std::array<float, 256> BuildSineTable() {
     std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i / 255.0L) * 1.8L);
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i / 255.0L) * 1.8L);
     return t;
 }
 
@@ -153,8 +152,8 @@ void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {
 }
 
 void WorkingDocument::ChangeUndoQuantity() {
-    const auto answer = host_->AskText("Change Number of Undo", "Enter a New Maximum Undo: ",
-                                       std::to_string(Undo.MaxUndo()));
+    const auto answer =
+        host_->AskText("Change Number of Undo", "Enter a New Maximum Undo: ", std::to_string(Undo.MaxUndo()));
     if (!answer) return;
     const auto value = ParseInt32(*answer);
     if (!value) {
@@ -163,8 +162,7 @@ void WorkingDocument::ChangeUndoQuantity() {
     }
     if (*value == Undo.MaxUndo()) return;
     if (*value < 1) {
-        host_->ShowError("The number of undo levels must be at least 1 (you entered " +
-                         std::to_string(*value) + ").");
+        host_->ShowError("The number of undo levels must be at least 1 (you entered " + std::to_string(*value) + ").");
         return;
     }
     if (!host_->Confirm(" This will clear current Undo buffers \rand reset all pointers.  Continue with "

@@ -231,7 +231,8 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
     // Padded index t stands for frame column clamp(F - k + t), which is
     // picture column wrap(clamp(F - k + t) - F).
     std::vector<int> column(static_cast<std::size_t>(W + 2 * k));
-    for (int t = 0; t < W + 2 * k; ++t) column[static_cast<std::size_t>(t)] = Wrap64(std::clamp(F - k + t, 0, FW - 1) - F, W);
+    for (int t = 0; t < W + 2 * k; ++t)
+        column[static_cast<std::size_t>(t)] = Wrap64(std::clamp(F - k + t, 0, FW - 1) - F, W);
     tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
         std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
         for (int y = range.begin(); y != range.end(); ++y) {
@@ -247,8 +248,7 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
     // clamp(F + y - n), each the row pass of picture row wrap(that - F).
     ParallelRows(H, [&](int y) {
         const std::uint8_t* rows[21];
-        for (int n = -k; n <= k; ++n)
-            rows[n + k] = frame.Row(Wrap64(std::clamp(F + y - n, 0, FH - 1) - F, H));
+        for (int n = -k; n <= k; ++n) rows[n + k] = frame.Row(Wrap64(std::clamp(F + y - n, 0, FH - 1) - F, H));
         GaussDownRow(rows, work.Row(y), rowBytes, w, k);
     });
     return true;
@@ -308,7 +308,8 @@ void SplitBlur(TFastDIB& image, std::int32_t s) {
 
 bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing) {
     for (std::int32_t s = n; s >= 0; --s) {
-        if (keepGoing && !keepGoing(static_cast<int>((static_cast<std::int64_t>(n) - s) * 100 / (static_cast<std::int64_t>(n) + 1))))
+        if (keepGoing &&
+            !keepGoing(static_cast<int>((static_cast<std::int64_t>(n) - s) * 100 / (static_cast<std::int64_t>(n) + 1))))
             return false;
         SplitBlur(image, s);
     }
@@ -339,10 +340,8 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
     if (!preview.Allocate(W, H)) return true;
-    if (buffer)
-        buffer->StretchTo(preview, 0, 0, W, H);
-    else
-        work.PaintTo(preview, 0, 0);
+    if (buffer) buffer->StretchTo(preview, 0, 0, W, H);
+    else work.PaintTo(preview, 0, 0);
     std::vector<float> w, cw;
     BuildBrightnessMap(preview, w, cw);
     work.PaintTo(preview, 0, 0);
@@ -386,9 +385,9 @@ std::optional<std::string> WaterMapError(const TFastDIB& map, int width, int hei
     if (map.Empty()) return std::string("Water: the buffer holds no picture.");
     if (map.Width() == width && map.Height() == height) return std::nullopt;
     if (map.Width() < 2 || map.Height() < 2)
-        return "Water: the buffer's picture of " + std::to_string(map.Width()) + " x " +
-               std::to_string(map.Height()) + " pixels cannot be resized to " + std::to_string(width) + " x " +
-               std::to_string(height) + " (it needs at least 2 x 2 pixels).";
+        return "Water: the buffer's picture of " + std::to_string(map.Width()) + " x " + std::to_string(map.Height()) +
+               " pixels cannot be resized to " + std::to_string(width) + " x " + std::to_string(height) +
+               " (it needs at least 2 x 2 pixels).";
     return std::nullopt;
 }
 
@@ -407,8 +406,7 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     ParallelRows(H, [&](int y) {
         const TPixel24* row = temp.PixelRow(y);
         float* vr = v.data() + Area(W, y);
-        for (int x = 0; x < W; ++x)
-            vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
+        for (int x = 0; x < W; ++x) vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
     });
     CopySurface(target, temp);
     // The positions are extended precision by definition.  With amounts and

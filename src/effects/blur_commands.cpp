@@ -79,7 +79,8 @@ bool SplitGaussRoutine(WorkingDocument& doc) {
 }
 
 bool StretchBlurBufferRoutine(WorkingDocument& doc) {
-    return StretchBlurWith(doc, &doc.BufferImage, doc.Params.UDSBlurBuf, doc.Params.EffectVals[kEffectStretchBlurWithBuffer]);
+    return StretchBlurWith(doc, &doc.BufferImage, doc.Params.UDSBlurBuf,
+                           doc.Params.EffectVals[kEffectStretchBlurWithBuffer]);
 }
 
 bool StretchBlurSelfRoutine(WorkingDocument& doc) {

@@ -22,8 +22,7 @@ void InvertBytes(std::uint8_t* p, std::ptrdiff_t n) {
 
 // Whole pixels three bytes apart vectorise only with byte shuffles (SSSE3
 // and up), so the row has clones for those and a plain fallback.
-__attribute__((target_clones("avx2", "ssse3", "default")))
-void GrayRow(std::uint8_t* __restrict p, int width) {
+__attribute__((target_clones("avx2", "ssse3", "default"))) void GrayRow(std::uint8_t* __restrict p, int width) {
     for (int x = 0; x < width; ++x) {
         const unsigned gray = (77u * p[3 * x + 2] + 151u * p[3 * x + 1] + 28u * p[3 * x]) >> 8;
         p[3 * x] = p[3 * x + 1] = p[3 * x + 2] = static_cast<std::uint8_t>(gray);
@@ -65,8 +64,7 @@ void GrayScale(TFastDIB& image) {
 
 void TintWith(TFastDIB& image, int red, int green, int blue) {
     // The new pixel depends only on its brightest channel m: three tables.
-    const long double tint[3] = {static_cast<long double>(ClampByte(blue)),
-                                 static_cast<long double>(ClampByte(green)),
+    const long double tint[3] = {static_cast<long double>(ClampByte(blue)), static_cast<long double>(ClampByte(green)),
                                  static_cast<long double>(ClampByte(red))};
     std::array<ByteTable, 3> t{};
     for (int m = 0; m < 256; ++m) {
@@ -96,8 +94,8 @@ void ColorRotate(TFastDIB& image, int bits) {
     ParallelRows(image.Height(), [&](int y) {
         std::uint8_t* p = image.Row(y);
         for (int x = 0; x < width; ++x, p += 3) {
-            const std::uint32_t c = p[2] | (static_cast<std::uint32_t>(p[1]) << 8) |
-                                    (static_cast<std::uint32_t>(p[0]) << 16);
+            const std::uint32_t c =
+                p[2] | (static_cast<std::uint32_t>(p[1]) << 8) | (static_cast<std::uint32_t>(p[0]) << 16);
             const std::uint32_t r = ((c << n) | (c >> (24 - n))) & 0xFFFFFFu;
             p[2] = static_cast<std::uint8_t>(r);
             p[1] = static_cast<std::uint8_t>(r >> 8);
@@ -117,8 +115,7 @@ void ExchangeColor(TFastDIB& image, TColor from, TColor to, std::uint16_t tolera
         TPixel24* p = image.PixelRow(y);
         for (int x = 0; x < width; ++x) {
             const TPixel24 q = p[x];
-            if (q.r >= rLow && q.r <= rHigh && q.g >= gLow && q.g <= gHigh && q.b >= bLow &&
-                q.b <= bHigh)
+            if (q.r >= rLow && q.r <= rHigh && q.g >= gLow && q.g <= gHigh && q.b >= bLow && q.b <= bHigh)
                 p[x] = replacement;
         }
     });

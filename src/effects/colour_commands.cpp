@@ -72,8 +72,7 @@ bool ErasetoBlackRoutine(WorkingDocument& doc) {
 }
 
 bool ColorNoiseRoutine(WorkingDocument& doc) {
-    const auto amount =
-        static_cast<std::uint8_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kColorNoise]));
+    const auto amount = static_cast<std::uint8_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kColorNoise]));
     return RunChange(doc, [&](TFastDIB& work) { AddNoise(work, amount, false, doc.Random); });
 }
 

@@ -6,9 +6,8 @@
 std::string SliderLogLine(const SliderPositions& p) {
     const int n = ColourSliders::kNeutral;
     return "ToolBox Sliders to positions:  Lightness " + std::to_string(p[0] - n) + ", Contrast " +
-           std::to_string(p[1] - n) + ", Saturation " + std::to_string(p[2] - n) + ", Red " +
-           std::to_string(p[3] - n) + ", Green " + std::to_string(p[4] - n) + ", Blue " +
-           std::to_string(p[5] - n);
+           std::to_string(p[1] - n) + ", Saturation " + std::to_string(p[2] - n) + ", Red " + std::to_string(p[3] - n) +
+           ", Green " + std::to_string(p[4] - n) + ", Blue " + std::to_string(p[5] - n);
 }
 
 void ColourSliders::Scroll(WorkingDocument& doc, ColourSlider slider, int position) {

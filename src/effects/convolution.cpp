@@ -40,10 +40,9 @@ void ConvolveRowInt(const std::uint8_t* r0, const std::uint8_t* r1, const std::u
 // then corrected in integers, which gives exactly the truncated quotient.
 // Negative sums clamp to 0 whatever the division gives, so only sums >= 0
 // are divided.  Free of branches, so it vectorises.
-__attribute__((target_clones("avx2", "default")))
-void ConvolveRowSmall(const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1,
-                      const std::uint8_t* __restrict r2, std::uint8_t* __restrict out, int bytes,
-                      const std::int32_t* __restrict k, std::int32_t div, float inv) {
+__attribute__((target_clones("avx2", "default"))) void ConvolveRowSmall(
+    const std::uint8_t* __restrict r0, const std::uint8_t* __restrict r1, const std::uint8_t* __restrict r2,
+    std::uint8_t* __restrict out, int bytes, const std::int32_t* __restrict k, std::int32_t div, float inv) {
     for (int b = 0; b < bytes; ++b) {
         std::int32_t sum = k[0] * r0[b] + k[1] * r0[b + 3] + k[2] * r0[b + 6] + k[3] * r1[b] + k[4] * r1[b + 3] +
                            k[5] * r1[b + 6] + k[6] * r2[b] + k[7] * r2[b + 3] + k[8] * r2[b + 6];
@@ -70,9 +69,9 @@ struct NarrowKernel {
     std::uint16_t magic;  // 0 when div is 1
 };
 
-__attribute__((target("avx2")))
-int ConvolveRowNarrowAvx2(const std::uint8_t* r0, const std::uint8_t* r1, const std::uint8_t* r2, std::uint8_t* out,
-                          int bytes, const NarrowKernel& nk) {
+__attribute__((target("avx2"))) int ConvolveRowNarrowAvx2(const std::uint8_t* r0, const std::uint8_t* r1,
+                                                          const std::uint8_t* r2, std::uint8_t* out, int bytes,
+                                                          const NarrowKernel& nk) {
     __m256i kv[9];
     for (int i = 0; i < 9; ++i) kv[i] = _mm256_set1_epi16(nk.k[i]);
     const __m256i dv = _mm256_set1_epi16(static_cast<std::int16_t>(nk.div));
@@ -142,9 +141,8 @@ void ConvolveTailNarrow(const std::uint8_t* r0, const std::uint8_t* r1, const st
                         int from, int bytes, const NarrowKernel& nk) {
     const std::int16_t* k = nk.k;
     for (int b = from; b < bytes; ++b) {
-        const std::int32_t sum = k[0] * r0[b] + k[1] * r0[b + 3] + k[2] * r0[b + 6] + k[3] * r1[b] +
-                                 k[4] * r1[b + 3] + k[5] * r1[b + 6] + k[6] * r2[b] + k[7] * r2[b + 3] +
-                                 k[8] * r2[b + 6];
+        const std::int32_t sum = k[0] * r0[b] + k[1] * r0[b + 3] + k[2] * r0[b + 6] + k[3] * r1[b] + k[4] * r1[b + 3] +
+                                 k[5] * r1[b + 6] + k[6] * r2[b] + k[7] * r2[b + 3] + k[8] * r2[b + 6];
         out[b] = Finish(sum, nk.div);
     }
 }
@@ -177,15 +175,16 @@ bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel) {
     const int bytes = 3 * w;
     const std::size_t rowBytes = static_cast<std::size_t>(bytes);
     const int bands = (h + kBandRows - 1) / kBandRows;
-    std::unique_ptr<std::uint8_t[]> edges(new (std::nothrow) std::uint8_t[2 * static_cast<std::size_t>(bands) * rowBytes]);
+    std::unique_ptr<std::uint8_t[]> edges(new (std::nothrow)
+                                              std::uint8_t[2 * static_cast<std::size_t>(bands) * rowBytes]);
     if (!edges) return false;
     auto bandEnd = [&](int band) { return std::min(h, (band + 1) * kBandRows); };
     tbb::parallel_for(tbb::blocked_range<int>(0, bands, 8), [&](const tbb::blocked_range<int>& r) {
         for (int band = r.begin(); band != r.end(); ++band) {
             std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band)) * rowBytes, image.Row(band * kBandRows),
                         rowBytes);
-            std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band) + 1) * rowBytes,
-                        image.Row(bandEnd(band) - 1), rowBytes);
+            std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band) + 1) * rowBytes, image.Row(bandEnd(band) - 1),
+                        rowBytes);
         }
     });
     // The padded frame's corner cells: the picture's own nearest corner.
@@ -276,8 +275,8 @@ void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount) {
             for (int x = 0; x < w; ++x) {
                 const int xa = WrapIndex(x + 2, w);
                 for (int c = 0; c < 3; ++c)
-                    out[3 * x + c] = static_cast<std::uint8_t>(
-                        ClampFilter(int(ahead[3 * xa + c]) + half - int(here[3 * x + c])));
+                    out[3 * x + c] =
+                        static_cast<std::uint8_t>(ClampFilter(int(ahead[3 * xa + c]) + half - int(here[3 * x + c])));
             }
         }
     });

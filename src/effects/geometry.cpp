@@ -18,8 +18,8 @@
 namespace {
 
 struct Tap {
-    int i0, i1;     // the two neighbours, clamped to the source
-    float w0, w1;   // their weights
+    int i0, i1;    // the two neighbours, clamped to the source
+    float w0, w1;  // their weights
 };
 
 // Source position of every target index along one axis: f := i / s as a
@@ -31,8 +31,7 @@ std::vector<Tap> Taps(int targetSize, int sourceSize, float scale) {
         const int i0 = static_cast<int>(Trunc(f));
         const float w1 = f - static_cast<float>(i0);
         const float w0 = 1 - w1;
-        taps[static_cast<std::size_t>(i)] = {std::min(i0, sourceSize - 1), std::min(i0 + 1, sourceSize - 1),
-                                             w0, w1};
+        taps[static_cast<std::size_t>(i)] = {std::min(i0, sourceSize - 1), std::min(i0 + 1, sourceSize - 1), w0, w1};
     }
     return taps;
 }
@@ -43,14 +42,11 @@ inline float Accumulate(float sum, std::uint8_t channel, float w) {
     return static_cast<float>(static_cast<double>(sum) + static_cast<double>(channel) * w);
 }
 
-inline std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v))));
-}
+inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(v)))); }
 
 }  // namespace
 
-bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight,
-                    bool scaleMode) {
+bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode) {
     const int W = source.Width(), H = source.Height();
     if (&source == &target || newWidth < 1 || newHeight < 1 || source.Empty()) return false;
     if (!scaleMode && (W < 2 || H < 2)) return false;
@@ -110,7 +106,8 @@ void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h) {
     }
     const int W = source.Width(), H = source.Height();
     std::vector<int> srcX(static_cast<std::size_t>(w));
-    for (int i = 0; i < w; ++i) srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
+    for (int i = 0; i < w; ++i)
+        srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
     auto sourceRow = [&](int j) { return static_cast<int>(static_cast<std::int64_t>(j) * H / h); };
     // Bands of at least 16 rows, so repeated rows are mostly copies.
     tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& range) {
@@ -200,6 +197,6 @@ std::optional<std::string> NewSizeError(int newWidth, int newHeight) {
 
 std::optional<std::string> SmoothResizeError(int width, int height) {
     if (width >= 2 && height >= 2) return std::nullopt;
-    return "ReSize Smooth needs a picture at least 2 x 2 pixels; this one is " + std::to_string(width) +
-           " x " + std::to_string(height) + ".";
+    return "ReSize Smooth needs a picture at least 2 x 2 pixels; this one is " + std::to_string(width) + " x " +
+           std::to_string(height) + ".";
 }

@@ -17,8 +17,7 @@
 // False, with the target untouched, when the new size is below 1 x 1, the
 // source is empty, narrower or lower than 2 pixels in end-point mode, or the
 // memory cannot be had.  `target` must not be `source`.
-bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight,
-                    bool scaleMode);
+bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode);
 // The same in place; nothing happens (true) when the size is already the
 // new size.  False, the surface unchanged, on the refusals above.
 bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode);

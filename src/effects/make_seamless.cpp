@@ -95,8 +95,8 @@ std::optional<std::size_t> MakeSeamlessBytes(int width, int height) {
     if (H > kMax / half / complexBytes) return std::nullopt;
     const std::size_t spectrum = H * half * complexBytes;
     // Border lines and their transforms, and the cosine and sine tables.
-    const std::size_t lines = (W + H) * sizeof(double) + (half + H / 2 + 1) * complexBytes +
-                              2 * (half + H) * sizeof(double);
+    const std::size_t lines =
+        (W + H) * sizeof(double) + (half + H / 2 + 1) * complexBytes + 2 * (half + H) * sizeof(double);
     if (spectrum > kMax - lines) return std::nullopt;
     return spectrum + lines;
 }
@@ -140,9 +140,8 @@ std::shared_ptr<Plans> PlansFor(MakeSeamlessWorkspace::State& s) {
     plans->columns = fftw_plan_dft_r2c_1d(s.height, s.columnLine.get(), s.columnHat.get(), FFTW_ESTIMATE);
     if (!plans->Complete()) return nullptr;
     if (cache.size() >= kKept) {
-        auto oldest = std::min_element(cache.begin(), cache.end(), [](const auto& a, const auto& b) {
-            return a.second.first < b.second.first;
-        });
+        auto oldest = std::min_element(cache.begin(), cache.end(),
+                                       [](const auto& a, const auto& b) { return a.second.first < b.second.first; });
         cache.erase(oldest);
     }
     cache.emplace(key, std::make_pair(++uses, plans));

@@ -19,8 +19,9 @@ namespace {
 // narrower one, that one too.
 std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range,
                        std::string_view advised = {}) {
-    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) + " cannot be used (Range: " +
-           std::string(range) + (advised.empty() ? "" : "; advised: " + std::string(advised)) + ").";
+    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) +
+           " cannot be used (Range: " + std::string(range) +
+           (advised.empty() ? "" : "; advised: " + std::string(advised)) + ").";
 }
 
 // Fills columns x0 .. x1 - 1 and rows y0 .. y1 - 1, clipped to the picture.
@@ -182,8 +183,7 @@ void CycloidMosaic(TFastDIB& work, int a) {
         ParallelRows(bands, [&](int b) {
             const std::int64_t bandTop = static_cast<std::int64_t>(H) * b / bands;
             const std::int64_t bandBottom = static_cast<std::int64_t>(H) * (b + 1) / bands;
-            std::uint32_t colour =
-                (15761408u + 16u * static_cast<std::uint32_t>(first - 1) * kSteps) & 0xFFFFFFu;
+            std::uint32_t colour = (15761408u + 16u * static_cast<std::uint32_t>(first - 1) * kSteps) & 0xFFFFFFu;
             for (std::size_t at = 0; at < static_cast<std::size_t>(count) * kSteps; ++at) {
                 // The drawing surface leaves out the right column and bottom
                 // row of a rectangle drawn without an outline.
@@ -243,7 +243,8 @@ void BlendPictures(TFastDIB& work, const TFastDIB& scaled, int percent) {
             std::uint8_t* out = work.Row(y);
             const std::uint8_t* in = scaled.Row(y);
             for (int i = 0; i < 3 * W; ++i)
-                out[i] = static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(ws * in[i] + ww * out[i]))));
+                out[i] =
+                    static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(ws * in[i] + ww * out[i]))));
         }
     });
 }

@@ -12,7 +12,8 @@ bool ConcentricRectsRoutine(WorkingDocument& doc) {
     // On a copy, so a stop leaves the picture, the undo ring and the log as
     // they were.
     TFastDIB trial = doc.WorkImage;
-    const int copies = ConcentricRects(trial, s, [&](int percent) { return doc.host().Progress("Concentric Rects", percent); });
+    const int copies =
+        ConcentricRects(trial, s, [&](int percent) { return doc.host().Progress("Concentric Rects", percent); });
     doc.host().ProgressDone();
     if (copies < 0) return false;
     doc.BeginChange();

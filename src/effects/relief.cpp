@@ -39,9 +39,7 @@ struct TSpoke {
 };
 
 // A draw in [0, 1] as the spokes use it.
-double SpokeDraw(TRandom& random) {
-    return static_cast<double>(random.Below(2147483647)) / 2147483647.0;
-}
+double SpokeDraw(TRandom& random) { return static_cast<double>(random.Below(2147483647)) / 2147483647.0; }
 
 // --- Trace ---------------------------------------------------------------
 
@@ -119,8 +117,8 @@ std::optional<std::string> HeightMapError(std::int32_t depth) {
            " cannot be used (Range: 1 - 65535; 0 means 20, and the depth counts modulo 65536).";
 }
 
-void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool greyOnly,
-               std::int32_t elevation, std::int32_t azimuth) {
+void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool greyOnly, std::int32_t elevation,
+               std::int32_t azimuth) {
     const int w = source.Width(), h = source.Height();
     if (HeightMapError(depth) || w == 0 || h == 0) return;
     if (azimuth == 0) azimuth = 30;
@@ -141,32 +139,35 @@ void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool 
 
     // The three-row window reads the wrapped neighbours straight from the
     // copy, which is what a wrapped frame around it would hold.
-    ParallelRows(h, [&](int y) {
-        const std::uint8_t* up = source.Row(WrapIndex(y - 1, h));
-        const std::uint8_t* mid = source.Row(y);
-        const std::uint8_t* down = source.Row(WrapIndex(y + 1, h));
-        std::uint8_t* out = work.Row(y);
-        for (int x = 0; x < w; ++x) {
-            const int l = 3 * (x == 0 ? w - 1 : x - 1);
-            const int c = 3 * x;
-            const int r = 3 * (x == w - 1 ? 0 : x + 1);
-            const int nx = up[l] + mid[l] + down[l] - up[r] - mid[r] - down[r];
-            const int ny = down[l] + down[c] + down[r] - up[l] - up[c] - up[r];
-            int shade;
-            if (nx == 0 && ny == 0) {
-                shade = background;
-            } else {
-                const int n = static_cast<int>(nx * lx + ny * ly + nzlz);
-                shade = n < 0 ? 0 : static_cast<int>(n / std::sqrt(static_cast<double>(nx * nx + ny * ny) + nz2));
+    ParallelRows(
+        h,
+        [&](int y) {
+            const std::uint8_t* up = source.Row(WrapIndex(y - 1, h));
+            const std::uint8_t* mid = source.Row(y);
+            const std::uint8_t* down = source.Row(WrapIndex(y + 1, h));
+            std::uint8_t* out = work.Row(y);
+            for (int x = 0; x < w; ++x) {
+                const int l = 3 * (x == 0 ? w - 1 : x - 1);
+                const int c = 3 * x;
+                const int r = 3 * (x == w - 1 ? 0 : x + 1);
+                const int nx = up[l] + mid[l] + down[l] - up[r] - mid[r] - down[r];
+                const int ny = down[l] + down[c] + down[r] - up[l] - up[c] - up[r];
+                int shade;
+                if (nx == 0 && ny == 0) {
+                    shade = background;
+                } else {
+                    const int n = static_cast<int>(nx * lx + ny * ly + nzlz);
+                    shade = n < 0 ? 0 : static_cast<int>(n / std::sqrt(static_cast<double>(nx * nx + ny * ny) + nz2));
+                }
+                std::uint8_t* px = out + c;
+                if (greyOnly) {
+                    px[0] = px[1] = px[2] = static_cast<std::uint8_t>(shade);
+                } else {
+                    for (int j = 0; j < 3; ++j) px[j] = static_cast<std::uint8_t>((shade * up[c + j]) >> 8);
+                }
             }
-            std::uint8_t* px = out + c;
-            if (greyOnly) {
-                px[0] = px[1] = px[2] = static_cast<std::uint8_t>(shade);
-            } else {
-                for (int j = 0; j < 3; ++j) px[j] = static_cast<std::uint8_t>((shade * up[c + j]) >> 8);
-            }
-        }
-    }, kGrain);
+        },
+        kGrain);
 }
 
 // --- SuperNova -------------------------------------------------------------
@@ -221,9 +222,8 @@ std::optional<std::string> SuperNovaError(std::int32_t radius, std::int32_t spok
     return std::nullopt;
 }
 
-void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int blue,
-               std::int32_t spokes, std::int32_t randomHue, std::int32_t radius, std::int32_t x0,
-               std::int32_t y0, TRandom& random) {
+void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int blue, std::int32_t spokes,
+               std::int32_t randomHue, std::int32_t radius, std::int32_t x0, std::int32_t y0, TRandom& random) {
     const int w = source.Width(), h = source.Height();
     if (SuperNovaError(radius, spokes) || w == 0 || h == 0) return;
     if (&target != &source) CopySurface(source, target);
@@ -253,36 +253,39 @@ void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int
 
     const double rad = radius;
     const double cx = x0, cy = y0;
-    ParallelRows(h, [&](int y) {
-        const std::uint8_t* in = source.Row(y);
-        std::uint8_t* out = target.Row(y);
-        const double v = (y - cy) / rad;
-        for (int x = 0; x < w; ++x) {
-            const double u = (x - cx) / rad;
-            const double l = std::sqrt(u * u + v * v);
-            double t = (std::atan2(u, v) / (2 * kPi) + 0.51) * n;
-            const double fi = std::floor(t);
-            t = t - fi;
-            const int i = WrapIndex(static_cast<int>(fi), n);
-            const int i1 = (i + 1) % n;
-            const TSpoke& a = spoke[static_cast<std::size_t>(i)];
-            const TSpoke& b = spoke[static_cast<std::size_t>(i1)];
-            const double mix = a.weight * (1 - t) + b.weight * t;
-            const double w1 = mix * mix;
-            const double wt = 0.9 / (l + 0.001);
-            const double ratio = std::clamp(wt, 0.0, 1.0);
-            const double glow = 255 * std::clamp(w1 * wt, 0.0, 1.0);
-            for (int j = 0; j < 3; ++j) {
-                const double col = a.colour[static_cast<std::size_t>(j)] * (1 - t) +
-                                   b.colour[static_cast<std::size_t>(j)] * t;
-                int k;
-                if (wt > 1) k = ClampByte(static_cast<int>(col * wt));
-                else k = static_cast<int>(in[3 * x + j] * (1 - ratio) + col * ratio);
-                k = static_cast<int>(glow + k);
-                out[3 * x + j] = static_cast<std::uint8_t>(ClampByte(k));
+    ParallelRows(
+        h,
+        [&](int y) {
+            const std::uint8_t* in = source.Row(y);
+            std::uint8_t* out = target.Row(y);
+            const double v = (y - cy) / rad;
+            for (int x = 0; x < w; ++x) {
+                const double u = (x - cx) / rad;
+                const double l = std::sqrt(u * u + v * v);
+                double t = (std::atan2(u, v) / (2 * kPi) + 0.51) * n;
+                const double fi = std::floor(t);
+                t = t - fi;
+                const int i = WrapIndex(static_cast<int>(fi), n);
+                const int i1 = (i + 1) % n;
+                const TSpoke& a = spoke[static_cast<std::size_t>(i)];
+                const TSpoke& b = spoke[static_cast<std::size_t>(i1)];
+                const double mix = a.weight * (1 - t) + b.weight * t;
+                const double w1 = mix * mix;
+                const double wt = 0.9 / (l + 0.001);
+                const double ratio = std::clamp(wt, 0.0, 1.0);
+                const double glow = 255 * std::clamp(w1 * wt, 0.0, 1.0);
+                for (int j = 0; j < 3; ++j) {
+                    const double col =
+                        a.colour[static_cast<std::size_t>(j)] * (1 - t) + b.colour[static_cast<std::size_t>(j)] * t;
+                    int k;
+                    if (wt > 1) k = ClampByte(static_cast<int>(col * wt));
+                    else k = static_cast<int>(in[3 * x + j] * (1 - ratio) + col * ratio);
+                    k = static_cast<int>(glow + k);
+                    out[3 * x + j] = static_cast<std::uint8_t>(ClampByte(k));
+                }
             }
-        }
-    }, kGrain);
+        },
+        kGrain);
 }
 
 // --- Trace -----------------------------------------------------------------
@@ -328,11 +331,15 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
     // The indexed, wrapped copy: frame rows and columns come from the
     // opposite edges, so boundaries across the tile's seams count too.
     std::vector<std::uint8_t> index(static_cast<std::size_t>(fw) * fh);
-    ParallelRows(fh, [&](int fy) {
-        const TPixel24* src = bitmap.PixelRow(WrapIndex(fy - 1, h));
-        std::uint8_t* dst = index.data() + static_cast<std::size_t>(fy) * fw;
-        for (int fx = 0; fx < fw; ++fx) dst[fx] = static_cast<std::uint8_t>(HalftoneIndex(src[WrapIndex(fx - 1, w)]));
-    }, kGrain);
+    ParallelRows(
+        fh,
+        [&](int fy) {
+            const TPixel24* src = bitmap.PixelRow(WrapIndex(fy - 1, h));
+            std::uint8_t* dst = index.data() + static_cast<std::size_t>(fy) * fw;
+            for (int fx = 0; fx < fw; ++fx)
+                dst[fx] = static_cast<std::uint8_t>(HalftoneIndex(src[WrapIndex(fx - 1, w)]));
+        },
+        kGrain);
     auto at = [&](int x, int y) { return index[static_cast<std::size_t>(y) * fw + x]; };
 
     // The passes paint without ever looking at what they painted, and once
@@ -363,17 +370,20 @@ void Trace(TFastDIB& bitmap, std::int32_t intensity, TColor colour) {
 
     const TPixel24 ink = PixelOf(colour);
     const bool both = intensity >= 2;
-    ParallelRows(h, [&](int iy) {
-        const std::uint8_t* up = index.data() + static_cast<std::size_t>(iy) * fw;
-        const std::uint8_t* mid = up + fw;
-        const std::uint8_t* down = mid + fw;
-        TPixel24* row = bitmap.PixelRow(iy);
-        for (int x = 1; x <= w; ++x) {
-            const int p = mid[x];
-            if (p == hx) continue;
-            const bool ahead = mid[x + 1] != p || down[x] != p;
-            const bool behind = both ? (mid[x - 1] != p || up[x] != p) : (mid[x - 1] == hx || up[x] == hx);
-            if (ahead || behind) row[x - 1] = ink;
-        }
-    }, kGrain);
+    ParallelRows(
+        h,
+        [&](int iy) {
+            const std::uint8_t* up = index.data() + static_cast<std::size_t>(iy) * fw;
+            const std::uint8_t* mid = up + fw;
+            const std::uint8_t* down = mid + fw;
+            TPixel24* row = bitmap.PixelRow(iy);
+            for (int x = 1; x <= w; ++x) {
+                const int p = mid[x];
+                if (p == hx) continue;
+                const bool ahead = mid[x + 1] != p || down[x] != p;
+                const bool behind = both ? (mid[x - 1] != p || up[x] != p) : (mid[x - 1] == hx || up[x] == hx);
+                if (ahead || behind) row[x - 1] = ink;
+            }
+        },
+        kGrain);
 }

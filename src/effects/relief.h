@@ -25,8 +25,8 @@ std::optional<std::string> ButtonizeError(int edge, int width, int height);
 // `work`.  Grey only gives the shade in all channels; otherwise the shade
 // scales the colours of the pixel one row up.  0 for azimuth, elevation or
 // depth means 30, 45 and 20; the depth counts as an unsigned 16-bit number.
-void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool greyOnly,
-               std::int32_t elevation, std::int32_t azimuth);
+void HeightMap(TFastDIB& work, const TFastDIB& source, std::int32_t depth, bool greyOnly, std::int32_t elevation,
+               std::int32_t azimuth);
 // A depth whose low 16 bits are 0 (other than 0 itself) divides by zero.
 std::optional<std::string> HeightMapError(std::int32_t depth);
 
@@ -34,9 +34,8 @@ std::optional<std::string> HeightMapError(std::int32_t depth);
 // random spokes whose hue drifts by up to `randomHue` degrees from the pen
 // colour's.  Reseeds `random` from its clock, then draws seven numbers per
 // spoke in spoke order.  Reads `source`, writes `target` (same size).
-void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int blue,
-               std::int32_t spokes, std::int32_t randomHue, std::int32_t radius, std::int32_t x0,
-               std::int32_t y0, TRandom& random);
+void SuperNova(const TFastDIB& source, TFastDIB& target, int red, int green, int blue, std::int32_t spokes,
+               std::int32_t randomHue, std::int32_t radius, std::int32_t x0, std::int32_t y0, TRandom& random);
 // A radius of 0, a spoke count below 1 or above kMaxSpokes is refused.
 std::optional<std::string> SuperNovaError(std::int32_t radius, std::int32_t spokes);
 constexpr std::int32_t kMaxSpokes = 1000000;

@@ -20,8 +20,8 @@ bool SuperNovaRoutine(WorkingDocument& doc) {
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
     const TColor pen = doc.PenColor;
-    SuperNova(doc.WorkImage, doc.PreviewImage, RedOf(pen), GreenOf(pen), BlueOf(pen), p.NovaSpok, p.NovaHue,
-              radius, p.NovaX, p.NovaY, doc.Random);
+    SuperNova(doc.WorkImage, doc.PreviewImage, RedOf(pen), GreenOf(pen), BlueOf(pen), p.NovaSpok, p.NovaHue, radius,
+              p.NovaX, p.NovaY, doc.Random);
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.EndChange();
     return true;

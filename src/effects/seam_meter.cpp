@@ -15,9 +15,9 @@ namespace {
 // The channel sums of absolute differences.  One row holds at most
 // 3 x 2^31 x 255 bytes' worth, so 64 bits never overflow.
 struct Sums {
-    std::uint64_t inside = 0;      // every pair within the picture
-    std::uint64_t leftRight = 0;   // (W - 1, y)-(0, y)
-    std::uint64_t topBottom = 0;   // (x, H - 1)-(x, 0)
+    std::uint64_t inside = 0;     // every pair within the picture
+    std::uint64_t leftRight = 0;  // (W - 1, y)-(0, y)
+    std::uint64_t topBottom = 0;  // (x, H - 1)-(x, 0)
     Sums& operator+=(const Sums& o) {
         inside += o.inside;
         leftRight += o.leftRight;
@@ -124,8 +124,7 @@ TFastDIB SeamHeatMap(const TFastDIB& picture) {
                 const int d = std::max(PixelDiff(p, row + 3 * right), PixelDiff(p, below + 3 * sx));
                 const int a = d >= 96 ? 765 : d * 8;
                 // Blue, green, red: red rises first, then green, then blue.
-                const int heat[3] = {a > 510 ? a - 510 : 0, a > 510 ? 255 : (a > 255 ? a - 255 : 0),
-                                     a > 255 ? 255 : a};
+                const int heat[3] = {a > 510 ? a - 510 : 0, a > 510 ? 255 : (a > 255 ? a - 255 : 0), a > 255 ? 255 : a};
                 for (int c = 0; c < 3; ++c) {
                     const int v = p[c] / 4 + heat[c];
                     out[3 * x + c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);

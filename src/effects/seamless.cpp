@@ -44,8 +44,7 @@ void StripBlend(TFastDIB& image, int stripWidth, int stripHeight) {
         ParallelRows(H, [&](int y) {
             TPixel24* row = image.PixelRow(y);
             std::vector<TPixel24> left(row, row + sw), right(row + (W - sw), row + W);
-            for (int j = 0; j < sw; ++j)
-                row[W - sw + j] = Fade(right[j], left[sw - 1 - j], j, sw - 1);
+            for (int j = 0; j < sw; ++j) row[W - sw + j] = Fade(right[j], left[sw - 1 - j], j, sw - 1);
         });
     }
     if (sh >= 2) {

@@ -71,8 +71,7 @@ bool EdgeMergeCommand(WorkingDocument& doc, int divisor) {
     const TFastDIB& work = doc.WorkImage;
     if (work.Width() < divisor && work.Height() < divisor) {
         doc.host().ShowError("Edge Merge 1/" + std::to_string(divisor) + ": the picture (" + SizeText(work) +
-                             ") is too small (Range: at least " + std::to_string(divisor) +
-                             " pixels wide or high).");
+                             ") is too small (Range: at least " + std::to_string(divisor) + " pixels wide or high).");
         return false;
     }
     doc.BeginChange();

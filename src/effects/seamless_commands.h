@@ -32,4 +32,3 @@ bool FourWayFlipCommand(WorkingDocument& doc);
 // Right and Left show the busy cursor; Down and Up only take the snapshot.
 enum class ScrollDirection { Right, Left, Down, Up };
 void ScrollStep(WorkingDocument& doc, ScrollDirection direction);
-

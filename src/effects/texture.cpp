@@ -143,8 +143,8 @@ MarbleTables BuildMarbleTables(int turbulence, float scale) {
 void MarbleFold(TFastDIB& work, const TFastDIB& source, const PlasmaField& p, const PlasmaField& q,
                 const MarbleTables& tables) {
     const int W = work.Width(), H = work.Height();
-    if (source.Width() != W || source.Height() != H || p.Width() != W || p.Height() != H ||
-        q.Width() != W || q.Height() != H || &work == &source)
+    if (source.Width() != W || source.Height() != H || p.Width() != W || p.Height() != H || q.Width() != W ||
+        q.Height() != H || &work == &source)
         return;
     // Every output pixel reads only the unchanged copy, so rows may run in
     // any order.
@@ -177,8 +177,7 @@ bool Marble(TFastDIB& work, TFastDIB& source, int graininess, int turbulence, fl
 
 std::array<float, 256> MapTextureTable(float factor) {
     std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i)
-        t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i / 255.0L) * factor);
+    for (int i = 0; i < 256; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(i / 255.0L) * factor);
     return t;
 }
 

@@ -7,10 +7,8 @@
 
 std::string TilePreviewKeysText(PreviewShows shows) {
     switch (shows) {
-        case PreviewShows::Picture:
-            return "Showing: the picture   (key: M Make Seamless, to compare)";
-        case PreviewShows::MakeSeamless:
-            return "Showing: Make Seamless   (key: M the picture as it is)";
+        case PreviewShows::Picture: return "Showing: the picture   (key: M Make Seamless, to compare)";
+        case PreviewShows::MakeSeamless: return "Showing: Make Seamless   (key: M the picture as it is)";
         case PreviewShows::MakeSeamlessRefused:
             return "Showing: the picture, not enough memory for Make Seamless   (key: M Make Seamless)";
     }

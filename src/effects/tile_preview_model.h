@@ -12,13 +12,13 @@
 #include "core/fast_dib.h"
 
 struct SampleTextLine {
-    int y;          // top of the text
+    int y;  // top of the text
     TColor colour;
 };
 
 inline constexpr const char* kSampleText = "Sample Text";
 inline constexpr int kSampleTextLeft = 8;
-inline constexpr int kSampleTextMargin = 12;  // from the right edge
+inline constexpr int kSampleTextMargin = 12;   // from the right edge
 inline constexpr int kLargeSamplePoints = 28;  // bold
 inline constexpr int kSmallSamplePoints = 12;  // not bold
 

@@ -66,19 +66,16 @@ bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
     const int h = ClampInt(height, -H, H);
-    const long double b = usePeaks ? static_cast<long double>(W) / kPiL / value
-                                   : static_cast<long double>(value);
+    const long double b = usePeaks ? static_cast<long double>(W) / kPiL / value : static_cast<long double>(value);
     std::vector<int> d(static_cast<std::size_t>(W));
-    for (int x = 0; x < W; ++x)
-        d[static_cast<std::size_t>(x)] = static_cast<int>(RoundHalfEven(h * std::sin(x / b)));
+    for (int x = 0; x < W; ++x) d[static_cast<std::size_t>(x)] = static_cast<int>(RoundHalfEven(h * std::sin(x / b)));
 
     if (wrap) {
         TFastDIB temp(W, H);
         if (temp.Empty()) return false;
         ParallelRows(H, [&](int y) {
             TPixel24* out = temp.PixelRow(y);
-            for (int x = 0; x < W; ++x)
-                out[x] = work.PixelRow(SingleWrap(y - d[static_cast<std::size_t>(x)], H))[x];
+            for (int x = 0; x < W; ++x) out[x] = work.PixelRow(SingleWrap(y - d[static_cast<std::size_t>(x)], H))[x];
         });
         CopySurface(temp, work);
         return true;
@@ -110,11 +107,9 @@ bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
     const int h = ClampInt(height, -W, W);
-    const long double b = usePeaks ? static_cast<long double>(H) / kPiL / value
-                                   : static_cast<long double>(value);
+    const long double b = usePeaks ? static_cast<long double>(H) / kPiL / value : static_cast<long double>(value);
     std::vector<int> d(static_cast<std::size_t>(H));
-    for (int y = 0; y < H; ++y)
-        d[static_cast<std::size_t>(y)] = static_cast<int>(RoundHalfEven(h * std::sin(y / b)));
+    for (int y = 0; y < H; ++y) d[static_cast<std::size_t>(y)] = static_cast<int>(RoundHalfEven(h * std::sin(y / b)));
 
     // Rows are independent: each is rebuilt in a buffer of its own.
     ParallelRows(H, [&](int y) {
@@ -137,8 +132,7 @@ bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
     return true;
 }
 
-bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, float peaksUD,
-                  float peaksLR) {
+bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, float peaksUD, float peaksLR) {
     if (!FiniteNonZero(peaksUD) || !FiniteNonZero(peaksLR)) return false;
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
@@ -189,8 +183,7 @@ void ForTiles(int width, int height, Pixel pixel) {
 
 // --- Waves, Whirl/Pinch ------------------------------------------------------
 
-bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees,
-           bool reflective) {
+bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees, bool reflective) {
     if (waveLength == 0) return false;
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
@@ -222,8 +215,8 @@ bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, doub
                         out[x] = work.PixelRow(y)[x];
                         continue;
                     }
-                    out[x] = work.PixelRow(static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))
-                                 [std::clamp<std::int64_t>(u, 0, W - 1)];
+                    out[x] = work.PixelRow(
+                        static_cast<int>(std::clamp<std::int64_t>(v, 0, H - 1)))[std::clamp<std::int64_t>(u, 0, W - 1)];
                 } else {
                     const double a = std::sin(theta) * A;
                     if (!NearestIndex(cx + (dx + a) / sx, u) || !NearestIndex(cy + (dy + a) / sy, v)) {
@@ -387,8 +380,9 @@ bool Twist(TFastDIB& work, const TFastDIB& source, std::int32_t looseness) {
             for (int x = x0; x < x1; ++x) out[x] = Bilinear(source, pxs[x - x0], pys[x - x0]);
         }
     };
-    ForTiles(W, H, Body{work, source, static_cast<float>(W - 1) / 2, static_cast<float>(H - 1) / 2,
-                        static_cast<float>(looseness)});
+    ForTiles(W, H,
+             Body{work, source, static_cast<float>(W - 1) / 2, static_cast<float>(H - 1) / 2,
+                  static_cast<float>(looseness)});
     return true;
 }
 
@@ -468,8 +462,7 @@ namespace {
 // The one-pixel line from (x0, y0) towards (x1, y1), its end point left out,
 // drawn only in rows top .. bottom - 1 of the surface (a band of Astroid's
 // parallel pass, or the whole surface).
-void DrawLineExclusiveInRows(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour, int top,
-                             int bottom) {
+void DrawLineExclusiveInRows(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 colour, int top, int bottom) {
     const int W = surface.Width();
     if (std::max(y0, y1) < top || std::min(y0, y1) >= bottom) return;
     if ((x0 < 0 && x1 < 0) || (x0 >= W && x1 >= W)) return;
@@ -570,15 +563,14 @@ void RippleTooth(TFastDIB& work, std::int32_t amount) {
 
 // --- Refusals ------------------------------------------------------------------
 
-std::optional<std::string> SineWaveError(const char* effectName, std::int32_t height, float value,
-                                         bool usePeaks, bool wrap, int limit) {
+std::optional<std::string> SineWaveError(const char* effectName, std::int32_t height, float value, bool usePeaks,
+                                         bool wrap, int limit) {
     if (!FiniteNonZero(value))
-        return std::string(effectName) + ": " + (usePeaks ? "Peaks " : "Wavelength ") +
-               FormatFloat32(value) + " cannot be used (Range: any number but 0).";
+        return std::string(effectName) + ": " + (usePeaks ? "Peaks " : "Wavelength ") + FormatFloat32(value) +
+               " cannot be used (Range: any number but 0).";
     if (!wrap && height < 0)
         return std::string(effectName) + ": Height " + std::to_string(height) +
-               " cannot be used without Wrap (Range: 0 - " + std::to_string(limit) +
-               " without Wrap).";
+               " cannot be used without Wrap (Range: 0 - " + std::to_string(limit) + " without Wrap).";
     return std::nullopt;
 }
 
@@ -606,5 +598,6 @@ std::optional<std::string> FishEyeError(float magnification) {
 
 std::optional<std::string> AstroidError(std::int32_t thickness) {
     if (thickness >= 1) return std::nullopt;
-    return "Astroid: Thickness " + std::to_string(thickness) + " cannot be used (Range: 1 or more; advised: 1 - 9 (Odd)).";
+    return "Astroid: Thickness " + std::to_string(thickness) +
+           " cannot be used (Range: 1 or more; advised: 1 - 9 (Odd)).";
 }

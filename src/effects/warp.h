@@ -25,14 +25,12 @@ bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks,
 bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks, bool wrap);
 // Both at once from the unchanged picture, always by peaks and with wrap.
 // False for a peaks value of 0 or not finite.
-bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, float peaksUD,
-                  float peaksLR);
+bool SineWaveBoth(TFastDIB& work, std::int32_t heightUD, std::int32_t heightLR, float peaksUD, float peaksLR);
 
 // Concentric ripples around the centre; `waveLength` is half the distance
 // between two crests.  Reflective mode clamps at the edges, the other mode
 // wraps.  False for a wave length of 0.
-bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees,
-           bool reflective);
+bool Waves(TFastDIB& work, std::int32_t amplitude, std::int32_t waveLength, double phaseDegrees, bool reflective);
 
 // Whirl by `angleDegrees` (strongest at the centre, none at the radius) and
 // pinch (positive draws in, negative bulges).  Pinch is limited to -1..1 and
@@ -66,8 +64,8 @@ void RippleTooth(TFastDIB& work, std::int32_t amount);
 
 // The refusals, as the text to show; nullopt when the values are usable.
 // `limit` is the sine wave's own dimension (H for Up/Down, W for Left/Right).
-std::optional<std::string> SineWaveError(const char* effectName, std::int32_t height, float value,
-                                         bool usePeaks, bool wrap, int limit);
+std::optional<std::string> SineWaveError(const char* effectName, std::int32_t height, float value, bool usePeaks,
+                                         bool wrap, int limit);
 std::optional<std::string> PeaksError(const char* effectName, const char* label, float peaks);
 std::optional<std::string> WavesError(std::int32_t waveLength);
 std::optional<std::string> TwistError(std::int32_t looseness);

@@ -8,8 +8,8 @@ bool SineWaveUDRoutine(WorkingDocument& doc) {
     const EffectStore& p = doc.Params;
     const std::int32_t height = p.EffectVals[kEffectSineWaveUD];
     const float value = doc.UsePeaks ? p.UDPeakVal : p.UDWavVal;
-    if (Refused(doc, SineWaveError("SineWave Up/Down", height, value, doc.UsePeaks, doc.WrapAround,
-                                   doc.WorkImage.Height())))
+    if (Refused(doc,
+                SineWaveError("SineWave Up/Down", height, value, doc.UsePeaks, doc.WrapAround, doc.WorkImage.Height())))
         return false;
     doc.BeginChange();
     SineWaveUD(doc.WorkImage, height, value, doc.UsePeaks, doc.WrapAround);
@@ -36,7 +36,8 @@ bool SineWaveBothRoutine(WorkingDocument& doc) {
         Refused(doc, PeaksError("SineWave Both", "Peaks L/R", p.LRPeakVal)))
         return false;
     doc.BeginChange();
-    SineWaveBoth(doc.WorkImage, p.EffectVals[kEffectSineWaveUD], p.EffectVals[kEffectSineWaveLR], p.UDPeakVal, p.LRPeakVal);
+    SineWaveBoth(doc.WorkImage, p.EffectVals[kEffectSineWaveUD], p.EffectVals[kEffectSineWaveLR], p.UDPeakVal,
+                 p.LRPeakVal);
     doc.EndChange();
     return true;
 }

@@ -82,15 +82,14 @@ void PaintColorWheel(TFastDIB& surface) {
             } else {
                 r = g = b = 0;
             }
-            row[x + 128] = MakePixel(static_cast<int>(RoundHalfEven(255 * r)),
-                                     static_cast<int>(RoundHalfEven(255 * g)),
+            row[x + 128] = MakePixel(static_cast<int>(RoundHalfEven(255 * r)), static_cast<int>(RoundHalfEven(255 * g)),
                                      static_cast<int>(RoundHalfEven(255 * b)));
         }
     }
 }
 
-void FourCornerGradient(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 tl, TPixel24 tr,
-                        TPixel24 bl, TPixel24 br) {
+void FourCornerGradient(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 tl, TPixel24 tr, TPixel24 bl,
+                        TPixel24 br) {
     if (x0 < 0 || y0 < 0 || x1 < x0 || y1 < y0 || x1 >= surface.Width() || y1 >= surface.Height()) return;
     constexpr std::uint32_t kOne = 1u << 20;
     const std::uint32_t cs = x1 == x0 ? 0 : kOne / static_cast<std::uint32_t>(x1 - x0);
@@ -117,6 +116,6 @@ void FourCornerGradient(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixe
 
 void PaintRainbow(TFastDIB& surface) {
     if (surface.Empty()) return;
-    FourCornerGradient(surface, 0, 0, surface.Width() - 1, surface.Height() - 1, kRainbowTopLeft,
-                       kRainbowTopRight, kRainbowBottomLeft, kRainbowBottomRight);
+    FourCornerGradient(surface, 0, 0, surface.Width() - 1, surface.Height() - 1, kRainbowTopLeft, kRainbowTopRight,
+                       kRainbowBottomLeft, kRainbowBottomRight);
 }

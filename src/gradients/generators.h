@@ -35,8 +35,8 @@ void PaintColorWheel(TFastDIB& surface);
 // inside the surface), in unsigned 32-bit fixed point with 20 fraction bits.
 // The steps are 2^20 div the span, so the far corners come out a little
 // short when the span does not divide 2^20; a span of 0 gives step 0.
-void FourCornerGradient(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 topLeft,
-                        TPixel24 topRight, TPixel24 bottomLeft, TPixel24 bottomRight);
+void FourCornerGradient(TFastDIB& surface, int x0, int y0, int x1, int y1, TPixel24 topLeft, TPixel24 topRight,
+                        TPixel24 bottomLeft, TPixel24 bottomRight);
 
 // The rainbow corners.
 constexpr TPixel24 kRainbowTopLeft = MakePixel(0, 0, 255);

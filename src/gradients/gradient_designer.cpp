@@ -47,8 +47,7 @@ bool GradientDesigner::EditSize(std::string& field, std::string_view text, bool 
         return false;
     }
     if (*v <= 1) return true;  // on the way to a longer number
-    const std::string tooLarge =
-        width ? CheckPictureSize(*v, hGrad.Height()) : CheckPictureSize(hGrad.Width(), *v);
+    const std::string tooLarge = width ? CheckPictureSize(*v, hGrad.Height()) : CheckPictureSize(hGrad.Width(), *v);
     if (!tooLarge.empty()) {
         SetError(error, tooLarge);
         return false;
@@ -141,7 +140,7 @@ bool DesignGradient(WorkingDocument& doc, GradientDesigner& g) {
     if (!g.DrawGradientMark) {
         const GradientLogTexts t = GradientLogTextsOf(g);
         doc.WriteLogLine(FillLogTemplate(kDesignGradientLogLine, {t.width, t.height, t.style, ColourText(t.beginColour),
-                                                       ColourText(t.endColour), t.angle}));
+                                                                  ColourText(t.endColour), t.angle}));
     }
     return true;
 }
@@ -149,8 +148,8 @@ bool DesignGradient(WorkingDocument& doc, GradientDesigner& g) {
 bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g) {
     const TFastDIB& gradient = CurrentGradient(g);
     if (gradient.Empty()) {
-        doc.host().ShowError("There is no gradient to paste: its size is " + std::to_string(g.hGrad.Width()) +
-                             " x " + std::to_string(g.hGrad.Height()) + ".");
+        doc.host().ShowError("There is no gradient to paste: its size is " + std::to_string(g.hGrad.Width()) + " x " +
+                             std::to_string(g.hGrad.Height()) + ".");
         return false;
     }
     doc.PushSnapshot();

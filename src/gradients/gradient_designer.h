@@ -52,11 +52,11 @@ public:
     void Default();
 
     // The main window's gradient parts.
-    TFastDIB Thumbnail;            // imGrad's picture
+    TFastDIB Thumbnail;  // imGrad's picture
     bool ThumbnailVisible = false;
-    std::string ThumbnailHint;     // set when the designer is closed with OK
-    bool GradientExists = false;   // PasteToImage1 and MergeWithImage1 enabled
-    bool LabelRaised = false;      // Lbl3D1 raised
+    std::string ThumbnailHint;    // set when the designer is closed with OK
+    bool GradientExists = false;  // PasteToImage1 and MergeWithImage1 enabled
+    bool LabelRaised = false;     // Lbl3D1 raised
     // Set while Draw Gradient runs: the design and paste lines are not logged.
     bool DrawGradientMark = false;
 
@@ -111,4 +111,5 @@ void ApplyGradientChoice(GradientDesigner& designer, const GradientChoice& choic
 // Log line templates (log/log_template.h): written by the commands here,
 // read back by the log's replay.
 inline constexpr std::string_view kDesignGradientLogLine =
-    "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color {c:to}, Angle " "{s:angle}";
+    "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color {c:to}, Angle "
+    "{s:angle}";

@@ -128,7 +128,7 @@ MultiGradientStops MultiGradientModel::Stops() const {
 }
 
 std::string MultiGradientModel::LogLine() const {
-    return FillLogTemplate(kMultiGradientLogLine, {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
-                                        std::to_string(leftEdge_ + kHandleHalf),
-                                        std::to_string(rightEdge_ + kHandleHalf)});
+    return FillLogTemplate(kMultiGradientLogLine,
+                           {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
+                            std::to_string(leftEdge_ + kHandleHalf), std::to_string(rightEdge_ + kHandleHalf)});
 }

@@ -94,4 +94,5 @@ private:
 // Log line templates (log/log_template.h): written by the commands here,
 // read back by the log's replay.
 inline constexpr std::string_view kMultiGradientLogLine =
-    "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color {c:right}, " "Left Position {i:l}, Right Position {i:r}";
+    "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color {c:right}, "
+    "Left Position {i:l}, Right Position {i:r}";

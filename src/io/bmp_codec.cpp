@@ -17,7 +17,13 @@ std::uint32_t U32(const std::uint8_t* p) {
 std::int32_t I32(const std::uint8_t* p) { return static_cast<std::int32_t>(U32(p)); }
 
 enum Compression : std::uint32_t {
-    kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3, kJpeg = 4, kPng = 5, kAlphaBitFields = 6,
+    kRgb = 0,
+    kRle8 = 1,
+    kRle4 = 2,
+    kBitFields = 3,
+    kJpeg = 4,
+    kPng = 5,
+    kAlphaBitFields = 6,
 };
 
 struct Mask {
@@ -65,13 +71,13 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
     if (n < 18) return FailWith(error, "The file is too short to be a bitmap.");
     if (d[0] != 'B' || d[1] != 'M') return FailWith(error, "The file is not a bitmap (it does not begin with \"BM\").");
     const std::uint32_t headerSize = U32(d + 14);
-    const bool windows = headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 ||
-                         headerSize == 124;
+    const bool windows =
+        headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
     const bool os2v1 = headerSize == 12;
     const bool os2v2 = !windows && headerSize >= 16 && headerSize <= 64 && headerSize % 2 == 0;
     if (!windows && !os2v1 && !os2v2)
-        return FailWith(error, "The bitmap header has a size of " + Num(headerSize) +
-                               " bytes, which no kind of BMP file uses.");
+        return FailWith(
+            error, "The bitmap header has a size of " + Num(headerSize) + " bytes, which no kind of BMP file uses.");
     if (n < 14 + std::size_t(headerSize)) return FailWith(error, "The bitmap is cut short inside its header.");
     L.os2 = !windows;
     std::uint32_t colorsUsed = 0;
@@ -98,7 +104,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         return FailWith(error, "The bitmap header gives " + Num(planes) + " colour planes; a BMP file has 1.");
     if (L.width <= 0 || L.height <= 0)
         return FailWith(error, "The bitmap header gives a size of " + Num(L.width) + " x " +
-                               Num(L.topDown ? -L.height : L.height) + " pixels.");
+                                   Num(L.topDown ? -L.height : L.height) + " pixels.");
     if (const std::string tooLarge = CheckPictureSize(L.width, L.height); !tooLarge.empty())
         return FailWith(error, tooLarge);
 
@@ -121,10 +127,10 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
             // The bit count is 0 for these; the stream itself holds the picture.
         } else if (L.bitCount == 64) {
             return FailWith(error, "The bitmap has 64 bits per pixel, which this program cannot read.");
-        } else if (L.bitCount != 1 && L.bitCount != 2 && L.bitCount != 4 && L.bitCount != 8 &&
-                   L.bitCount != 16 && L.bitCount != 24 && L.bitCount != 32) {
+        } else if (L.bitCount != 1 && L.bitCount != 2 && L.bitCount != 4 && L.bitCount != 8 && L.bitCount != 16 &&
+                   L.bitCount != 24 && L.bitCount != 32) {
             return FailWith(error, "The bitmap header gives " + Num(L.bitCount) +
-                                   " bits per pixel; a BMP file has 1, 2, 4, 8, 16, 24 or 32.");
+                                       " bits per pixel; a BMP file has 1, 2, 4, 8, 16, 24 or 32.");
         }
         if (c == kRle8 && L.bitCount != 8)
             return FailWith(error, "The bitmap's RLE8 compression needs 8 bits per pixel.");
@@ -158,7 +164,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         for (int i = 0; i < 4; ++i) {
             if (!MakeMask(masks[i], L.bitCount, *out[i]))
                 return FailWith(error, std::string("The bitmap's ") + ChannelName(i) +
-                                       " bit mask is not one run of bits inside the pixel.");
+                                           " bit mask is not one run of bits inside the pixel.");
             if (i < 3 && masks[i] == 0)
                 return FailWith(error, std::string("The bitmap's ") + ChannelName(i) + " bit mask is empty.");
         }
@@ -177,9 +183,8 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         if (count > full) {
             // More entries than the depth can use: fine when they are really there.
             if (count > room)
-                return FailWith(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) +
-                                       " colours; a " + Num(L.bitCount) + "-bit bitmap has at most " +
-                                       Num(full) + ".");
+                return FailWith(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) + " colours; a " +
+                                           Num(L.bitCount) + "-bit bitmap has at most " + Num(full) + ".");
             count = full;
         }
         // OS/2 files may carry a shorter table than their depth; the pixel
@@ -344,8 +349,7 @@ std::uint8_t WidenChannel(std::uint32_t value, int bits) {
     return static_cast<std::uint8_t>((std::uint64_t(value) * 255 * 2 + max) / (2 * max));
 }
 
-bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture,
-               std::string* error) {
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture, std::string* error) {
     Layout L;
     if (!ReadLayout(data, size, L, error)) return false;
     const std::uint8_t* stream = data + L.dataOffset;
@@ -358,8 +362,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
         if (!ok) return FailWith(error, "The picture inside the bitmap cannot be read. " + why);
         if (inner.Width() != L.width || inner.Height() != L.height)
             return FailWith(error, "The picture inside the bitmap is " + Num(inner.Width()) + " x " +
-                                   Num(inner.Height()) + " pixels, but the header says " + Num(L.width) + " x " +
-                                   Num(L.height) + ".");
+                                       Num(inner.Height()) + " pixels, but the header says " + Num(L.width) + " x " +
+                                       Num(L.height) + ".");
         picture = std::move(inner);
         return true;
     }
@@ -367,8 +371,8 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
     const std::int64_t stride = ((L.width * L.bitCount + 31) / 32) * 4;
     if (!rle && stride * L.height > std::int64_t(streamSize))
         return FailWith(error, "The bitmap is cut short: its pixel data has " + Num(std::int64_t(streamSize)) +
-                               " bytes, but a " + Num(L.width) + " x " + Num(L.height) + " picture of " +
-                               Num(L.bitCount) + " bits per pixel needs " + Num(stride * L.height) + ".");
+                                   " bytes, but a " + Num(L.width) + " x " + Num(L.height) + " picture of " +
+                                   Num(L.bitCount) + " bits per pixel needs " + Num(stride * L.height) + ".");
     TFastDIB out;
     if (!out.TryAllocate(int(L.width), int(L.height)))
         return FailWith(error, "There is not enough memory for the picture.");

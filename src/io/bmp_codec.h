@@ -19,8 +19,7 @@
 // The size is checked against the picture limits before any pixel memory is
 // taken.  False with `error` set (a sentence without the file name);
 // `picture` is then unchanged.
-bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture,
-               std::string* error);
+bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture, std::string* error);
 
 // Widens (or rounds) a `bits`-bit channel value to 8 bits.
 std::uint8_t WidenChannel(std::uint32_t value, int bits);

@@ -19,8 +19,8 @@ void Put16(unsigned char* p, std::uint16_t v) {
 
 }  // namespace
 
-bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX,
-                   int dotsPerMeterY, std::string* error) {
+bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX, int dotsPerMeterY,
+                   std::string* error) {
     // Through a temporary file: a failure half way (a full disk) leaves the
     // old file as it was and no partial file behind.
     AtomicFileWriter file;

@@ -12,5 +12,5 @@
 // `dotsPerMeterX`/`Y`) and the rows bottom-up, padding bytes zero.  Written
 // through AtomicFileWriter: on failure the old file is untouched and `error`
 // names the system's reason.
-bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX,
-                   int dotsPerMeterY, std::string* error);
+bool WritePlainBmp(const std::string& fileName, const TFastDIB& picture, int dotsPerMeterX, int dotsPerMeterY,
+                   std::string* error);

@@ -17,9 +17,7 @@ std::string FullFileName(const std::string& fileName) {
 
 namespace {
 
-std::string FolderOf(const std::string& fileName) {
-    return fs::path(FullFileName(fileName)).parent_path().string();
-}
+std::string FolderOf(const std::string& fileName) { return fs::path(FullFileName(fileName)).parent_path().string(); }
 
 // The save dialog's default extension, for a name typed without any.
 std::string WithDefaultExtension(std::string fileName) {

@@ -106,8 +106,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
             continue;
         }
         if (type != IMAGE_DESC_RECORD_TYPE) return FailWith(error, damaged + "unknown record).");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
-            return FailWith(error, damaged + GifError(gif->Error) + ").");
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return FailWith(error, damaged + GifError(gif->Error) + ").");
         const GifImageDesc& d = gif->Image;
         const std::string tooLarge = CheckPictureSize(d.Width, d.Height);
         if (!tooLarge.empty()) return FailWith(error, tooLarge);
@@ -122,8 +121,7 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
             const int start = d.Interlace ? kStart[std::size_t(pass)] : 0;
             const int step = d.Interlace ? kStep[std::size_t(pass)] : 1;
             for (int y = start; y < frameH; y += step)
-                if (DGifGetLine(gif.get(), indices.data() + std::size_t(y) * std::size_t(frameW), frameW) ==
-                    GIF_ERROR)
+                if (DGifGetLine(gif.get(), indices.data() + std::size_t(y) * std::size_t(frameW), frameW) == GIF_ERROR)
                     return FailWith(error, damaged + GifError(gif->Error) + ").");
         }
         haveFrame = true;
@@ -133,7 +131,9 @@ bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, st
     std::vector<TPixel24> colours;
     if (frameMap)
         for (int i = 0; i < frameMap->ColorCount; ++i) colours.push_back(MapColour(frameMap, i));
-    auto colourOf = [&](int index) { return index < int(colours.size()) ? colours[std::size_t(index)] : MakePixel(0, 0, 0); };
+    auto colourOf = [&](int index) {
+        return index < int(colours.size()) ? colours[std::size_t(index)] : MakePixel(0, 0, 0);
+    };
 
     std::optional<TPixel24> fill;
     if (frameTransparent >= 0) fill = colourOf(frameTransparent);
@@ -241,8 +241,7 @@ bool EncodeGif(const PalettePicture& picture, GifTransparency transparency, int 
                std::vector<std::uint8_t>& out, std::string* error) {
     const std::size_t count = picture.colours.size();
     if (picture.width < 1 || picture.height < 1 || picture.width > 65535 || picture.height > 65535 ||
-        picture.indices.size() != std::size_t(picture.width) * std::size_t(picture.height) || count == 0 ||
-        count > 256)
+        picture.indices.size() != std::size_t(picture.width) * std::size_t(picture.height) || count == 0 || count > 256)
         return FailWith(error, "There is no picture to save as GIF.");
     int bits = 1;
     while ((std::size_t(1) << bits) < count) ++bits;

@@ -43,13 +43,13 @@ std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
 
 std::string_view FormatName(PictureFormat format) {
     switch (format) {
-    case PictureFormat::Bmp: return "BMP";
-    case PictureFormat::Jpeg: return "JPEG";
-    case PictureFormat::Gif: return "GIF";
-    case PictureFormat::Png: return "PNG";
-    case PictureFormat::Webp: return "WebP";
-    case PictureFormat::Tiff: return "TIFF";
-    case PictureFormat::Tga: return "TGA";
+        case PictureFormat::Bmp: return "BMP";
+        case PictureFormat::Jpeg: return "JPEG";
+        case PictureFormat::Gif: return "GIF";
+        case PictureFormat::Png: return "PNG";
+        case PictureFormat::Webp: return "WebP";
+        case PictureFormat::Tiff: return "TIFF";
+        case PictureFormat::Tga: return "TGA";
     }
     return "";
 }
@@ -155,13 +155,17 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     std::string why;
     bool ok = false;
     switch (*format) {
-    case PictureFormat::Bmp: ok = DecodeBmp(bytes.data(), bytes.size(), background, picture, &why); break;
-    case PictureFormat::Jpeg: ok = DecodeJpeg(bytes.data(), bytes.size(), picture, &why); break;
-    case PictureFormat::Gif: ok = DecodeGif(bytes.data(), bytes.size(), picture, &why); break;
-    case PictureFormat::Png: ok = DecodeWithQt(bytes.data(), bytes.size(), "png", background, picture, &why); break;
-    case PictureFormat::Webp: ok = DecodeWithQt(bytes.data(), bytes.size(), "webp", background, picture, &why); break;
-    case PictureFormat::Tiff: ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why); break;
-    case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
+        case PictureFormat::Bmp: ok = DecodeBmp(bytes.data(), bytes.size(), background, picture, &why); break;
+        case PictureFormat::Jpeg: ok = DecodeJpeg(bytes.data(), bytes.size(), picture, &why); break;
+        case PictureFormat::Gif: ok = DecodeGif(bytes.data(), bytes.size(), picture, &why); break;
+        case PictureFormat::Png: ok = DecodeWithQt(bytes.data(), bytes.size(), "png", background, picture, &why); break;
+        case PictureFormat::Webp:
+            ok = DecodeWithQt(bytes.data(), bytes.size(), "webp", background, picture, &why);
+            break;
+        case PictureFormat::Tiff:
+            ok = DecodeWithQt(bytes.data(), bytes.size(), "tiff", background, picture, &why);
+            break;
+        case PictureFormat::Tga: ok = DecodeTga(bytes.data(), bytes.size(), background, picture, &why); break;
     }
     // A TGA is read whatever its first bytes are; when that fails and they
     // are another format's signature, that is the likelier story.
@@ -172,8 +176,8 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     return true;
 }
 
-bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format,
-                   int jpegQuality, std::string* error) {
+bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format, int jpegQuality,
+                   std::string* error) {
     if (picture.Empty()) {
         if (error) *error = "Cannot write \"" + fileName + "\": there is no picture.";
         return false;
@@ -181,26 +185,25 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
     std::vector<std::uint8_t> bytes;
     std::string why;
     switch (format) {
-    case PictureFormat::Bmp:
-        return SaveBmp(fileName, picture, error);
-    case PictureFormat::Jpeg:
-        if (!EncodeJpeg(picture, jpegQuality, bytes, &why)) break;
-        return WriteWholeFile(fileName, bytes, error);
-    case PictureFormat::Gif: {
-        PalettePicture reduced;
-        if (!ReduceForGif(picture, reduced, &why) ||
-            !EncodeGif(reduced, GifTransparency::NoExtension, 0, bytes, &why))
+        case PictureFormat::Bmp: return SaveBmp(fileName, picture, error);
+        case PictureFormat::Jpeg:
+            if (!EncodeJpeg(picture, jpegQuality, bytes, &why)) break;
+            return WriteWholeFile(fileName, bytes, error);
+        case PictureFormat::Gif: {
+            PalettePicture reduced;
+            if (!ReduceForGif(picture, reduced, &why) ||
+                !EncodeGif(reduced, GifTransparency::NoExtension, 0, bytes, &why))
+                break;
+            return WriteWholeFile(fileName, bytes, error);
+        }
+        case PictureFormat::Png:
+        case PictureFormat::Webp:
+            if (!EncodeWithQt(picture, format == PictureFormat::Png ? "png" : "webp", jpegQuality, bytes, &why)) break;
+            return WriteWholeFile(fileName, bytes, error);
+        case PictureFormat::Tiff:
+        case PictureFormat::Tga:
+            why = "the program does not write " + std::string(FormatName(format)) + " files.";
             break;
-        return WriteWholeFile(fileName, bytes, error);
-    }
-    case PictureFormat::Png:
-    case PictureFormat::Webp:
-        if (!EncodeWithQt(picture, format == PictureFormat::Png ? "png" : "webp", jpegQuality, bytes, &why)) break;
-        return WriteWholeFile(fileName, bytes, error);
-    case PictureFormat::Tiff:
-    case PictureFormat::Tga:
-        why = "the program does not write " + std::string(FormatName(format)) + " files.";
-        break;
     }
     if (error) *error = "Cannot write \"" + fileName + "\": " + why;
     return false;
@@ -211,8 +214,9 @@ std::string UnwritableNameReason(const std::string& fileName) {
     if (format && CanWriteFormat(*format)) return {};
     const std::string ext = FileExtension(fileName);
     std::string why = ext.empty() ? "the name has no extension to choose the picture format"
-                      : format    ? "the program reads " + std::string(FormatName(*format)) + " files but does not write them"
-                                  : "\"." + ext + "\" is not a picture format this program writes";
+                      : format
+                          ? "the program reads " + std::string(FormatName(*format)) + " files but does not write them"
+                          : "\"." + ext + "\" is not a picture format this program writes";
     return why + " (use .bmp, .jpg, .jpeg, .gif, .png or .webp).";
 }
 

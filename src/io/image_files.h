@@ -48,8 +48,8 @@ std::string UnwritableNameReason(const std::string& fileName);
 bool SaveImageFile(const std::string& fileName, const TFastDIB& picture, std::string* error,
                    int jpegQuality = kDefaultJpegQuality);
 // Writes the given format whatever the name says; GIF as SaveImageFile does.
-bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format,
-                   int jpegQuality, std::string* error);
+bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format, int jpegQuality,
+                   std::string* error);
 
 // Whole files in and out.  Reading refuses files above kMaxPictureFileBytes.
 constexpr std::int64_t kMaxPictureFileBytes = 1LL << 30;

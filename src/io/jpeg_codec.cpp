@@ -120,10 +120,9 @@ Outcome RunDecode(DecodeJob* job) {
         jpeg_destroy_decompress(cinfo);
         return kNoMemory;
     }
-    JSAMPARRAY cmykRow =
-        cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
-                                           cinfo->output_width * 4, 1)
-             : nullptr;
+    JSAMPARRAY cmykRow = cmyk ? (*cinfo->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(cinfo), JPOOL_IMAGE,
+                                                            cinfo->output_width * 4, 1)
+                              : nullptr;
     while (cinfo->output_scanline < cinfo->output_height) {
         std::uint8_t* row = job->out->Row(int(cinfo->output_scanline));
         if (cmyk) {
@@ -305,8 +304,9 @@ int ExifOrientation(const std::uint8_t* d, std::size_t n) {
             auto u16 = [&](std::size_t at) -> unsigned {
                 return le ? t[at] | (t[at + 1] << 8) : (t[at] << 8) | t[at + 1];
             };
-            auto u32 = [&](std::size_t at) -> std::size_t { return le ? u16(at) | (std::size_t(u16(at + 2)) << 16)
-                                                                       : (std::size_t(u16(at)) << 16) | u16(at + 2); };
+            auto u32 = [&](std::size_t at) -> std::size_t {
+                return le ? u16(at) | (std::size_t(u16(at + 2)) << 16) : (std::size_t(u16(at)) << 16) | u16(at + 2);
+            };
             const std::size_t ifd = u32(4);
             if (ifd + 2 > tn) return 1;
             const unsigned count = u16(ifd);
@@ -337,14 +337,14 @@ bool Orient(TFastDIB& picture, int orientation) {
         for (int x = 0; x < out.Width(); ++x) {
             int sx = x, sy = y;
             switch (orientation) {
-            case 2: sx = w - 1 - x; break;
-            case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-            case 4: sy = h - 1 - y; break;
-            case 5: sx = y, sy = x; break;
-            case 6: sx = y, sy = h - 1 - x; break;
-            case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-            case 8: sx = w - 1 - y, sy = x; break;
-            default: break;
+                case 2: sx = w - 1 - x; break;
+                case 3: sx = w - 1 - x, sy = h - 1 - y; break;
+                case 4: sy = h - 1 - y; break;
+                case 5: sx = y, sy = x; break;
+                case 6: sx = y, sy = h - 1 - x; break;
+                case 7: sx = w - 1 - y, sy = h - 1 - x; break;
+                case 8: sx = w - 1 - y, sy = x; break;
+                default: break;
             }
             row[x] = picture.PixelAt(sy, sx);
         }
@@ -363,24 +363,20 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, s
     job->size = size;
     job->out = &decoded;
     switch (RunDecode(job.get())) {
-    case kOk:
-        // Cameras store the picture as the sensor saw it and say how to turn it.
-        if (!Orient(decoded, ExifOrientation(data, size)))
-            return FailWith(error, "Not enough memory to decode the JPEG picture.");
-        picture = std::move(decoded);
-        return true;
-    case kTooLarge:
-        return FailWith(error, CheckPictureSize(job->width, job->height));
-    case kNoMemory:
-        return FailWith(error, "Not enough memory to decode the JPEG picture.");
-    case kDamaged:
-        break;
+        case kOk:
+            // Cameras store the picture as the sensor saw it and say how to turn it.
+            if (!Orient(decoded, ExifOrientation(data, size)))
+                return FailWith(error, "Not enough memory to decode the JPEG picture.");
+            picture = std::move(decoded);
+            return true;
+        case kTooLarge: return FailWith(error, CheckPictureSize(job->width, job->height));
+        case kNoMemory: return FailWith(error, "Not enough memory to decode the JPEG picture.");
+        case kDamaged: break;
     }
     return FailWith(error, Damaged(job->err.message));
 }
 
-bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out,
-                std::string* error) {
+bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out, std::string* error) {
     if (picture.Empty()) return FailWith(error, "There is no picture to save.");
     auto job = std::make_unique<EncodeJob>();
     job->in = &picture;
@@ -395,8 +391,8 @@ bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>&
     return true;
 }
 
-bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours,
-                         PalettePicture& picture, std::string* error) {
+bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours, PalettePicture& picture,
+                         std::string* error) {
     if (size == 0) return FailWith(error, "The JPEG file is empty.");
     PalettePicture decoded;
     auto job = std::make_unique<QuantiseJob>();
@@ -405,15 +401,10 @@ bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours
     job->colours = colours < 2 ? 2 : colours > 256 ? 256 : colours;
     job->out = &decoded;
     switch (RunQuantise(job.get())) {
-    case kOk:
-        picture = std::move(decoded);
-        return true;
-    case kTooLarge:
-        return FailWith(error, CheckPictureSize(job->width, job->height));
-    case kNoMemory:
-        return FailWith(error, "Not enough memory to decode the JPEG picture.");
-    case kDamaged:
-        break;
+        case kOk: picture = std::move(decoded); return true;
+        case kTooLarge: return FailWith(error, CheckPictureSize(job->width, job->height));
+        case kNoMemory: return FailWith(error, "Not enough memory to decode the JPEG picture.");
+        case kDamaged: break;
     }
     return FailWith(error, Damaged(job->err.message));
 }

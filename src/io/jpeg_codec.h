@@ -18,8 +18,7 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, TFastDIB& picture, s
 
 // Encodes with the library's default parameters, then `quality` (0..100)
 // with forced baseline tables; RGB is converted to YCbCr by the library.
-bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out,
-                std::string* error);
+bool EncodeJpeg(const TFastDIB& picture, int quality, std::vector<std::uint8_t>& out, std::string* error);
 
 // An 8-bit picture with its colour table.
 struct PalettePicture {
@@ -31,5 +30,5 @@ struct PalettePicture {
 
 // Decodes a JPEG stream with the library's colour quantiser asked for
 // `colours` colours (its defaults: two-pass, Floyd-Steinberg dithering).
-bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours,
-                         PalettePicture& picture, std::string* error);
+bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours, PalettePicture& picture,
+                         std::string* error);

@@ -139,8 +139,8 @@ std::optional<PrintRequest> PrintModel::Request(std::string* error) const {
     return r;
 }
 
-std::optional<PrintRect> PrintTargetRect(const PrintRequest& request, const PrinterMetrics& printer,
-                                         PixelSize image, std::string* error) {
+std::optional<PrintRect> PrintTargetRect(const PrintRequest& request, const PrinterMetrics& printer, PixelSize image,
+                                         std::string* error) {
     auto refuse = [error](const char* text) -> std::optional<PrintRect> {
         if (error) *error = text;
         return std::nullopt;
@@ -172,8 +172,9 @@ std::optional<PrintRect> PrintTargetRect(const PrintRequest& request, const Prin
             break;
     }
     if (!w || !h)
-        return refuse("The picture cannot be printed at that size: it must come to at least 1 and at most "
-                      "1000000 printer pixels each way.");
+        return refuse(
+            "The picture cannot be printed at that size: it must come to at least 1 and at most "
+            "1000000 printer pixels each way.");
 
     PrintRect r;
     if (request.centre) {
@@ -205,8 +206,7 @@ void PaintPrintPage(QPainter& painter, const TFastDIB& picture, const PrintRect&
         // A stroked QRect covers one pixel more than its size each way.
         if (target.Width() > 1 && target.Height() > 1)
             painter.drawRect(QRect(target.left, target.top, target.Width() - 1, target.Height() - 1));
-        else
-            painter.fillRect(rect, Qt::black);
+        else painter.fillRect(rect, Qt::black);
     }
     painter.restore();
 }

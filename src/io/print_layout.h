@@ -130,8 +130,8 @@ std::string ScaleForScreenWidth(int width, char decimal = '.');
 // The target rectangle on the page for a picture of `image` pixels.  Nullopt
 // with `error` set when the size comes to less than one or more than
 // kMaxPrintPixels printer pixels either way, or the resolutions are unusable.
-std::optional<PrintRect> PrintTargetRect(const PrintRequest& request, const PrinterMetrics& printer,
-                                         PixelSize image, std::string* error);
+std::optional<PrintRect> PrintTargetRect(const PrintRequest& request, const PrinterMetrics& printer, PixelSize image,
+                                         std::string* error);
 
 // Draws the page: the picture stretched into `target` unchanged (nearest
 // pixel), and with `frame` a black outline one device pixel wide on exactly

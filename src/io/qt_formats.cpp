@@ -94,8 +94,8 @@ bool DecodeWithQt(const std::uint8_t* data, std::size_t size, const char* format
     }
     QImage image;
     if (!reader.read(&image) || image.isNull())
-        return FailWith(error, "The " + label + " picture is damaged or cut short (" +
-                               StdText(reader.errorString()) + ").");
+        return FailWith(error,
+                        "The " + label + " picture is damaged or cut short (" + StdText(reader.errorString()) + ").");
     if (const std::string tooLarge = CheckPictureSize(image.width(), image.height()); !tooLarge.empty())
         return FailWith(error, tooLarge);
     TFastDIB out;
@@ -116,8 +116,7 @@ bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std:
     // Qt's WebP writer is lossless at quality 100; PNG is always lossless.
     if (std::string(format) == "webp") writer.setQuality(std::clamp(quality, 0, 100));
     if (!writer.write(image))
-        return FailWith(error,
-                        "The " + label + " picture could not be made (" + StdText(writer.errorString()) + ").");
+        return FailWith(error, "The " + label + " picture could not be made (" + StdText(writer.errorString()) + ").");
     out.assign(bytes.begin(), bytes.end());
     return true;
 }

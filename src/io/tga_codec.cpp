@@ -43,16 +43,16 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
     const bool rle = type >= 9;
     const int kind = rle ? type - 8 : type;  // 1 colour-mapped, 2 true colour, 3 grey
     if (mapType > 1 || (kind != 1 && kind != 2 && kind != 3) || type == 0)
-        return FailWith(error, "The file is not a TGA picture this program can read (picture type " +
-                               std::to_string(type) + ").");
+        return FailWith(
+            error, "The file is not a TGA picture this program can read (picture type " + std::to_string(type) + ").");
     if (kind == 1 && (mapType != 1 || bits != 8))
         return FailWith(error, "The TGA picture's colour map is missing or not of 8-bit indices.");
     if (kind == 2 && bits != 15 && bits != 16 && bits != 24 && bits != 32)
         return FailWith(error, "The TGA picture has " + std::to_string(bits) +
                                    " bits per pixel; true colour has 15, 16, 24 or 32.");
     if (kind == 3 && bits != 8 && bits != 16)
-        return FailWith(error, "The grey TGA picture has " + std::to_string(bits) +
-                                   " bits per pixel; it should have 8 or 16.");
+        return FailWith(
+            error, "The grey TGA picture has " + std::to_string(bits) + " bits per pixel; it should have 8 or 16.");
     if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty())
         return FailWith(error, tooLarge);
 
@@ -65,7 +65,8 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
         if (pos + entry * mapLength > n) return FailWith(error, "The TGA picture is cut short inside its colour map.");
         if (kind == 1) {
             map.resize(std::size_t(mapFirst) + mapLength);
-            for (int i = 0; i < mapLength; ++i) map[std::size_t(mapFirst) + i] = Unpack(d + pos + entry * i, mapBits, false);
+            for (int i = 0; i < mapLength; ++i)
+                map[std::size_t(mapFirst) + i] = Unpack(d + pos + entry * i, mapBits, false);
         }
         pos += entry * mapLength;
     }
@@ -132,7 +133,8 @@ bool DecodeTga(const std::uint8_t* d, std::size_t n, TPixel24 bg, TFastDIB& pict
             TPixel24* row = out.PixelRow(y);
             const std::uint8_t* a = alpha.data() + std::size_t(y) * width;
             for (int x = 0; x < width; ++x)
-                row[x] = TPixel24{Blend(row[x].b, a[x], bg.b), Blend(row[x].g, a[x], bg.g), Blend(row[x].r, a[x], bg.r)};
+                row[x] =
+                    TPixel24{Blend(row[x].b, a[x], bg.b), Blend(row[x].g, a[x], bg.g), Blend(row[x].r, a[x], bg.r)};
         }
     }
     picture = std::move(out);

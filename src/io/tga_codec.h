@@ -14,5 +14,4 @@
 // channels are widened by bit replication.  The size is checked against the
 // picture limits before pixel memory is taken.  False with `error` set (a
 // sentence without the file name); `picture` is then unchanged.
-bool DecodeTga(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture,
-               std::string* error);
+bool DecodeTga(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture, std::string* error);

@@ -92,8 +92,7 @@ Desktop DetectDesktop(const DesktopEnvironment& env) {
     if (session.find("mate") != std::string::npos) return Desktop::Mate;
     if (session.find("plasma") != std::string::npos || session.find("kde") != std::string::npos)
         return Desktop::KdePlasma;
-    if (session.find("xfce") != std::string::npos || session.find("xubuntu") != std::string::npos)
-        return Desktop::Xfce;
+    if (session.find("xfce") != std::string::npos || session.find("xubuntu") != std::string::npos) return Desktop::Xfce;
     if (session.find("gnome") != std::string::npos || session.find("ubuntu") != std::string::npos)
         return Desktop::Gnome;
     if (Lower(env.kdeFullSession) == "true") return Desktop::KdePlasma;
@@ -124,8 +123,8 @@ std::string JsStringLiteral(std::string_view utf8) {
     std::string out = "\"";
     for (const QChar q : text) {
         const char16_t u = q.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-                           u == '/' || u == '.' || u == '_' || u == '-';
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '/' ||
+                           u == '.' || u == '_' || u == '-';
         if (plain) {
             out += static_cast<char>(u);
         } else {

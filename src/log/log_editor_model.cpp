@@ -45,6 +45,4 @@ bool LogEditorModel::SaveAs() {
     return true;
 }
 
-bool LogEditorModel::MayClose() {
-    return !modified_ || doc_->host().Confirm(kChangesNotSaved);
-}
+bool LogEditorModel::MayClose() { return !modified_ || doc_->host().Confirm(kChangesNotSaved); }

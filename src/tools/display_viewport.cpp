@@ -65,5 +65,6 @@ ViewPoint DisplayViewport::ToPicture(int wx, int wy) const {
 }
 
 ViewPoint DisplayViewport::ToWidget(int px, int py) const {
-    return {StripToWidget(static_cast<long long>(px) + OffsetX()), StripToWidget(static_cast<long long>(py) + OffsetY())};
+    return {StripToWidget(static_cast<long long>(px) + OffsetX()),
+            StripToWidget(static_cast<long long>(py) + OffsetY())};
 }

@@ -322,10 +322,10 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                     if (ellipse) canvas.Ellipse(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                     else canvas.Rectangle(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy);
                 });
-                doc_.WriteLogLine(FillLogTemplate(ellipse ? kEllipseLogLine : kRectangleLogLine,
-                                            {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
-                                             ColourText(doc_.PenColor), ColourText(doc_.BrushColor),
-                                             Filled ? "Filled" : "Not Filled"}));
+                doc_.WriteLogLine(
+                    FillLogTemplate(ellipse ? kEllipseLogLine : kRectangleLogLine,
+                                    {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_, ColourText(doc_.PenColor),
+                                     ColourText(doc_.BrushColor), Filled ? "Filled" : "Not Filled"}));
                 RestoreEffectPanel();
                 break;
             }
@@ -340,8 +340,9 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                 canvas.brush = brush_;
                 ForEachShift(x1_, y1_, x2_, y2_,
                              [&](int dx, int dy) { canvas.Line(x1_ + dx, y1_ + dy, x2_ + dx, y2_ + dy); });
-                doc_.WriteLogLine(FillLogTemplate(kLineLogLine, {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
-                                                     ColourText(doc_.PenColor), std::string(mode.logName)}));
+                doc_.WriteLogLine(
+                    FillLogTemplate(kLineLogLine, {Num(x1_), Num(y1_), Num(x2_), Num(y2_), pressPenSize_,
+                                                   ColourText(doc_.PenColor), std::string(mode.logName)}));
                 pen_.mode = RasterOp::CopyPen;
                 RestoreEffectPanel();
                 break;

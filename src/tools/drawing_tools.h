@@ -22,7 +22,14 @@
 class WorkingDocument;
 
 enum class DrawingTool : int {
-    FreeHand = 0, Ellipse = 1, Rectangle = 2, Line = 3, Text = 4, Select = 5, Fill = 6, EyeDropper = 7
+    FreeHand = 0,
+    Ellipse = 1,
+    Rectangle = 2,
+    Line = 3,
+    Text = 4,
+    Select = 5,
+    Fill = 6,
+    EyeDropper = 7
 };
 inline constexpr int kToolCount = 8;
 
@@ -33,7 +40,7 @@ struct PenModeInfo {
     std::string_view menuItem;  // "Normal1"
     std::string_view logName;   // "Normal"
     RasterOp op;
-    std::string_view caption;   // "&Normal": the Pen menu's text
+    std::string_view caption;  // "&Normal": the Pen menu's text
 };
 inline constexpr int kPenModeCount = 12;
 extern const std::array<PenModeInfo, kPenModeCount> kPenModes;
@@ -127,7 +134,7 @@ private:
     WorkingDocument& doc_;
     DrawingTool tool_ = DrawingTool::FreeHand;
     bool drawing_ = false;
-    bool dragging_ = false;  // a left press started a drag with a drag tool
+    bool dragging_ = false;       // a left press started a drag with a drag tool
     bool middlePressed_ = false;  // a middle press took its snapshot
     int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
     // Where the rubber band stands, when it is shown.
@@ -144,15 +151,14 @@ private:
 
 // Log line templates (log/log_template.h): written by the commands here,
 // read back by the log's replay.
-inline constexpr std::string_view kEyedropperLogLine =
-    "Eyedropper at location X {i:x} Y {i:y}";
-inline constexpr std::string_view kFloodFillLogLine =
-    "FloodFill at location X {i:x} Y {i:y}, Brush Color {c:brush}";
-inline constexpr std::string_view kFreeHandLogLine =
-    "FreeHand Drawing, Pen Size {s:size}, Pen Color {c:pen}";
+inline constexpr std::string_view kEyedropperLogLine = "Eyedropper at location X {i:x} Y {i:y}";
+inline constexpr std::string_view kFloodFillLogLine = "FloodFill at location X {i:x} Y {i:y}, Brush Color {c:brush}";
+inline constexpr std::string_view kFreeHandLogLine = "FreeHand Drawing, Pen Size {s:size}, Pen Color {c:pen}";
 inline constexpr std::string_view kEllipseLogLine =
-    "Ellipse from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color {c:brush}, {s:fill}";
+    "Ellipse from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color "
+    "{c:brush}, {s:fill}";
 inline constexpr std::string_view kRectangleLogLine =
-    "Rectangle from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color {c:brush}, {s:fill}";
+    "Rectangle from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color "
+    "{c:brush}, {s:fill}";
 inline constexpr std::string_view kLineLogLine =
     "Line from X {i:x1} Y {i:y1} To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Pen {s:mode}";

@@ -20,8 +20,7 @@ std::string Num(int v) { return std::to_string(v); }
 
 // The focus rectangle's xor with white.
 TPixel24 Inverted(TPixel24 p) {
-    return TPixel24{static_cast<std::uint8_t>(~p.b), static_cast<std::uint8_t>(~p.g),
-                    static_cast<std::uint8_t>(~p.r)};
+    return TPixel24{static_cast<std::uint8_t>(~p.b), static_cast<std::uint8_t>(~p.g), static_cast<std::uint8_t>(~p.r)};
 }
 
 }  // namespace

@@ -87,11 +87,11 @@ enum class TransparentChoice { Normal, Pen, Custom };
 class TransparentPasteModel {
 public:
     TransparentChoice Choice = TransparentChoice::Normal;  // rbNorm, rbPen, rbCustom
-    TColor Swatch = RGBColour(0, 0, 0);                     // Shape1: the colour left out
-    bool ReSize = true;                                     // cbReSize
-    TColor CustomColour = RGBColour(0, 0, 0);               // ColorDialog1's colour
-    TColor Captured = RGBColour(0, 0, 0);  // the clip's bottom-left pixel
-    TColor PenColour = RGBColour(0, 0, 0);  // the tool box's pen
+    TColor Swatch = RGBColour(0, 0, 0);                    // Shape1: the colour left out
+    bool ReSize = true;                                    // cbReSize
+    TColor CustomColour = RGBColour(0, 0, 0);              // ColorDialog1's colour
+    TColor Captured = RGBColour(0, 0, 0);                  // the clip's bottom-left pixel
+    TColor PenColour = RGBColour(0, 0, 0);                 // the tool box's pen
 
     // Before showing: the captured colour and the pen; the swatch follows the
     // checked choice.
@@ -118,5 +118,4 @@ bool PasteTransparentCommand(WorkingDocument& doc, TransparentPasteModel& model)
 // read back by the log's replay.
 inline constexpr std::string_view kSelectLogLine =
     "Select Area From Left {i:x1} Top {i:y1}, Right {i:x2} Bottom {i:y2}, {s:what}";
-inline constexpr std::string_view kPasteAsSelectionLogLine =
-    "Paste As Selection at Left {i:l}, Top {i:t}";
+inline constexpr std::string_view kPasteAsSelectionLogLine = "Paste As Selection at Left {i:l}, Top {i:t}";

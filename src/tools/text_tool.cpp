@@ -17,9 +17,10 @@
 #include "tools/wrap.h"
 
 const std::array<std::string_view, 54> kTextSizes = {
-    "2",  "4",  "6",  "8",  "9",  "10", "11", "12", "14", "16", "18", "20",  "22",  "24",  "26",  "28",  "30", "32",
-    "34", "36", "38", "40", "42", "44", "46", "48", "50", "52", "54", "56",  "58",  "60",  "62",  "64",  "68", "70",
-    "72", "74", "76", "78", "80", "82", "86", "90", "96", "100", "110", "120", "132", "144", "156", "168", "180", "220"};
+    "2",  "4",  "6",  "8",   "9",   "10",  "11",  "12",  "14",  "16",  "18",  "20", "22", "24",
+    "26", "28", "30", "32",  "34",  "36",  "38",  "40",  "42",  "44",  "46",  "48", "50", "52",
+    "54", "56", "58", "60",  "62",  "64",  "68",  "70",  "72",  "74",  "76",  "78", "80", "82",
+    "86", "90", "96", "100", "110", "120", "132", "144", "156", "168", "180", "220"};
 
 const std::array<std::string_view, 4> kTextStyles = {"Regular", "Bold", "Italic", "Bold Italic"};
 
@@ -260,7 +261,7 @@ void TextTool::Stamp(DrawingTools& tools) {
 }
 
 std::string TextTool::LogLine(int x, int y) const {
-    return FillLogTemplate(kTextStampLogLine, {Dialog.SampleFontName, Num(Dialog.SampleSize), ColourText(Dialog.SampleColour),
-                                    std::string(StyleLogName(Dialog.SampleStyle)), WithLogLineBreaks(text_), Num(x),
-                                    Num(y)});
+    return FillLogTemplate(kTextStampLogLine,
+                           {Dialog.SampleFontName, Num(Dialog.SampleSize), ColourText(Dialog.SampleColour),
+                            std::string(StyleLogName(Dialog.SampleStyle)), WithLogLineBreaks(text_), Num(x), Num(y)});
 }

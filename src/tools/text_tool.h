@@ -52,16 +52,16 @@ public:
     void FormCreate(std::vector<FontEntry> fonts);
 
     // Controls.
-    std::vector<FontEntry> Fonts;  // lbFonts
-    int FontIndex = -1;            // lbFonts' selection, -1 for none
+    std::vector<FontEntry> Fonts;            // lbFonts
+    int FontIndex = -1;                      // lbFonts' selection, -1 for none
     std::string FontName = "MS Sans Serif";  // eFontName
-    int StyleIndex = 0;            // lbStyle's selection and the style index
-    std::string StyleText;         // eStyle
-    std::string SizeText = "8";    // eSize
-    int SizeIndex = 3;             // lbSize's selection
-    std::string Text = "Your Text Here";  // Memo1
-    int Alignment = 0;             // RadioGroup1: 0 left, 1 centre, 2 right
-    TColor Colour = RGBColour(0, 0, 0);  // bColor
+    int StyleIndex = 0;                      // lbStyle's selection and the style index
+    std::string StyleText;                   // eStyle
+    std::string SizeText = "8";              // eSize
+    int SizeIndex = 3;                       // lbSize's selection
+    std::string Text = "Your Text Here";     // Memo1
+    int Alignment = 0;                       // RadioGroup1: 0 left, 1 centre, 2 right
+    TColor Colour = RGBColour(0, 0, 0);      // bColor
 
     // The sample panel tPnl1.
     std::string SampleFontName = "MS Sans Serif";
@@ -73,14 +73,14 @@ public:
     // Handlers.  Those that update the sample return the conversion error
     // message when the size text is not a whole number (the sample then
     // keeps its old size).
-    std::optional<std::string> FontsClick(int index);   // lbFontsClick
-    std::optional<std::string> StyleClick(int index);   // lbStyleClick
-    std::optional<std::string> SizeClick(int index);    // lbSizeClick
-    void SizeChange(std::string_view text);             // eSizeChange
-    void FontNameChange(std::string_view text);         // eFontNameChange
-    void MemoChange(std::string_view text);             // Memo1Change
-    void AlignmentClick(int index);                     // RadioGroup1Click
-    void ColourChange(TColor colour);                   // bColorChange
+    std::optional<std::string> FontsClick(int index);  // lbFontsClick
+    std::optional<std::string> StyleClick(int index);  // lbStyleClick
+    std::optional<std::string> SizeClick(int index);   // lbSizeClick
+    void SizeChange(std::string_view text);            // eSizeChange
+    void FontNameChange(std::string_view text);        // eFontNameChange
+    void MemoChange(std::string_view text);            // Memo1Change
+    void AlignmentClick(int index);                    // RadioGroup1Click
+    void ColourChange(TColor colour);                  // bColorChange
     std::optional<std::string> UpdateSample();
 
     // The sample's font as a QFont (points, bold and italic, no
@@ -151,4 +151,5 @@ private:
 // Log line templates (log/log_template.h): written by the commands here,
 // read back by the log's replay.
 inline constexpr std::string_view kTextStampLogLine =
-    "Text Tool, Font {s:font}, Size {i:size}, Color {c:colour}, Style {s:style} \"{*:text}\" , Location X {i:x} Y " "{i:y}";
+    "Text Tool, Font {s:font}, Size {i:size}, Color {c:colour}, Style {s:style} \"{*:text}\" , Location X {i:x} Y "
+    "{i:y}";

@@ -18,9 +18,7 @@ std::pair<long long, long long> ShiftRange(long long lo, long long hi, int n) {
 
 }  // namespace
 
-int WrapIndex(long long v, int n) {
-    return n < 1 ? 0 : Wrap64(v, n);
-}
+int WrapIndex(long long v, int n) { return n < 1 ? 0 : Wrap64(v, n); }
 
 std::vector<std::pair<int, int>> WrapShifts(int width, int height, long long left, long long top, long long right,
                                             long long bottom) {

@@ -69,25 +69,23 @@ void CommandProgress::Done() {
 
 bool CommandProgress::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_ = true;
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-        // Only the Cancel button takes a click (the window's own object
-        // passes it on to the widget under the mouse, which is filtered then).
-        if (!watched->isWidgetType()) return false;
-        return watched != cancel_;
-    case QEvent::KeyRelease:
-    case QEvent::Shortcut:
-    case QEvent::ShortcutOverride:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::Drop:
-    case QEvent::Close:
-        return true;
-    default:
-        return false;
+        case QEvent::KeyPress:
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) stop_ = true;
+            return true;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            // Only the Cancel button takes a click (the window's own object
+            // passes it on to the widget under the mouse, which is filtered then).
+            if (!watched->isWidgetType()) return false;
+            return watched != cancel_;
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close: return true;
+        default: return false;
     }
 }

@@ -9,8 +9,7 @@
 #include "ui/display_view.h"
 #include "ui/tool_glyphs.h"
 
-DisplayTools::DisplayTools(DrawingTools& tools, QWidget* display)
-    : QObject(display), tools_(tools), display_(display) {
+DisplayTools::DisplayTools(DrawingTools& tools, QWidget* display) : QObject(display), tools_(tools), display_(display) {
     setObjectName("DisplayTools");
     display_->installEventFilter(this);
     QPointer<DisplayTools> self(this);

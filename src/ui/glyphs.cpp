@@ -170,9 +170,7 @@ void Draw(QPainter& p, Glyph g) {
             Tile4(p, QRectF(6.5, 6.5, 8, 8));
             Arrow(p, QPointF(4.5, 6), QPointF(8, 9), kGreen);
             break;
-        case Glyph::Preview:
-            Tile4(p, QRectF(1.5, 1.5, 13, 13));
-            break;
+        case Glyph::Preview: Tile4(p, QRectF(1.5, 1.5, 13, 13)); break;
         case Glyph::Apply: {
             QPolygonF play;
             play << QPointF(4, 2) << QPointF(14, 8) << QPointF(4, 14);

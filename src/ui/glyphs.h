@@ -9,8 +9,20 @@
 class QPainter;
 
 enum class Glyph {
-    Open, Save, Copy, Paste, Tools, Colour, Undo, Print, PasteGradient, CopyToBuffer,
-    PasteBuffer, Preview, Apply, Logging
+    Open,
+    Save,
+    Copy,
+    Paste,
+    Tools,
+    Colour,
+    Undo,
+    Print,
+    PasteGradient,
+    CopyToBuffer,
+    PasteBuffer,
+    Preview,
+    Apply,
+    Logging
 };
 
 QIcon GlyphIcon(Glyph glyph);

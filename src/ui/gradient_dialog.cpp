@@ -74,8 +74,7 @@ TfGradient::TfGradient(QWidget* parent) : QDialog(parent) {
     meAngle_ = Field("meAngle", this);
     cbStyle_ = new QComboBox(this);
     cbStyle_->setObjectName("cbStyle");
-    for (const GradientStyleItem& item : kGradientStyleItems)
-        cbStyle_->addItem(QText(item.text));
+    for (const GradientStyleItem& item : kGradientStyleItems) cbStyle_->addItem(QText(item.text));
     bFromCl_ = new QPushButton("From Color", this);
     bFromCl_->setObjectName("bFromCl");
     bClTo_ = new QPushButton("To Color", this);

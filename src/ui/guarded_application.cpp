@@ -8,8 +8,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::bad_alloc&) {
-        QMessageBox::warning(nullptr, "Tessellor 99",
-                             "There is not enough memory to finish this action.");
+        QMessageBox::warning(nullptr, "Tessellor 99", "There is not enough memory to finish this action.");
         return false;
     }
 }

@@ -49,8 +49,7 @@ TfELog::TfELog(WorkingDocument& doc, QWidget* parent) : QDialog(parent), model_(
     connect(bCancel, &QPushButton::clicked, this, &TfELog::bCancelClick);
     connect(bOK, &QPushButton::clicked, this, &TfELog::bOKClick);
     connect(bPrint, &QPushButton::clicked, this, &TfELog::bPrintClick);
-    connect(mLog_, &QPlainTextEdit::textChanged, this,
-            [this] { model_.TextEdited(StdText(mLog_->toPlainText())); });
+    connect(mLog_, &QPlainTextEdit::textChanged, this, [this] { model_.TextEdited(StdText(mLog_->toPlainText())); });
 }
 
 TfELog::~TfELog() = default;

@@ -16,11 +16,9 @@
 #include "ui/print_to_file.h"
 #include "core/qt_text.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
-QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width,
-                            QPaintDevice* device) {
+QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width, QPaintDevice* device) {
     QStringList printed;
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -83,15 +81,14 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     dialog.setObjectName("PD1");
     if (dialog.exec() != QDialog::Accepted) return;
     std::string error;
-    if (PrintThroughTemporaryFile(printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
+    if (PrintThroughTemporaryFile(
+            printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
         ReportPrintedFile(parent, printer);
-    else if (!error.empty())
-        QMessageBox::warning(parent, QApplication::applicationDisplayName(), QText(error));
+    else if (!error.empty()) QMessageBox::warning(parent, QApplication::applicationDisplayName(), QText(error));
 }
 
-std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,
-                                                     std::string_view folder, std::string_view filter,
-                                                     std::string_view defaultExt) {
+std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption, std::string_view folder,
+                                                     std::string_view filter, std::string_view defaultExt) {
     QFileDialog dialog(parent, QText(caption), QText(folder), QText(filter));
     dialog.setObjectName("SD1");
     dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -25,14 +25,12 @@ int PrintLogLines(QPrinter& printer, const std::vector<std::string>& lines);
 // The printed lines of the log lines in `font` on `device`, at most `width`
 // device pixels wide: broken at line breaks, then at word boundaries (or
 // inside a word longer than the width).
-QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width,
-                            QPaintDevice* device);
+QStringList PrintedLogLines(const std::vector<std::string>& lines, const QFont& font, int width, QPaintDevice* device);
 
 // The print dialog on `printer`, then the printing; nothing without lines.
 void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vector<std::string>& lines);
 
 // A save dialog for a text file (asks before overwriting, adds `defaultExt`
 // to a name typed without an extension); for Host::AskSaveTextFileName.
-std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption,
-                                                     std::string_view folder, std::string_view filter,
-                                                     std::string_view defaultExt);
+std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::string_view caption, std::string_view folder,
+                                                     std::string_view filter, std::string_view defaultExt);

@@ -134,9 +134,10 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     scroll_->setWidgetResizable(false);
     scroll_->setFrameShape(QFrame::NoFrame);
     root->addWidget(scroll_, 1, 0);
-    auto* hint = new QLabel("Drag a handle along the bar to move its colour; double-click a handle, or the bar "
-                            "for the side colour, to change the colour.",
-                            this);
+    auto* hint = new QLabel(
+        "Drag a handle along the bar to move its colour; double-click a handle, or the bar "
+        "for the side colour, to change the colour.",
+        this);
     hint->setObjectName("lblHint");
     hint->setWordWrap(true);
     hint->setMaximumWidth(300);
@@ -209,7 +210,8 @@ void TfGradMulti::ShowModel() {
     lRight_->setText(QString::number(model_->RightPosition()));
     QWidget* content = scroll_->widget();
     content->adjustSize();
-    scroll_->setFixedSize(std::min(content->width(), kMaxViewWidth) + 2, std::min(content->height(), kMaxViewHeight) + 2);
+    scroll_->setFixedSize(std::min(content->width(), kMaxViewWidth) + 2,
+                          std::min(content->height(), kMaxViewHeight) + 2);
     Image1_->update();
     showing_ = false;
 }

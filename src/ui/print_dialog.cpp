@@ -29,8 +29,8 @@
 
 namespace {
 
-QButtonGroup* RadioGroup(const char* name, const char* title, std::initializer_list<const char*> items,
-                         QWidget* parent, QLayout* into) {
+QButtonGroup* RadioGroup(const char* name, const char* title, std::initializer_list<const char*> items, QWidget* parent,
+                         QLayout* into) {
     auto* box = new QGroupBox(title, parent);
     auto* layout = new QVBoxLayout(box);
     auto* group = new QButtonGroup(parent);
@@ -236,8 +236,7 @@ ScreenMetrics ScreenMetricsOf(const QWidget* widget) {
     const QScreen* screen = widget ? widget->screen() : nullptr;
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
-    return {screen->geometry().width(), qRound(screen->logicalDotsPerInchX()),
-            qRound(screen->logicalDotsPerInchY())};
+    return {screen->geometry().width(), qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY())};
 }
 
 std::string PrinterStartFailure(const QPrinter& printer) {
@@ -247,8 +246,7 @@ std::string PrinterStartFailure(const QPrinter& printer) {
                "PDF file, with the Printer Setup button (or print from the command line: tessellor print).";
     const std::string name = StdText(printer.printerName());
     if (printer.outputFormat() == QPrinter::PdfFormat)
-        return "Nothing was printed: the PDF file \"" + StdText(printer.outputFileName()) +
-               "\" could not be written.";
+        return "Nothing was printed: the PDF file \"" + StdText(printer.outputFileName()) + "\" could not be written.";
     return "Nothing was printed: the printer" + (name.empty() ? std::string() : " \"" + name + "\"") +
            " could not start the print job.";
 }

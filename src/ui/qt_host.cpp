@@ -65,13 +65,9 @@ void QtHost::LoggingChanged(bool logging) {
     if (onLoggingChanged) onLoggingChanged(logging);
 }
 
-void QtHost::Inform(std::string_view text) {
-    QMessageBox::information(parent_, "Tessellor 99", Lines(text));
-}
+void QtHost::Inform(std::string_view text) { QMessageBox::information(parent_, "Tessellor 99", Lines(text)); }
 
-void QtHost::ShowError(std::string_view text) {
-    QMessageBox::warning(parent_, "Tessellor 99", Lines(text));
-}
+void QtHost::ShowError(std::string_view text) { QMessageBox::warning(parent_, "Tessellor 99", Lines(text)); }
 
 bool QtHost::Confirm(std::string_view text) {
     return QMessageBox::question(parent_, "Confirm", Lines(text), QMessageBox::Yes | QMessageBox::No,
@@ -83,10 +79,10 @@ bool QtHost::ConfirmOkCancel(std::string_view text) {
                                  QMessageBox::Ok) == QMessageBox::Ok;
 }
 
-std::optional<std::string> QtHost::AskText(std::string_view caption, std::string_view prompt,
-                                           std::string_view preset) {
+std::optional<std::string> QtHost::AskText(std::string_view caption, std::string_view prompt, std::string_view preset) {
     bool ok = false;
-    const QString answer = QInputDialog::getText(parent_, QText(caption), QText(prompt), QLineEdit::Normal, QText(preset), &ok);
+    const QString answer =
+        QInputDialog::getText(parent_, QText(caption), QText(prompt), QLineEdit::Normal, QText(preset), &ok);
     if (!ok) return std::nullopt;
     return StdText(answer);
 }
@@ -134,7 +130,8 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
     if (!printDialog) return false;
     QPrinter& printer = printDialog->Printer();
-    if (!PrintThroughTemporaryFile(printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error))
+    if (!PrintThroughTemporaryFile(
+            printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error))
         return false;
     ReportPrintedFile(parent_, printer);
     return true;

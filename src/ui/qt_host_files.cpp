@@ -13,8 +13,7 @@
 
 namespace QtHostFiles {
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 QStringList NameFilters(std::string_view filter) {
     const QStringList parts = QText(filter).split('|');
@@ -49,11 +48,12 @@ std::optional<std::string> AskSaveFileName(QWidget* parent, std::string_view cap
     dialog.setDefaultSuffix(QText(defaultExtension));
     // A type of one extension chosen in the dialog ("PNG (*.png)") gives a
     // name typed without an extension that extension, not the default one.
-    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, defaultExtension](const QString& chosen) {
-        static const QRegularExpression single(R"(\(\*\.([A-Za-z0-9]+)\)$)");
-        const QRegularExpressionMatch m = single.match(chosen);
-        dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QText(defaultExtension));
-    });
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+                     [&dialog, defaultExtension](const QString& chosen) {
+                         static const QRegularExpression single(R"(\(\*\.([A-Za-z0-9]+)\)$)");
+                         const QRegularExpressionMatch m = single.match(chosen);
+                         dialog.setDefaultSuffix(m.hasMatch() ? m.captured(1) : QText(defaultExtension));
+                     });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdText(dialog.selectedFiles().first());
 }
@@ -73,8 +73,6 @@ bool ClipboardPicture(TFastDIB& picture) {
     return true;
 }
 
-void SetClipboardPicture(const TFastDIB& picture) {
-    QGuiApplication::clipboard()->setImage(SurfaceToImage(picture));
-}
+void SetClipboardPicture(const TFastDIB& picture) { QGuiApplication::clipboard()->setImage(SurfaceToImage(picture)); }
 
 }  // namespace QtHostFiles

@@ -31,7 +31,7 @@ QRect ClampedFrameToScreens(const QWidget& window, int frameLeft, int frameTop, 
     const auto inside = [](int corner, int extent) {
         return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t(corner) + extent, INT32_MIN, INT32_MAX));
     };
-    const WindowBox box =
-        ClampWindowToScreens({inside(frameLeft, frame.left), inside(frameTop, frame.top), width, height}, frame, screens);
+    const WindowBox box = ClampWindowToScreens(
+        {inside(frameLeft, frame.left), inside(frameTop, frame.top), width, height}, frame, screens);
     return QRect(box.left - frame.left, box.top - frame.top, box.width, box.height);
 }

@@ -21,8 +21,7 @@
 #include "tools/text_tool.h"
 #include "core/qt_text.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 QColor SampleBackground(TColor text) {
     // Light letters on black, dark ones on white.

@@ -24,8 +24,7 @@
 #include "ui/panel_widgets.h"
 #include "core/qt_text.h"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 QString SliderAmountText(int position) {
     const int amount = position - ColourSliders::kNeutral;
@@ -36,7 +35,8 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     // A tool window stays above its parent, the main window, but not above
     // the dialogs (a stays-on-top hint would cover them).
     : QWidget(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowTitleHint),
-      panel_(panel), colourSliders_(sliders) {
+      panel_(panel),
+      colourSliders_(sliders) {
     setObjectName("TfToolBox");
     setWindowTitle("Tool Box");
     setMinimumHeight(kHeightWithoutSliders);
@@ -182,8 +182,8 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     buttons->addWidget(bGo2_, 1);
     buttons->addWidget(SpeedButton1_);
     // Redo: the undo glyph mirrored.
-    bRedo2_ = new QPushButton(QIcon(GlyphIcon(Glyph::Undo).pixmap(16, 16).transformed(QTransform().scale(-1, 1))),
-                              "", this);
+    bRedo2_ =
+        new QPushButton(QIcon(GlyphIcon(Glyph::Undo).pixmap(16, 16).transformed(QTransform().scale(-1, 1))), "", this);
     bRedo2_->setObjectName("bRedo2");
     bRedo2_->setToolTip("Redo what was undone last");
     connect(bRedo2_, &QPushButton::clicked, this, [this] {

@@ -16,7 +16,7 @@
 
 namespace {
 
-const char* const kTips[kToolCount] = {"Free Hand", "Ellipse",    "Rectangle", "Line",
+const char* const kTips[kToolCount] = {"Free Hand", "Ellipse",     "Rectangle",  "Line",
                                        "Text",      "Select Area", "Flood Fill", "Eyedropper"};
 
 QIcon Swatch(TColor c) {

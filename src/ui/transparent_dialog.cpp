@@ -71,8 +71,7 @@ void TfTrans::ShowModel() {
     rbCustom_->setChecked(model_->Choice == TransparentChoice::Custom);
     cbReSize_->setChecked(model_->ReSize);
     QPalette palette = Shape1_->palette();
-    palette.setColor(QPalette::Window,
-                     QColor(RedOf(model_->Swatch), GreenOf(model_->Swatch), BlueOf(model_->Swatch)));
+    palette.setColor(QPalette::Window, QColor(RedOf(model_->Swatch), GreenOf(model_->Swatch), BlueOf(model_->Swatch)));
     Shape1_->setPalette(palette);
 }
 

@@ -79,7 +79,8 @@ protected:
         const int textTop = 2;
         if (logging_) {
             p.drawPixmap(5, 3, GlyphPixmap(Glyph::Logging, 12).scaled(10, 12));
-            p.drawText(QRect(18, textTop, width() - 18, height() - textTop), Qt::AlignLeft | Qt::AlignVCenter, "Logging");
+            p.drawText(QRect(18, textTop, width() - 18, height() - textTop), Qt::AlignLeft | Qt::AlignVCenter,
+                       "Logging");
         } else {
             p.drawText(QRect(5, textTop, width() - 5, height() - textTop), Qt::AlignLeft | Qt::AlignVCenter,
                        "Not Logging");
@@ -241,8 +242,7 @@ void TfVornTile::SetStatus(int panel, const QString& text) {
         // its tool tip instead.
         if (panel < 4)
             panels_[panel]->setMinimumWidth(std::max(kStatusPanelWidths[panel], panels_[panel]->sizeHint().width()));
-        else
-            panels_[panel]->setToolTip(text);
+        else panels_[panel]->setToolTip(text);
     }
 }
 
@@ -253,7 +253,8 @@ void TfVornTile::showEvent(QShowEvent* event) {
     if (!shownOnce_) {
         shownOnce_ = true;
         // The rest of the start-up runs once the window is on screen.
-        QMetaObject::invokeMethod(this, [this] { DeferredStart(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { DeferredStart(); }, Qt::QueuedConnection);
     }
 }
 

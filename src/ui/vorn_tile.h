@@ -67,7 +67,9 @@ public:
     DisplayView* Display() const { return imSine_; }
     // The seam map shown over the display, nullptr while Seam Map is off.
     const TFastDIB* SeamMap() const { return seamMap_.Empty() ? nullptr : &seamMap_; }
-    class ViewMenu* View() const { return viewMenu_; }
+    class ViewMenu* View() const {
+        return viewMenu_;
+    }
     TfFilter* FilterDialog() const { return filterDialog_; }
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
@@ -110,7 +112,7 @@ private:
     // window's handler, then what the window shows after it.
     void RunRow(const CommandRow& row);
     void BuildLeftPanel(QWidget* panel);
-    void ReadSettings();   // vorn_tile_settings.cpp
+    void ReadSettings();  // vorn_tile_settings.cpp
     void WriteSettings();
     void AfterEffectCommand();
     void ApplyClick();

@@ -38,8 +38,9 @@ protected:
         QString keys;
         for (const std::string& text : ShortcutKeyTexts())
             keys += (keys.isEmpty() ? "" : "\n") + QText(text).toHtmlEscaped();
-        QString commands = "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">\n"
-                           "<tr><th>Command</th><th>What it does</th></tr>\n";
+        QString commands =
+            "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">\n"
+            "<tr><th>Command</th><th>What it does</th></tr>\n";
         for (const CommandRow* r : CommandLineRows())
             commands += "<tr><td class=\"key\">" + QText(r->cliName).toHtmlEscaped() + "</td><td>" +
                         QText(r->cliHelp).toHtmlEscaped() + "</td></tr>\n";

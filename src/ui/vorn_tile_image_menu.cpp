@@ -39,5 +39,6 @@ void TfVornTile::UpdateBufferState() {
     Lbl3D2_->SetStyle3D(doc_->BufferLabelRaised ? Label3D::Style::Raised : Label3D::Style::Inset);
     for (const char* name : {"PasteBuffertoImage1", "MergeBufferWithImage1", "CopyBuffertoClipboard1"})
         if (QAction* a = Action(name)) a->setEnabled(doc_->BufferFilled);
-    if (QAction* m = Action("MergeBufferWithImage1")) m->setEnabled(doc_->BufferFilled && EffectAvailable(kEffectMergeBuffer));
+    if (QAction* m = Action("MergeBufferWithImage1"))
+        m->setEnabled(doc_->BufferFilled && EffectAvailable(kEffectMergeBuffer));
 }

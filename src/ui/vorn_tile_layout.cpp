@@ -222,9 +222,9 @@ void TfVornTile::UpdateSeamMap() {
 void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const DisplayViewport& viewport) const {
     if (seamMap_.Empty()) return;
     const long long x0 = viewport.OffsetX(), y0 = viewport.OffsetY();
-    const QRect picture(QPoint(viewport.StripToWidget(x0), viewport.StripToWidget(y0)),
-                        QPoint(viewport.StripToWidget(x0 + seamMap_.Width()) - 1,
-                               viewport.StripToWidget(y0 + seamMap_.Height()) - 1));
+    const QRect picture(
+        QPoint(viewport.StripToWidget(x0), viewport.StripToWidget(y0)),
+        QPoint(viewport.StripToWidget(x0 + seamMap_.Width()) - 1, viewport.StripToWidget(y0 + seamMap_.Height()) - 1));
     if (!picture.intersects(exposed)) return;
     const ZoomStep z = viewport.Zoom();
     painter.setClipRect(exposed);
@@ -242,8 +242,7 @@ void TfVornTile::ShowCurrentEffectInTree() {
     const int n = doc_->CurrentEffect;
     if (n < 0 || n >= kEffectCount) return;
     const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
-    const auto found = tree_->findItems(QText(name),
-                                        Qt::MatchExactly | Qt::MatchRecursive);
+    const auto found = tree_->findItems(QText(name), Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty() || tree_->currentItem() == found.first()) return;
     // Only the selection follows: the menu's log name stays the effect's name.
     const QSignalBlocker quiet(tree_);

@@ -85,8 +85,7 @@ QAction* TfVornTile::AddRowItem(QMenu* menu, const CommandRow& row, std::map<std
     if (!row.otherShortcut.empty())
         a->setShortcuts({QKeySequence(QText(row.shortcut), QKeySequence::PortableText),
                          QKeySequence(QText(row.otherShortcut), QKeySequence::PortableText)});
-    else if (!row.shortcut.empty())
-        a->setShortcut(QKeySequence(QText(row.shortcut), QKeySequence::PortableText));
+    else if (!row.shortcut.empty()) a->setShortcut(QKeySequence(QText(row.shortcut), QKeySequence::PortableText));
     a->setCheckable(row.kind != ItemKind::Action);
     if (row.kind == ItemKind::Radio) {
         QActionGroup*& group = groups[row.menu];
@@ -95,10 +94,8 @@ QAction* TfVornTile::AddRowItem(QMenu* menu, const CommandRow& row, std::map<std
     }
     a->setChecked(row.checkedAtStart);
     const bool runs = row.run || row.windowHook;
-    if (runs && row.kind == ItemKind::Switch)
-        connect(a, &QAction::toggled, this, [this, &row] { RunRow(row); });
-    else if (runs)
-        connect(a, &QAction::triggered, this, [this, &row] { RunRow(row); });
+    if (runs && row.kind == ItemKind::Switch) connect(a, &QAction::toggled, this, [this, &row] { RunRow(row); });
+    else if (runs) connect(a, &QAction::triggered, this, [this, &row] { RunRow(row); });
     a->setEnabled(!row.disabledAtStart);
     menu->addAction(a);
     actions_[QText(row.name)] = a;
@@ -140,8 +137,8 @@ void TfVornTile::BuildPenModes(QMenu* pen) {
     penGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (int i = 0; i < kPenModeCount; ++i) {
         const PenModeInfo& m = kPenModes[static_cast<std::size_t>(i)];
-        QAction* a = AddItem(pen, std::string(m.menuItem).c_str(), QText(m.caption), {},
-                             [this, i] { drawing_->SetPenMode(i); });
+        QAction* a =
+            AddItem(pen, std::string(m.menuItem).c_str(), QText(m.caption), {}, [this, i] { drawing_->SetPenMode(i); });
         a->setCheckable(true);
         penGroup_->addAction(a);
     }
