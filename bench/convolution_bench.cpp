@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench_support.h"
+#include "commands/effect_table.h"
 #include "document/undo_ring.h"
 #include "effects/convolution.h"
 

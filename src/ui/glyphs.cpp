@@ -1,5 +1,7 @@
 #include "ui/glyphs.h"
 
+#include "ui/glyph_colours.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -7,12 +9,7 @@
 
 namespace {
 
-const QColor kInk(40, 44, 52);
-const QColor kPaper(250, 250, 246);
-const QColor kBlue(52, 110, 200);
-const QColor kGreen(46, 150, 80);
-const QColor kAmber(230, 170, 40);
-const QColor kRed(205, 60, 50);
+using namespace glyph_colours;
 
 void Page(QPainter& p, QRectF r) {
     p.setPen(QPen(kInk, 1.0));

@@ -1,5 +1,6 @@
 #include "ui/tool_glyphs.h"
 
+#include "ui/glyph_colours.h"
 #include "ui/glyphs.h"
 
 #include <QPainter>
@@ -8,12 +9,7 @@
 
 namespace {
 
-const QColor kInk(40, 44, 52);
-const QColor kPaper(250, 250, 246);
-const QColor kBlue(52, 110, 200);
-const QColor kAmber(230, 170, 40);
-const QColor kRed(205, 60, 50);
-const QColor kWood(170, 120, 70);
+using namespace glyph_colours;
 
 void Handle(QPainter& p, QPointF from, QPointF to, QColor colour, qreal width) {
     p.setPen(QPen(kInk, width + 1.2, Qt::SolidLine, Qt::RoundCap));
