@@ -21,6 +21,7 @@
 #include "io/sizer_model.h"
 #include "commands/replay_forms.h"
 #include "log/log_template.h"
+#include "log/log_text.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
 #include "tools/text_tool.h"
@@ -48,16 +49,8 @@ bool TextStampClosed(std::string_view entry) {
 }  // namespace
 
 std::vector<LogEntry> ReadLogEntries(std::string_view content) {
-    std::vector<std::string_view> lines;
-    for (std::size_t start = 0; start < content.size();) {
-        const std::size_t end = content.find('\n', start);
-        if (end == std::string_view::npos) {
-            lines.push_back(content.substr(start));
-            break;
-        }
-        lines.push_back(content.substr(start, end - start));
-        start = end + 1;
-    }
+    // Split at LF only: a text stamp's own breaks stay as the file has them.
+    const std::vector<std::string> lines = LinesFromText(content);
     std::vector<LogEntry> entries;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string_view first = WithoutCr(lines[i]);
