@@ -57,7 +57,6 @@ inline bool MapTextureRoutine(Session& s) { return MapTextureRoutine(s, s.Textur
 inline bool GradientBarsRoutine(Session& s) { return GradientBarsRoutine(s, s.Gradient); }
 inline bool MergeGradientRoutine(Session& s) { return MergeGradientRoutine(s, s.Gradient); }
 inline bool DrawGradientRoutine(Session& s) { return DrawGradientRoutine(s, s.Gradient); }
-inline std::string TextureSourceText(const Session& s) { return s.Texture.Source(); }
 inline std::string TintLogSuffix(const Session& s) { return TintLogSuffix(s.TintColour); }
 
 // The selection.
