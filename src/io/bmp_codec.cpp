@@ -4,7 +4,8 @@
 #include <bit>
 #include <vector>
 
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
 

@@ -8,7 +8,8 @@
 
 #include <gif_lib.h>
 
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 
 namespace {
 

@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "core/picture_limits.h"
 #include "io/bmp_codec.h"
-#include "io/image_files.h"
+#include "io/file_errors.h"
 
 namespace {
 
