@@ -65,6 +65,7 @@ struct Result {
     std::uint64_t digest;
     std::string log;  // the lines the command wrote, without the last CR LF
     EffectOutcome outcome;
+    std::string said;  // the errors and notes the host was shown
 };
 
 // Effect n as its menu command on the fixed picture.
@@ -86,7 +87,10 @@ Result RunGolden(int n) {
     doc.Log.Close();
     std::string log = ReadFile(logPath);
     if (log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0) log.resize(log.size() - 2);
-    return {PictureDigest(doc.WorkImage), log, outcome};
+    std::string said;
+    for (const auto* texts : {&host.errors, &host.informs})
+        for (const std::string& t : *texts) said += " \"" + t + "\"";
+    return {PictureDigest(doc.WorkImage), log, outcome, said};
 }
 
 struct Golden {
@@ -182,7 +186,7 @@ TEST(EffectResults, EveryEffectGivesItsGoldenPictureAndLogLine) {
         const std::string name(row.name);
         const Result r = RunGolden(n);
         now += RowText(n, name, r) + "\n";
-        EXPECT_EQ(r.outcome, EffectOutcome::Done) << name;
+        EXPECT_TRUE(r.outcome == EffectOutcome::Done) << name << " did not run:" << r.said;
         const auto it = golden.find(n);
         if (it == golden.end()) {
             ADD_FAILURE() << "effect " << n << " (" << name << ") has no golden row";
