@@ -21,6 +21,9 @@
 #include "io/print_layout.h"
 #include "io/wallpaper.h"
 #include "log/log_commands.h"
+#include "commands/log_replay.h"
+#include "commands/replay_forms.h"
+#include "log/log_template.h"
 #include "tools/selection.h"
 
 namespace routines {
@@ -271,6 +274,113 @@ bool Scroll(CommandCall& call) {
         ScrollStep(call.doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
     }
     return true;
+}
+
+bool ScrollLine(CommandCall& call) {
+    static constexpr ScrollDirection kDirections[] = {ScrollDirection::Right, ScrollDirection::Left,
+                                                      ScrollDirection::Down, ScrollDirection::Up};
+    if (!call.line || call.line->empty() || call.argument < 0 || call.argument > 3) return false;
+    const auto amount = LogInteger((*call.line)[0]);
+    if (!amount || *amount < INT32_MIN || *amount > INT32_MAX) return false;
+    call.doc.Params.EffectVals[kEffectScroll] = static_cast<std::int32_t>(*amount);
+    ScrollStep(call.doc, kDirections[call.argument]);
+    return true;
+}
+
+// --- The replay of the rows' lines ----------------------------------------------
+
+namespace {
+
+const std::string& Slot(const CommandCall& call, std::size_t i) { return (*call.line)[i]; }
+std::int32_t IntSlot(const CommandCall& call, std::size_t i) {
+    return static_cast<std::int32_t>(LogInteger(Slot(call, i)).value_or(0));
+}
+TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(Slot(call, i)); }
+
+bool NeedClipboard(CommandCall& call) {
+    if (call.replay->host.clipboard) return true;
+    return ReplayFail(*call.replay, "The clipboard's picture is not in the log (no copy to the clipboard came before).");
+}
+
+}  // namespace
+
+// The input picture stands for a file opened before anything changed.
+bool OpenLine(CommandCall& call) {
+    if (!call.replay->changed) return true;
+    return OpenFileCommand(call.doc, Slot(call, 0));
+}
+
+bool NewImageLine(CommandCall& call) {
+    call.doc.BrushColor = ColourSlot(call, 0);
+    return NewImage(call);
+}
+
+// The log's first line: the designer as it was when the log started.
+bool LogStartLine(CommandCall& call) {
+    const GradientLogTexts g{Slot(call, 0), Slot(call, 1), Slot(call, 2), ColourSlot(call, 3), ColourSlot(call, 4),
+                             Slot(call, 5)};
+    return SetDesigner(call.doc.Gradient, g, false, call.replay->host);
+}
+
+bool ReplayLogLine(CommandCall& call) {
+    ReplayContext& c = *call.replay;
+    if (c.options.depth >= 4) return ReplayFail(c, "Replay Log lines nest too deep.");
+    ReplayOptions inner = c.options;
+    inner.depth += 1;
+    inner.skipUnreplayable = false;
+    return ReplayLogOntoDocument(call.doc, Slot(call, 0), inner);
+}
+
+bool PasteAsSelectionLine(CommandCall& call) {
+    if (!NeedClipboard(call) || !call.doc.Floating.Start(call.doc)) return false;
+    call.doc.Floating.MoveTo(IntSlot(call, 0), IntSlot(call, 1));
+    call.doc.Floating.Stamp(call.doc);
+    return true;
+}
+
+bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && ReplaceImage(call); }
+
+bool DesignGradientLine(CommandCall& call) {
+    call.replay->host.gradient = GradientLogTexts{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
+                                                  ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
+    return ::DesignGradient(call.doc);
+}
+
+// The buffer as the log left it (empty or not) is pasted.
+bool PasteBufferLine(CommandCall& call) {
+    PasteBufferToImageCommand(call.doc);
+    return true;
+}
+
+bool LoadBufferLine(CommandCall& call) {
+    call.replay->host.fileName = Slot(call, 0);
+    return LoadBufferFromFile(call);
+}
+
+bool PasteClipboardToBufferLine(CommandCall& call) { return NeedClipboard(call) && PasteClipboardToBuffer(call); }
+
+bool MultiGradientLine(CommandCall& call) {
+    ReplayContext& c = *call.replay;
+    return MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
+        for (const auto& message : {model.EditWide(Slot(call, 0)), model.EditHigh(Slot(call, 1))})
+            if (message) return ReplayFail(c, *message);
+        model.SetColour(MultiHandle::Side, ColourSlot(call, 2));
+        model.SetColour(MultiHandle::Left, ColourSlot(call, 3));
+        model.SetColour(MultiHandle::Right, ColourSlot(call, 4));
+        model.PlaceHandles(IntSlot(call, 5), IntSlot(call, 6));
+        return true;
+    });
+}
+
+// The line holds each slider's offset from neutral.
+bool ColourBalanceLine(CommandCall& call) {
+    ColourSliders sliders;
+    const ColourSlider order[] = {ColourSlider::Lightness, ColourSlider::Contrast, ColourSlider::Saturation,
+                                  ColourSlider::Red,       ColourSlider::Green,    ColourSlider::Blue};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
+    if (!sliders.Pending()) return true;
+    return sliders.Accept(call.doc);
 }
 
 }  // namespace routines

@@ -1,5 +1,6 @@
 #include "commands/effect_table.h"
 #include "commands/dispatch.h"
+#include "commands/value_ranges.h"
 
 #include <set>
 
@@ -182,14 +183,18 @@ TEST(Dispatch, ApplyReadsEveryEffectsFieldsIntoTheStore) {
         s.panel.cbBump.checked = c.bump;
         EffectStore expected = s.doc.Params;
         for (const auto& [key, v] : c.stored) Put(expected, key, v);
+        // A value stored outside its accepted range is refused with its
+        // message before the routine runs.
+        bool refused = false;
+        for (const auto& [key, v] : c.stored) refused = refused || CheckStoredValue(key, v).has_value();
         gCalls = 0;
-        EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done) << what;
+        EXPECT_EQ(Apply(s.doc, s.panel), refused ? EffectOutcome::BadField : EffectOutcome::Done) << what;
         ExpectSameStore(s.doc.Params, expected, what);
-        EXPECT_TRUE(s.host.errors.empty()) << what;
+        EXPECT_EQ(s.host.errors.size(), refused ? 1u : 0u) << what;
         // Scroll only stores its amount.
-        EXPECT_EQ(gCalls, c.n == 45 ? 0 : 1) << what;
+        EXPECT_EQ(gCalls, c.n == 45 || refused ? 0 : 1) << what;
         const auto line = EffectLogLine(s.doc, c.n, name);
-        EXPECT_EQ(s.Log(), line ? *line + "\r\n" : "") << what;
+        EXPECT_EQ(s.Log(), line && !refused ? *line + "\r\n" : "") << what;
     }
 }
 

@@ -417,24 +417,26 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
     }
     // Lines no session writes here, in the form their writers give them.
     const std::pair<const char*, const char*> others[] = {
-        {"log start", "Log starts  - current Gradient: Width 256, Height 256, Gradient vertical centre, From Color R: 0 G: 0 "
+        {"LogthisSession1", "Log starts  - current Gradient: Width 256, Height 256, Gradient vertical centre, From Color R: 0 G: 0 "
                       "B: 128, To Color R: 0 G: 255 B: 255, Angle 0"},
-        {"appending", "<=Appending to Existing Log=>"},
-        {"custom filter", "Design Your Own Filter, Settings: 0 -1 0 -1 5 -1 0 -1 0 , Divisor 1"},
-        {"resize fast", "Resize Fast, Width 20, Height 14"},
-        {"resize smooth", "Resize Smooth, Width 20, Height 14"},
-        {"edge merge", "Edge Merge 1/16"},
-        {"four-way flip", "4 Way Flip"},
-        {"make seamless", "Make Seamless"},
-        {"scroll right", "Scroll Right 3"},
-        {"scroll left", "Scroll Left 3"},
-        {"scroll down", "Scroll Down -2"},
-        {"scroll up", "Scroll Up 2"},
-        {"buffer to clipboard", "Copy Buffer to Clipboard"},
-        {"clipboard to buffer", "Paste Clipboard to Buffer"},
-        {"paste transparent", "Paste Transparent"},
+        {"AppendtoLog1", "<=Appending to Existing Log=>"},
+        {"Design Your Own", "Design Your Own Filter, Settings: 0 -1 0 -1 5 -1 0 -1 0 , Divisor 1"},
+        {"ReSize Fast", "Resize Fast, Width 20, Height 14"},
+        {"ReSize Smooth", "Resize Smooth, Width 20, Height 14"},
+        {"N1161", "Edge Merge 1/16"},
+        {"N181", "Edge Merge 1/8"},
+        {"N141", "Edge Merge 1/4"},
+        {"N4WayFlip1", "4 Way Flip"},
+        {"MakeSeamless1", "Make Seamless"},
+        {"ScrollRight", "Scroll Right 3"},
+        {"ScrollLeft", "Scroll Left 3"},
+        {"ScrollDown", "Scroll Down -2"},
+        {"ScrollUp", "Scroll Up 2"},
+        {"CopyBuffertoClipboard1", "Copy Buffer to Clipboard"},
+        {"PasteClipboardtoBuffer1", "Paste Clipboard to Buffer"},
+        {"Transparent1", "Paste Transparent"},
         {"free-hand stroke", "FreeHand Drawing, Pen Size 2, Pen Color R: 0 G: 0 B: 0"},
-        {"replay log", "Replay Log /tmp/VornLog.txt"},
+        {"ReplayLog1", "Replay Log /tmp/VornLog.txt"},
     };
     for (const auto& [name, line] : others) {
         const auto plan = PlanReplay({{1, line}});
