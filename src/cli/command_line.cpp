@@ -232,7 +232,7 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
         const EffectSettingsResult r = LoadEffectSettingsFile(o.settingsFile, doc.Params);
         if (!r.ok) throw UsageError{"--settings: " + r.error};
         for (const std::string& w : r.warnings) err << "tessellor: --settings: " << w << '\n';
-        const std::vector<RefusedValue> refused = RefusedStoredValues(doc.Params);
+        const std::vector<StoredValueRefusal> refused = RefusedStoredValues(doc.Params);
         if (!refused.empty()) throw UsageError{"--settings: " + refused.front().key + ": " + refused.front().message};
     }
     for (const std::string& s : o.sets) SetStoredValue(doc.Params, s);

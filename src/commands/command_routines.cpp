@@ -23,6 +23,7 @@
 #include "log/log_commands.h"
 #include "commands/log_replay.h"
 #include "commands/replay_forms.h"
+#include "commands/scroll_bar_event.h"
 #include "log/log_template.h"
 #include "tools/selection.h"
 
@@ -77,28 +78,39 @@ bool AppendToLog(CommandCall& call) {
     return true;
 }
 
+namespace {
+
+// The row's line when the command did something.
+bool Logged(CommandCall& call, bool done) {
+    if (done) WriteRowLine(call);
+    return done;
+}
+
+}  // namespace
+
+// Undo and Redo with nothing to take back log nothing, and are no failure.
 bool Undo(CommandCall& call) {
-    call.doc.UndoCommand();
+    Logged(call, call.doc.UndoCommand());
     return true;
 }
 
 bool Redo(CommandCall& call) {
-    call.doc.RedoCommand();
+    Logged(call, call.doc.RedoCommand());
     return true;
 }
 
 bool Copy(CommandCall& call) {
     CopyCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
-bool ReplaceImage(CommandCall& call) { return ReplaceImageCommand(call.doc); }
+bool ReplaceImage(CommandCall& call) { return Logged(call, ReplaceImageCommand(call.doc)); }
 
-bool PasteTransparent(CommandCall& call) { return PasteTransparentCommand(call.doc); }
+bool PasteTransparent(CommandCall& call) { return Logged(call, PasteTransparentCommand(call.doc)); }
 
 bool Reset(CommandCall& call) {
     call.doc.ResetImage();
-    return true;
+    return Logged(call, true);
 }
 
 bool DesignGradient(CommandCall& call) {
@@ -112,7 +124,7 @@ bool MergeGradient(CommandCall& call) { return MergeGradientWithImage(call.doc, 
 
 bool CopyImageToBuffer(CommandCall& call) {
     CopyImageToBufferCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
 // Like its menu item, which is disabled until then, it needs a filled buffer.
@@ -122,7 +134,7 @@ bool PasteBufferToImage(CommandCall& call) {
         return false;
     }
     PasteBufferToImageCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
 bool MergeBuffer(CommandCall& call) {
@@ -132,15 +144,15 @@ bool MergeBuffer(CommandCall& call) {
 
 bool LoadBufferFromFile(CommandCall& call) { return LoadBufferFromFileCommand(call.doc); }
 
-bool CopyBufferToClipboard(CommandCall& call) { return CopyBufferToClipboardCommand(call.doc); }
+bool CopyBufferToClipboard(CommandCall& call) { return Logged(call, CopyBufferToClipboardCommand(call.doc)); }
 
-bool PasteClipboardToBuffer(CommandCall& call) { return PasteClipboardToBufferCommand(call.doc); }
+bool PasteClipboardToBuffer(CommandCall& call) { return Logged(call, PasteClipboardToBufferCommand(call.doc)); }
 
-bool EdgeMerge(CommandCall& call) { return EdgeMergeCommand(call.doc, call.argument); }
+bool EdgeMerge(CommandCall& call) { return Logged(call, EdgeMergeCommand(call.doc, call.argument)); }
 
-bool MakeSeamless(CommandCall& call) { return MakeSeamlessCommand(call.doc); }
+bool MakeSeamless(CommandCall& call) { return Logged(call, MakeSeamlessCommand(call.doc)); }
 
-bool FourWayFlip(CommandCall& call) { return FourWayFlipCommand(call.doc); }
+bool FourWayFlip(CommandCall& call) { return Logged(call, FourWayFlipCommand(call.doc)); }
 
 bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
 
@@ -156,7 +168,7 @@ bool ChangeUndoQuantity(CommandCall& call) {
     return true;
 }
 
-bool ColorWheel(CommandCall& call) { return ColorWheelCommand(call.doc); }
+bool ColorWheel(CommandCall& call) { return Logged(call, ColorWheelCommand(call.doc)); }
 
 // In the window the designer is the host's dialog.  On the command line it
 // is answered from the options: --multi-size types the two fields, --multi
@@ -201,7 +213,7 @@ bool MultiGradient(CommandCall& call) {
     });
 }
 
-bool Rainbow(CommandCall& call) { return RainbowCommand(call.doc); }
+bool Rainbow(CommandCall& call) { return Logged(call, RainbowCommand(call.doc)); }
 
 bool RunEffect(CommandCall& call) { return RunMenuCommand(call.doc, call.panel, call.argument) == EffectOutcome::Done; }
 
@@ -267,11 +279,11 @@ bool Scroll(CommandCall& call) {
     }
     if (*dx != 0) {
         call.doc.Params.EffectVals[kEffectScroll] = *dx > 0 ? *dx : -*dx;
-        ScrollStep(call.doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
+        ScrollAndLog(call.doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
     }
     if (*dy != 0) {
         call.doc.Params.EffectVals[kEffectScroll] = *dy > 0 ? *dy : -*dy;
-        ScrollStep(call.doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
+        ScrollAndLog(call.doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
     }
     return true;
 }
@@ -284,6 +296,7 @@ bool ScrollLine(CommandCall& call) {
     if (!amount || *amount < INT32_MIN || *amount > INT32_MAX) return false;
     call.doc.Params.EffectVals[kEffectScroll] = static_cast<std::int32_t>(*amount);
     ScrollStep(call.doc, kDirections[call.argument]);
+    WriteRowLine(call, {std::to_string(*amount)});
     return true;
 }
 
@@ -349,7 +362,7 @@ bool DesignGradientLine(CommandCall& call) {
 // The buffer as the log left it (empty or not) is pasted.
 bool PasteBufferLine(CommandCall& call) {
     PasteBufferToImageCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
 bool LoadBufferLine(CommandCall& call) {

@@ -7,6 +7,8 @@
 
 #include "commands/command_routines.h"
 #include "commands/catalogue.h"
+#include "commands/session.h"
+#include "log/log_template.h"
 #include "effects/effect_numbers.h"
 #include "gradients/gradient_designer.h"
 #include "gradients/multi_gradient_model.h"
@@ -361,6 +363,15 @@ std::vector<std::string> CommandTableProblems(std::span<const CommandRow> rows, 
     return problems;
 }
 
+void WriteRowLine(const CommandCall& call, const std::vector<std::string>& texts) {
+    if (call.row && !call.row->log.empty()) call.doc.WriteLogLine(FillLogTemplate(call.row->log, texts));
+}
+
+void WriteRowLine(WorkingDocument& doc, std::string_view name, const std::vector<std::string>& texts) {
+    if (const CommandRow* row = FindCommandRow(name); row && !row->log.empty())
+        doc.WriteLogLine(FillLogTemplate(row->log, texts));
+}
+
 std::vector<const CommandRow*> LoggedCommandRows() {
     std::vector<const CommandRow*> rows;
     for (const CommandRow& r : kRows)
@@ -393,7 +404,7 @@ bool IsCommandLineOption(std::string_view option) {
 bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err) {
     if (!row.run) return false;
-    CommandCall call{doc, panel, options, err, row.argument};
+    CommandCall call{doc, panel, options, err, row.argument, nullptr, nullptr, &row};
     return row.run(call);
 }
 

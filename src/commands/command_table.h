@@ -17,6 +17,7 @@
 
 class Session;
 class PanelModel;
+class WorkingDocument;
 struct ReplayContext;
 
 // What a routine works on.  `options` are the command line's options; the
@@ -31,6 +32,7 @@ struct CommandCall {
     int argument;  // the row's argument
     const std::vector<std::string>* line = nullptr;
     ReplayContext* replay = nullptr;
+    const struct CommandRow* row = nullptr;  // the row being run
 };
 // Runs the command; false when it failed or was cancelled (the message went
 // through the host or to `err`).
@@ -153,6 +155,12 @@ bool IsCommandLineOption(std::string_view option);
 // Runs a row's routine (false when it has none).
 bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err);
+// Writes the line of the row being run: its template filled with `texts`
+// (nothing when logging is off).  The families write no line of their own
+// for the rows' commands; the routines write the row's line this way.
+void WriteRowLine(const CommandCall& call, const std::vector<std::string>& texts = {});
+// The same for the row named `name` (the scroll bars write the scroll rows').
+void WriteRowLine(WorkingDocument& doc, std::string_view name, const std::vector<std::string>& texts = {});
 // The rows whose template the log can hold, in table order.
 std::vector<const CommandRow*> LoggedCommandRows();
 

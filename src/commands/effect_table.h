@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -114,7 +115,7 @@ struct ValueRange {
     long double adviseLo = 0;
     long double adviseHi = 0;  // advised lo..hi, when adviseHi > adviseLo
     std::string_view advised;  // or the advice as text (e.g. "1 - 9 (Odd)")
-    static constexpr long double kNoLimit = 1e30L;
+    static constexpr long double kNoLimit = std::numeric_limits<long double>::infinity();
     constexpr bool Accepts(long double v) const { return v >= lo && v <= hi && !(nonZero && v == 0); }
 };
 

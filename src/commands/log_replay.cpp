@@ -321,7 +321,7 @@ bool RunForm(ReplayContext& c, PanelModel& panel, const Form& f, const ReplayTex
         return routine ? routine(c.doc) : ReplayFail(c, NotAvailableMessage(f.effect->number));
     }
     std::ostringstream err;
-    CommandCall call{c.doc, panel, nullptr, err, f.row->argument, &texts, &c};
+    CommandCall call{c.doc, panel, nullptr, err, f.row->argument, &texts, &c, f.row};
     const CommandRoutine routine = f.row->replay ? f.row->replay : f.row->run;
     const bool ok = routine && routine(call);
     if (!ok && !err.str().empty()) ReplayFail(c, err.str());
@@ -459,7 +459,7 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
     doc.Gradient = copy.Gradient;
     if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Replay Log " + FullFileName(path));
+    WriteRowLine(doc, "ReplayLog1", {FullFileName(path)});
     return true;
 }
 

@@ -109,14 +109,14 @@ std::optional<std::string> CheckEffectValues(const EffectStore& store, int n) {
     return std::nullopt;
 }
 
-std::vector<RefusedValue> RefusedStoredValues(const EffectStore& store) {
-    std::vector<RefusedValue> refused;
+std::vector<StoredValueRefusal> RefusedStoredValues(const EffectStore& store) {
+    std::vector<StoredValueRefusal> refused;
     for (const EffectRow& e : EffectTable())
         for (const ValueLimit& limit : e.limits) {
             if (!limit.Used()) continue;
             const std::string key = KeyOf(e, limit);
             bool seen = false;  // a value two rows read (SBlurReps) once
-            for (const RefusedValue& r : refused) seen = seen || r.key == key;
+            for (const StoredValueRefusal& r : refused) seen = seen || r.key == key;
             if (seen) continue;
             if (auto message = CheckStoredValue(key, StoredValue(store, e, limit)))
                 refused.push_back({key, std::move(*message)});
@@ -126,7 +126,7 @@ std::vector<RefusedValue> RefusedStoredValues(const EffectStore& store) {
 
 std::string ResetRefusedValues(EffectStore& store) {
     std::string text;
-    for (const RefusedValue& r : RefusedStoredValues(store)) {
+    for (const StoredValueRefusal& r : RefusedStoredValues(store)) {
         if (const auto n = EffectValsIndex(r.key))
             store.EffectVals[static_cast<std::size_t>(*n)] = kEffectValDefaults[static_cast<std::size_t>(*n)];
         else if (const NamedValue* v = FindNamedValue(r.key)) store.Set(*v, v->builtIn);

@@ -27,10 +27,10 @@ std::optional<std::string> CheckStoredValue(std::string_view key, long double va
 std::optional<std::string> CheckEffectValues(const EffectStore& store, int n);
 
 // Every stored value outside its range: its key and its refusal.
-struct RefusedValue {
+struct StoredValueRefusal {
     std::string key;
     std::string message;
 };
-std::vector<RefusedValue> RefusedStoredValues(const EffectStore& store);
+std::vector<StoredValueRefusal> RefusedStoredValues(const EffectStore& store);
 // Puts each refused value back to its default; the refusals, one a line.
 std::string ResetRefusedValues(EffectStore& store);

@@ -13,7 +13,6 @@ bool ColorWheelCommand(WorkingDocument& doc) {
     CopySurface(wheel, doc.WorkImage);
     wheel.Allocate(0, 0);
     doc.EndChange();
-    doc.WriteLogLine("Color Wheel");
     return true;
 }
 
@@ -51,6 +50,5 @@ bool RainbowCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     PaintRainbow(doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Rainbow");
     return true;
 }

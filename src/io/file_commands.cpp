@@ -112,7 +112,6 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
 
 void CopyCommand(WorkingDocument& doc) {
     doc.host().SetClipboardPicture(doc.Display);
-    doc.WriteLogLine("Copy Image to Clipboard");
 }
 
 bool ReplaceImageCommand(WorkingDocument& doc) {
@@ -121,7 +120,6 @@ bool ReplaceImageCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.WorkImage = std::move(picture);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Paste Clipboard to Image");
     return true;
 }
 
@@ -130,14 +128,12 @@ void CopyImageToBufferCommand(WorkingDocument& doc) {
     doc.BufferLabelRaised = true;
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine("Copy Image to Buffer");
 }
 
 void PasteBufferToImageCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     CopySurface(doc.BufferImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Paste Buffer to Image");
 }
 
 bool BufferDoubleClick(WorkingDocument& doc) {
@@ -165,7 +161,6 @@ bool LoadBufferFromFileCommand(WorkingDocument& doc) {
 bool CopyBufferToClipboardCommand(WorkingDocument& doc) {
     if (!doc.BufferFilled) return false;
     doc.host().SetClipboardPicture(doc.BufferImage);
-    doc.WriteLogLine("Copy Buffer to Clipboard");
     return true;
 }
 
@@ -175,7 +170,6 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine("Paste Clipboard to Buffer");
     return true;
 }
 

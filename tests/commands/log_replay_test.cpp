@@ -20,6 +20,7 @@
 #include "io/image_files.h"
 #include "io/new_image.h"
 #include "log/log_template.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
@@ -239,26 +240,26 @@ const std::vector<TestSessionCase>& SessionCases() {
              h.selectAnswers = {7, 1, 6};
              Drag(s, DrawingTool::Select, 2, 2, 9, 7);
              Drag(s, DrawingTool::Select, 12, 10, 4, 3);
-             PasteBufferToImageCommand(s.doc);
-             ReplaceImageCommand(s.doc);
+             RunRowNamed(s.doc, "PasteBuffertoImage1");
+             RunRowNamed(s.doc, "ReplaceImage1");
              Drag(s, DrawingTool::Select, 1, 1, 5, 4);
          }},
         {"paste as selection, buffer round trip, undo, reset, new image",
          [](TestSession& s, ScriptedHost&, const std::string&) {
-             CopyCommand(s.doc);
-             CopyImageToBufferCommand(s.doc);
+             RunRowNamed(s.doc, "Copy1");
+             RunRowNamed(s.doc, "CopyImagetoBuffer1");
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 41);  // Mirror L/R
              ASSERT_TRUE(s.doc.Floating.Start(s.doc));
              s.doc.Floating.MoveTo(7, -3);
              s.doc.Floating.Stamp(s.doc);
              RunMenuCommand(s.doc, panel, 42);
-             s.doc.UndoCommand();
-             s.doc.UndoCommand();
-             s.doc.RedoCommand();
-             PasteBufferToImageCommand(s.doc);
+             RunRowNamed(s.doc, "UnDo1");
+             RunRowNamed(s.doc, "UnDo1");
+             RunRowNamed(s.doc, "Redo1");
+             RunRowNamed(s.doc, "PasteBuffertoImage1");
              RunMenuCommand(s.doc, panel, 31);
-             s.doc.ResetImage();
+             RunRowNamed(s.doc, "Reset1");
              s.doc.BrushColor = RGBColour(9, 99, 199);
              NewImage(s.doc);
          }},
@@ -294,8 +295,8 @@ const std::vector<TestSessionCase>& SessionCases() {
              });
              MultiGradientCommand(s.doc);
              RunMenuCommand(s.doc, panel, 49);
-             ColorWheelCommand(s.doc);
-             RainbowCommand(s.doc);
+             RunRowNamed(s.doc, "ColorWheel1");
+             RunRowNamed(s.doc, "Rainbow1");
          }},
         {"shapes, a line and a fill across the edges with Wrap Tools",
          [](TestSession& s, ScriptedHost&, const std::string&) {

@@ -219,7 +219,7 @@ TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
     EXPECT_EQ(f.LogText(),
               "MultiGradient,  Width 640, Height 480, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 255, "
               "Right Color R: 0 G: 255 B: 255, Left Position 85, Right Position 170\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(f.doc.WorkImage.Width(), 640);
     EXPECT_EQ(f.doc.WorkImage.PixelAt(0, 0), MakePixel(1, 1, 1));
 }
@@ -282,7 +282,7 @@ TEST(MultiGradientCommand, RefusedFieldsChangeNothing) {
 
 TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
     LoggedDocument f(Flat(640, 480, MakePixel(7, 7, 7)));
-    ASSERT_TRUE(ColorWheelCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "ColorWheel1"));
     ASSERT_EQ(f.doc.WorkImage.Width(), 256);
     ASSERT_EQ(f.doc.WorkImage.Height(), 256);
     TFastDIB wheel;
@@ -293,14 +293,14 @@ TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
     EXPECT_EQ(f.host.status[0], "Width: 256");
     EXPECT_EQ(f.doc.LoadedImage.Width(), 640);
     EXPECT_EQ(f.LogText(), "Color Wheel\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(f.doc.WorkImage.Width(), 640);
     EXPECT_EQ(f.doc.WorkImage.PixelAt(479, 639), MakePixel(7, 7, 7));
 }
 
 TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
     LoggedDocument f(Gradient(17, 13));
-    ASSERT_TRUE(RainbowCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "Rainbow1"));
     TFastDIB expected(17, 13);
     PaintRainbow(expected);
     EXPECT_EQ(Bytes(f.doc.WorkImage), Bytes(expected));
@@ -308,7 +308,7 @@ TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
     EXPECT_TRUE(f.host.busyCalls.empty());
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
     EXPECT_EQ(f.LogText(), "Rainbow\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(Bytes(f.doc.WorkImage), Bytes(Gradient(17, 13)));
 }
 
