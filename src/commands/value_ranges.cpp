@@ -109,6 +109,19 @@ std::optional<std::string> CheckEffectValues(const EffectStore& store, int n) {
     return std::nullopt;
 }
 
+std::vector<std::string> ValueRangeTexts() {
+    std::vector<std::string> texts;
+    for (const EffectRow& e : EffectTable())
+        for (const ValueLimit& limit : e.limits) {
+            if (!limit.Used()) continue;
+            const Shown f = FieldOf(e, limit);
+            const std::string advice = AdviceText(limit.range, f.show);
+            texts.push_back(KeyOf(e, limit) + " (" + std::string(EffectNameOf(e)) + ": " + std::string(f.label) +
+                            "): " + RangeText(limit.range, f.show) + (advice.empty() ? "" : "; advised: " + advice));
+        }
+    return texts;
+}
+
 std::vector<StoredValueRefusal> RefusedStoredValues(const EffectStore& store) {
     std::vector<StoredValueRefusal> refused;
     for (const EffectRow& e : EffectTable())

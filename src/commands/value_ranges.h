@@ -26,6 +26,10 @@ std::optional<std::string> CheckStoredValue(std::string_view key, long double va
 // The refusal of the first value effect n reads that lies outside its range.
 std::optional<std::string> CheckEffectValues(const EffectStore& store, int n);
 
+// Every range the rows declare, one text each in table order:
+// "EffectVals60 (Split Gauss: Blur Amount): at most 100; advised: 0 - 100".
+std::vector<std::string> ValueRangeTexts();
+
 // Every stored value outside its range: its key and its refusal.
 struct StoredValueRefusal {
     std::string key;

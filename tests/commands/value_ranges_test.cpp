@@ -73,6 +73,29 @@ TEST(ValueRanges, OneCheckGivesOneMessage) {
     EXPECT_TRUE(RefusedStoredValues(EffectStore{}).empty());
 }
 
+// Every accepted range the rows declare, written out: a range changed in a
+// row shows here.
+TEST(ValueRanges, TheRowsDeclareTheseRanges) {
+    const std::vector<std::string> expected = {
+        "EffectVals13 (Gaussian Blur: Blurriness): 0 - 5; advised: 1 - 5",
+        "EffectVals18 (Twist: Looseness): any whole number but 0; advised: 1 - 500",
+        "FishVal (FishEye: Magnification): any number but 0; advised: 0.01 - 5.00",
+        "EffectVals21 (Astroid: Thickness): 1 or more; advised: 1 - 9 (Odd)",
+        "EffectVals26 (Spray: Scatterosity): 0 - 1073741824; advised: 1 - 250",
+        "EffectVals46 (Cycloid Mosaic: Size of Cell): 1 - 2147483647; advised: 3 - 30",
+        "EffectVals47 (Gradient Bars: Number of Bars): 1 - 2147483647; advised: 1 - 50",
+        "EffectVals49 (Merge Gradient: % of Gradient): 0 - 100; advised: 1 - 99",
+        "EffectVals50 (Merge Buffer: % of Buffer): 0 - 100; advised: 1 - 99",
+        "SBlurReps (StretchBlur with Buffer: Repetitions): at most 256; advised: 1 - 256",
+        "SBlurReps (StretchBlur with Self: Repetitions): at most 256; advised: 1 - 256",
+        "EffectVals57 (SuperNova: Radius): any whole number but 0",
+        "NovaSpok (SuperNova: Spokes): 1 - 1000000",
+        "EffectVals60 (Split Gauss: Blur Amount): at most 100; advised: 0 - 100",
+        "WvLenVal (Waves: Wave Length): any whole number but 0",
+    };
+    EXPECT_EQ(ValueRangeTexts(), expected);
+}
+
 TEST(ValueRanges, ApplyRefusesTheFieldWithTheMessageAndChangesNothing) {
     for (const RefusedCase& c : kCases) {
         SCOPED_TRACE(c.key);
