@@ -81,9 +81,7 @@ bool Owns(const EffectRow& e, std::string_view key) {
 
 std::string RangeRefusal(std::string_view effect, std::string_view label, long double value, const ValueRange& range,
                          PanelShow show) {
-    const std::string advice = AdviceText(range, show);
-    return std::string(effect) + ": " + std::string(label) + " " + NumberText(value, show) +
-           " cannot be used (Range: " + RangeText(range, show) + (advice.empty() ? "" : "; advised: " + advice) + ").";
+    return RangeRefusalText(effect, label, NumberText(value, show), RangeText(range, show), AdviceText(range, show));
 }
 
 std::optional<std::string> CheckStoredValue(std::string_view key, long double value) {
