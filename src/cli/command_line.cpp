@@ -409,7 +409,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 name.resize(std::max<std::size_t>(name.size() + 2, 18), ' ');
                 out << "  " << name << c.help << '\n';
             }
-            out << "\nEffects: see 'tessellor effects' (add --params for their stored values).\n";
+            out << "\nEffects: see 'tessellor effects' (add --params for their stored values, --ranges for the "
+                   "ranges the values are accepted in).\n";
             return 0;
         }
         if (cmd == "--version") {
@@ -417,10 +418,16 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return 0;
         }
         if (cmd == "effects") {
-            bool params = false;
+            bool params = false, ranges = false;
             for (std::size_t i = 1; i < args.size(); ++i) {
                 if (args[i] == "--params") params = true;
-                else throw UsageError{"effects takes only --params, not " + args[i]};
+                else if (args[i] == "--ranges") ranges = true;
+                else throw UsageError{"effects takes only --params or --ranges, not " + args[i]};
+            }
+            if (ranges) {
+                // From the effects' rows, as --set, --settings, the log and Apply check them.
+                for (const std::string& text : ValueRangeTexts()) out << text << '\n';
+                return 0;
             }
             return ListEffects(params, out);
         }

@@ -96,6 +96,17 @@ TEST(ValueRanges, TheRowsDeclareTheseRanges) {
     EXPECT_EQ(ValueRangeTexts(), expected);
 }
 
+// The command line lists the same ranges, one a line.
+TEST(ValueRanges, EffectsRangesListsThem) {
+    const CliRun r = Cli({"effects", "--ranges"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string expected;
+    for (const std::string& t : ValueRangeTexts()) expected += t + "\n";
+    EXPECT_EQ(r.out, expected);
+    EXPECT_NE(r.out.find("EffectVals60 (Split Gauss: Blur Amount): at most 100; advised: 0 - 100\n"),
+              std::string::npos);
+}
+
 TEST(ValueRanges, ApplyRefusesTheFieldWithTheMessageAndChangesNothing) {
     for (const RefusedCase& c : kCases) {
         SCOPED_TRACE(c.key);
