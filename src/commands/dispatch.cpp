@@ -95,9 +95,12 @@ EffectOutcome Apply(Session& doc, PanelModel& panel) {
     // Every field is read and corrected before the cycle begins, so a bad
     // field leaves neither an undo snapshot nor a busy cursor behind.
     const EffectRow& e = kEffects[static_cast<std::size_t>(n)];
+    const EffectStore stored = doc.Params;
     if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
     if (e.correctValues) e.correctValues(doc.Params);
+    // A value outside its range is refused with the store left as it was.
     if (const auto refusal = CheckEffectValues(doc.Params, n)) {
+        doc.Params = stored;
         doc.host().ShowError(*refusal);
         return EffectOutcome::BadField;
     }

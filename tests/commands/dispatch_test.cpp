@@ -182,11 +182,12 @@ TEST(Dispatch, ApplyReadsEveryEffectsFieldsIntoTheStore) {
         SetFields(s.panel, c.texts);
         s.panel.cbBump.checked = c.bump;
         EffectStore expected = s.doc.Params;
-        for (const auto& [key, v] : c.stored) Put(expected, key, v);
-        // A value stored outside its accepted range is refused with its
-        // message before the routine runs.
+        // A value outside its accepted range is refused with its message
+        // before the routine runs, and the store stays as it was.
         bool refused = false;
         for (const auto& [key, v] : c.stored) refused = refused || CheckStoredValue(key, v).has_value();
+        if (!refused)
+            for (const auto& [key, v] : c.stored) Put(expected, key, v);
         gCalls = 0;
         EXPECT_EQ(Apply(s.doc, s.panel), refused ? EffectOutcome::BadField : EffectOutcome::Done) << what;
         ExpectSameStore(s.doc.Params, expected, what);

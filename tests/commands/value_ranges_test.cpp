@@ -120,6 +120,7 @@ TEST(ValueRanges, ApplyRefusesTheFieldWithTheMessageAndChangesNothing) {
         EXPECT_TRUE(SameImage(d.doc.WorkImage, before));
         EXPECT_EQ(d.doc.Undo.UndoCount(), 0);
         EXPECT_EQ(d.LogText(), "");
+        EXPECT_FALSE(CheckEffectValues(d.doc.Params, c.effect)) << "the store keeps its accepted values";
     }
 }
 
