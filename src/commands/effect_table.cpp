@@ -105,6 +105,22 @@ constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
     return {Named(peaks, G15), "Peaks", Named(wave, G15), "Wavelength"};
 }
 
+// An effect's own line, the template of its row, when its routine did
+// something (the custom filter's and the resizes' lines: their dialogs'
+// values).
+// (`texts` reads the values once the routine has run.)
+bool WithOwnLine(Session& s, int n, bool done, std::vector<std::string> (*texts)(const Session&)) {
+    if (done) s.WriteLogLine(FillLogTemplate(kEffects[static_cast<std::size_t>(n)].ownLine, texts(s)));
+    return done;
+}
+std::vector<std::string> FilterFieldTexts(const Session& s) {
+    return {s.CustomFilter.texts.begin(), s.CustomFilter.texts.end()};
+}
+// A resize's size is the picture's once it is done.
+std::vector<std::string> SizeTexts(const Session& s) {
+    return {std::to_string(s.WorkImage.Width()), std::to_string(s.WorkImage.Height())};
+}
+
 // The routines that need only the document.
 template <bool (*F)(WorkingDocument&)>
 bool OnDocument(Session& session) {
@@ -304,7 +320,9 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Flags(kStoppable),
     Effect(kEffectDesignYourOwn, "Design Your Own")
         .Menu(G::Filters, 3, "DesignYourOwn1", "Ctrl+F5")
-        .Runs([](Session& s) { return DesignYourOwnCommand(s, s.CustomFilter); })
+        .Runs([](Session& s) {
+            return WithOwnLine(s, kEffectDesignYourOwn, DesignYourOwnCommand(s, s.CustomFilter), &FilterFieldTexts);
+        })
         .Logs("")  // its menu command logs only the dialog's line
         .OwnLine("Design Your Own Filter, Settings: {s:1} {s:2} {s:3} {s:4} {s:5} {s:6} {s:7} {s:8} {s:9} , "
                  "Divisor {s:d}", &FilterAnswers)
@@ -461,13 +479,15 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Exchange Color", ", Pen {Pen}, Brush {Brush}"),
     Effect(kEffectReSizeFast, "ReSize Fast")
         .Menu(G::SizeAspect, 3, "ReSizeFast1", "Ctrl+Q")
-        .Runs([](Session& s) { return ReSizeFastRoutine(s, s.Sizer); })
+        .Runs([](Session& s) { return WithOwnLine(s, kEffectReSizeFast, ReSizeFastRoutine(s, s.Sizer), &SizeTexts); })
         .Logs("ReSize Fast")
         .OwnLine("Resize Fast, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),
     Effect(kEffectReSizeSmooth, "ReSize Smooth")
         .Menu(G::SizeAspect, 4, "ReSizeSmooth1", "Ctrl+R")
-        .Runs([](Session& s) { return ReSizeSmoothRoutine(s, s.Sizer); })
+        .Runs([](Session& s) {
+            return WithOwnLine(s, kEffectReSizeSmooth, ReSizeSmoothRoutine(s, s.Sizer), &SizeTexts);
+        })
         .Logs("ReSize Smooth")
         .OwnLine("Resize Smooth, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),

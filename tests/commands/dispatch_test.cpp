@@ -374,7 +374,7 @@ TEST(Dispatch, DesignYourOwnFiltersAndLogsBothLines) {
     ChooseEffectFromTree(s.doc, s.panel, "Design Your Own");
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
     EXPECT_TRUE(SameImage(s.doc.WorkImage, expected));
-    EXPECT_EQ(s.Log(), model.LogLine() + "\r\nDesign Your Own\r\n");
+    EXPECT_EQ(s.Log(), "Design Your Own Filter, Settings: 0 1 0 1 4 1 0 1 0 , Divisor 8\r\nDesign Your Own\r\n");
     EXPECT_EQ(s.doc.CustomFilter.texts, texts);
 }
 
@@ -386,7 +386,7 @@ TEST(Dispatch, DesignYourOwnMenuCommandKeepsTheChoice) {
     EXPECT_EQ(s.doc.CurrentEffect, 18);
     EXPECT_EQ(s.panel.lblEffect, "Twist");
     EXPECT_EQ(s.panel.eAmtMain.label, "Looseness");
-    EXPECT_EQ(s.Log(), s.doc.CustomFilter.LogLine() + "\r\n");
+    EXPECT_EQ(s.Log(), "Design Your Own Filter, Settings: 1 1 1 1 1 1 1 1 1 , Divisor 9\r\n");
 }
 
 TEST(Dispatch, DesignYourOwnCancelledOrRefusedChangesNothing) {
