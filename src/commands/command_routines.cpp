@@ -113,12 +113,24 @@ bool Reset(CommandCall& call) {
     return Logged(call, true);
 }
 
+namespace {
+
+// The designer's Paste button runs the Paste to Image row, which logs.
+void PasteFromDesigner(CommandCall& call) {
+    if (const CommandRow* paste = FindCommandRow("PasteToImage1")) {
+        CommandCall inner{call.doc, call.panel, call.options, call.err, paste->argument, nullptr, call.replay, paste};
+        PasteGradient(inner);
+    }
+}
+
+}  // namespace
+
 bool DesignGradient(CommandCall& call) {
-    ::DesignGradient(call.doc);
+    ::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); });
     return true;
 }
 
-bool PasteGradient(CommandCall& call) { return PasteGradientToImage(call.doc); }
+bool PasteGradient(CommandCall& call) { return Logged(call, PasteGradientToImage(call.doc)); }
 
 bool MergeGradient(CommandCall& call) { return MergeGradientWithImage(call.doc, call.panel) == EffectOutcome::Done; }
 
@@ -356,7 +368,7 @@ bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && Repla
 bool DesignGradientLine(CommandCall& call) {
     call.replay->host.gradient = GradientLogTexts{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
                                                   ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
-    return ::DesignGradient(call.doc);
+    return ::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); });
 }
 
 // The buffer as the log left it (empty or not) is pasted.

@@ -130,9 +130,12 @@ void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g) {
     FillThumbnail(doc, g);
 }
 
-bool DesignGradient(WorkingDocument& doc, GradientDesigner& g) {
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g, const std::function<void()>& paste) {
     SizeDesignerTo(g, doc.WorkImage.Width(), doc.WorkImage.Height());
-    const bool ok = doc.host().RunGradientDialog(g, [&doc, &g] { PasteGradientToImage(doc, g); });
+    const bool ok = doc.host().RunGradientDialog(g, [&doc, &g, &paste] {
+        if (paste) paste();
+        else PasteGradientToImage(doc, g);
+    });
     if (!ok) return false;  // the preview keeps what was changed; the thumbnail does not
     g.ThumbnailHint = "W: " + std::to_string(g.hGrad.Width()) + "  H: " + std::to_string(g.hGrad.Height()) +
                       " - Dbl Click to Paste into Image";
@@ -156,7 +159,6 @@ bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g) {
     TFastDIB picture;
     CopySurface(gradient, picture);
     doc.TakeNewPicture(std::move(picture));  // LoadedImage too, so Reset returns to the gradient
-    if (!g.DrawGradientMark) doc.WriteLogLine("Paste Gradient to Image");
     return true;
 }
 

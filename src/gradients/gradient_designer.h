@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -80,13 +81,15 @@ void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g);
 
 // Design1Click: the designer opens modally at the work image's size; closed
 // with OK, the thumbnail takes the gradient and "Design Gradient, Width ..."
-// is logged.  True when closed with OK.
-bool DesignGradient(WorkingDocument& doc, GradientDesigner& g);
+// is logged.  True when closed with OK.  The designer's Paste button runs
+// `paste` (by default PasteGradientToImage; the Gradient menu's row passes
+// its Paste to Image row, which logs its line).
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g, const std::function<void()>& paste = {});
 
 // PasteToImage1Click (also bPstGrad, the designer's bPaste and a double-click
 // on imGrad): the current gradient becomes the whole new picture, with an undo
-// snapshot, and "Paste Gradient to Image" is logged.  False when there is no
-// gradient to paste (a message was shown).
+// snapshot.  False when there is no gradient to paste (a message was shown).
+// (The command's row writes its log line.)
 bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g);
 
 // Effect 48, Draw Gradient: the designer, then the paste whatever the designer

@@ -278,8 +278,8 @@ const std::vector<TestSessionCase>& SessionCases() {
                  d.EditAngle("20");
                  return true;
              });
-             DesignGradient(s.doc);
-             PasteGradientToImage(s.doc);
+             RunRowNamed(s.doc, "Design1");
+             RunRowNamed(s.doc, "PasteToImage1");
              ColourSliders sliders;
              sliders.Scroll(s.doc, ColourSlider::Contrast, 300);
              sliders.Scroll(s.doc, ColourSlider::Blue, 200);
@@ -317,7 +317,7 @@ const std::vector<TestSessionCase>& SessionCases() {
                  paste();
                  return true;
              });
-             DesignGradient(s.doc);
+             RunRowNamed(s.doc, "Design1");
          }},
         {"a file opened and a buffer loaded later",
          [](TestSession& s, ScriptedHost& h, const std::string& folder) {

@@ -254,7 +254,7 @@ TEST(GradientDesigner, PasteMakesTheGradientTheWholeNewPicture) {
     TestSession s;
     s.doc.Gradient.EditWide("17");
     s.doc.Gradient.EditHigh("13");
-    EXPECT_TRUE(PasteGradientToImage(s.doc));
+    EXPECT_TRUE(RunRowNamed(s.doc, "PasteToImage1"));  // the menu item's row, which logs
     const TFastDIB expected = Expected(17, 13, s.doc.Gradient.hGrad.Settings());
     EXPECT_TRUE(Same(s.doc.WorkImage, expected));
     EXPECT_TRUE(Same(s.doc.Display, expected));
@@ -281,7 +281,7 @@ TEST(GradientDesigner, PasteButtonWorksWithTheDialogOpen) {
         paste();
         return true;
     });
-    DesignGradient(s.doc);
+    RunRowNamed(s.doc, "Design1");
     EXPECT_EQ(s.doc.Undo.UndoCount(), 2);
     EXPECT_TRUE(Same(s.doc.WorkImage, Expected(300, 200, s.doc.Gradient.hGrad.Settings())));
     EXPECT_EQ(s.Log(), "Paste Gradient to Image\r\nPaste Gradient to Image\r\nDesign Gradient, Width 300, "
