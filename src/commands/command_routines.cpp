@@ -324,7 +324,8 @@ TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(
 
 bool NeedClipboard(CommandCall& call) {
     if (call.replay->host.clipboard) return true;
-    return ReplayFail(*call.replay, "The clipboard's picture is not in the log (no copy to the clipboard came before).");
+    return ReplayFail(*call.replay,
+                      "The clipboard's picture is not in the log (no copy to the clipboard came before).");
 }
 
 }  // namespace
@@ -342,8 +343,8 @@ bool NewImageLine(CommandCall& call) {
 
 // The log's first line: the designer as it was when the log started.
 bool LogStartLine(CommandCall& call) {
-    const GradientLogTexts g{Slot(call, 0), Slot(call, 1), Slot(call, 2), ColourSlot(call, 3), ColourSlot(call, 4),
-                             Slot(call, 5)};
+    const GradientLogTexts g{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
+                             ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
     return SetDesigner(call.doc.Gradient, g, false, call.replay->host);
 }
 

@@ -124,8 +124,9 @@ struct ValueRange {
 struct ValueLimit {
     std::string_view key;
     ValueRange range;
-    constexpr bool Used() const { return range.nonZero || range.lo > -ValueRange::kNoLimit ||
-                                         range.hi < ValueRange::kNoLimit; }
+    constexpr bool Used() const {
+        return range.nonZero || range.lo > -ValueRange::kNoLimit || range.hi < ValueRange::kNoLimit;
+    }
 };
 inline constexpr std::size_t kMaxLimits = 4;
 

@@ -207,7 +207,8 @@ const std::vector<Form>& Forms() {
     static const std::vector<Form> forms = [] {
         std::vector<Form> f;
         for (const CommandRow* r : LoggedCommandRows())
-            f.push_back({r->name, r->log, KindOf(r->replayLine), r->replayReason, !r->keepsPicture, r, nullptr, nullptr});
+            f.push_back(
+                {r->name, r->log, KindOf(r->replayLine), r->replayReason, !r->keepsPicture, r, nullptr, nullptr});
         for (const EffectRow& e : EffectTable())
             if (!e.ownLine.empty()) f.push_back({e.name, e.ownLine, LineKind::Command, {}, true, nullptr, &e, nullptr});
         for (const ReplayForm& t : ReplayForms())

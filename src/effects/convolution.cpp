@@ -310,5 +310,3 @@ std::optional<Kernel3x3> FilterModel::ToKernel(std::string* error) const {
     }
     return k;
 }
-
-

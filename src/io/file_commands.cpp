@@ -110,9 +110,7 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     return ok;
 }
 
-void CopyCommand(WorkingDocument& doc) {
-    doc.host().SetClipboardPicture(doc.Display);
-}
+void CopyCommand(WorkingDocument& doc) { doc.host().SetClipboardPicture(doc.Display); }
 
 bool ReplaceImageCommand(WorkingDocument& doc) {
     TFastDIB picture;
