@@ -56,6 +56,7 @@ bool Open(CommandCall& call) { return OpenCommand(call.doc); }
 
 bool NewImage(CommandCall& call) {
     ::NewImage(call.doc);
+    WriteRowLine(call, {ColourText(call.doc.BrushColor)});
     return true;
 }
 

@@ -57,7 +57,7 @@ const CommandRow kRows[] = {
      .button = "bOpen", .buttonPlace = 1, .glyph = 0, .hint = "Open a picture",
      .run = routines::Open, .after = AC::Panels, .log = kOpenFileLogLine, .replay = routines::OpenLine},
     {.name = "New1", .menu = "File1", .place = 2, .caption = "&New",
-     .run = routines::NewImage, .log = kNewImageLogLine, .replay = routines::NewImageLine,
+     .run = routines::NewImage, .log = "New Image, Color {c:brush}", .replay = routines::NewImageLine,
      .cliName = "new-image", .cliPlace = 2,
      .cliHelp = "the picture, at its size, cleared to the brush colour (--brush)"},
     {.name = "SaveAs1", .menu = "File1", .place = 3, .caption = "Save &As...",

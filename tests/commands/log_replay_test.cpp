@@ -261,7 +261,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              RunMenuCommand(s.doc, panel, 31);
              RunRowNamed(s.doc, "Reset1");
              s.doc.BrushColor = RGBColour(9, 99, 199);
-             NewImage(s.doc);
+             RunRowNamed(s.doc, "New1");
          }},
         {"text stamps, one line and with line breaks",
          [](TestSession& s, ScriptedHost& h, const std::string&) {
