@@ -155,7 +155,11 @@ bool MergeBuffer(CommandCall& call) {
     return RunMenuCommand(call.doc, call.panel, kEffectMergeBuffer) == EffectOutcome::Done;
 }
 
-bool LoadBufferFromFile(CommandCall& call) { return LoadBufferFromFileCommand(call.doc); }
+bool LoadBufferFromFile(CommandCall& call) {
+    const auto name = LoadBufferFromFileCommand(call.doc);
+    if (name) WriteRowLine(call, {*name});
+    return name.has_value();
+}
 
 bool CopyBufferToClipboard(CommandCall& call) { return Logged(call, CopyBufferToClipboardCommand(call.doc)); }
 

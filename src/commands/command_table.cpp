@@ -137,7 +137,7 @@ const CommandRow kRows[] = {
     {.name = "MergeBufferWithImage1", .menu = "Buffer1", .place = 3, .caption = "&Merge Buffer with Image",
      .disabledAtStart = true, .run = routines::MergeBuffer, .after = AC::TreeAndPanels},
     {.name = "LoadBufferfromFile1", .menu = "Buffer1", .place = 4, .caption = "&Load Buffer from File...",
-     .run = routines::LoadBufferFromFile, .after = AC::Panels, .log = kLoadBufferLogLine,
+     .run = routines::LoadBufferFromFile, .after = AC::Panels, .log = "Load Buffer from File {*:file}",
      .replay = routines::LoadBufferLine, .keepsPicture = true},
     {.name = "CopyBuffertoClipboard1", .menu = "Buffer1", .place = 5, .caption = "Copy Buffer to Clip&board",
      .disabledAtStart = true, .run = routines::CopyBufferToClipboard, .log = "Copy Buffer to Clipboard",

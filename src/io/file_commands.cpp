@@ -140,20 +140,19 @@ bool BufferDoubleClick(WorkingDocument& doc) {
     return true;
 }
 
-bool LoadBufferFromFileCommand(WorkingDocument& doc) {
+std::optional<std::string> LoadBufferFromFileCommand(WorkingDocument& doc) {
     const auto name = doc.host().AskOpenFileName("Open", "", kOpenFilter);
-    if (!name || name->empty()) return false;
+    if (!name || name->empty()) return std::nullopt;
     TFastDIB picture;
     std::string error;
     if (!LoadImageFile(*name, picture, &error, PixelOf(doc.BrushColor))) {
         doc.host().ShowError(error);
-        return false;
+        return std::nullopt;
     }
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine(FillLogTemplate(kLoadBufferLogLine, {FullFileName(*name)}));
-    return true;
+    return FullFileName(*name);
 }
 
 bool CopyBufferToClipboardCommand(WorkingDocument& doc) {

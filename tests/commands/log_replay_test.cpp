@@ -325,7 +325,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 40);
              h.openAnswers.push_back(folder + "/other.bmp");
-             LoadBufferFromFileCommand(s.doc);
+             RunRowNamed(s.doc, "LoadBufferfromFile1");
              RunMenuCommand(s.doc, panel, 50);
              OpenFileCommand(s.doc, folder + "/other.bmp");
              RunMenuCommand(s.doc, panel, 41);

@@ -352,7 +352,7 @@ TEST(Buffer, LoadBufferFromFile) {
 
     const std::string file = s.Picture("buf.bmp", Gradient(17, 13));
     s.host.openAnswers.push_back(file);
-    ASSERT_TRUE(LoadBufferFromFileCommand(s.doc));
+    ASSERT_TRUE(RunRowNamed(s.doc, "LoadBufferfromFile1"));  // the menu item's row, which logs the name
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised);
     EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(17, 13)));
