@@ -87,6 +87,12 @@ bool Logged(CommandCall& call, bool done) {
     return done;
 }
 
+// The multi-gradient's line holds the designer's fields as it closed.
+bool MultiGradientLogged(CommandCall& call, bool done) {
+    if (done) WriteRowLine(call, call.doc.MultiGradient.LogTexts());
+    return done;
+}
+
 }  // namespace
 
 // Undo and Redo with nothing to take back log nothing, and are no failure.
@@ -187,47 +193,58 @@ bool ChangeUndoQuantity(CommandCall& call) {
 
 bool ColorWheel(CommandCall& call) { return Logged(call, ColorWheelCommand(call.doc)); }
 
+namespace {
+
+// The designer answered from --multi-size and --multi, then OK.
+bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
+    if (const std::string* size = Option(call, "--multi-size")) {
+        const auto x = size->find_first_of("xX");
+        if (x == std::string::npos) {
+            call.err << "--multi-size needs WxH, e.g. 512x128.\n";
+            return false;
+        }
+        for (const auto& message : {model.EditWide(size->substr(0, x)), model.EditHigh(size->substr(x + 1))})
+            if (message) {
+                call.err << *message << '\n';
+                return false;
+            }
+    }
+    if (const std::string* multi = Option(call, "--multi")) {
+        const char* const usage =
+            "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
+            "positions, 0 <= LPOS <= RPOS <= the width.\n";
+        const auto parts = SplitCommas(*multi);
+        TColor colours[3]{};
+        if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
+            !ParseHexColour(parts[2], colours[2])) {
+            call.err << usage;
+            return false;
+        }
+        const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
+        if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
+            call.err << usage;
+            return false;
+        }
+        model.SetColour(MultiHandle::Side, colours[0]);
+        model.SetColour(MultiHandle::Left, colours[1]);
+        model.SetColour(MultiHandle::Right, colours[2]);
+        model.PlaceHandles(*l, *r);
+    }
+    return true;
+}
+
+}  // namespace
+
 // In the window the designer is the host's dialog.  On the command line it
 // is answered from the options: --multi-size types the two fields, --multi
 // picks the colours and places the handles, then OK.
 bool MultiGradient(CommandCall& call) {
-    if (!call.options) return MultiGradientCommand(call.doc);
-    return MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
-        if (const std::string* size = Option(call, "--multi-size")) {
-            const auto x = size->find_first_of("xX");
-            if (x == std::string::npos) {
-                call.err << "--multi-size needs WxH, e.g. 512x128.\n";
-                return false;
-            }
-            for (const auto& message : {model.EditWide(size->substr(0, x)), model.EditHigh(size->substr(x + 1))})
-                if (message) {
-                    call.err << *message << '\n';
-                    return false;
-                }
-        }
-        if (const std::string* multi = Option(call, "--multi")) {
-            const char* const usage =
-                "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
-                "positions, 0 <= LPOS <= RPOS <= the width.\n";
-            const auto parts = SplitCommas(*multi);
-            TColor colours[3]{};
-            if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
-                !ParseHexColour(parts[2], colours[2])) {
-                call.err << usage;
-                return false;
-            }
-            const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
-            if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
-                call.err << usage;
-                return false;
-            }
-            model.SetColour(MultiHandle::Side, colours[0]);
-            model.SetColour(MultiHandle::Left, colours[1]);
-            model.SetColour(MultiHandle::Right, colours[2]);
-            model.PlaceHandles(*l, *r);
-        }
-        return true;
-    });
+    const bool done =
+        call.options
+            ? MultiGradientCommand(call.doc,
+                                   [&call](MultiGradientModel& model) { return MultiGradientFromOptions(call, model); })
+            : MultiGradientCommand(call.doc);
+    return MultiGradientLogged(call, done);
 }
 
 bool Rainbow(CommandCall& call) { return Logged(call, RainbowCommand(call.doc)); }
@@ -392,15 +409,16 @@ bool PasteClipboardToBufferLine(CommandCall& call) { return NeedClipboard(call) 
 
 bool MultiGradientLine(CommandCall& call) {
     ReplayContext& c = *call.replay;
-    return MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
-        for (const auto& message : {model.EditWide(Slot(call, 0)), model.EditHigh(Slot(call, 1))})
-            if (message) return ReplayFail(c, *message);
-        model.SetColour(MultiHandle::Side, ColourSlot(call, 2));
-        model.SetColour(MultiHandle::Left, ColourSlot(call, 3));
-        model.SetColour(MultiHandle::Right, ColourSlot(call, 4));
-        model.PlaceHandles(IntSlot(call, 5), IntSlot(call, 6));
-        return true;
-    });
+    return MultiGradientLogged(
+        call, MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
+            for (const auto& message : {model.EditWide(Slot(call, 0)), model.EditHigh(Slot(call, 1))})
+                if (message) return ReplayFail(c, *message);
+            model.SetColour(MultiHandle::Side, ColourSlot(call, 2));
+            model.SetColour(MultiHandle::Left, ColourSlot(call, 3));
+            model.SetColour(MultiHandle::Right, ColourSlot(call, 4));
+            model.PlaceHandles(IntSlot(call, 5), IntSlot(call, 6));
+            return true;
+        }));
 }
 
 // The line holds each slider's offset from neutral.

@@ -214,7 +214,9 @@ const CommandRow kRows[] = {
      .run = routines::ColorWheel, .log = "Color Wheel",
      .cliName = "color-wheel", .cliPlace = 14, .cliHelp = "Color Wheel: the picture becomes the 256 x 256 hue wheel"},
     {.name = "MultiGradient1", .menu = "PopMenu", .place = 2, .caption = "&Multi Gradient...",
-     .run = routines::MultiGradient, .log = kMultiGradientLogLine, .replay = routines::MultiGradientLine,
+     .run = routines::MultiGradient, .log = "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color "
+            "{c:right}, Left Position {i:l}, Right Position {i:r}",
+      .replay = routines::MultiGradientLine,
      .cliName = "multi-gradient", .cliPlace = 15,
      .cliHelp = "MultiGradient: a horizontal ramp side-left-right-side at the picture's size or --multi-size WxH; "
                 "--multi SIDE,LEFT,RIGHT,LPOS,RPOS sets the colours (RRGGBB) and positions (default 000000,FF00FF,"

@@ -42,7 +42,6 @@ bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model,
     doc.WorkImage = std::move(picture);
     // Also shows "Width: " and "Height: " in status panels 0 and 1.
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine(model.LogLine());
     return true;
 }
 

@@ -293,7 +293,7 @@ const std::vector<TestSessionCase>& SessionCases() {
                  m.PlaceHandles(10, 30);
                  return true;
              });
-             MultiGradientCommand(s.doc);
+             RunRowNamed(s.doc, "MultiGradient1");
              RunMenuCommand(s.doc, panel, 49);
              RunRowNamed(s.doc, "ColorWheel1");
              RunRowNamed(s.doc, "Rainbow1");
