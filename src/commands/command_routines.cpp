@@ -132,8 +132,21 @@ void PasteFromDesigner(CommandCall& call) {
 
 }  // namespace
 
+namespace {
+
+// The designer, its Paste button running the Paste to Image row; closed with
+// OK, the row's line with the designer's settings as the line records them.
+bool DesignAndLog(CommandCall& call) {
+    if (!::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); })) return false;
+    const GradientLogTexts t = GradientLogTextsOf(call.doc);
+    WriteRowLine(call, {t.width, t.height, t.style, ColourText(t.beginColour), ColourText(t.endColour), t.angle});
+    return true;
+}
+
+}  // namespace
+
 bool DesignGradient(CommandCall& call) {
-    ::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); });
+    DesignAndLog(call);
     return true;
 }
 
@@ -391,7 +404,7 @@ bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && Repla
 bool DesignGradientLine(CommandCall& call) {
     call.replay->host.gradient = GradientLogTexts{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
                                                   ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
-    return ::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); });
+    return DesignAndLog(call);
 }
 
 // The buffer as the log left it (empty or not) is pasted.

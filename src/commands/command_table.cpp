@@ -106,7 +106,9 @@ const CommandRow kRows[] = {
      .replayReason = "the log does not hold the transparent paste's settings"},
     // Gradient
     {.name = "Design1", .menu = "Gradient1", .place = 1, .caption = "&Design...",
-     .run = routines::DesignGradient, .after = AC::Panels, .log = kDesignGradientLogLine,
+     .run = routines::DesignGradient, .after = AC::Panels, .log = "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, "
+            "To Color {c:to}, Angle {s:angle}",
+    
      .replay = routines::DesignGradientLine, .keepsPicture = true,
      .cliName = "design-gradient", .cliPlace = 12,
      .cliHelp = "the gradient designer at the picture's size, closed with OK (settings from --gradient)"},

@@ -116,13 +116,6 @@ void FillThumbnail(WorkingDocument& doc, GradientDesigner& g) {
     doc.host().GradientReady(g.Thumbnail, g.ThumbnailHint);
 }
 
-// Clears the Draw Gradient mark however the routine leaves.
-struct MarkScope {
-    explicit MarkScope(bool& mark) : mark_(mark) { mark_ = true; }
-    ~MarkScope() { mark_ = false; }
-    bool& mark_;
-};
-
 }  // namespace
 
 void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g) {
@@ -140,11 +133,6 @@ bool DesignGradient(WorkingDocument& doc, GradientDesigner& g, const std::functi
     g.ThumbnailHint = "W: " + std::to_string(g.hGrad.Width()) + "  H: " + std::to_string(g.hGrad.Height()) +
                       " - Dbl Click to Paste into Image";
     FillThumbnail(doc, g);
-    if (!g.DrawGradientMark) {
-        const GradientLogTexts t = GradientLogTextsOf(g);
-        doc.WriteLogLine(FillLogTemplate(kDesignGradientLogLine, {t.width, t.height, t.style, ColourText(t.beginColour),
-                                                                  ColourText(t.endColour), t.angle}));
-    }
     return true;
 }
 
@@ -163,7 +151,7 @@ bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g) {
 }
 
 bool DrawGradientRoutine(WorkingDocument& doc, GradientDesigner& g) {
-    MarkScope mark(g.DrawGradientMark);
+    // The family writes no line, so Draw Gradient logs only its own record.
     DesignGradient(doc, g);
     return PasteGradientToImage(doc, g);
 }
