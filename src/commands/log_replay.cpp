@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include "commands/session.h"
+#include "core/number_format.h"
+#include "core/picture_limits.h"
 #include "effects/colour_sliders.h"
 #include "effects/convolution.h"
 #include "commands/dispatch.h"
@@ -281,6 +283,45 @@ bool SlotTextFits(std::string_view slot, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Why a line's coordinates cannot be replayed, or empty.  A press, a
+// shape's corner, a paste's or a text's place lies on the picture or on the
+// tiled view's copies around it, so within kMaxLogCoordinate of the origin
+// for any picture; the multi-gradient's handles lie on its preview, as the
+// command line's --multi takes them (0 <= left <= right <= the width).
+// Checked before anything runs, so no arithmetic on them can overflow.
+std::string CoordinatesOutOfReach(const ReplayForm& form, const std::vector<std::string_view>& slots,
+                                  const std::vector<std::string>& texts) {
+    static constexpr std::string_view kPlaced[] = {"ellipse",    "rectangle",  "line",
+                                                   "select",     "flood fill", "eyedropper",
+                                                   "text stamp", "paste as selection"};
+    static constexpr std::string_view kCoordinates[] = {"i:x", "i:y", "i:x1", "i:y1", "i:x2", "i:y2", "i:l", "i:t"};
+    if (std::find(std::begin(kPlaced), std::end(kPlaced), form.name) != std::end(kPlaced)) {
+        for (std::size_t k = 0; k < slots.size(); ++k) {
+            if (std::find(std::begin(kCoordinates), std::end(kCoordinates), slots[k]) == std::end(kCoordinates))
+                continue;
+            const auto v = LogInteger(texts[k]);
+            if (v && (*v < -kMaxLogCoordinate || *v > kMaxLogCoordinate))
+                return "the place " + texts[k] + " lies outside any picture (places run from " +
+                       std::to_string(-kMaxLogCoordinate) + " to " + std::to_string(kMaxLogCoordinate) + ")";
+        }
+    }
+    if (form.name == "multi-gradient" && texts.size() == 7) {
+        const auto width = LogInteger(TrimBlanks(texts[0]));
+        const long long widest =
+            width && *width > MultiGradientModel::kNarrowestPreview && *width <= kMaxPictureSide ? *width
+                                                                                               : kMaxPictureSide;
+        const auto l = LogInteger(texts[5]), r = LogInteger(texts[6]);
+        if (!l || !r || *l < 0 || *l > *r || *r > widest)
+            return "the handles' positions " + texts[5] + " and " + texts[6] +
+                   " do not lie on the preview (0 <= left <= right <= the width)";
+    }
+    return {};
+}
+
+}  // namespace
+
 std::vector<LogLineForm> ReplayLineForms() {
     std::vector<LogLineForm> forms;
     for (const ReplayForm& f : ReplayForms()) forms.push_back({f.name, f.pattern});
@@ -315,6 +356,11 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
             p.kind = f.kind;
             p.reason = std::string(f.reason);
             p.texts = std::move(*texts);
+            if (p.kind == LineKind::Command)
+                if (std::string why = CoordinatesOutOfReach(f, slots, p.texts); !why.empty()) {
+                    p.kind = LineKind::Unreplayable;
+                    p.reason = std::move(why);
+                }
         }
         if (p.form < 0) {
             if (auto m = MatchEffectLogLine(e.text)) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "core/fast_dib.h"
+#include "core/picture_limits.h"
 #include "document/host.h"
 #include "commands/effect_log.h"
 
@@ -39,6 +40,9 @@ std::vector<LogEntry> ReadLogEntries(std::string_view content);
 
 // A log line (a text stamp's entry too) is at most this long.
 inline constexpr std::size_t kMaxLogLineBytes = std::size_t(1) << 20;
+// The farthest a place a log line gives (a press, a corner) may lie from
+// the picture's origin: the largest picture's tiled view and more.
+inline constexpr long long kMaxLogCoordinate = 4LL * kMaxPictureSide;
 // The lines one replay reads, the lines of the logs it replays included.
 inline constexpr std::size_t kReplayLineBudget = 100'000;
 

@@ -204,3 +204,49 @@ TEST_F(RecipeBounds, ABatchNeverWritesOneOutputTwiceNorOverAnInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Places far outside any picture (the ends of the int range) are refused
+// before the run, with Wrap Tools on or off, as are multi-gradient handles
+// the command line's --multi would refuse; places on the tiled view run.
+TEST_F(RecipeBounds, PlacesFarOutsideAnyPictureAreRefusedBeforeTheRun) {
+    const std::vector<std::string> far = {
+        "Ellipse from X -2147483648 Y 0, To X 2147483647 Y 5, Pen Size 1, Pen Color R: 1 G: 2 B: 3, Brush Color R: 4 "
+        "G: 5 B: 6, Not Filled",
+        "Rectangle from X 0 Y -2147483648, To X 3 Y 3, Pen Size 1, Pen Color R: 1 G: 2 B: 3, Brush Color R: 4 G: 5 "
+        "B: 6, Filled",
+        "Line from X 0 Y 0 To X 2147483647 Y 1, Pen Size 1, Pen Color R: 1 G: 2 B: 3, Pen Copy",
+        "FloodFill at location X -2147483648 Y 1, Brush Color R: 9 G: 9 B: 9",
+        "Eyedropper at location X 1 Y -2147483648",
+        "Paste As Selection at Left -2147483648, Top 0",
+        "Select Area From Left -2147483648 Top 0, Right 2 Bottom 2, Copy to Buffer",
+        "MultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: "
+        "0 G: 0 B: 255, Left Position -2147483648, Right Position 50",
+        "MultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: "
+        "0 G: 0 B: 255, Left Position 60, Right Position 50",
+        "MultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: "
+        "0 G: 0 B: 255, Left Position 10, Right Position 101",
+    };
+    for (const std::string& line : far)
+        for (const bool wrap : {true, false}) {
+            const Run r = Replay("Negative\r\n" + line + "\r\n", wrap ? std::vector<std::string>{"--wrap-tools"}
+                                                                      : std::vector<std::string>{});
+            EXPECT_EQ(r.cli.status, 1) << line;
+            EXPECT_NE(r.cli.err.find("cannot replay line 2: " + line + " ("), std::string::npos) << r.cli.err;
+            EXPECT_FALSE(r.wroteOutput) << line;
+        }
+    const std::vector<std::string> near = {
+        "Ellipse from X -12 Y -8, To X 17 Y 11, Pen Size 3, Pen Color R: 1 G: 2 B: 3, Brush Color R: 4 G: 5 B: 6, "
+        "Filled",
+        "FloodFill at location X -5 Y 9, Brush Color R: 9 G: 9 B: 9",
+        "MultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: "
+        "0 G: 0 B: 255, Left Position 10, Right Position 100",
+    };
+    for (const std::string& line : near) {
+        const Run r = Replay("Negative\r\n" + line + "\r\n", {"--wrap-tools"});
+        EXPECT_EQ(r.cli.status, 0) << line << ": " << r.cli.err;
+    }
+}
+
+}  // namespace
