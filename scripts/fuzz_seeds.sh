@@ -44,7 +44,7 @@ printf '[EffectVals]\nEffectVals6=0\nUDPeakVal=1e309\nScaleVal=nan\nWvPhsVal=999
 # of every kind the drawing tools, the designers and the file commands log.
 l=$out/logline
 "$cli" apply --log "$l/effects.txt" black:8x8 "$l/x.bmp" negative twist 41 rainbow >/dev/null 2>&1 || true
-"$cli" apply --log "$l/named.txt" black:8x8 "$l/x.bmp" four-way-flip edge-merge-8 mirror-lr >/dev/null 2>&1 || true
+"$cli" apply --log "$l/named.txt" black:8x8 "$l/x.bmp" four-way-flip edge-merge-8 copy-to-buffer paste-buffer >/dev/null 2>&1 || true
 rm -f "$l/x.bmp"
 printf 'Log starts  - current Gradient: Width 4, Height 3, Gradient vertical centre, From Color R: 0 G: 0 B: 128, To Color R: 0 G: 255 B: 255, Angle 0\r\nEllipse from X 1 Y 1, To X 5 Y 4, Pen Size 2, Pen Color R: 1 G: 2 B: 3, Brush Color R: 4 G: 5 B: 6, Filled\r\nFloodFill at location X 2 Y 2, Brush Color R: 9 G: 9 B: 9\r\nText Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Bold "two\r\nlines" , Location X 1 Y 1\r\nSelect Area From Left 0 Top 0, Right 3 Bottom 3, Copy to Buffer\r\nPaste Buffer to Image\r\nMultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: 0 G: 0 B: 255, Left Position 10, Right Position 50\r\nUnDo\r\nReplay Log inner.txt\r\nOpen File pic.bmp\r\n' > "$l/tools.txt"
 cp "$l"/*.txt "$out/replay/"
