@@ -174,8 +174,8 @@ bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::s
             const std::size_t end = lf ? static_cast<std::size_t>(lf - block.data()) : got;
             line.append(block.data() + start, end - start);
             if (line.size() > kMaxLogLineBytes) {
-                return fail("line " + std::to_string(number) + " is longer than " +
-                            std::to_string(kMaxLogLineBytes) + " bytes, which no log line is");
+                return fail("line " + std::to_string(number) + " is longer than " + std::to_string(kMaxLogLineBytes) +
+                            " bytes, which no log line is");
             }
             start = end;
             if (!lf) break;
@@ -293,9 +293,8 @@ namespace {
 // Checked before anything runs, so no arithmetic on them can overflow.
 std::string CoordinatesOutOfReach(const ReplayForm& form, const std::vector<std::string_view>& slots,
                                   const std::vector<std::string>& texts) {
-    static constexpr std::string_view kPlaced[] = {"ellipse",    "rectangle",  "line",
-                                                   "select",     "flood fill", "eyedropper",
-                                                   "text stamp", "paste as selection"};
+    static constexpr std::string_view kPlaced[] = {"ellipse",    "rectangle",  "line",       "select",
+                                                   "flood fill", "eyedropper", "text stamp", "paste as selection"};
     static constexpr std::string_view kCoordinates[] = {"i:x", "i:y", "i:x1", "i:y1", "i:x2", "i:y2", "i:l", "i:t"};
     if (std::find(std::begin(kPlaced), std::end(kPlaced), form.name) != std::end(kPlaced)) {
         for (std::size_t k = 0; k < slots.size(); ++k) {
@@ -309,9 +308,9 @@ std::string CoordinatesOutOfReach(const ReplayForm& form, const std::vector<std:
     }
     if (form.name == "multi-gradient" && texts.size() == 7) {
         const auto width = LogInteger(TrimBlanks(texts[0]));
-        const long long widest =
-            width && *width > MultiGradientModel::kNarrowestPreview && *width <= kMaxPictureSide ? *width
-                                                                                               : kMaxPictureSide;
+        const long long widest = width && *width > MultiGradientModel::kNarrowestPreview && *width <= kMaxPictureSide
+                                     ? *width
+                                     : kMaxPictureSide;
         const auto l = LogInteger(texts[5]), r = LogInteger(texts[6]);
         if (!l || !r || *l < 0 || *l > *r || *r > widest)
             return "the handles' positions " + texts[5] + " and " + texts[6] +
@@ -458,10 +457,11 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
     // window, when the user says so.
     auto mayOpen = [&](const ReplayFile& f, const std::string& logName) -> std::string {
         std::error_code e;
-        const std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(f.path, e), e);
+        const std::filesystem::path resolved =
+            std::filesystem::weakly_canonical(std::filesystem::absolute(f.path, e), e);
         if (ask) {
-            const std::string question = "Line " + std::to_string(f.line) + " of the log " + logName + " opens the file\n" +
-                                         f.path + "\n\nOpen it?";
+            const std::string question = "Line " + std::to_string(f.line) + " of the log " + logName +
+                                         " opens the file\n" + f.path + "\n\nOpen it?";
             if (ask->Confirm(question)) return {};
             return LineName(f) + ": the file \"" + f.path + "\" was not to be opened";
         }
@@ -493,8 +493,7 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
             if (const auto bad = UnreplayableLines(inner); !bad.empty())
                 return LineName(f) + ": cannot replay its " + bad.front();
             for (const ReplayFile& g : FilesOpened(inner))
-                if (std::string why = mayOpen(g, "\"" + f.path + "\""); !why.empty())
-                    return LineName(f) + ": " + why;
+                if (std::string why = mayOpen(g, "\"" + f.path + "\""); !why.empty()) return LineName(f) + ": " + why;
             found = nested->emplace(f.path, std::move(inner)).first;
         }
         lines += found->second.size();

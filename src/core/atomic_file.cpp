@@ -78,8 +78,7 @@ int RemoveStaleTemporaryFiles(const std::string& folder) {
         // A process that is still there (or not ours to ask) keeps its file.
         if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
         struct stat st {};
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) ||
-            st.st_uid != ::geteuid())
+        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())
             continue;
         if (::unlinkat(fd, e->d_name, 0) == 0) ++removed;
     }

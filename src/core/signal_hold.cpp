@@ -13,8 +13,8 @@
 namespace {
 
 std::mutex gLock;
-int gHolds = 0;        // HoldSignals alive, over all threads
-int gPending = 0;      // a signal that came while held
+int gHolds = 0;    // HoldSignals alive, over all threads
+int gPending = 0;  // a signal that came while held
 void (*gOnSignal)(int) = nullptr;
 std::atomic<bool> gStarted{false};
 

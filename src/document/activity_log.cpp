@@ -33,8 +33,7 @@ int OpenForLines(const std::string& path, int flags, std::string* error) {
 class LineLock {
 public:
     explicit LineLock(int fd) : fd_(fd) {
-        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-        }
+        while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~LineLock() { ::flock(fd_, LOCK_UN); }
     LineLock(const LineLock&) = delete;
@@ -93,7 +92,8 @@ bool ActivityLog::Write(std::string_view line, std::string* error) {
     HoldSignals hold;  // a line whole, never half of one
     // The file at the path replaced (an editor saves by renaming a new file
     // over it): the line goes to the file the path now names.
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd_, &held) == 0 && ::stat(path_.c_str(), &named) == 0 && !SameFile(held, named)) {
         const int fd = OpenForLines(path_, 0, nullptr);
         if (fd >= 0) {

@@ -48,8 +48,8 @@ std::string Num(int v) { return std::to_string(v); }
 
 // A drag's point moved by the press's wrap shift, kept within the int range.
 int Shifted(int v, long long shift) {
-    return static_cast<int>(std::clamp<long long>(v + shift, std::numeric_limits<int>::min(),
-                                                  std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<long long>(v + shift, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool IsShapeTool(DrawingTool t) {
