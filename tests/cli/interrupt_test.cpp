@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,16 +48,15 @@ std::vector<std::string> ThreadsTakingSignals(pid_t pid) {
     return found;
 }
 
-// Starts the command line on a run of commands that takes minutes, waits
-// until the first has been logged (the log is a pipe the test reads: the
-// child says it is running), looks at its threads' signal masks, sends
-// `signal` and collects how it ended.
-Ended InterruptLongCommand(int signal, const std::string& output) {
+// Starts the command line on `picture` with a quick first command and
+// `longCommands` long ones after it, waits until the first has been logged
+// (the log is a pipe the test reads: the child says it is running), looks at
+// its threads' signal masks, sends `signal` and collects how it ended.
+Ended InterruptCommand(int signal, const std::string& output, const std::string& picture, int longCommands) {
     const std::string fifo = TempFolder() + "/log.fifo";
     if (::mkfifo(fifo.c_str(), 0600) != 0) return {};
-    std::vector<std::string> args = {TESSELLOR_CLI_PATH, "apply", "--log", fifo, "black:2048x2048", output,
-                                     "Soften More"};
-    for (int i = 0; i < 400; ++i) args.push_back("StretchBlur with Self");
+    std::vector<std::string> args = {TESSELLOR_CLI_PATH, "apply", "--log", fifo, picture, output, "Soften More"};
+    for (int i = 0; i < longCommands; ++i) args.push_back("StretchBlur with Self");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -105,11 +105,45 @@ TEST(CommandLineInterrupt, StopsALongCommandWithoutWritingTheOutput) {
     for (int signal : {SIGINT, SIGTERM}) {
         const fs::path out = fs::path(TempFolder()) / "never.bmp";
         fs::remove(out);
-        const Ended e = InterruptLongCommand(signal, out.string());
+        const Ended e = InterruptCommand(signal, out.string(), "black:2048x2048", 400);
         EXPECT_EQ(e.status, 128 + signal) << signal << ": " << e.err;
         EXPECT_NE(e.err.find("interrupted; OUTPUT was not written."), std::string::npos) << e.err;
         EXPECT_FALSE(fs::exists(out)) << signal;
         // The waiting thread itself blocks them too (sigwait takes them).
         EXPECT_TRUE(e.threadsNotBlocking.empty()) << e.threadsNotBlocking.front();
     }
+}
+
+// A signal that comes as OUTPUT is being saved (sent the moment the last
+// command has been logged) waits for the save to end: OUTPUT is whole or
+// absent, as the message says, and no temporary file is left, in any of
+// many tries.
+TEST(CommandLineInterrupt, ASignalDuringTheSaveLeavesNoTemporaryFile) {
+    const std::uintmax_t whole = 54 + 3ull * 1024 * 768;  // the 24-bit BMP
+    int written = 0, notWritten = 0;
+    for (int attempt = 0; attempt < 24; ++attempt) {
+        const int signal = attempt % 2 ? SIGTERM : SIGINT;
+        const std::string folder = TempFolder();
+        const fs::path out = fs::path(folder) / "out.bmp";
+        const Ended e = InterruptCommand(signal, out.string(), "black:1024x768", 0);
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename() != "out.bmp" && entry.path().filename() != "log.fifo")
+                left.push_back(entry.path().filename().string());
+        EXPECT_TRUE(left.empty()) << "attempt " << attempt << " left " << left.front() << "\n" << e.err;
+        if (e.status == 0) {
+            EXPECT_EQ(fs::file_size(out), whole);  // done before the signal came
+            continue;
+        }
+        EXPECT_EQ(e.status, 128 + signal) << e.err;
+        if (e.err.find("interrupted; OUTPUT was written.") != std::string::npos) {
+            ++written;
+            EXPECT_EQ(fs::file_size(out), whole) << attempt;
+        } else {
+            ++notWritten;
+            EXPECT_NE(e.err.find("interrupted; OUTPUT was not written."), std::string::npos) << e.err;
+            EXPECT_FALSE(fs::exists(out)) << attempt;
+        }
+    }
+    std::cout << "interrupted after the save: " << written << ", before it: " << notWritten << '\n';
 }
