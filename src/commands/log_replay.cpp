@@ -291,12 +291,13 @@ namespace {
 // for any picture; the multi-gradient's handles lie on its preview, as the
 // command line's --multi takes them (0 <= left <= right <= the width).
 // Checked before anything runs, so no arithmetic on them can overflow.
-std::string CoordinatesOutOfReach(const ReplayForm& form, const std::vector<std::string_view>& slots,
+std::string CoordinatesOutOfReach(std::string_view pattern, const std::vector<std::string_view>& slots,
                                   const std::vector<std::string>& texts) {
-    static constexpr std::string_view kPlaced[] = {"ellipse",    "rectangle",  "line",       "select",
-                                                   "flood fill", "eyedropper", "text stamp", "paste as selection"};
+    static constexpr std::string_view kPlaced[] = {kEllipseLogLine,   kRectangleLogLine,       kLineLogLine,
+                                                   kSelectLogLine,    kFloodFillLogLine,       kEyedropperLogLine,
+                                                   kTextStampLogLine, kPasteAsSelectionLogLine};
     static constexpr std::string_view kCoordinates[] = {"i:x", "i:y", "i:x1", "i:y1", "i:x2", "i:y2", "i:l", "i:t"};
-    if (std::find(std::begin(kPlaced), std::end(kPlaced), form.name) != std::end(kPlaced)) {
+    if (std::find(std::begin(kPlaced), std::end(kPlaced), pattern) != std::end(kPlaced)) {
         for (std::size_t k = 0; k < slots.size(); ++k) {
             if (std::find(std::begin(kCoordinates), std::end(kCoordinates), slots[k]) == std::end(kCoordinates))
                 continue;
@@ -306,7 +307,7 @@ std::string CoordinatesOutOfReach(const ReplayForm& form, const std::vector<std:
                        std::to_string(-kMaxLogCoordinate) + " to " + std::to_string(kMaxLogCoordinate) + ")";
         }
     }
-    if (form.name == "multi-gradient" && texts.size() == 7) {
+    if (pattern == kMultiGradientLogLine && texts.size() == 7) {
         const auto width = LogInteger(TrimBlanks(texts[0]));
         const long long widest = width && *width > MultiGradientModel::kNarrowestPreview && *width <= kMaxPictureSide
                                      ? *width
@@ -356,7 +357,7 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
             p.reason = std::string(f.reason);
             p.texts = std::move(*texts);
             if (p.kind == LineKind::Command)
-                if (std::string why = CoordinatesOutOfReach(f, slots, p.texts); !why.empty()) {
+                if (std::string why = CoordinatesOutOfReach(f.pattern, slots, p.texts); !why.empty()) {
                     p.kind = LineKind::Unreplayable;
                     p.reason = std::move(why);
                 }
@@ -388,13 +389,15 @@ std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan)
 
 namespace {
 
-const ReplayForm* FormOf(const PlannedLine& p) {
-    return p.form >= 0 ? &ReplayForms()[static_cast<std::size_t>(p.form)] : nullptr;
+// The template of a planned line's form ("" for an effect's line).
+std::string_view PatternOf(const PlannedLine& p) {
+    static const std::vector<LogLineForm> forms = ReplayLineForms();
+    return p.form >= 0 ? forms[static_cast<std::size_t>(p.form)].pattern : std::string_view();
 }
 
-bool IsFormNamed(const PlannedLine& p, std::string_view name) {
-    const ReplayForm* f = FormOf(p);
-    return f && f->name == name;
+// Whether running the line changes the picture, as the replay counts it.
+bool ChangesPicture(const PlannedLine& p) {
+    return p.effect || ReplayForms()[static_cast<std::size_t>(p.form)].changesPicture;
 }
 
 // Whether `path` (made absolute and its links resolved) lies in `folder`
@@ -434,14 +437,14 @@ std::vector<ReplayFile> FilesOpened(const std::vector<PlannedLine>& plan) {
         if (p.effect) {
             for (const std::string& t : p.effect->texts)
                 if (t.size() > 9 && t.compare(0, 9, "Use File ") == 0) add(t.substr(9), false);
-        } else if (IsFormNamed(p, "open file")) {
+        } else if (PatternOf(p) == kOpenFileLogLine) {
             if (changed) add(p.texts[0], false);
-        } else if (IsFormNamed(p, "load buffer")) {
+        } else if (PatternOf(p) == kLoadBufferLogLine) {
             add(p.texts[0], false);
-        } else if (IsFormNamed(p, "replay log")) {
+        } else if (PatternOf(p) == kReplayLogLine) {
             add(p.texts[0], true);
         }
-        if (p.effect || FormOf(p)->changesPicture) changed = true;
+        if (ChangesPicture(p)) changed = true;
     }
     return files;
 }
@@ -487,7 +490,7 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
             std::vector<PlannedLine> inner = PlanReplay(entries);
             if (std::string why = NotALog(f.path, inner); !why.empty()) return LineName(f) + ": " + why;
             for (const PlannedLine& p : inner)
-                if (IsFormNamed(p, "replay log"))
+                if (PatternOf(p) == kReplayLogLine)
                     return LineName(f) + ": that log replays another at its line " + std::to_string(p.entry.line) +
                            "; a log that is replayed may not replay another";
             if (const auto bad = UnreplayableLines(inner); !bad.empty())
@@ -508,13 +511,17 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
 namespace {
 
 
+bool FormNamed(const PlannedLine& p, std::string_view name) {
+    return p.form >= 0 && ReplayForms()[static_cast<std::size_t>(p.form)].name == name;
+}
+
 // The designer's Paste button logs its paste before the designer's own line,
 // which is written when the designer closes: a paste followed by that line
 // (with only pastes between) pastes the gradient the line describes.
 void DesignerBeforePaste(ReplayContext& c, const std::vector<PlannedLine>& plan, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < plan.size() && (plan[j].kind == LineKind::Passed || IsFormNamed(plan[j], "paste gradient"))) ++j;
-    if (j >= plan.size() || !IsFormNamed(plan[j], "design gradient")) return;
+    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "paste gradient"))) ++j;
+    if (j >= plan.size() || !FormNamed(plan[j], "design gradient")) return;
     const ReplayTexts& v = plan[j].texts;
     const GradientLogTexts g{v[0], v[1], v[2], ReplayColour(v[3]), ReplayColour(v[4]), v[5]};
     SetDesigner(c.doc.Gradient, g, true, c.host);
@@ -555,7 +562,7 @@ ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<Planne
         const PlannedLine& p = plan[i];
         if (p.kind != LineKind::Command) continue;
         host.ClearAnswers();
-        if (!p.effect && IsFormNamed(p, "paste gradient")) DesignerBeforePaste(c, plan, i);
+        if (!p.effect && FormNamed(p, "paste gradient")) DesignerBeforePaste(c, plan, i);
         bool ok = false;
         bool changes = true;
         if (p.effect) {

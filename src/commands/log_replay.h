@@ -38,6 +38,9 @@ struct LogEntry {
 };
 std::vector<LogEntry> ReadLogEntries(std::string_view content);
 
+// The line that replays another log.
+inline constexpr std::string_view kReplayLogLine = "Replay Log {*:file}";
+
 // A log line (a text stamp's entry too) is at most this long.
 inline constexpr std::size_t kMaxLogLineBytes = std::size_t(1) << 20;
 // The farthest a place a log line gives (a press, a corner) may lie from
