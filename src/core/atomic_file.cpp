@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,6 +69,23 @@ pid_t TemporaryFileProcess(const char* name) {
 
 }  // namespace
 
+namespace {
+
+// The first save into a folder clears the temporary files of gone
+// processes there; later saves of this process into it need not read the
+// folder again (a batch writes thousands of files into one).
+void ClearFolderOnce(const std::string& folder) {
+    static std::mutex lock;
+    static std::set<std::string> cleared;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (!cleared.insert(folder).second) return;
+    }
+    RemoveStaleTemporaryFiles(folder);
+}
+
+}  // namespace
+
 int RemoveStaleTemporaryFiles(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return 0;
@@ -113,7 +132,7 @@ bool AtomicFileWriter::Open(const std::string& path) {
     if (exists && !S_ISREG(old.st_mode)) return Fail(EINVAL, kNotARegularFile);
     const std::string folder = FolderOf(target_);
     hold_.emplace();
-    RemoveStaleTemporaryFiles(folder);
+    ClearFolderOnce(folder);
     std::string base = NameOf(target_);
     if (base.size() > 200) base.resize(200);  // room for the suffix within NAME_MAX
     for (int attempt = 0; attempt < 100; ++attempt) {

@@ -13,8 +13,9 @@
 // left alone.  SIGINT and SIGTERM are held from Open to the commit or the
 // abandon (core/signal_hold.h), so a signal never leaves the temporary file
 // behind; a temporary file left by a process that was killed outright
-// (kill -9) is removed by the next save into that folder once that process
-// is gone.
+// (kill -9) is removed, once that process is gone, by the first save of a
+// process into that folder (a batch writing thousands of files into one
+// folder reads it once).
 
 #include <cstddef>
 #include <optional>
