@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <utility>
 
 #include <sys/stat.h>
@@ -30,6 +31,8 @@
 #include "io/new_image.h"
 #include "io/sizer_model.h"
 #include "commands/replay_forms.h"
+#include "commands/command_table.h"
+#include "commands/panel_model.h"
 #include "log/log_template.h"
 #include "log/log_text.h"
 #include "tools/drawing_tools.h"
@@ -285,6 +288,12 @@ bool SlotTextFits(std::string_view slot, std::string_view text) {
 
 namespace {
 
+// The template of the command row named `name`.
+std::string_view RowLog(std::string_view name) {
+    const CommandRow* row = FindCommandRow(name);
+    return row ? row->log : std::string_view();
+}
+
 // Why a line's coordinates cannot be replayed, or empty.  A press, a
 // shape's corner, a paste's or a text's place lies on the picture or on the
 // tiled view's copies around it, so within kMaxLogCoordinate of the origin
@@ -307,7 +316,7 @@ std::string CoordinatesOutOfReach(std::string_view pattern, const std::vector<st
                        std::to_string(-kMaxLogCoordinate) + " to " + std::to_string(kMaxLogCoordinate) + ")";
         }
     }
-    if (pattern == kMultiGradientLogLine && texts.size() == 7) {
+    if (pattern == RowLog("MultiGradient1") && texts.size() == 7) {
         const auto width = LogInteger(TrimBlanks(texts[0]));
         const long long widest = width && *width > MultiGradientModel::kNarrowestPreview && *width <= kMaxPictureSide
                                      ? *width
@@ -320,11 +329,48 @@ std::string CoordinatesOutOfReach(std::string_view pattern, const std::vector<st
     return {};
 }
 
+// A line form the replay knows: a command row's template, an effect's own
+// line (the custom filter, the resizes) or a drawing tool's line.
+struct Form {
+    std::string_view name;
+    std::string_view pattern;
+    LineKind kind = LineKind::Command;
+    std::string_view reason;
+    bool changesPicture = true;
+    const CommandRow* row = nullptr;
+    const EffectRow* effect = nullptr;
+    const ReplayForm* tool = nullptr;
+};
+
+LineKind KindOf(ReplayLine line) {
+    switch (line) {
+        case ReplayLine::Run: return LineKind::Command;
+        case ReplayLine::Passed: return LineKind::Passed;
+        case ReplayLine::Unreplayable: return LineKind::Unreplayable;
+    }
+    return LineKind::Unreplayable;
+}
+
+const std::vector<Form>& Forms() {
+    static const std::vector<Form> forms = [] {
+        std::vector<Form> f;
+        for (const CommandRow* r : LoggedCommandRows())
+            f.push_back(
+                {r->name, r->log, KindOf(r->replayLine), r->replayReason, !r->keepsPicture, r, nullptr, nullptr});
+        for (const EffectRow& e : EffectTable())
+            if (!e.ownLine.empty()) f.push_back({e.name, e.ownLine, LineKind::Command, {}, true, nullptr, &e, nullptr});
+        for (const ReplayForm& t : ReplayForms())
+            f.push_back({t.name, t.pattern, t.kind, t.reason, t.changesPicture, nullptr, nullptr, &t});
+        return f;
+    }();
+    return forms;
+}
+
 }  // namespace
 
 std::vector<LogLineForm> ReplayLineForms() {
     std::vector<LogLineForm> forms;
-    for (const ReplayForm& f : ReplayForms()) forms.push_back({f.name, f.pattern});
+    for (const Form& f : Forms()) forms.push_back({f.name, f.pattern});
     return forms;
 }
 
@@ -333,7 +379,7 @@ std::string FormatLogLine(std::string_view pattern, const std::vector<std::strin
 }
 
 std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts) {
-    for (const ReplayForm& f : ReplayForms())
+    for (const Form& f : Forms())
         if (f.name == name) return FillLogTemplate(f.pattern, texts);
     return {};
 }
@@ -343,9 +389,9 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
     for (const LogEntry& e : entries) {
         PlannedLine p;
         p.entry = e;
-        const auto forms = ReplayForms();
+        const std::vector<Form>& forms = Forms();
         for (std::size_t i = 0; i < forms.size() && p.form < 0; ++i) {
-            const ReplayForm& f = forms[i];
+            const Form& f = forms[i];
             auto texts = MatchLogTemplate(f.pattern, e.text);
             if (!texts) continue;
             const auto slots = LogTemplateSlots(f.pattern);
@@ -368,6 +414,7 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
                 // their name after their own line: nothing more to run.
                 const bool echo = EffectRowOf(m->n)->Has(kOwnLogLine);
                 p.kind = echo ? LineKind::Passed : LineKind::Command;
+                if (auto refusal = EffectLogMatchRefusal(*m)) p.refusal = std::move(*refusal);
                 p.effect = std::move(m);
             } else {
                 p.kind = LineKind::Unreplayable;
@@ -397,7 +444,7 @@ std::string_view PatternOf(const PlannedLine& p) {
 
 // Whether running the line changes the picture, as the replay counts it.
 bool ChangesPicture(const PlannedLine& p) {
-    return p.effect || ReplayForms()[static_cast<std::size_t>(p.form)].changesPicture;
+    return p.effect || Forms()[static_cast<std::size_t>(p.form)].changesPicture;
 }
 
 // Whether `path` (made absolute and its links resolved) lies in `folder`
@@ -439,7 +486,7 @@ std::vector<ReplayFile> FilesOpened(const std::vector<PlannedLine>& plan) {
                 if (t.size() > 9 && t.compare(0, 9, "Use File ") == 0) add(t.substr(9), false);
         } else if (PatternOf(p) == kOpenFileLogLine) {
             if (changed) add(p.texts[0], false);
-        } else if (PatternOf(p) == kLoadBufferLogLine) {
+        } else if (PatternOf(p) == RowLog("LoadBufferfromFile1")) {
             add(p.texts[0], false);
         } else if (PatternOf(p) == kReplayLogLine) {
             add(p.texts[0], true);
@@ -512,7 +559,7 @@ namespace {
 
 
 bool FormNamed(const PlannedLine& p, std::string_view name) {
-    return p.form >= 0 && ReplayForms()[static_cast<std::size_t>(p.form)].name == name;
+    return p.form >= 0 && Forms()[static_cast<std::size_t>(p.form)].name == name;
 }
 
 // The designer's Paste button logs its paste before the designer's own line,
@@ -520,8 +567,8 @@ bool FormNamed(const PlannedLine& p, std::string_view name) {
 // (with only pastes between) pastes the gradient the line describes.
 void DesignerBeforePaste(ReplayContext& c, const std::vector<PlannedLine>& plan, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "paste gradient"))) ++j;
-    if (j >= plan.size() || !FormNamed(plan[j], "design gradient")) return;
+    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "PasteToImage1"))) ++j;
+    if (j >= plan.size() || !FormNamed(plan[j], "Design1")) return;
     const ReplayTexts& v = plan[j].texts;
     const GradientLogTexts g{v[0], v[1], v[2], ReplayColour(v[3]), ReplayColour(v[4]), v[5]};
     SetDesigner(c.doc.Gradient, g, true, c.host);
@@ -540,11 +587,34 @@ bool RunEffect(ReplayContext& c, const EffectLogMatch& match) {
     return true;
 }
 
+// Runs a line of form `f`: the row's routine with the line's texts, the
+// effect's routine with its dialog answered from the line, or the tool.
+bool RunForm(ReplayContext& c, PanelModel& panel, const Form& f, const ReplayTexts& texts) {
+    if (f.tool) return f.tool->run(c, texts);
+    if (f.effect) {
+        f.effect->ownLineAnswers(c.host, texts);
+        const EffectRoutine routine = EffectRoutineOf(f.effect->number);
+        return routine ? routine(c.doc) : ReplayFail(c, NotAvailableMessage(f.effect->number));
+    }
+    std::ostringstream err;
+    CommandCall call{c.doc, panel, nullptr, err, f.row->argument, &texts, &c, f.row};
+    const CommandRoutine routine = f.row->replay ? f.row->replay : f.row->run;
+    const bool ok = routine && routine(call);
+    if (!ok && !err.str().empty()) ReplayFail(c, err.str());
+    return ok;
+}
+
 }  // namespace
 
 ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
                         const ReplayOptions& options) {
     ReplayResult result;
+    // A value outside its range stops the replay before anything runs.
+    for (const PlannedLine& p : plan)
+        if (!p.refusal.empty()) {
+            result.error = "line " + std::to_string(p.entry.line) + ": " + p.entry.text + ": " + p.refusal;
+            return result;
+        }
     const std::vector<std::string> unreplayable = UnreplayableLines(plan);
     if (!unreplayable.empty() && !options.skipUnreplayable) {
         result.error = "cannot replay " + unreplayable.front();
@@ -557,19 +627,20 @@ ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<Planne
     tools.onSelectRelease = [&](int x1, int y1, int x2, int y2) { SelectRelease(doc, tools, x1, y1, x2, y2); };
     if (options.wrapTools) doc.WrapTools = true;
     ReplayContext c{doc, host, tools, textTool, options};
+    PanelModel panel(doc);
     host.TakeFailure();
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedLine& p = plan[i];
         if (p.kind != LineKind::Command) continue;
         host.ClearAnswers();
-        if (!p.effect && FormNamed(p, "paste gradient")) DesignerBeforePaste(c, plan, i);
+        if (!p.effect && FormNamed(p, "PasteToImage1")) DesignerBeforePaste(c, plan, i);
         bool ok = false;
         bool changes = true;
         if (p.effect) {
             ok = RunEffect(c, *p.effect);
         } else {
-            const ReplayForm& f = ReplayForms()[static_cast<std::size_t>(p.form)];
-            ok = f.run(c, p.texts);
+            const Form& f = Forms()[static_cast<std::size_t>(p.form)];
+            ok = RunForm(c, panel, f, p.texts);
             changes = f.changesPicture;
         }
         host.ClearAnswers();
@@ -681,7 +752,7 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
     doc.Gradient = copy.Gradient;
     if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Replay Log " + FullFileName(path));
+    WriteRowLine(doc, "ReplayLog1", {FullFileName(path)});
     return true;
 }
 
