@@ -232,7 +232,9 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
     if (o.peaks) doc.UsePeaks = *o.peaks;
     if (o.wrap) doc.WrapAround = *o.wrap;
     if (o.seed) doc.Random.SetSeed(*o.seed);
-    if (o.clock) doc.Random.SetClock([ms = *o.clock] { return ms; });
+    // A seed alone makes the run reproducible: the reseeding effects then read
+    // a clock stopped at 0 unless --clock says otherwise.
+    if (o.clock || o.seed) doc.Random.SetClock([ms = o.clock.value_or(0)] { return ms; });
     if (o.answers.kernel) doc.CustomFilter.texts = *o.answers.kernel;
 
     if (input.rfind("black:", 0) == 0) {

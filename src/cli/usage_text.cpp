@@ -46,6 +46,8 @@ const char* const kUsage =
     "                      cancels the texture dialog of Map Texture\n"
     "  --seed N            the random generator's seed at start (default 0)\n"
     "  --clock MS          milliseconds since midnight for the reseeding effects\n"
+    "                      (Plasma Cloud, SuperNova); with --seed and no --clock\n"
+    "                      the clock reads 0, so a seed alone repeats a run\n"
     "  --log FILE          append the commands' log lines to FILE\n"
     "  --sliders L,C,S,R,G,B  the six colour slider positions for colour-balance\n"
     "  --texture FILE|buffer  the texture dialog's choice for Map Texture\n"

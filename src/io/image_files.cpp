@@ -119,8 +119,7 @@ namespace {
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
     // The same bytes as Qt's 24-bit BMP of the picture, written straight
     // from the surface (through a temporary file, see WritePlainBmp).
-    const QImage view = picture.ConstView();
-    return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
+    return WritePlainBmp(fileName, picture, kPictureDotsPerMeter, kPictureDotsPerMeter, error);
 }
 
 }  // namespace

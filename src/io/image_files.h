@@ -21,6 +21,13 @@ bool CanWriteFormat(PictureFormat format);
 // The format the bytes' signature shows; nullopt for none known (TGA has none).
 std::optional<PictureFormat> FormatFromContent(const std::uint8_t* data, std::size_t size);
 
+// The resolution written into BMP and PNG files, whoever writes them: 96
+// pixels per inch (3780 per metre), the reference pixel of the web and of
+// desktop screens, and the "screen size" the print layout assumes.  Qt's own
+// default follows the screen, or 100 without one, so the window and the
+// command line would differ.
+constexpr int kPictureDotsPerMeter = 3780;
+
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
@@ -59,13 +58,7 @@ constexpr const char* kXfceChannel = "xfce4-desktop";
 
 }  // namespace
 
-std::string DefaultWallpaperFolder() {
-    const std::string home = EnvOf(kProgramHomeVariable);
-    if (!home.empty()) return home;
-    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return StdText(data + "/tessellor99");
-}
+std::string DefaultWallpaperFolder() { return DataFolder(); }
 
 std::string WallpaperPath(const std::string& folder) {
     const QString absolute = QDir(QText(folder)).absolutePath();

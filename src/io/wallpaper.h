@@ -15,8 +15,8 @@ class WorkingDocument;
 
 inline constexpr std::string_view kWallpaperFileName = "VornTile.bmp";
 
-// TESSELLOR_HOME when it is set and not empty (tests keep to it), else the
-// per-user data folder "<GenericDataLocation>/tessellor99".
+// The program's data folder (DataFolder(): TESSELLOR_HOME, a portable
+// install's folder, or "$XDG_DATA_HOME/tessellor99").
 std::string DefaultWallpaperFolder();
 // "<absolute folder>/VornTile.bmp".
 std::string WallpaperPath(const std::string& folder);

@@ -4,6 +4,7 @@
 // made, written once when it closes (or the program ends at once).
 
 #include <QAction>
+#include <QDir>
 
 #include "document/program_folder.h"
 #include "ui/screen_placement.h"
@@ -11,12 +12,17 @@
 #include "ui/window_placement.h"
 
 void TfVornTile::ReadSettings() {
-    doc_->ProgramFolder = FindProgramFolder();
+    const ProgramFolders folders = FindProgramFolders();
+    settingsFolder_ = folders.settings;
+    doc_->ProgramFolder = folders.state;  // the log's folder
     const char decimal = panel_->DecimalSeparator();
-    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal, &settingsProblem_);
+    const IniFile ini = LoadSettingsFile(SettingsFileIn(settingsFolder_), decimal, &settingsProblem_);
     if (!settingsProblem_.empty()) qWarning("%s", settingsProblem_.c_str());
-    settings_.DefaultDirectory = doc_->ProgramFolder + "/";
-    LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
+    // Pictures start in the program's folder when everything lives in one,
+    // else in the user's home (not in the hidden settings folder).
+    const std::string pictures = folders.kind == FolderKind::Xdg ? QDir::homePath().toStdString() : settingsFolder_;
+    settings_.DefaultDirectory = pictures + "/";
+    LoadMainSettings(ini, doc_->Params, settings_, pictures);
     LoadToolBoxSettings(ini, toolBoxSettings_);
     FilterTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
@@ -69,7 +75,7 @@ void TfVornTile::WriteSettings() {
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
     std::string error;
     const bool ok = UpdateSettingsFile(
-        SettingsFileIn(doc_->ProgramFolder),
+        SettingsFileIn(settingsFolder_),
         [&](IniFile& ini) {
             SaveMainSettings(ini, doc_->Params, settings_);
             SaveToolBoxSettings(ini, toolBoxSettings_);
