@@ -4,7 +4,7 @@
 set -e
 PKGS="build-essential cmake ninja-build pkg-config git ca-certificates
  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
- libjpeg-dev libgif-dev libpng-dev libtbb-dev libfftw3-dev
+ libjpeg-dev libgif-dev libpng-dev libtiff-dev libtbb-dev libfftw3-dev
  libgtest-dev libgmock-dev libbenchmark-dev libvips-dev
  xvfb xauth x11-apps fonts-dejavu-core desktop-file-utils poppler-utils
  clang-14 libclang-rt-14-dev"

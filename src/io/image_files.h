@@ -46,6 +46,11 @@ PictureFormat SaveFormatForName(const std::string& fileName);
 // cannot be read; `picture` is then unchanged.
 bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error,
                    TPixel24 background = MakePixel(255, 255, 255));
+// The same for bytes already read (standard input): the format is the one
+// their first bytes show (a TGA, which has none, needs a file name); `source`
+// names them in the message ("standard input").
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, const std::string& source, TFastDIB& picture,
+                        std::string* error, TPixel24 background = MakePixel(255, 255, 255));
 // Writes the picture in the format the name's last extension selects (BMP,
 // JPEG at `jpegQuality`, GIF reduced to 236 colours without transparency,
 // PNG, or WebP at `jpegQuality`, lossless at 100); any other is refused.

@@ -227,7 +227,7 @@ TEST(MenuWiring, MenuItemsMatchTheirCommandLineCommands) {
 
         EXPECT_TRUE(SameImage(w.Document().WorkImage, fromCli));
         EXPECT_FALSE(ReadFile(cliLog).empty());
-        EXPECT_EQ(ReadFile(windowLog), ReadFile(cliLog));
+        EXPECT_EQ(ReadFile(windowLog), LoggedLines(cliLog));
     }
 }
 
@@ -242,7 +242,7 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
                   &err),
               0)
         << err;
-    const std::string cliText = ReadFile(cliLog);
+    const std::string cliText = LoggedLines(cliLog);
     EXPECT_NE(cliText.find("Angle 45"), std::string::npos) << cliText;
 
     TfVornTile w;
