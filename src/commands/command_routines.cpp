@@ -140,6 +140,7 @@ bool MakeSeamless(CommandCall& call) { return MakeSeamlessCommand(call.doc); }
 bool FourWayFlip(CommandCall& call) { return FourWayFlipCommand(call.doc); }
 
 bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
+bool SetAsWallpaperTiled(CommandCall& call) { return ::SetAsWallpaperTiled(call.doc); }
 
 bool SetJpegCompression(CommandCall& call) { return SetJpegCompressionCommand(call.doc); }
 
