@@ -18,6 +18,8 @@
 #include "cli/replay_command.h"
 #include "cli/usage_text.h"
 #include "cli/seam_command.h"
+#include "cli/shell_files.h"
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 #include "document/command_guard.h"
 #include "document/settings.h"
@@ -457,6 +459,21 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         if (cmd == "commands") {
             if (args.size() > 1) throw UsageError{"commands takes no options, not " + args[1]};
             return ListNamedCommands(out);
+        }
+        if (cmd == kShellFileCommand) {
+            // The build's step: KIND, and the file to write (else standard output).
+            const std::string text = args.size() == 2 || args.size() == 3 ? ShellFile(args[1]) : std::string();
+            if (text.empty()) throw UsageError{"__shell-file takes man, man-window, bash, zsh or fish [FILE]"};
+            if (args.size() == 2) {
+                out << text;
+                return 0;
+            }
+            std::string reason;
+            if (!WriteFileAtomically(args[2], text.data(), text.size(), &reason)) {
+                err << "Cannot write \"" << args[2] << "\": " << reason << ".\n";
+                return 1;
+            }
+            return 0;
         }
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "seam") return RunSeamCommand(args, out, err);
