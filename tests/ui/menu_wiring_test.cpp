@@ -362,6 +362,20 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     help->close();
 }
 
+// The help page says where each file lives and what the desktop commands do.
+TEST(MenuWiring, TheHelpPageSaysWhereTheFilesLive) {
+    TfVornTile w;
+    w.Action("Contents1")->trigger();
+    auto* help = w.findChild<QTextBrowser*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const char* text : {"~/.config/tessellor99", "~/.local/state/tessellor99", "~/.local/share/tessellor99",
+                             "TESSELLOR_HOME", "portable install", "Set as Wallpaper (Tiled)", "96 pixels per inch",
+                             "--format bmp|png|jpg|gif|webp", "tessellor info [--json] FILE"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
+    help->close();
+}
+
 // The gradient thumbnail's double click is Gradient > Paste to Image, and
 // does nothing while there is no gradient yet.
 TEST(MenuWiring, TheGradientThumbnailsDoubleClickPastesTheGradient) {
