@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "io/jpeg_codec.h"
+
 namespace {
 
 std::uint32_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
@@ -48,6 +50,9 @@ std::optional<PictureHeader> Gif(const HeaderBytes& read, std::string* error) {
 
 std::optional<PictureHeader> Jpeg(const HeaderBytes& read, std::string* error) {
     std::uint64_t at = 2;
+    // The EXIF orientation turns the picture as it is opened: 5 to 8 swap
+    // width and height, so the size told is the size opened.
+    int orientation = 1;
     for (int markers = 0; markers < 100000; ++markers) {
         std::uint8_t m[4];
         if (!read(at, 4, m)) break;
@@ -62,7 +67,16 @@ std::optional<PictureHeader> Jpeg(const HeaderBytes& read, std::string* error) {
         if (frame) {
             std::uint8_t f[5];
             if (!read(at + 4, 5, f)) break;
+            if (orientation >= 5) return Header(PictureFormat::Jpeg, Be16(f + 1), Be16(f + 3));
             return Header(PictureFormat::Jpeg, Be16(f + 3), Be16(f + 1));
+        }
+        if (kind == 0xE1 && orientation == 1 && length >= 2) {
+            // The segment alone, behind a start-of-image marker.
+            std::vector<std::uint8_t> segment(4 + length);
+            segment[0] = 0xFF;
+            segment[1] = 0xD8;
+            if (read(at, 2 + length, segment.data() + 2))
+                orientation = ExifOrientation(segment.data(), segment.size());
         }
         if (kind == 0xD9 || kind == 0xDA) break;  // end, or the scan before any frame
         if (length < 2) return Fail(error, "The JPEG markers are damaged.");
