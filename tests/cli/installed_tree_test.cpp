@@ -89,6 +89,16 @@ void RunWindowOnce(const std::string& program, const std::string& home) {
     EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << p.readAll().toStdString();
 }
 
+// Whether `text` holds `line` as a whole line (LF or CR LF).
+bool HasLine(const std::string& text, const std::string& line) {
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        if (l == line) return true;
+    }
+    return false;
+}
+
 // A name as roff writes it (every '-' as "\-").
 std::string InRoff(std::string_view text) {
     std::string out;
@@ -205,6 +215,8 @@ TEST(InstalledTree, TheWindowKeepsItsFilesInTheXdgFoldersAndCarriesTheOldOnesOve
     EXPECT_NE(ini.find("EffectVals6=251"), std::string::npos) << ini;
     EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
     EXPECT_FALSE(fs::exists(prefix + "/bin/VornTile.ini"));
+    // Pictures start in the user's home, not in the hidden settings folder.
+    EXPECT_TRUE(HasLine(ini, "Default Directory=" + home + "/")) << ini;
     EXPECT_TRUE(fs::is_directory(home + "/.local/state/tessellor99"));
     EXPECT_TRUE(fs::is_directory(home + "/.local/share/tessellor99"));
 }
@@ -220,6 +232,7 @@ TEST(InstalledTree, APortableSettingsFileKeepsEverythingBesideTheProgram) {
     const std::string ini = ReadFile(portable + "/VornTile.ini");
     EXPECT_NE(ini.find("EffectVals6=252"), std::string::npos) << ini;
     EXPECT_NE(ini.find("[MainForm]"), std::string::npos) << ini;
+    EXPECT_TRUE(HasLine(ini, "Default Directory=" + portable + "/")) << ini;
     EXPECT_FALSE(fs::exists(home + "/.config/tessellor99"));
     EXPECT_FALSE(fs::exists(home + "/.local/state/tessellor99"));
 }
