@@ -41,8 +41,9 @@ struct ApplyOptions {
 // The options from args[start] on, and at least `minPositional` names
 // besides them (else a UsageError saying `tooFew`).
 ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 2,
-                        const char* tooFew = "apply needs INPUT and OUTPUT (and the COMMANDs to run; without one "
-                                             "the picture is converted)");
+                        const char* tooFew =
+                            "apply needs INPUT and OUTPUT (and the COMMANDs to run; without one "
+                            "the picture is converted)");
 
 // The options' state in a new document, the input picture, the buffer and
 // the log file: 0, or the exit status of a failure (reported on `err`).

@@ -79,13 +79,14 @@ InputResult LoadCliInput(const std::string& input, TFastDIB& picture, std::strin
         while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
             bytes.insert(bytes.end(), buffer, buffer + in.gcount());
             if (bytes.size() > std::size_t(kMaxPictureFileBytes)) {
-                *message = "Cannot read a picture from standard input: it is too large to be a picture this "
-                           "program can open.";
+                *message =
+                    "Cannot read a picture from standard input: it is too large to be a picture this "
+                    "program can open.";
                 return InputResult::Failed;
             }
         }
         return DecodePictureBytes(bytes, kStandardInputName, picture, message, background) ? InputResult::Loaded
-                                                                                            : InputResult::Failed;
+                                                                                           : InputResult::Failed;
     }
     return LoadImageFile(input, picture, message, background) ? InputResult::Loaded : InputResult::Failed;
 }

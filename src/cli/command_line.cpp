@@ -347,8 +347,8 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     {
         HoldInterrupts hold;  // OUTPUT whole or not at all
         saved = toStandardOutput ? WritePictureToStandardOutput(doc.Display, *o.format, o.quality, &error)
-                                 : o.format ? SavePictureAs(output, doc.Display, *o.format, o.quality, &error)
-                                            : SaveImageFile(output, doc.Display, &error, o.quality);
+                : o.format       ? SavePictureAs(output, doc.Display, *o.format, o.quality, &error)
+                                 : SaveImageFile(output, doc.Display, &error, o.quality);
         if (saved) MarkOutputWritten();
     }
     if (!saved) {
@@ -396,8 +396,7 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
     const bool toStandardOutput = files[1] == kStandardStream;
-    if (toStandardOutput && !format)
-        throw UsageError{"OUTPUT - (standard output) needs --format bmp|png|jpg|gif|webp"};
+    if (toStandardOutput && !format) throw UsageError{"OUTPUT - (standard output) needs --format bmp|png|jpg|gif|webp"};
     if (const std::string why = UnwritableNameReason(files[1]); !toStandardOutput && !why.empty())
         throw UsageError{"cannot write OUTPUT \"" + files[1] + "\": " + why};
     TFastDIB picture;

@@ -41,7 +41,8 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     std::vector<std::string> files;
     for (std::size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--json") json = true;
-        else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0) return Usage(err, "unknown info option " + args[i]);
+        else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
+            return Usage(err, "unknown info option " + args[i]);
         else files.push_back(args[i]);
     }
     if (files.size() != 1) return Usage(err, "info takes exactly one FILE");
@@ -64,8 +65,9 @@ int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::os
     const std::string past = CheckPictureSize(header->width, header->height);
     const std::string_view format = FormatName(header->format);
     if (json) {
-        out << "{\"file\":" << JsonString(file) << ",\"format\":" << JsonString(format) << ",\"width\":" << header->width
-            << ",\"height\":" << header->height << ",\"withinLimits\":" << (past.empty() ? "true" : "false");
+        out << "{\"file\":" << JsonString(file) << ",\"format\":" << JsonString(format)
+            << ",\"width\":" << header->width << ",\"height\":" << header->height
+            << ",\"withinLimits\":" << (past.empty() ? "true" : "false");
         if (!past.empty()) out << ",\"limits\":" << JsonString(past);
         out << "}\n";
         return 0;

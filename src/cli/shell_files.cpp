@@ -21,11 +21,12 @@ constexpr std::array kSubcommandTable = {
     Subcommand{"seam", "FILE [--map OUT] [--json]"},
     Subcommand{"preview", "[--layout grid|brick|half-drop] [--tiles CxR] [--format F] INPUT OUTPUT"},
     Subcommand{"info", "[--json] FILE"},
-    Subcommand{"print", "INPUT OUTPUT.pdf [--mode N] [--width IN] [--height IN] [--scale S] [--landscape] "
-                        "[--center] [--paper a4|letter]"},
+    Subcommand{"print",
+               "INPUT OUTPUT.pdf [--mode N] [--width IN] [--height IN] [--scale S] [--landscape] "
+               "[--center] [--paper a4|letter]"},
 };
 
-constexpr std::array<std::string_view, 9> kExtensions = {"bmp", "jpg", "jpeg", "gif", "png",
+constexpr std::array<std::string_view, 9> kExtensions = {"bmp",  "jpg", "jpeg", "gif", "png",
                                                          "webp", "tif", "tiff", "tga"};
 
 // The whole usage text, as --help prints it before the named commands.
@@ -103,13 +104,14 @@ std::string WindowManPage() {
     out << ".SH SYNOPSIS\n.B tessellor99\n[\\fB\\-\\-no\\-splash\\fR] [\\fIFILE\\fR]\n";
     out << ".SH DESCRIPTION\n"
            "\\fBtessellor99\\fR is the window of Tessellor 99: start from a black picture, a gradient, a file or "
-           "the clipboard, change it with " << kEffects.size()
+           "the clipboard, change it with "
+        << kEffects.size()
         << " numbered effects, the seamless commands, colour sliders and paint tools, check it in the tile "
            "preview and save, print or set it as the desktop wallpaper (Image > Set as Wallpaper (Tiled) also "
            "sets the desktop's tiled style).  It needs a display (X11 or Wayland).\n"
            ".SH OPTIONS\n"
            ".TP\n.B \\-\\-no\\-splash\nStart without the two-second splash window.\n"
-           ".TP\n.I FILE\nA picture to open at start (" ;
+           ".TP\n.I FILE\nA picture to open at start (";
     for (std::size_t i = 0; i < kExtensions.size(); ++i) out << (i ? ", " : "") << "." << kExtensions[i];
     out << ").\n";
     out << FilesSection();
@@ -166,8 +168,12 @@ std::string Bash() {
            "    shopt -s extglob\n"
            "    cur=${COMP_WORDS[COMP_CWORD]}\n"
            "    prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local subcommands=" << Quoted(Joined(SubcommandNames())) << "\n"
-           "    local options=" << Quoted(Joined(CommandLineOptionNames())) << "\n"
+           "    local subcommands="
+        << Quoted(Joined(SubcommandNames()))
+        << "\n"
+           "    local options="
+        << Quoted(Joined(CommandLineOptionNames()))
+        << "\n"
            "    if [ \"$COMP_CWORD\" -eq 1 ]; then\n"
            "        COMPREPLY=($(compgen -W \"$subcommands --help --version\" -- \"$cur\"))\n"
            "        eval \"$restore\"; return\n"
@@ -187,8 +193,11 @@ std::string Bash() {
            "    fi\n"
            "    shopt -s extglob\n"
            "    local IFS=$'\\n'\n"
-           "    local commands=" << Quoted(Joined(CommandWords(), "\n")) << "\n"
-           "    COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\") $(compgen -f -X '!*.@(" << ExtensionPattern()
+           "    local commands="
+        << Quoted(Joined(CommandWords(), "\n"))
+        << "\n"
+           "    COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\") $(compgen -f -X '!*.@("
+        << ExtensionPattern()
         << ")' -- \"$cur\") $(compgen -d -- \"$cur\"))\n"
            "    [[ black: == \"$cur\"* ]] && COMPREPLY+=(black:256x256)\n"
            "    eval \"$restore\"\n"
@@ -228,7 +237,9 @@ std::string Zsh() {
            "    fi\n"
            "    compadd -a commands\n"
            "    compadd black:256x256\n"
-           "    _files -g '*.(#i)(" << "bmp|jpg|jpeg|gif|png|webp|tif|tiff|tga" << ")'\n"
+           "    _files -g '*.(#i)("
+        << "bmp|jpg|jpeg|gif|png|webp|tif|tiff|tga"
+        << ")'\n"
            "}\n"
            "_tessellor \"$@\"\n";
     return out.str();

@@ -195,8 +195,8 @@ bool MultiGradient(CommandCall& call) {
             const int last = MultiGradientModel::LastHandlePosition(model.PreviewWidth());
             if (*l < 0 || *l > *r || *r > last) {
                 call.err << "--multi: the positions " << *l << " and " << *r
-                         << " are outside the designer's range for a width of " << model.PreviewWidth() << ": 0 <= LPOS <= RPOS <= "
-                         << last << ".\n";
+                         << " are outside the designer's range for a width of " << model.PreviewWidth()
+                         << ": 0 <= LPOS <= RPOS <= " << last << ".\n";
                 return false;
             }
             model.SetColour(MultiHandle::Side, colours[0]);

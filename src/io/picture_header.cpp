@@ -10,13 +10,9 @@
 namespace {
 
 std::uint32_t Le16(const std::uint8_t* p) { return p[0] | (p[1] << 8); }
-std::uint32_t Le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24);
-}
+std::uint32_t Le32(const std::uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t(p[3]) << 24); }
 std::uint32_t Be16(const std::uint8_t* p) { return (p[0] << 8) | p[1]; }
-std::uint32_t Be32(const std::uint8_t* p) {
-    return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-}
+std::uint32_t Be32(const std::uint8_t* p) { return (std::uint32_t(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3]; }
 
 std::optional<PictureHeader> Fail(std::string* error, const std::string& text) {
     if (error) *error = text;
@@ -75,8 +71,7 @@ std::optional<PictureHeader> Jpeg(const HeaderBytes& read, std::string* error) {
             std::vector<std::uint8_t> segment(4 + length);
             segment[0] = 0xFF;
             segment[1] = 0xD8;
-            if (read(at, 2 + length, segment.data() + 2))
-                orientation = ExifOrientation(segment.data(), segment.size());
+            if (read(at, 2 + length, segment.data() + 2)) orientation = ExifOrientation(segment.data(), segment.size());
         }
         if (kind == 0xD9 || kind == 0xDA) break;  // end, or the scan before any frame
         if (length < 2) return Fail(error, "The JPEG markers are damaged.");

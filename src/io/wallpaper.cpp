@@ -49,9 +49,8 @@ std::string PlasmaScript(const std::string& uri, WallpaperStyle style) {
            "    d.wallpaperPlugin = \"org.kde.image\";\n"
            "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
            "    d.writeConfig(\"Image\", " +
-           JsStringLiteral(uri) +
-           ");\n" + (style == WallpaperStyle::Tiled ? "    d.writeConfig(\"FillMode\", 3);\n" : "") +
-           "}\n";
+           JsStringLiteral(uri) + ");\n" +
+           (style == WallpaperStyle::Tiled ? "    d.writeConfig(\"FillMode\", 3);\n" : "") + "}\n";
 }
 
 // XFCE's image-style values: 0 none, 1 centred, 2 tiled, 3 stretched, 4 scaled, 5 zoomed.
@@ -175,8 +174,8 @@ std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::
             WallpaperAlternative way = {
                 {"xfconf-query", {"-c", kXfceChannel, "-p", base + "last-image", "-n", "-t", "string", "-s", path}}};
             if (tiled)
-                way.push_back(
-                    {"xfconf-query", {"-c", kXfceChannel, "-p", base + "image-style", "-n", "-t", "int", "-s", kXfceTiled}});
+                way.push_back({"xfconf-query",
+                               {"-c", kXfceChannel, "-p", base + "image-style", "-n", "-t", "int", "-s", kXfceTiled}});
             return {way};
         }
         case Desktop::Unknown: break;
@@ -202,7 +201,8 @@ WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string
             runs.push_back({"xfconf-query", {"-c", kXfceChannel, "-p", std::string(line), "-s", path}});
             if (style == WallpaperStyle::Tiled) {
                 const std::string styleKey = std::string(line.substr(0, line.size() - suffix.size())) + "/image-style";
-                runs.push_back({"xfconf-query", {"-c", kXfceChannel, "-p", styleKey, "-n", "-t", "int", "-s", kXfceTiled}});
+                runs.push_back(
+                    {"xfconf-query", {"-c", kXfceChannel, "-p", styleKey, "-n", "-t", "int", "-s", kXfceTiled}});
             }
         }
     }
