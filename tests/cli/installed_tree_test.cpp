@@ -198,7 +198,19 @@ TEST(InstalledTree, CompletionOffersCommandsEffectsOptionsAndFiles) {
         EXPECT_EQ(RunProgram("zsh", {"-n", QText(share + "/zsh/site-functions/_tessellor")}).status, 0);
     }
     if (OnPath("fish")) {
-        EXPECT_EQ(RunProgram("fish", {"--no-execute", QText(share + "/fish/vendor_completions.d/tessellor.fish")}).status, 0);
+        const std::string fishFile = share + "/fish/vendor_completions.d/tessellor.fish";
+        EXPECT_EQ(RunProgram("fish", {"--no-execute", QText(fishFile)}).status, 0);
+        const struct { const char* line; const char* offered; } fishCases[] = {
+            {"tessellor ap", "apply"},
+            {"tessellor apply in.bmp out.bmp Twi", "Twist"},
+            {"tessellor apply --for", "--format"},
+            {"tessellor apply - - --format ", "webp"},
+        };
+        for (const auto& c : fishCases) {
+            const ToolRun r = RunProgram(
+                "fish", {"--no-config", "-c", QText("source '" + fishFile + "'; complete -C '" + c.line + "'")});
+            EXPECT_NE(("\n" + r.output).find("\n" + std::string(c.offered)), std::string::npos) << c.line << r.output;
+        }
     }
     const std::string fish = ReadFile(share + "/fish/vendor_completions.d/tessellor.fish");
     for (const NamedCommand& c : NamedCommands()) EXPECT_NE(fish.find("-a '" + std::string(c.name) + "'"), std::string::npos);
