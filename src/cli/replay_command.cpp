@@ -176,7 +176,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
             if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
         }
     };
-    const std::size_t threads = std::min<std::size_t>(inputs.size(), static_cast<std::size_t>(AllowedWorkerThreads()));
+    const std::size_t threads = BatchWorkers(inputs.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
@@ -184,4 +184,8 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (progress) err << '\n';
     if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
     return failed == 0 ? 0 : 1;
+}
+
+std::size_t BatchWorkers(std::size_t inputs) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(inputs, static_cast<std::size_t>(AllowedWorkerThreads())));
 }

@@ -9,6 +9,7 @@
 #include <tbb/parallel_for.h>
 #include <gtest/gtest.h>
 
+#include "cli/replay_command.h"
 #include "core/resource_limits.h"
 #include "support/child_process.h"
 
@@ -51,11 +52,14 @@ TEST(ResourceLimits, WorkerThreadsFollowTheCpuSet) {
         });
         loopThreads = seen.size();
         report(std::to_string(UsableCores()) + " " + std::to_string(AllowedWorkerThreads()) + " " +
+               std::to_string(BatchWorkers(40)) + " " +
                std::to_string(tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)) + " " +
                std::to_string(loopThreads));
         return 0;
     });
     ASSERT_TRUE(r.exited);
     ASSERT_EQ(r.status, 0);
-    EXPECT_EQ(r.report, "1 1 1 1");
+    // cores, allowed threads, the batch replay's workers for 40 pictures,
+    // the loops' parallelism, the threads one loop ran on
+    EXPECT_EQ(r.report, "1 1 1 1 1");
 }
