@@ -180,7 +180,9 @@ bool DecodeAs(const std::vector<std::uint8_t>& bytes, PictureFormat format, std:
     // such, whether or not its decoder would get that far.
     // (A TGA has no signature: bytes of another format are not read as one.)
     const bool headerOfFormat = format != PictureFormat::Tga || !content;
-    if (const auto header = headerOfFormat ? ReadPictureHeader(bytes, format, nullptr) : std::nullopt) {
+    // (A size of 0 or less is left to the decoder, which says what is wrong.)
+    if (const auto header = headerOfFormat ? ReadPictureHeader(bytes, format, nullptr) : std::nullopt;
+        header && header->width > 0 && header->height > 0) {
         if (const std::string tooLarge = CheckPictureSize(header->width, header->height); !tooLarge.empty())
             return fail("Cannot open \"" + fileName + "\": " + tooLarge);
     }
