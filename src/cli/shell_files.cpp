@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::array kSubcommandTable = {
-    Subcommand{"effects", "[--params]"},
+    Subcommand{"effects", "[--params | --ranges]"},
     Subcommand{"commands", ""},
     Subcommand{"apply", "[options] INPUT OUTPUT [COMMAND...]"},
     Subcommand{"replay", "[options] LOG INPUT OUTPUT | LOG --out-dir DIR INPUT..."},

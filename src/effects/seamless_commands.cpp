@@ -79,7 +79,6 @@ bool EdgeMergeCommand(WorkingDocument& doc, int divisor) {
     }
     doc.BeginChange();
     EdgeMerge(doc.WorkImage, divisor);
-    doc.WriteLogLine("Edge Merge 1/" + std::to_string(divisor));
     doc.EndChange();
     return true;
 }
@@ -100,7 +99,6 @@ bool FourWayFlipCommand(WorkingDocument& doc) {
     doc.BeginChange();
     FourWayFlipInto(doc.WorkImage, flipped);
     doc.WorkImage = std::move(flipped);
-    doc.WriteLogLine("4 Way Flip");
     doc.EndChange();
     return true;
 }
@@ -109,14 +107,12 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
     const std::int32_t a = doc.Params.EffectVals[kEffectScroll];
     // 64 bits, so the opposite of the smallest amount exists.
     const std::int64_t amount = a;
-    const std::string text = std::to_string(a);
     switch (direction) {
         case ScrollDirection::Right:
         case ScrollDirection::Left: {
             const bool right = direction == ScrollDirection::Right;
             doc.BeginChange();
             ScrollColumns(doc.WorkImage, right ? amount : -amount);
-            doc.WriteLogLine((right ? "Scroll Right " : "Scroll Left ") + text);
             doc.EndChange();
             break;
         }
@@ -125,7 +121,6 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
             const bool down = direction == ScrollDirection::Down;
             doc.PushSnapshot();
             WrapShift(doc.WorkImage, 0, down ? -amount : amount);
-            doc.WriteLogLine((down ? "Scroll Down " : "Scroll Up ") + text);
             doc.RefreshDisplay(doc.WorkImage);
             break;
         }

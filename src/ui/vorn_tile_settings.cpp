@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QDir>
 
+#include "commands/value_ranges.h"
 #include "document/program_folder.h"
 #include "ui/screen_placement.h"
 #include "ui/tool_box.h"
@@ -23,6 +24,10 @@ void TfVornTile::ReadSettings() {
     const std::string pictures = folders.kind == FolderKind::Xdg ? QDir::homePath().toStdString() : settingsFolder_;
     settings_.DefaultDirectory = pictures + "/";
     LoadMainSettings(ini, doc_->Params, settings_, pictures);
+    // A stored value outside its range is refused with the panel's message
+    // (shown once the window is up) and goes back to its default.
+    if (const std::string refused = ResetRefusedValues(doc_->Params); !refused.empty())
+        settingsProblem_ += (settingsProblem_.empty() ? "" : "\n") + refused;
     LoadToolBoxSettings(ini, toolBoxSettings_);
     FilterTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
