@@ -14,6 +14,7 @@
 #include "io/bmp_codec.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
+#include "io/picture_header.h"
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
 
@@ -114,10 +115,14 @@ namespace {
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
     // The same bytes as Qt's 24-bit BMP of the picture, written straight
     // from the surface (through a temporary file, see WritePlainBmp).
-    const QImage view = picture.ConstView();
-    return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
+    return WritePlainBmp(fileName, picture, kPictureDotsPerMeter, kPictureDotsPerMeter, error);
 }
 
+}  // namespace
+
+namespace {
+bool DecodeAs(const std::vector<std::uint8_t>& bytes, PictureFormat format, std::optional<PictureFormat> content,
+              const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background);
 }  // namespace
 
 bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background) {
@@ -147,9 +152,38 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     if (content && *content != *format && *format != PictureFormat::Tga)
         return fail("Cannot open \"" + fileName + "\": it is named as a " + std::string(FormatName(*format)) +
                     " picture but holds a " + std::string(FormatName(*content)) + " picture.");
+    return DecodeAs(bytes, *format, content, fileName, picture, error, background);
+}
+
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, const std::string& source, TFastDIB& picture,
+                        std::string* error, TPixel24 background) {
+    if (bytes.empty()) return FailWith(error, "Cannot read a picture from " + source + ": it is empty.");
+    const auto content = FormatFromContent(bytes.data(), bytes.size());
+    if (!content)
+        return FailWith(error, "Cannot read a picture from " + source +
+                                   ": its first bytes are those of no picture format this program reads "
+                                   "(a TGA picture needs a file name ending in .tga).");
+    return DecodeAs(bytes, *content, content, source, picture, error, background);
+}
+
+namespace {
+
+bool DecodeAs(const std::vector<std::uint8_t>& bytes, PictureFormat format, std::optional<PictureFormat> content,
+              const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background) {
+    auto fail = [&](const std::string& text) { return FailWith(error, text); };
+    // The header's size first: a picture past the limits is refused as
+    // such, whether or not its decoder would get that far.
+    // (A TGA has no signature: bytes of another format are not read as one.)
+    const bool headerOfFormat = format != PictureFormat::Tga || !content;
+    // (A size of 0 or less is left to the decoder, which says what is wrong.)
+    if (const auto header = headerOfFormat ? ReadPictureHeader(bytes, format, nullptr) : std::nullopt;
+        header && header->width > 0 && header->height > 0) {
+        if (const std::string tooLarge = CheckPictureSize(header->width, header->height); !tooLarge.empty())
+            return fail("Cannot open \"" + fileName + "\": " + tooLarge);
+    }
     std::string why;
     bool ok = false;
-    switch (*format) {
+    switch (format) {
         case PictureFormat::Bmp: ok = DecodeBmp(bytes.data(), bytes.size(), background, picture, &why); break;
         case PictureFormat::Jpeg: ok = DecodeJpeg(bytes.data(), bytes.size(), picture, &why); break;
         case PictureFormat::Gif: ok = DecodeGif(bytes.data(), bytes.size(), picture, &why); break;
@@ -164,12 +198,14 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     }
     // A TGA is read whatever its first bytes are; when that fails and they
     // are another format's signature, that is the likelier story.
-    if (!ok && *format == PictureFormat::Tga && content)
+    if (!ok && format == PictureFormat::Tga && content)
         return fail("Cannot open \"" + fileName + "\": it is named as a TGA picture but holds a " +
                     std::string(FormatName(*content)) + " picture.");
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
 }
+
+}  // namespace
 
 bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format, int jpegQuality,
                    std::string* error) {

@@ -22,6 +22,13 @@ bool CanWriteFormat(PictureFormat format);
 // The format the bytes' signature shows; nullopt for none known (TGA has none).
 std::optional<PictureFormat> FormatFromContent(const std::uint8_t* data, std::size_t size);
 
+// The resolution written into BMP and PNG files, whoever writes them: 96
+// pixels per inch (3780 per metre), the reference pixel of the web and of
+// desktop screens, and the "screen size" the print layout assumes.  Qt's own
+// default follows the screen, or 100 without one, so the window and the
+// command line would differ.
+constexpr int kPictureDotsPerMeter = 3780;
+
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 
@@ -40,6 +47,11 @@ PictureFormat SaveFormatForName(const std::string& fileName);
 // cannot be read; `picture` is then unchanged.
 bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error,
                    TPixel24 background = MakePixel(255, 255, 255));
+// The same for bytes already read (standard input): the format is the one
+// their first bytes show (a TGA, which has none, needs a file name); `source`
+// names them in the message ("standard input").
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, const std::string& source, TFastDIB& picture,
+                        std::string* error, TPixel24 background = MakePixel(255, 255, 255));
 // Writes the picture in the format the name's last extension selects (BMP,
 // JPEG at `jpegQuality`, GIF reduced to 236 colours without transparency,
 // PNG, or WebP at `jpegQuality`, lossless at 100); any other is refused.
