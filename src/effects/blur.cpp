@@ -318,64 +318,148 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 // --- StretchBlur -----------------------------------------------------------------
 
-void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement) {
-    const int W = source.Width(), H = source.Height();
-    w.resize(Area(W, H));
-    complement.resize(Area(W, H));
-    ParallelRows(H, [&](int y) {
-        const TPixel24* row = source.PixelRow(y);
-        float* wr = w.data() + Area(W, y);
-        float* cr = complement.data() + Area(W, y);
-        for (int x = 0; x < W; ++x) {
-            const float v = static_cast<float>(row[x].r + row[x].g + row[x].b) / 765.0f;
-            wr[x] = v;
-            cr[x] = 1.0f - v;
+namespace {
+
+// w = (R + G + B) / 765 in single precision and 1 - w, for every sum of
+// three channels, held as doubles.
+struct BrightnessWeights {
+    double keep[766];
+    double take[766];
+    BrightnessWeights() {
+        for (int sum = 0; sum <= 765; ++sum) {
+            const float v = static_cast<float>(sum) / 765.0f;
+            keep[sum] = v;
+            take[sum] = 1.0f - v;
         }
-    });
+    }
+};
+
+// One repetition's blend of n pixels: out := shifted x (1 - w) + before x w,
+// rounded half to even, where w is the weight of sum(x), the R + G + B of
+// the map (the pixels before the shift for Self).  The blend is extended
+// precision in the definition; double gives the same exact value: a channel
+// (8 bits) times a float in 2^-10..1 is exact, both products are multiples
+// of 2^-33 and their sum is below 2^9, which fits 53 bits.  w + (1 - w) may
+// exceed 1 by a rounding step, never enough to round past 255, so no clamp
+// is needed.
+// out[i] := nearest (halves to even) of shifted[i] x take[i] + before[i] x
+// keep[i].  Built for the processors with wider vectors too, and picked at
+// start-up: the sums are exact in double either way, so the bytes are the
+// same.
+__attribute__((target_clones("avx2", "default"))) void BlendChannels(std::uint8_t* __restrict out,
+                                                                     const std::uint8_t* __restrict shifted,
+                                                                     const std::uint8_t* __restrict before,
+                                                                     const double* keep, const double* take, int n) {
+    for (int i = 0; i < n; ++i) {
+        const double v = static_cast<double>(shifted[i]) * take[i] + static_cast<double>(before[i]) * keep[i];
+        out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v)));
+    }
 }
+
+template <class Sum>
+inline void BlendRun(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before, Sum sum,
+                     const BrightnessWeights& weights, int n) {
+    // In pieces of 256 pixels: the weights spread to every channel first,
+    // so the blend itself is one plain loop over the channels.
+    constexpr int kPiece = 256;
+    alignas(64) double keep[3 * kPiece], take[3 * kPiece];
+    for (int x0 = 0; x0 < n; x0 += kPiece) {
+        const int count = std::min(kPiece, n - x0);
+        for (int x = 0; x < count; ++x) {
+            const int m = sum(x0 + x);
+            const double k = weights.keep[m], t = weights.take[m];
+            keep[3 * x] = keep[3 * x + 1] = keep[3 * x + 2] = k;
+            take[3 * x] = take[3 * x + 1] = take[3 * x + 2] = t;
+        }
+        BlendChannels(out + 3 * static_cast<std::size_t>(x0), shifted + 3 * static_cast<std::size_t>(x0),
+                      before + 3 * static_cast<std::size_t>(x0), keep, take, 3 * count);
+    }
+}
+
+}  // namespace
 
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
                  std::int32_t count, const std::function<bool(int percent)>& keepGoing) {
     if (dx == 0 && dy == 0) return true;
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
-    if (!preview.Allocate(W, H)) return true;
-    if (buffer) buffer->StretchTo(preview, 0, 0, W, H);
-    else work.PaintTo(preview, 0, 0);
-    std::vector<float> w, cw;
-    BuildBrightnessMap(preview, w, cw);
-    work.PaintTo(preview, 0, 0);
     if (count < 1) return true;  // nothing blended, so nothing to shift back
-    for (std::int32_t rep = 0; rep < count; ++rep) {
-        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
-        WrapShift(work, dx, dy);
-        // The blend is extended precision in the definition; double gives
-        // the same exact value: a channel (8 bits) times a float in 2^-10..1
-        // is exact, both products are multiples of 2^-33 and their sum is
-        // below 2^9, which fits 53 bits.  (w = 0 or 1 - w = 0 add nothing.)
+    // Two surfaces made once: each repetition reads the one and writes the
+    // other, so it is one pass over the picture with no copy and no
+    // allocation.  The padding of both is the work picture's, which no pass
+    // touches.
+    if (!preview.Allocate(W, H)) return true;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    const std::size_t pad = static_cast<std::size_t>(work.RowPadding());
+    if (pad)
+        for (int y = 0; y < H; ++y) std::memcpy(preview.Row(y) + rowBytes, work.Row(y) + rowBytes, pad);
+    // With a buffer, the map's R + G + B per pixel, of the buffer stretched
+    // to the picture (nearest neighbour).
+    std::vector<std::uint16_t> sums;
+    if (buffer) {
+        sums.resize(Area(W, H));
+        std::vector<int> srcX(static_cast<std::size_t>(W));
+        for (int x = 0; x < W; ++x)
+            srcX[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * buffer->Width() / W);
         ParallelRows(H, [&](int y) {
-            std::uint8_t* out = work.Row(y);
-            const std::uint8_t* before = preview.Row(y);
-            const float* wr = w.data() + Area(W, y);
-            const float* cr = cw.data() + Area(W, y);
-            // w + (1 - w) may exceed 1 by a rounding step, never enough to
-            // round past 255, so no clamp is needed.
+            const TPixel24* src = buffer->PixelRow(static_cast<int>(static_cast<std::int64_t>(y) * buffer->Height() / H));
+            std::uint16_t* out = sums.data() + Area(W, y);
             for (int x = 0; x < W; ++x) {
-                const double keep = wr[x], take = cr[x];
-                const int i = 3 * x;
-                const double v0 = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
-                const double v1 = static_cast<double>(out[i + 1]) * take + static_cast<double>(before[i + 1]) * keep;
-                const double v2 = static_cast<double>(out[i + 2]) * take + static_cast<double>(before[i + 2]) * keep;
-                out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v0)));
-                out[i + 1] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v1)));
-                out[i + 2] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v2)));
+                const TPixel24 p = src[srcX[static_cast<std::size_t>(x)]];
+                out[x] = static_cast<std::uint16_t>(p.r + p.g + p.b);
             }
         });
-        work.PaintTo(preview, 0, 0);
-        if (!buffer) BuildBrightnessMap(preview, w, cw);
     }
+    // Each repetition shifts by (dx, dy); the last one also writes its
+    // result moved back by half the total shift, so the way back costs no
+    // pass of its own.  new (x, y) = old ((x + cols) mod W, (y + rows) mod H).
+    const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     const std::int64_t total = static_cast<std::int64_t>(count);
-    WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+    const int backRows = Wrap64(-(dy * total) / 2, H), backCols = Wrap64(-(dx * total) / 2, W);
+    static const BrightnessWeights weights;
+    TFastDIB* from = &work;
+    TFastDIB* to = &preview;
+    for (std::int32_t rep = 0; rep < count; ++rep) {
+        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
+        const bool last = rep + 1 == count;
+        const int outRows = last ? backRows : 0, outCols = last ? backCols : 0;
+        const TFastDIB& a = *from;
+        TFastDIB& b = *to;
+        ParallelRows(H, [&](int y) {
+            // Output row y holds the blended row yb = y + outRows, and its
+            // column x the blended column (x + outCols) mod W.
+            const int yb = y + outRows >= H ? y + outRows - H : y + outRows;
+            const int ys = yb + rows >= H ? yb + rows - H : yb + rows;
+            const std::uint8_t* before = a.Row(yb);
+            const std::uint8_t* shifted = a.Row(ys);
+            const std::uint16_t* sumRow = buffer ? sums.data() + Area(W, yb) : nullptr;
+            std::uint8_t* out = b.Row(y);
+            // The blended columns [x0, x1) into out + 3 (x0 - first), in the
+            // pieces where the shifted column does not wrap.
+            auto blend = [&](int x0, int x1, std::uint8_t* dst) {
+                while (x0 < x1) {
+                    const int xs = x0 + cols >= W ? x0 + cols - W : x0 + cols;
+                    const int n = std::min(x1 - x0, W - xs);
+                    const std::uint8_t* bp = before + 3 * static_cast<std::size_t>(x0);
+                    const std::uint8_t* sp = shifted + 3 * static_cast<std::size_t>(xs);
+                    if (sumRow) {
+                        const std::uint16_t* m = sumRow + x0;
+                        BlendRun(dst, sp, bp, [m](int x) { return m[x]; }, weights, n);
+                    } else {
+                        BlendRun(dst, sp, bp, [bp](int x) { return bp[3 * x] + bp[3 * x + 1] + bp[3 * x + 2]; }, weights,
+                                 n);
+                    }
+                    dst += 3 * static_cast<std::size_t>(n);
+                    x0 += n;
+                }
+            };
+            blend(outCols, W, out);
+            blend(0, outCols, out + 3 * static_cast<std::size_t>(W - outCols));
+        });
+        std::swap(from, to);
+    }
+    // The result lies in `from`: in the work picture's place with it.
+    if (from != &work) std::swap(work, preview);
     return true;
 }
 

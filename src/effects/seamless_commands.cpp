@@ -20,9 +20,10 @@ std::string SizeText(const TFastDIB& image) {
 }  // namespace
 
 bool VornSwizzleRoutine(WorkingDocument& doc) {
-    // Worked on a copy, so a shortage of memory leaves no snapshot behind.
-    TFastDIB swizzled = doc.WorkImage;
-    if (swizzled.Empty() || !Swizzle(swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
+    // Written into a surface of its own, so a shortage of memory leaves no
+    // snapshot behind.
+    TFastDIB swizzled;
+    if (doc.WorkImage.Empty() || !SwizzleInto(doc.WorkImage, swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
@@ -52,8 +53,10 @@ bool RotateSeamlessRoutine(WorkingDocument& doc) {
         doc.host().ShowError(*error);
         return false;
     }
-    TFastDIB turned = doc.WorkImage;
-    if (turned.Empty() || !RotateSeamless(turned)) {
+    // Turned from the picture into a surface of its own, so a shortage of
+    // memory changes nothing.
+    TFastDIB turned;
+    if (doc.WorkImage.Empty() || !RotateSeamlessInto(doc.WorkImage, turned)) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
