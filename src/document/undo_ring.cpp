@@ -80,7 +80,7 @@ int UndoRing::NextSlot(bool& overwrite) const {
 void UndoRing::PrepareNextSlot(std::size_t bytes) {
     // Only worth a thread for large pictures, and only while slots are new.
     constexpr std::size_t kWorthIt = std::size_t{4} << 20;
-    if (bytes < kWorthIt) return;
+    if (bytes < kWorthIt || !readyAhead_) return;
     bool overwrite = false;
     const Slot& next = slots_[static_cast<std::size_t>(NextSlot(overwrite))];
     if (overwrite || next.pixels.Capacity() >= bytes) return;

@@ -39,6 +39,12 @@ public:
     bool UndoFull() const { return full_; }
     bool UndoEmpty() const { return empty_; }
     const std::vector<int>& Order() const { return order_; }
+    // Whether a snapshot of a large picture readies the next slot's memory
+    // on a helper thread while the ring fills (on at start).  The command
+    // line turns it off for its last command, which no other follows.
+    void SetReadyAhead(bool on) { readyAhead_ = on; }
+    // Whether memory for the next slot is being readied (or ready).
+    bool NextSlotReadying() const { return spare_.valid(); }
     // Bytes held by the snapshots (for the memory figures).
     std::size_t BytesHeld() const;
     // Bytes the slots keep for reuse, snapshots held or not.
@@ -79,6 +85,7 @@ private:
     std::vector<int> order_;
     bool full_ = false;
     bool empty_ = true;
+    bool readyAhead_ = true;
     std::future<PixelBlock> spare_;
     // The pictures StepBack replaced, newest last.
     std::vector<Slot> redo_;

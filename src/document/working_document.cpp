@@ -112,11 +112,23 @@ void WorkingDocument::EndChange() {
 }
 
 void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
+    // A display of a new size is fresh memory the system supplies on first
+    // touch, so giving it the size costs next to nothing.
     Display.Allocate(surface.Width(), surface.Height());
     host_->SetStatusText(0, "Width: " + std::to_string(Display.Width()));
     host_->SetStatusText(1, "Height: " + std::to_string(Display.Height()));
+    if (copiesOnDemand_ && &surface == &WorkImage) {
+        displayBehind_ = true;
+        return;
+    }
+    displayBehind_ = false;
     surface.PaintTo(Display, 0, 0);
     host_->ShowPicture(Display);
+}
+
+void WorkingDocument::SetCopiesOnDemand(bool on) {
+    copiesOnDemand_ = on;
+    if (!on && displayBehind_) RefreshDisplay(WorkImage);
 }
 
 void WorkingDocument::UndoCommand() {
@@ -146,7 +158,8 @@ void WorkingDocument::ResetImage() {
 
 void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {
     WorkImage = std::move(picture);
-    CopySurface(WorkImage, LoadedImage);
+    if (KeepLoadedPicture) CopySurface(WorkImage, LoadedImage);
+    else LoadedImage = TFastDIB();
     PreviewImage.Allocate(WorkImage.Width(), WorkImage.Height());
     RefreshDisplay(WorkImage);
 }

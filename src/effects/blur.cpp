@@ -479,20 +479,27 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     const int W = target.Width(), H = target.Height();
     if (target.Empty()) return true;
     if (WaterMapError(map, W, H)) return false;
+    // The height map as max(R, G, B) per pixel, one byte each (v is that
+    // over 255 in single precision), read before the target changes, so the
+    // map may be the target itself.  A map of another size is resampled
+    // into `temp` first, which then takes the target's copy.
+    std::vector<std::uint8_t> level(Area(W, H));
+    auto readLevels = [&](const TFastDIB& from) {
+        ParallelRows(H, [&](int y) {
+            const TPixel24* row = from.PixelRow(y);
+            std::uint8_t* lr = level.data() + Area(W, y);
+            for (int x = 0; x < W; ++x) lr[x] = std::max({row[x].r, row[x].g, row[x].b});
+        });
+    };
     TFastDIB temp;
     if (map.Width() == W && map.Height() == H) {
-        CopySurface(map, temp);
+        readLevels(map);
     } else {
         if (!SmoothResizeTo(map, temp, W, H, false)) return false;
+        readLevels(temp);
     }
-    if (temp.Empty()) return false;
-    std::vector<float> v(Area(W, H));
-    ParallelRows(H, [&](int y) {
-        const TPixel24* row = temp.PixelRow(y);
-        float* vr = v.data() + Area(W, y);
-        for (int x = 0; x < W; ++x) vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
-    });
     CopySurface(target, temp);
+    if (temp.Empty()) return false;
     // The positions are extended precision by definition.  With amounts and
     // sizes below 2^16 double gives the same exact sums: v is a multiple of
     // 2^-31, a x v (40 bits) is exact, and y + a + a x v, below 2^18, needs
@@ -502,11 +509,11 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     // Every pixel reads the unchanged copy, so rows may run in any order.
     ParallelRows(H, [&](int y) {
         TPixel24* out = target.PixelRow(y);
-        const float* vr = v.data() + Area(W, y);
+        const std::uint8_t* lr = level.data() + Area(W, y);
         if (exactInDouble) {
             const double ya = static_cast<double>(y) + a;
             for (int x = 0; x < W; ++x) {
-                const double m = vr[x];
+                const double m = static_cast<float>(lr[x]) / 255.0f;
                 const auto row = static_cast<std::int64_t>(NearestEven(ya + a * m));
                 const auto col = static_cast<std::int64_t>(NearestEven(static_cast<double>(x) + b + b * m));
                 out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));
@@ -514,7 +521,7 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
             return;
         }
         for (int x = 0; x < W; ++x) {
-            const long double m = vr[x];
+            const long double m = static_cast<float>(lr[x]) / 255.0f;
             const std::int64_t row = RoundHalfEven(static_cast<long double>(y) + a + a * m);
             const std::int64_t col = RoundHalfEven(static_cast<long double>(x) + b + b * m);
             out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));

@@ -30,7 +30,7 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
     PalettePicture reduced;
     std::string why;
     host.SetBusy(true);
-    const bool reducedOk = ReduceForGif(doc.Display, reduced, &why);
+    const bool reducedOk = ReduceForGif(doc.ShownPicture(), reduced, &why);
     host.SetBusy(false);
     if (!reducedOk) {
         host.ShowError("Cannot write \"" + fileName + "\": " + why);
@@ -104,14 +104,14 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     if (format == PictureFormat::Gif) return SaveGif(doc, files, fileName);
     std::string error;
     doc.host().SetBusy(true);
-    const bool ok = SavePictureAs(fileName, doc.Display, format, files.JpegQuality, &error);
+    const bool ok = SavePictureAs(fileName, doc.ShownPicture(), format, files.JpegQuality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
     return ok;
 }
 
 void CopyCommand(WorkingDocument& doc) {
-    doc.host().SetClipboardPicture(doc.Display);
+    doc.host().SetClipboardPicture(doc.ShownPicture());
     doc.WriteLogLine("Copy Image to Clipboard");
 }
 
@@ -126,7 +126,7 @@ bool ReplaceImageCommand(WorkingDocument& doc) {
 }
 
 void CopyImageToBufferCommand(WorkingDocument& doc) {
-    CopySurface(doc.Display, doc.BufferImage);
+    CopySurface(doc.ShownPicture(), doc.BufferImage);
     doc.BufferLabelRaised = true;
     doc.BufferFilled = true;
     doc.host().BufferChanged();

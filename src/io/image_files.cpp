@@ -144,6 +144,8 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
                                  : "\"." + ext + "\" is not a picture format this program reads") +
                     " (it reads .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga files).");
     }
+    // The common plain BMP goes from the file into the surface directly.
+    if (*format == PictureFormat::Bmp && ReadPlainBmpFile(fileName, picture)) return true;
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(fileName, bytes, error)) return false;
     if (bytes.empty()) return fail("Cannot open \"" + fileName + "\": the file is empty.");

@@ -180,3 +180,23 @@ TEST(UndoRing, LargeSnapshotsInReadiedSlotsComeBackExactly) {
         EXPECT_TRUE(std::equal(work.Bits(), work.Bits() + work.ImageBytes(), pictures[static_cast<std::size_t>(i)].Bits())) << i;
     }
 }
+
+// The next slot is readied ahead only while that is asked for: the command
+// line's last command readies nothing that no command would use.
+TEST(UndoRing, ReadiesTheNextSlotOnlyWhenAsked) {
+    const TFastDIB large = Gradient(1400, 1000);
+    UndoRing ahead(3);
+    ahead.PushSnapshot(large);
+    EXPECT_TRUE(ahead.NextSlotReadying());
+    UndoRing last(3);
+    last.SetReadyAhead(false);
+    last.PushSnapshot(large);
+    EXPECT_FALSE(last.NextSlotReadying());
+    EXPECT_LT(last.BytesReserved(), 2u * 3u * 1400u * 1000u);  // the one slot in use
+    last.SetReadyAhead(true);
+    last.PushSnapshot(large);
+    EXPECT_TRUE(last.NextSlotReadying());
+    TFastDIB work;
+    ASSERT_TRUE(last.RestoreSnapshot(work));
+    EXPECT_TRUE(SameImage(work, large));
+}
