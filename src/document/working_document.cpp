@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/pixel_block.h"
 #include "core/pixel_math.h"
 
 bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
@@ -122,7 +123,11 @@ void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
         return;
     }
     displayBehind_ = false;
-    surface.PaintTo(Display, 0, 0);
+    // The same size is the same layout: one block, over the cores.
+    if (&surface != &Display && Display.Stride() == surface.Stride() && Display.Height() == surface.Height())
+        CopyBlock(Display.Bits(), surface.Bits(), static_cast<std::size_t>(surface.ImageBytes()));
+    else
+        surface.PaintTo(Display, 0, 0);
     host_->ShowPicture(Display);
 }
 
