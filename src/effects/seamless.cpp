@@ -211,13 +211,28 @@ void ScrollColumns(TFastDIB& image, std::int64_t n) {
     WrapShift(image, -static_cast<std::int64_t>(Wrap64(n, image.Width())), 0);
 }
 
+void WrapShiftInto(const TFastDIB& image, TFastDIB& target, std::int64_t dx, std::int64_t dy) {
+    const int W = image.Width(), H = image.Height();
+    if (&image == &target || !target.Allocate(W, H) || image.Empty()) return;
+    const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    const std::size_t head = 3 * static_cast<std::size_t>(cols), pad = static_cast<std::size_t>(image.RowPadding());
+    ParallelRows(H, [&](int y) {
+        const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
+        std::uint8_t* dst = target.Row(y);
+        std::memcpy(dst, src + head, rowBytes - head);
+        std::memcpy(dst + rowBytes - head, src, head);
+        if (pad) std::memcpy(dst + rowBytes, image.Row(y) + rowBytes, pad);
+    });
+}
+
 void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     const int W = image.Width(), H = image.Height();
     if (image.Empty()) return;
     const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     if (rows == 0 && cols == 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
-    const std::size_t head = 3 * static_cast<std::size_t>(cols), pad = static_cast<std::size_t>(image.RowPadding());
+    const std::size_t head = 3 * static_cast<std::size_t>(cols);
     // new (x, y) = old ((x + cols) mod W, (y + rows) mod H); the padding
     // stays where it is.
     if (rows == 0) {
@@ -237,13 +252,7 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     // then takes the picture's place.
     TFastDIB moved;
     if (moved.Allocate(W, H)) {
-        ParallelRows(H, [&](int y) {
-            const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
-            std::uint8_t* dst = moved.Row(y);
-            std::memcpy(dst, src + head, rowBytes - head);
-            std::memcpy(dst + rowBytes - head, src, head);
-            if (pad) std::memcpy(dst + rowBytes, image.Row(y) + rowBytes, pad);
-        });
+        WrapShiftInto(image, moved, dx, dy);
         image = std::move(moved);
         return;
     }

@@ -64,6 +64,9 @@ void ScrollColumns(TFastDIB& image, std::int64_t n);
 // (negative values move it down and to the right): new (x, y) is old
 // ((x + dx) mod W, (y + dy) mod H).  The row padding is not touched.
 void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy);
+// The same shift written into `target` (given the picture's size), the
+// picture unchanged: the bytes WrapShift leaves in the picture, padding too.
+void WrapShiftInto(const TFastDIB& image, TFastDIB& target, std::int64_t dx, std::int64_t dy);
 
 // VornSwizzle: the Up/Down sine wave with peaks W - 1 (neighbouring columns
 // pushed in opposite directions, by up to `height` in the middle; the

@@ -3,6 +3,7 @@
 #include "core/picture_limits.h"
 
 #include <string>
+#include <utility>
 
 #include "core/number_format.h"
 #include "document/working_document.h"
@@ -124,7 +125,10 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
         case ScrollDirection::Up: {
             const bool down = direction == ScrollDirection::Down;
             doc.PushSnapshot();
-            WrapShift(doc.WorkImage, 0, down ? -amount : amount);
+            // Into the scratch of the picture's size, which then trades
+            // places with it: no fresh memory for each step.
+            WrapShiftInto(doc.WorkImage, doc.PreviewImage, 0, down ? -amount : amount);
+            std::swap(doc.WorkImage, doc.PreviewImage);
             doc.WriteLogLine((down ? "Scroll Down " : "Scroll Up ") + text);
             doc.RefreshDisplay(doc.WorkImage);
             break;

@@ -261,3 +261,17 @@ TEST(KeptBytes, TheFasterFormsGiveTheSerialBytesOverTheCores) {
     };
     ExpectSameOnOneThread(run);
 }
+
+TEST(KeptBytes, WrapShiftIntoGivesTheShiftsBytes) {
+    const struct {
+        int w, h;
+        long long dx, dy;
+    } cases[] = {{7, 5, 0, 2}, {7, 5, 3, -1}, {7, 5, -9, 12}, {7, 5, 0, 0}, {1, 1, 4, 4}, {33, 20, 31, 5}};
+    for (const auto& c : cases) {
+        const TFastDIB start = BusyPicture(c.w, c.h);
+        TFastDIB shifted = start, into = BusyPicture(3, 3);
+        WrapShift(shifted, c.dx, c.dy);
+        WrapShiftInto(start, into, c.dx, c.dy);
+        EXPECT_TRUE(SameBytes(into, shifted)) << c.w << "x" << c.h << " " << c.dx << " " << c.dy;
+    }
+}
