@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -85,10 +86,15 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
     bool overwrite = false;
     const int slotNumber = NextSlot(overwrite);
     Slot& slot = slots_[static_cast<std::size_t>(slotNumber)];
-    PixelBlock spare = TakeSpare();
-    if (!overwrite && slot.pixels.Capacity() < bytes && spare.Capacity() >= bytes &&
-        spare.Capacity() <= 2 * bytes + kKeepSlack)
-        slot.pixels = std::move(spare);
+    // The block readied in the background, when it is needed and ready: a
+    // push never waits for it (a command right after the last one would),
+    // but copies into fresh memory over the cores, which then take the
+    // first touch of the pages between them; the block still being readied
+    // serves a later push.
+    if (!overwrite && slot.pixels.Capacity() < bytes) {
+        PixelBlock spare = TakeSpareIfReady();
+        if (spare.Capacity() >= bytes && spare.Capacity() <= 2 * bytes + kKeepSlack) slot.pixels = std::move(spare);
+    }
     // Find the memory first, so a refusal (std::bad_alloc) changes nothing.
     // A block far larger than needed (the picture shrank) is given back.
     if (slot.pixels.Capacity() < bytes || slot.pixels.Capacity() > 2 * bytes + kKeepSlack) {
@@ -137,7 +143,7 @@ void UndoRing::PrepareNextSlot(std::size_t bytes) {
     if (bytes < kWorthIt || !readyAhead_) return;
     bool overwrite = false;
     const Slot& next = slots_[static_cast<std::size_t>(NextSlot(overwrite))];
-    if (overwrite || next.pixels.Capacity() >= bytes || BytesReserved() + bytes > budget_) return;
+    if (overwrite || next.pixels.Capacity() >= bytes || BytesReserved() + bytes > budget_ || spare_.valid()) return;
     try {
         spare_ = std::async(std::launch::async, [bytes] {
             PixelBlock block;
@@ -148,6 +154,11 @@ void UndoRing::PrepareNextSlot(std::size_t bytes) {
     } catch (const std::system_error&) {
         // No thread to be had: the next push takes its memory itself.
     }
+}
+
+PixelBlock UndoRing::TakeSpareIfReady() {
+    if (!spare_.valid() || spare_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
+    return TakeSpare();
 }
 
 PixelBlock UndoRing::TakeSpare() {

@@ -89,6 +89,8 @@ private:
     void PrepareNextSlot(std::size_t bytes);
     // The block made ready in the background, if any (waits for it).
     PixelBlock TakeSpare();
+    // The same, but only when it is ready already (else it stays pending).
+    PixelBlock TakeSpareIfReady();
 
     struct Slot {
         int width = 0;
