@@ -320,59 +320,40 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 namespace {
 
-// w = (R + G + B) / 765 in single precision and 1 - w, for every sum of
-// three channels, held as doubles.
-struct BrightnessWeights {
-    double keep[766];
-    double take[766];
-    BrightnessWeights() {
-        for (int sum = 0; sum <= 765; ++sum) {
-            const float v = static_cast<float>(sum) / 765.0f;
-            keep[sum] = v;
-            take[sum] = 1.0f - v;
-        }
-    }
-};
-
 // One repetition's blend of n pixels: out := shifted x (1 - w) + before x w,
-// rounded half to even, where w is the weight of sum(x), the R + G + B of
-// the map (the pixels before the shift for Self).  The blend is extended
-// precision in the definition; double gives the same exact value: a channel
-// (8 bits) times a float in 2^-10..1 is exact, both products are multiples
-// of 2^-33 and their sum is below 2^9, which fits 53 bits.  w + (1 - w) may
-// exceed 1 by a rounding step, never enough to round past 255, so no clamp
-// is needed.
-// out[i] := nearest (halves to even) of shifted[i] x take[i] + before[i] x
-// keep[i].  Built for the processors with wider vectors too, and picked at
-// start-up: the sums are exact in double either way, so the bytes are the
-// same.
-__attribute__((target_clones("avx2", "default"))) void BlendChannels(std::uint8_t* __restrict out,
-                                                                     const std::uint8_t* __restrict shifted,
-                                                                     const std::uint8_t* __restrict before,
-                                                                     const double* keep, const double* take, int n) {
-    for (int i = 0; i < n; ++i) {
-        const double v = static_cast<double>(shifted[i]) * take[i] + static_cast<double>(before[i]) * keep[i];
-        out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v)));
+// rounded half to even, where w = (R + G + B) / 765 in single precision of
+// the map: the pixels before the shift for Self, else the sums given.  The
+// blend is extended precision in the definition; double gives the same
+// exact value: a channel (8 bits) times a float in 2^-10..1 is exact, both
+// products are multiples of 2^-33 and their sum is below 2^9, which fits
+// 53 bits.  w + (1 - w) may exceed 1 by a rounding step, never enough to
+// round past 255, so no clamp is needed.  Built for the processors with
+// wider vectors too and picked at start-up: every step is exact or rounded
+// the one IEEE way (no fused multiply-add), so the bytes are the same.
+__attribute__((target_clones("avx2", "default"))) void BlendSelf(std::uint8_t* __restrict out,
+                                                                 const std::uint8_t* __restrict shifted,
+                                                                 const std::uint8_t* __restrict before, int n) {
+    for (int x = 0; x < n; ++x) {
+        const float v = static_cast<float>(before[3 * x] + before[3 * x + 1] + before[3 * x + 2]) / 765.0f;
+        const double keep = v, take = 1.0f - v;
+        for (int c = 0; c < 3; ++c) {
+            const double r = static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
+        }
     }
 }
 
-template <class Sum>
-inline void BlendRun(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before, Sum sum,
-                     const BrightnessWeights& weights, int n) {
-    // In pieces of 256 pixels: the weights spread to every channel first,
-    // so the blend itself is one plain loop over the channels.
-    constexpr int kPiece = 256;
-    alignas(64) double keep[3 * kPiece], take[3 * kPiece];
-    for (int x0 = 0; x0 < n; x0 += kPiece) {
-        const int count = std::min(kPiece, n - x0);
-        for (int x = 0; x < count; ++x) {
-            const int m = sum(x0 + x);
-            const double k = weights.keep[m], t = weights.take[m];
-            keep[3 * x] = keep[3 * x + 1] = keep[3 * x + 2] = k;
-            take[3 * x] = take[3 * x + 1] = take[3 * x + 2] = t;
+__attribute__((target_clones("avx2", "default"))) void BlendMap(std::uint8_t* __restrict out,
+                                                                const std::uint8_t* __restrict shifted,
+                                                                const std::uint8_t* __restrict before,
+                                                                const std::uint16_t* __restrict sums, int n) {
+    for (int x = 0; x < n; ++x) {
+        const float v = static_cast<float>(sums[x]) / 765.0f;
+        const double keep = v, take = 1.0f - v;
+        for (int c = 0; c < 3; ++c) {
+            const double r = static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
         }
-        BlendChannels(out + 3 * static_cast<std::size_t>(x0), shifted + 3 * static_cast<std::size_t>(x0),
-                      before + 3 * static_cast<std::size_t>(x0), keep, take, 3 * count);
     }
 }
 
@@ -416,7 +397,6 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     const std::int64_t total = static_cast<std::int64_t>(count);
     const int backRows = Wrap64(-(dy * total) / 2, H), backCols = Wrap64(-(dx * total) / 2, W);
-    static const BrightnessWeights weights;
     TFastDIB* from = &work;
     TFastDIB* to = &preview;
     for (std::int32_t rep = 0; rep < count; ++rep) {
@@ -442,13 +422,8 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
                     const int n = std::min(x1 - x0, W - xs);
                     const std::uint8_t* bp = before + 3 * static_cast<std::size_t>(x0);
                     const std::uint8_t* sp = shifted + 3 * static_cast<std::size_t>(xs);
-                    if (sumRow) {
-                        const std::uint16_t* m = sumRow + x0;
-                        BlendRun(dst, sp, bp, [m](int x) { return m[x]; }, weights, n);
-                    } else {
-                        BlendRun(dst, sp, bp, [bp](int x) { return bp[3 * x] + bp[3 * x + 1] + bp[3 * x + 2]; }, weights,
-                                 n);
-                    }
+                    if (sumRow) BlendMap(dst, sp, bp, sumRow + x0, n);
+                    else BlendSelf(dst, sp, bp, n);
                     dst += 3 * static_cast<std::size_t>(n);
                     x0 += n;
                 }
