@@ -45,9 +45,7 @@ long long StatusBytes(const char* key) {
     return 0;
 }
 
-void StartPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
+void StartPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Runs `effect` on a fresh copy each time and reports the peak above the
 // memory held before it.

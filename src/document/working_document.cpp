@@ -126,8 +126,7 @@ void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
     // The same size is the same layout: one block, over the cores.
     if (&surface != &Display && Display.Stride() == surface.Stride() && Display.Height() == surface.Height())
         CopyBlock(Display.Bits(), surface.Bits(), static_cast<std::size_t>(surface.ImageBytes()));
-    else
-        surface.PaintTo(Display, 0, 0);
+    else surface.PaintTo(Display, 0, 0);
     host_->ShowPicture(Display);
 }
 

@@ -337,7 +337,8 @@ __attribute__((target_clones("avx2", "default"))) void BlendSelf(std::uint8_t* _
         const float v = static_cast<float>(before[3 * x] + before[3 * x + 1] + before[3 * x + 2]) / 765.0f;
         const double keep = v, take = 1.0f - v;
         for (int c = 0; c < 3; ++c) {
-            const double r = static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            const double r =
+                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
             out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
         }
     }
@@ -351,7 +352,8 @@ __attribute__((target_clones("avx2", "default"))) void BlendMap(std::uint8_t* __
         const float v = static_cast<float>(sums[x]) / 765.0f;
         const double keep = v, take = 1.0f - v;
         for (int c = 0; c < 3; ++c) {
-            const double r = static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            const double r =
+                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
             out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
         }
     }
@@ -383,7 +385,8 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
         for (int x = 0; x < W; ++x)
             srcX[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * buffer->Width() / W);
         ParallelRows(H, [&](int y) {
-            const TPixel24* src = buffer->PixelRow(static_cast<int>(static_cast<std::int64_t>(y) * buffer->Height() / H));
+            const TPixel24* src =
+                buffer->PixelRow(static_cast<int>(static_cast<std::int64_t>(y) * buffer->Height() / H));
             std::uint16_t* out = sums.data() + Area(W, y);
             for (int x = 0; x < W; ++x) {
                 const TPixel24 p = src[srcX[static_cast<std::size_t>(x)]];

@@ -47,16 +47,19 @@ void PaintCopy(const std::uint8_t* source, std::ptrdiff_t stride, int w, int h, 
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(w);
     const bool whole = frame < 0 || 2 * frame >= w || 2 * frame >= h;
     const std::size_t side = whole ? rowBytes : 3 * static_cast<std::size_t>(frame);
-    ParallelRows(h, [&](int y) {
-        const std::uint8_t* in = source + y * stride;
-        std::uint8_t* out = work.Row(y0 + y) + 3 * static_cast<std::size_t>(x0);
-        if (whole || y < frame || y >= h - frame) {
-            std::memcpy(out, in, rowBytes);
-            return;
-        }
-        std::memcpy(out, in, side);
-        std::memcpy(out + rowBytes - side, in + rowBytes - side, side);
-    }, 16);
+    ParallelRows(
+        h,
+        [&](int y) {
+            const std::uint8_t* in = source + y * stride;
+            std::uint8_t* out = work.Row(y0 + y) + 3 * static_cast<std::size_t>(x0);
+            if (whole || y < frame || y >= h - frame) {
+                std::memcpy(out, in, rowBytes);
+                return;
+            }
+            std::memcpy(out, in, side);
+            std::memcpy(out + rowBytes - side, in + rowBytes - side, side);
+        },
+        16);
 }
 
 }  // namespace

@@ -191,8 +191,11 @@ bool RotateSeamlessInto(const TFastDIB& image, TFastDIB& result) {
     std::vector<int> column(static_cast<std::size_t>(2 * f)), row(static_cast<std::size_t>(2 * e));
     for (int i = 0; i < 2 * f; ++i) column[static_cast<std::size_t>(i)] = (i + f / 2) % f;
     for (int j = 0; j < 2 * e; ++j) row[static_cast<std::size_t>(j)] = (j + e / 2) % e;
-    TurnWindow([&](int i, int j) { return reduced.PixelRow(row[static_cast<std::size_t>(j)])[column[static_cast<std::size_t>(i)]]; },
-               2 * f, 2 * e, 2 * f, 2 * e, (2 * f) / 2, (2 * e) / 2, 45, result, (2 * f - W) / 2, (2 * e - H) / 2);
+    TurnWindow(
+        [&](int i, int j) {
+            return reduced.PixelRow(row[static_cast<std::size_t>(j)])[column[static_cast<std::size_t>(i)]];
+        },
+        2 * f, 2 * e, 2 * f, 2 * e, (2 * f) / 2, (2 * e) / 2, 45, result, (2 * f - W) / 2, (2 * e - H) / 2);
     return true;
 }
 
