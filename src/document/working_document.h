@@ -88,11 +88,11 @@ public:
     void RefreshDisplay(const TFastDIB& surface);
 
     // The command line shows no picture.  With copies on demand, showing
-    // the work image gives the display its size at once but its pixels only
-    // when copies on demand are turned off again; meanwhile saving, the
-    // clipboard and the buffer read the work image through ShownPicture.  The
-    // window keeps the display a copy of its own, which the drawing tools
-    // paint on.  Turning it off makes the copy.
+    // the work image gives the display its size but copies no pixels:
+    // saving, the clipboard and the buffer read the work image through
+    // ShownPicture instead, and turning copies on demand off makes the copy.
+    // The window keeps the display a copy of its own, which the drawing
+    // tools paint on.
     void SetCopiesOnDemand(bool on);
     // The picture the display shows, for reading: the work image itself
     // while the display's copy has not been made.
