@@ -1,0 +1,137 @@
+#include "effects/patch_search.h"
+
+#include <algorithm>
+#include <limits>
+#include <tuple>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+namespace {
+
+constexpr int kMinCoarseSide = 12;
+constexpr std::size_t kCandidates = 12;
+
+struct Spot {
+    int x, y;
+    std::int64_t error;
+};
+
+bool Better(const Spot& a, const Spot& b) { return std::tie(a.error, a.y, a.x) < std::tie(b.error, b.y, b.x); }
+
+}  // namespace
+
+PatchPyramid::PatchPyramid(const PatchPixels& picture, int targetSide) {
+    levels_.push_back(picture);
+    while ((targetSide >> levels_.size()) >= kMinCoarseSide && levels_.back().width >= 2 * kMinCoarseSide &&
+           levels_.back().height >= 2 * kMinCoarseSide)
+        levels_.push_back(HalfSize(levels_.back()));
+}
+
+PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
+                    const std::function<bool(int x, int y)>& allowed) {
+    // The target at every level of the pyramid.
+    std::vector<PatchPixels> targets{target};
+    while (static_cast<int>(targets.size()) < pyramid.Levels()) targets.push_back(HalfSize(targets.back()));
+    const int top = static_cast<int>(targets.size()) - 1;
+    auto fits = [&](int level, int x, int y) {
+        const PatchPixels& p = pyramid.Level(level);
+        const PatchPixels& t = targets[static_cast<std::size_t>(level)];
+        if (x < 0 || y < 0 || x + t.width > p.width || y + t.height > p.height) return false;
+        if (level == 0 && allowed && !allowed(x, y)) return false;
+        return true;
+    };
+
+    // Every place at the coarsest level.
+    const PatchPixels& coarse = pyramid.Level(top);
+    const PatchPixels& ct = targets[static_cast<std::size_t>(top)];
+    const int nx = coarse.width - ct.width + 1, ny = coarse.height - ct.height + 1;
+    std::vector<Spot> all(static_cast<std::size_t>(std::max(0, nx)) * static_cast<std::size_t>(std::max(0, ny)));
+    tbb::parallel_for(tbb::blocked_range<int>(0, std::max(0, ny)), [&](const tbb::blocked_range<int>& rows) {
+        for (int y = rows.begin(); y != rows.end(); ++y)
+            for (int x = 0; x < nx; ++x)
+                all[static_cast<std::size_t>(y) * nx + x] = {x, y, WindowSsd(ct, 0, 0, coarse, x, y, ct.width, ct.height)};
+    });
+    std::sort(all.begin(), all.end(), Better);
+    // The best few, no two next to each other.
+    std::vector<Spot> keep;
+    for (const Spot& s : all) {
+        if (keep.size() == kCandidates) break;
+        const bool near = std::any_of(keep.begin(), keep.end(), [&](const Spot& k) {
+            return std::abs(k.x - s.x) <= 1 && std::abs(k.y - s.y) <= 1;
+        });
+        if (!near) keep.push_back(s);
+    }
+
+    // Down the pyramid: each candidate's best place among the four by four
+    // finer places under and around it.
+    for (int level = top - 1; level >= 0; --level) {
+        const PatchPixels& p = pyramid.Level(level);
+        const PatchPixels& t = targets[static_cast<std::size_t>(level)];
+        std::vector<Spot> tried(keep.size() * 16, Spot{0, 0, std::numeric_limits<std::int64_t>::max()});
+        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tried.size()), [&](const tbb::blocked_range<std::size_t>& r) {
+            for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                const Spot& k = keep[i / 16];
+                const int x = 2 * k.x - 1 + static_cast<int>(i % 4), y = 2 * k.y - 1 + static_cast<int>(i / 4 % 4);
+                if (fits(level, x, y)) tried[i] = {x, y, WindowSsd(t, 0, 0, p, x, y, t.width, t.height)};
+            }
+        });
+        std::vector<Spot> next;
+        for (std::size_t c = 0; c < keep.size(); ++c) {
+            const auto best = std::min_element(tried.begin() + 16 * c, tried.begin() + 16 * (c + 1), Better);
+            if (best->error == std::numeric_limits<std::int64_t>::max()) continue;
+            if (std::none_of(next.begin(), next.end(), [&](const Spot& s) { return s.x == best->x && s.y == best->y; }))
+                next.push_back(*best);
+        }
+        std::sort(next.begin(), next.end(), Better);
+        keep = std::move(next);
+    }
+    if (top == 0) {
+        std::vector<Spot> next;
+        for (const Spot& s : keep)
+            if (fits(0, s.x, s.y)) next.push_back(s);
+        keep = std::move(next);
+    }
+    if (keep.empty()) {
+        // Nothing allowed among the candidates: the first allowed place.
+        const PatchPixels& p = pyramid.Level(0);
+        for (int y = 0; y + target.height <= p.height; ++y)
+            for (int x = 0; x + target.width <= p.width; ++x)
+                if (fits(0, x, y)) return {x, y, WindowSsd(target, 0, 0, p, x, y, target.width, target.height)};
+        return {};
+    }
+    const std::int64_t limit = keep.front().error + keep.front().error / 10;
+    std::size_t close = 0;
+    while (close < keep.size() && keep[close].error <= limit) ++close;
+    const Spot& chosen = keep[static_cast<std::size_t>(random.Below(static_cast<int>(close)))];
+    return {chosen.x, chosen.y, chosen.error};
+}
+
+std::vector<int> MinimumCut(int length, int lo, int hi, const std::function<std::int64_t(int step, int pos)>& cost) {
+    std::vector<int> path(static_cast<std::size_t>(std::max(0, length)), lo);
+    if (length <= 0 || hi <= lo) return path;
+    const int span = hi - lo + 1;
+    std::vector<std::int64_t> total(static_cast<std::size_t>(length) * span);
+    std::vector<signed char> from(static_cast<std::size_t>(length) * span, 0);
+    for (int p = 0; p < span; ++p) total[static_cast<std::size_t>(p)] = cost(0, lo + p);
+    for (int s = 1; s < length; ++s) {
+        const std::int64_t* prev = &total[static_cast<std::size_t>(s - 1) * span];
+        std::int64_t* cur = &total[static_cast<std::size_t>(s) * span];
+        signed char* link = &from[static_cast<std::size_t>(s) * span];
+        for (int p = 0; p < span; ++p) {
+            int bestD = 0;
+            std::int64_t best = prev[p];
+            if (p > 0 && prev[p - 1] < best) best = prev[p - 1], bestD = -1;
+            if (p + 1 < span && prev[p + 1] < best) best = prev[p + 1], bestD = 1;
+            cur[p] = best + cost(s, lo + p);
+            link[p] = static_cast<signed char>(bestD);
+        }
+    }
+    const std::int64_t* last = &total[static_cast<std::size_t>(length - 1) * span];
+    int p = static_cast<int>(std::min_element(last, last + span) - last);
+    for (int s = length - 1; s >= 0; --s) {
+        path[static_cast<std::size_t>(s)] = lo + p;
+        p += from[static_cast<std::size_t>(s) * span + p];
+    }
+    return path;
+}
