@@ -12,6 +12,7 @@
 #include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "effects/make_seamless_commands.h"
+#include "effects/quilt_seamless_commands.h"
 #include "effects/seamless_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
@@ -136,6 +137,21 @@ bool PasteClipboardToBuffer(CommandCall& call) { return PasteClipboardToBufferCo
 bool EdgeMerge(CommandCall& call) { return EdgeMergeCommand(call.doc, call.argument); }
 
 bool MakeSeamless(CommandCall& call) { return MakeSeamlessCommand(call.doc); }
+
+// --band N (the default band when not given); the seed is the generator's
+// state (apply's --seed).
+bool QuiltSeamless(CommandCall& call) {
+    std::optional<int> band;
+    if (const std::string* given = Option(call, "--band")) {
+        const auto v = ParseInt32(*given);
+        if (!v) {
+            call.err << "--band takes the band's width in pixels, a whole number, not '" << *given << "'.\n";
+            return false;
+        }
+        band = *v;
+    }
+    return QuiltSeamlessCommand(call.doc, band);
+}
 
 bool FourWayFlip(CommandCall& call) { return FourWayFlipCommand(call.doc); }
 

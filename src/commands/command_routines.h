@@ -35,6 +35,7 @@ bool PasteClipboardToBuffer(CommandCall& call);
 // Image.
 bool EdgeMerge(CommandCall& call);  // argument: the divisor
 bool MakeSeamless(CommandCall& call);
+bool QuiltSeamless(CommandCall& call);  // --band N --seed N on the command line
 bool FourWayFlip(CommandCall& call);
 bool SetAsWallpaper(CommandCall& call);
 // Options.

@@ -156,6 +156,13 @@ const CommandRow kRows[] = {
      .cliName = "make-seamless", .cliPlace = 10,
      .cliHelp = "Make Seamless: keep the picture, take out its seams (periodic-plus-smooth split); a gradient "
                 "loses its ramp, so use edge-merge for gradients"},
+    {.name = "QuiltSeamless1", .menu = "Seamless1", .place = 4, .caption = "&Quilt Seamless",
+     .run = routines::QuiltSeamless, .log = "{quilt seamless}",
+     .cliName = "quilt-seamless", .cliPlace = 19,
+     .cliHelp = "Quilt Seamless: the band about the seams (--band N pixels, default 1/8 of the shorter side) "
+                "rebuilt from patches of the picture joined along least-error cuts, so lines and blocks run on "
+                "across the seam; the generator's seed (--seed N) chooses among equally good patches",
+     .cliOptions = "--band"},
     {.name = "N4WayFlip1", .menu = "Seamless1", .place = 3, .caption = "&4-Way Flip",
      .run = routines::FourWayFlip, .log = "4 Way Flip",
      .cliName = "four-way-flip", .cliPlace = 9, .cliHelp = "4 Way Flip: the picture and three mirrors, 2W x 2H"},

@@ -10,6 +10,7 @@
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/make_seamless_commands.h"
+#include "effects/quilt_seamless_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_model.h"
 #include "gradients/generator_commands.h"
@@ -166,6 +167,16 @@ const ReplayForm kForms[] = {
      true},
     {"make seamless", kMakeSeamlessLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts&) { return MakeSeamlessCommand(c.doc); }, true},
+    {"quilt seamless", kQuiltSeamlessLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) { return QuiltSeamlessCommand(c.doc, Int(v[0]), 0u); }, true},
+    {"quilt seamless seed", kQuiltSeamlessSeedLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) {
+         const auto seed = LogInteger(v[1]);
+         if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll)
+             return Fail(c, "The seed of Quilt Seamless is a whole number from 0 to 4294967295, not \"" + v[1] + "\".");
+         return QuiltSeamlessCommand(c.doc, Int(v[0]), static_cast<std::uint32_t>(*seed));
+     },
+     true},
     {"scroll right", "Scroll Right {i:a}", LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);

@@ -426,6 +426,8 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         {"edge merge", "Edge Merge 1/16"},
         {"four-way flip", "4 Way Flip"},
         {"make seamless", "Make Seamless"},
+        {"quilt seamless", "Quilt Seamless, Band 32"},
+        {"quilt seamless seed", "Quilt Seamless, Band 32, Seed 4294967295"},
         {"scroll right", "Scroll Right 3"},
         {"scroll left", "Scroll Left 3"},
         {"scroll down", "Scroll Down -2"},

@@ -1,0 +1,24 @@
+#pragma once
+// Quilt Seamless (Image > Seamless) as a whole command on the working
+// document: the band and seed are checked first (a refusal is shown and
+// changes nothing), the quilting runs on a copy with progress and Cancel, and
+// only a finished result goes through the apply cycle, as one undo step with
+// the log line "Quilt Seamless, Band N" (", Seed S" added for a seed other
+// than 0, so the replay chooses the same patches).  Like the other Image menu commands it leaves the current effect
+// alone.
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+class WorkingDocument;
+
+inline constexpr std::string_view kQuiltSeamlessLogLine = "Quilt Seamless, Band {i:band}";
+inline constexpr std::string_view kQuiltSeamlessSeedLogLine = "Quilt Seamless, Band {i:band}, Seed {seed}";
+inline constexpr std::string_view kQuiltSeamlessProgress = "Quilt Seamless";
+
+// `band` nullopt: the default band of the picture; `seed` nullopt: the
+// document's generator as it stands (which the command does not move on).
+// False when refused or cancelled (nothing changed, no log line).
+bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band = std::nullopt,
+                          std::optional<std::uint32_t> seedGiven = std::nullopt);
