@@ -35,6 +35,7 @@
 #include "effects/quilt_seamless.h"
 #include "effects/seam_meter.h"
 #include "effects/seamless.h"
+#include "effects/texture_synthesis.h"
 
 namespace {
 
@@ -284,11 +285,14 @@ void QualityReport() {
     constexpr int kSide = 512, kCell = 400, kGap = 8, kLabel = 24, kCrop = 192;
     const int methods = static_cast<int>(Methods().size());
     const int textures = static_cast<int>(std::size(kTextures));
-    QImage sheet(kGap + methods * (kCell + kGap), kLabel + textures * (kCell + kGap), QImage::Format_RGB888);
+    // The last column: Synthesize's 1024 x 1024 tile from the cut, 2 x 2.
+    QImage sheet(kGap + (methods + 1) * (kCell + kGap), kLabel + textures * (kCell + kGap), QImage::Format_RGB888);
     QImage seams(kGap + methods * (kCrop + kGap), kLabel + textures * (kCrop + kGap), QImage::Format_RGB888);
     sheet.fill(Qt::white);
     seams.fill(Qt::white);
     QPainter paint(&sheet), paintSeams(&seams);
+    paint.drawText(kGap + methods * (kCell + kGap), 16, "synthesize 1024 from the 512 cut");
+    std::vector<double> synthSeam;
     for (int m = 0; m < methods; ++m) {
         paint.drawText(kGap + m * (kCell + kGap), 16, Methods()[m].name);
         paintSeams.drawText(kGap + m * (kCrop + kGap), 16, Methods()[m].name);
@@ -315,11 +319,19 @@ void QualityReport() {
             paintSeams.drawImage(kGap + m * (kCrop + kGap), kLabel + t * (kCrop + kGap),
                                  tiled.copy(kSide - kCrop / 2, kSide - kCrop / 2, kCrop, kCrop));
         }
+        const TFastDIB synth = SynthesizeTexture(cut, 2 * kSide, 2 * kSide, 0);
+        synthSeam.push_back(MeasureSeam(synth).total);
+        std::printf("%-8s %-15s %7.3f %7.3f %7.3f\n", kTextures[t].name, "synthesize", synthSeam.back(),
+                    BandRatio(synth), MeanGradient(synth) / cutGradient);
+        paint.drawImage(QRect(kGap + methods * (kCell + kGap), kLabel + t * (kCell + kGap), kCell, kCell),
+                        TwoByTwo(synth).scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
     std::printf("%-8s %-15s %7s %7s %7s %7s\n", "median", "", "seam", "band", "detail", "centre");
     for (int m = 0; m < methods; ++m)
         std::printf("%-8s %-15s %7.3f %7.3f %7.3f %7.4f\n", "median", Methods()[m].name, Median(seam[m]),
                     Median(band[m]), Median(detail[m]), Median(centre[m]));
+    std::printf("%-8s %-15s %7.3f   (wanted <= 1.05; the 1024 x 1024 tile from the 512 cut)\n", "median",
+                "synthesize", Median(synthSeam));
     paint.end();
     paintSeams.end();
     const char* env = std::getenv("QUILT_SHEET");
@@ -350,7 +362,17 @@ void QuiltSeamlessSize(benchmark::State& state) {
 }
 BENCHMARK(QuiltSeamlessSize)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// SYNTH_BENCH
+void SynthesizeFrom512(benchmark::State& state) {
+    const int out = static_cast<int>(state.range(0));
+    const TFastDIB sample = Cut(kTextures[0], 512);
+    for (auto _ : state) {
+        TFastDIB result = SynthesizeTexture(sample, out, out, 0);
+        benchmark::DoNotOptimize(result.Bits());
+    }
+    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(out) * out * state.iterations() / 1e6,
+                                                    benchmark::Counter::kIsRate);
+}
+BENCHMARK(SynthesizeFrom512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

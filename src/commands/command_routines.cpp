@@ -13,6 +13,7 @@
 #include "effects/effect_numbers.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/quilt_seamless_commands.h"
+#include "effects/synthesize_commands.h"
 #include "effects/seamless_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
@@ -152,6 +153,10 @@ bool QuiltSeamless(CommandCall& call) {
     }
     return QuiltSeamlessCommand(call.doc, band);
 }
+
+// The size dialog (--size WxH on the command line); the seed is the
+// generator's state (apply's --seed).
+bool Synthesize(CommandCall& call) { return SynthesizeCommand(call.doc, call.doc.Sizer); }
 
 bool FourWayFlip(CommandCall& call) { return FourWayFlipCommand(call.doc); }
 

@@ -35,7 +35,8 @@ bool PasteClipboardToBuffer(CommandCall& call);
 // Image.
 bool EdgeMerge(CommandCall& call);  // argument: the divisor
 bool MakeSeamless(CommandCall& call);
-bool QuiltSeamless(CommandCall& call);  // --band N --seed N on the command line
+bool QuiltSeamless(CommandCall& call);  // --band N on the command line
+bool Synthesize(CommandCall& call);     // the size dialog: --size WxH on the command line
 bool FourWayFlip(CommandCall& call);
 bool SetAsWallpaper(CommandCall& call);
 // Options.

@@ -163,6 +163,12 @@ const CommandRow kRows[] = {
                 "rebuilt from patches of the picture joined along least-error cuts, so lines and blocks run on "
                 "across the seam; the generator's seed (--seed N) chooses among equally good patches",
      .cliOptions = "--band"},
+    {.name = "Synthesize1", .menu = "Seamless1", .place = 5, .caption = "S&ynthesize...",
+     .run = routines::Synthesize, .log = "{synthesize}",
+     .cliName = "synthesize", .cliPlace = 20,
+     .cliHelp = "Synthesize: a new seamless tile of --size WxH made from the picture as the sample (patches "
+                "matched coarse to fine over neighbourhoods that wrap); the generator's seed (--seed N) chooses "
+                "among equally good patches"},
     {.name = "N4WayFlip1", .menu = "Seamless1", .place = 3, .caption = "&4-Way Flip",
      .run = routines::FourWayFlip, .log = "4 Way Flip",
      .cliName = "four-way-flip", .cliPlace = 9, .cliHelp = "4 Way Flip: the picture and three mirrors, 2W x 2H"},

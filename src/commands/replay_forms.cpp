@@ -11,6 +11,7 @@
 #include "effects/geometry_commands.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/quilt_seamless_commands.h"
+#include "effects/synthesize_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_model.h"
 #include "gradients/generator_commands.h"
@@ -175,6 +176,21 @@ const ReplayForm kForms[] = {
          if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll)
              return Fail(c, "The seed of Quilt Seamless is a whole number from 0 to 4294967295, not \"" + v[1] + "\".");
          return QuiltSeamlessCommand(c.doc, Int(v[0]), static_cast<std::uint32_t>(*seed));
+     },
+     true},
+    {"synthesize", kSynthesizeLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) {
+         c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
+         return SynthesizeCommand(c.doc, c.doc.Sizer, 0u);
+     },
+     true},
+    {"synthesize seed", kSynthesizeSeedLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) {
+         const auto seed = LogInteger(v[2]);
+         if (!seed || *seed < 0 || *seed > 0xFFFFFFFFll)
+             return Fail(c, "The seed of Synthesize is a whole number from 0 to 4294967295, not \"" + v[2] + "\".");
+         c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
+         return SynthesizeCommand(c.doc, c.doc.Sizer, static_cast<std::uint32_t>(*seed));
      },
      true},
     {"scroll right", "Scroll Right {i:a}", LineKind::Command, {},

@@ -29,17 +29,36 @@ PatchPyramid::PatchPyramid(const PatchPixels& picture, int targetSide) {
 }
 
 PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
-                    const std::function<bool(int x, int y)>& allowed) {
-    // The target at every level of the pyramid.
+                    const std::vector<PatchRect>& compared) {
+    // The target at every level of the pyramid, and its compared parts.
     std::vector<PatchPixels> targets{target};
     while (static_cast<int>(targets.size()) < pyramid.Levels()) targets.push_back(HalfSize(targets.back()));
     const int top = static_cast<int>(targets.size()) - 1;
+    std::vector<std::vector<PatchRect>> parts(targets.size());
+    for (std::size_t l = 0; l < targets.size(); ++l) {
+        const PatchPixels& t = targets[l];
+        if (compared.empty()) {
+            parts[l].push_back({0, 0, t.width, t.height});
+            continue;
+        }
+        for (const PatchRect& r : compared) {
+            const int x0 = r.x >> l, y0 = r.y >> l;
+            const int x1 = std::min(t.width, (r.x + r.width) >> l), y1 = std::min(t.height, (r.y + r.height) >> l);
+            if (x1 > x0 && y1 > y0) parts[l].push_back({x0, y0, x1 - x0, y1 - y0});
+        }
+    }
     auto fits = [&](int level, int x, int y) {
         const PatchPixels& p = pyramid.Level(level);
         const PatchPixels& t = targets[static_cast<std::size_t>(level)];
-        if (x < 0 || y < 0 || x + t.width > p.width || y + t.height > p.height) return false;
-        if (level == 0 && allowed && !allowed(x, y)) return false;
-        return true;
+        return x >= 0 && y >= 0 && x + t.width <= p.width && y + t.height <= p.height;
+    };
+    auto error = [&](int level, int x, int y) {
+        const PatchPixels& p = pyramid.Level(level);
+        const PatchPixels& t = targets[static_cast<std::size_t>(level)];
+        std::int64_t sum = 0;
+        for (const PatchRect& r : parts[static_cast<std::size_t>(level)])
+            sum += WindowSsd(t, r.x, r.y, p, x + r.x, y + r.y, r.width, r.height);
+        return sum;
     };
 
     // Every place at the coarsest level.
@@ -50,7 +69,7 @@ PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, Patc
     tbb::parallel_for(tbb::blocked_range<int>(0, std::max(0, ny)), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y != rows.end(); ++y)
             for (int x = 0; x < nx; ++x)
-                all[static_cast<std::size_t>(y) * nx + x] = {x, y, WindowSsd(ct, 0, 0, coarse, x, y, ct.width, ct.height)};
+                all[static_cast<std::size_t>(y) * nx + x] = {x, y, error(top, x, y)};
     });
     std::sort(all.begin(), all.end(), Better);
     // The best few, no two next to each other.
@@ -66,14 +85,12 @@ PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, Patc
     // Down the pyramid: each candidate's best place among the four by four
     // finer places under and around it.
     for (int level = top - 1; level >= 0; --level) {
-        const PatchPixels& p = pyramid.Level(level);
-        const PatchPixels& t = targets[static_cast<std::size_t>(level)];
         std::vector<Spot> tried(keep.size() * 16, Spot{0, 0, std::numeric_limits<std::int64_t>::max()});
         tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tried.size()), [&](const tbb::blocked_range<std::size_t>& r) {
             for (std::size_t i = r.begin(); i != r.end(); ++i) {
                 const Spot& k = keep[i / 16];
                 const int x = 2 * k.x - 1 + static_cast<int>(i % 4), y = 2 * k.y - 1 + static_cast<int>(i / 4 % 4);
-                if (fits(level, x, y)) tried[i] = {x, y, WindowSsd(t, 0, 0, p, x, y, t.width, t.height)};
+                if (fits(level, x, y)) tried[i] = {x, y, error(level, x, y)};
             }
         });
         std::vector<Spot> next;
@@ -86,20 +103,7 @@ PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, Patc
         std::sort(next.begin(), next.end(), Better);
         keep = std::move(next);
     }
-    if (top == 0) {
-        std::vector<Spot> next;
-        for (const Spot& s : keep)
-            if (fits(0, s.x, s.y)) next.push_back(s);
-        keep = std::move(next);
-    }
-    if (keep.empty()) {
-        // Nothing allowed among the candidates: the first allowed place.
-        const PatchPixels& p = pyramid.Level(0);
-        for (int y = 0; y + target.height <= p.height; ++y)
-            for (int x = 0; x + target.width <= p.width; ++x)
-                if (fits(0, x, y)) return {x, y, WindowSsd(target, 0, 0, p, x, y, target.width, target.height)};
-        return {};
-    }
+    if (keep.empty()) return {};  // a target larger than the picture
     const std::int64_t limit = keep.front().error + keep.front().error / 10;
     std::size_t close = 0;
     while (close < keep.size() && keep[close].error <= limit) ++close;

@@ -27,15 +27,19 @@ struct PatchSpot {
     std::int64_t error = 0;
 };
 
+// A part of the target that is compared (in the target's pixels).
+struct PatchRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
 // The window of the pyramid's picture, of the target's size and wholly
-// inside it, whose squared differences to `target` are least: every place
-// at the coarsest level, then the best few refined level by level.  Among
-// the final candidates within 10 % of the best, `random` chooses.  The
-// result depends on the pictures and the generator only, not on threads.
-// `allowed` (may be empty) says whether a window at level-0 position (x, y)
-// may be taken.
+// inside it, whose squared differences to `target` over `compared` (the
+// whole target when empty) are least: every place at the coarsest level,
+// then the best few refined level by level.  Among the final candidates
+// within 10 % of the best, `random` chooses.  The result depends on the
+// pictures and the generator only, not on threads.
 PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
-                    const std::function<bool(int x, int y)>& allowed = {});
+                    const std::vector<PatchRect>& compared = {});
 
 // The path of least total cost over `length` steps: at each step a position
 // from `lo` to `hi`, each step's position within one of the last.  Ties go

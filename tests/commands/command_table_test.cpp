@@ -204,5 +204,5 @@ TEST(CommandTable, TheCommandLineFindsItsCommandsAndOptions) {
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "colour-balance");
     EXPECT_EQ(names[1], "new-image");
-    EXPECT_EQ(names.back(), "quilt-seamless");
+    EXPECT_EQ(names.back(), "synthesize");
 }

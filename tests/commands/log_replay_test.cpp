@@ -428,6 +428,8 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         {"make seamless", "Make Seamless"},
         {"quilt seamless", "Quilt Seamless, Band 32"},
         {"quilt seamless seed", "Quilt Seamless, Band 32, Seed 4294967295"},
+        {"synthesize", "Synthesize, Width 2048, Height 1024"},
+        {"synthesize seed", "Synthesize, Width 64, Height 48, Seed 12"},
         {"scroll right", "Scroll Right 3"},
         {"scroll left", "Scroll Left 3"},
         {"scroll down", "Scroll Down -2"},
