@@ -430,6 +430,7 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         {"quilt seamless seed", "Quilt Seamless, Band 32, Seed 4294967295"},
         {"synthesize", "Synthesize, Width 2048, Height 1024"},
         {"synthesize seed", "Synthesize, Width 64, Height 48, Seed 12"},
+        {"clone brush", "Clone Brush from X 3 Y -2, Pen Size 4, Wrap Tools On, Path 1,2 -3,4 5,6"},
         {"scroll right", "Scroll Right 3"},
         {"scroll left", "Scroll Left 3"},
         {"scroll down", "Scroll Down -2"},
