@@ -312,6 +312,9 @@ void QualityReport() {
             detail[m].push_back(d);
             centre[m].push_back(c);
             std::printf("%-8s %-15s %7.3f %7.3f %7.3f %7.4f\n", kTextures[t].name, Methods()[m].name, s, b, d, c);
+            if (std::getenv("QUILT_SEAM_PARTS"))
+                std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(result).leftRight,
+                            MeasureSeam(result).topBottom);
             const QImage tiled = TwoByTwo(result);
             paint.drawImage(QRect(kGap + m * (kCell + kGap), kLabel + t * (kCell + kGap), kCell, kCell),
                             tiled.scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
@@ -323,6 +326,9 @@ void QualityReport() {
         synthSeam.push_back(MeasureSeam(synth).total);
         std::printf("%-8s %-15s %7.3f %7.3f %7.3f\n", kTextures[t].name, "synthesize", synthSeam.back(),
                     BandRatio(synth), MeanGradient(synth) / cutGradient);
+        if (std::getenv("QUILT_SEAM_PARTS"))
+            std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(synth).leftRight,
+                        MeasureSeam(synth).topBottom);
         paint.drawImage(QRect(kGap + methods * (kCell + kGap), kLabel + t * (kCell + kGap), kCell, kCell),
                         TwoByTwo(synth).scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kMinCoarseSide = 12;
-constexpr std::size_t kCandidates = 12;
+constexpr std::size_t kCandidates = 24;
 
 struct Spot {
     int x, y;
@@ -28,8 +28,8 @@ PatchPyramid::PatchPyramid(const PatchPixels& picture, int targetSide) {
         levels_.push_back(HalfSize(levels_.back()));
 }
 
-PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
-                    const std::vector<PatchRect>& compared) {
+std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const PatchPixels& target,
+                                           const std::vector<PatchRect>& compared) {
     // The target at every level of the pyramid, and its compared parts.
     std::vector<PatchPixels> targets{target};
     while (static_cast<int>(targets.size()) < pyramid.Levels()) targets.push_back(HalfSize(targets.back()));
@@ -103,12 +103,28 @@ PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, Patc
         std::sort(next.begin(), next.end(), Better);
         keep = std::move(next);
     }
-    if (keep.empty()) return {};  // a target larger than the picture
-    const std::int64_t limit = keep.front().error + keep.front().error / 10;
-    std::size_t close = 0;
-    while (close < keep.size() && keep[close].error <= limit) ++close;
-    const Spot& chosen = keep[static_cast<std::size_t>(random.Below(static_cast<int>(close)))];
-    return {chosen.x, chosen.y, chosen.error};
+    std::vector<PatchSpot> found;
+    for (const Spot& k : keep) found.push_back({k.x, k.y, k.error});
+    return found;
+}
+
+std::size_t ChooseAmongClose(const std::vector<std::int64_t>& errors, PatchRandom& random) {
+    if (errors.empty()) return 0;
+    const std::int64_t best = *std::min_element(errors.begin(), errors.end());
+    const std::int64_t limit = best + best / 10;
+    std::vector<std::size_t> close;
+    for (std::size_t i = 0; i < errors.size(); ++i)
+        if (errors[i] <= limit) close.push_back(i);
+    return close[static_cast<std::size_t>(random.Below(static_cast<int>(close.size())))];
+}
+
+PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
+                    const std::vector<PatchRect>& compared) {
+    const std::vector<PatchSpot> found = FindPatchCandidates(pyramid, target, compared);
+    if (found.empty()) return {};  // a target larger than the picture
+    std::vector<std::int64_t> errors;
+    for (const PatchSpot& f : found) errors.push_back(f.error);
+    return found[ChooseAmongClose(errors, random)];
 }
 
 std::vector<int> MinimumCut(int length, int lo, int hi, const std::function<std::int64_t(int step, int pos)>& cost) {

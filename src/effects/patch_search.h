@@ -41,6 +41,14 @@ struct PatchRect {
 PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
                     const std::vector<PatchRect>& compared = {});
 
+// The final candidates of that search, best first (empty for a target
+// larger than the picture).
+std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const PatchPixels& target,
+                                           const std::vector<PatchRect>& compared = {});
+// The index, drawn by `random`, of one of the errors within 10 % of the
+// least (0 for none).
+std::size_t ChooseAmongClose(const std::vector<std::int64_t>& errors, PatchRandom& random);
+
 // The path of least total cost over `length` steps: at each step a position
 // from `lo` to `hi`, each step's position within one of the last.  Ties go
 // to the lower position.

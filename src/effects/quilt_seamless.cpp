@@ -29,6 +29,36 @@ std::optional<std::string> QuiltSeamlessError(int width, int height, int band) {
 
 namespace {
 
+constexpr std::size_t kCutTrials = 8;  // windows whose cuts are tried for each block
+
+// The colour differences of one pixel's channels, and of its gradient
+// across (away from the seam between columns seam - 1 and seam) and down.
+std::vector<std::int64_t> CutCosts(const PatchPixels& src, int sx, int sy, const PatchPixels& under, int seam) {
+    const int w = under.width, h = under.height;
+    std::vector<std::int64_t> e(static_cast<std::size_t>(w) * h);
+    auto across = [&](int j) { return j < seam ? (j > 0 ? j - 1 : j + 1) : (j + 1 < w ? j + 1 : j - 1); };
+    for (int i = 0; i < h; ++i) {
+        const int i2 = i + 1 < h ? i + 1 : i - 1;
+        const std::uint8_t* a = src.At(sx, sy + i);
+        const std::uint8_t* a2 = src.At(sx, sy + i2);
+        const std::uint8_t* b = under.Row(i);
+        const std::uint8_t* b2 = under.Row(i2);
+        for (int j = 0; j < w; ++j) {
+            const int j2 = across(j);
+            std::int64_t s = 0;
+            for (int c = 0; c < 3; ++c) {
+                const int k = 3 * j + c, k2 = 3 * j2 + c;
+                const int d = a[k] - b[k];
+                const int gx = (a[k2] - a[k]) - (b[k2] - b[k]);
+                const int gy = (a2[k] - a[k]) - (b2[k] - b[k]);
+                s += d * d + gx * gx + gy * gy;
+            }
+            e[static_cast<std::size_t>(i) * w + j] = s;
+        }
+    }
+    return e;
+}
+
 // One ring of blocks over the band about the seam between the last column
 // and the first of `canvas`; `source` is the unchanged picture (same
 // orientation).  Returns false when `progress` asks to stop.
@@ -61,6 +91,45 @@ private:
         return start_ + static_cast<int>(static_cast<long long>(k) * canvas_.height / blocks_);
     }
 
+    struct BlockCuts {
+        std::vector<int> left, right, top, bottom;
+        std::int64_t cost = 0;
+    };
+
+    // The cuts of the window at `spot` over what lies `under` block k, and
+    // their summed cost.
+    BlockCuts Cuts(const PatchPixels& src, const PatchSpot& spot, const PatchPixels& under, int k, int top) const {
+        const int n = band_, h = canvas_.height;
+        // The cost of a cut through a pixel: the squared differences of the
+        // window and what lies under it, in colour and in gradient, so a cut
+        // through flat parts that agree still may not drop a line that only
+        // one side has.  The gradients across a column look away from the
+        // seam, whose old step they must not see.
+        const std::vector<std::int64_t> e = CutCosts(src, spot.x, spot.y, under, n);
+        auto E = [&](int i, int j) { return e[static_cast<std::size_t>(i) * footW_ + j]; };
+        BlockCuts c;
+        auto across = [&](int i, int p) { return E(i, p - 1) + E(i, p); };
+        auto down = [&](int j, int p) { return E(p - 1, j) + E(p, j); };
+        // The cut left of the seam: the block starts at column left (1 ..
+        // n - 1); right of it: the block ends at column right (n .. 2n - 2).
+        // Columns n - 1 and n, either side of the seam, always come from the
+        // block.
+        c.left = MinimumCut(blockH_, 1, n - 1, across);
+        c.right = MinimumCut(blockH_, n, footW_ - 2, [&](int i, int p) { return across(i, p + 1); });
+        for (int i = 0; i < blockH_; ++i) c.cost += across(i, c.left[i]) + across(i, c.right[i] + 1);
+        if (k > 0) {
+            const int shared = BlockTop(k - 1) + blockH_ - top;
+            c.top = MinimumCut(footW_, 1, shared - 1, down);
+            for (int j = 0; j < footW_; ++j) c.cost += down(j, c.top[j]);
+        }
+        if (k == blocks_ - 1 && k > 0) {
+            const int shared = top + blockH_ - (BlockTop(0) + h);
+            c.bottom = MinimumCut(footW_, blockH_ - shared, blockH_ - 2, [&](int j, int p) { return down(j, p + 1); });
+            for (int j = 0; j < footW_; ++j) c.cost += down(j, c.bottom[j] + 1);
+        }
+        return c;
+    }
+
     void PlaceBlock(int k) {
         const int w = canvas_.width, h = canvas_.height, n = band_;
         const int top = BlockTop(k);
@@ -71,40 +140,25 @@ private:
                 const int x = ((j - n) % w + w) % w, y = (top + i) % h;
                 std::copy_n(canvas_.At(x, y), 3, under.At(j, i));
             }
-        const PatchSpot spot = FindPatch(source_, under, random_);
         const PatchPixels& src = source_.Level(0);
-
-        // Squared differences of the chosen window and what lies under it.
-        std::vector<std::int64_t> e(static_cast<std::size_t>(footW_) * blockH_);
-        for (int i = 0; i < blockH_; ++i) {
-            const std::uint8_t* a = src.At(spot.x, spot.y + i);
-            const std::uint8_t* b = under.Row(i);
-            for (int j = 0; j < footW_; ++j) {
-                std::int64_t s = 0;
-                for (int c = 0; c < 3; ++c) {
-                    const int d = a[3 * j + c] - b[3 * j + c];
-                    s += d * d;
-                }
-                e[static_cast<std::size_t>(i) * footW_ + j] = s;
-            }
-        }
-        auto E = [&](int i, int j) { return e[static_cast<std::size_t>(i) * footW_ + j]; };
-
-        // The cut left of the seam: the block starts at column cl (1 .. n-1);
-        // right of it: the block ends at column cr (n .. 2n-2).  Column n - 1
-        // and n, either side of the seam, always come from the block.
-        const std::vector<int> cl = MinimumCut(blockH_, 1, n - 1, [&](int i, int c) { return E(i, c - 1) + E(i, c); });
-        const std::vector<int> cr =
-            MinimumCut(blockH_, n, footW_ - 2, [&](int i, int c) { return E(i, c) + E(i, c + 1); });
-        std::vector<int> ct, cb;
-        if (k > 0) {
-            const int shared = BlockTop(k - 1) + blockH_ - top;
-            ct = MinimumCut(footW_, 1, shared - 1, [&](int j, int c) { return E(c - 1, j) + E(c, j); });
-        }
-        if (k == blocks_ - 1 && k > 0) {
-            const int shared = top + blockH_ - (BlockTop(0) + h);
-            cb = MinimumCut(footW_, blockH_ - shared, blockH_ - 2, [&](int j, int c) { return E(c, j) + E(c + 1, j); });
-        }
+        // The best few windows by their squared differences; of those, the
+        // one whose cuts cost least (the seed choosing among those within
+        // 10 %), since a cut is where a join can show.
+        std::vector<PatchSpot> found = FindPatchCandidates(source_, under);
+        if (found.empty()) return;  // a block larger than the picture: never, by the band's limit
+        if (found.size() > kCutTrials) found.resize(kCutTrials);
+        std::vector<BlockCuts> cuts(found.size());
+        tbb::parallel_for(std::size_t{0}, found.size(), [&](std::size_t c) {
+            cuts[c] = Cuts(src, found[c], under, k, top);
+        });
+        std::vector<std::int64_t> costs;
+        for (const BlockCuts& c : cuts) costs.push_back(c.cost);
+        const std::size_t chosen = ChooseAmongClose(costs, random_);
+        const PatchSpot spot = found[chosen];
+        const std::vector<int>& cl = cuts[chosen].left;
+        const std::vector<int>& cr = cuts[chosen].right;
+        const std::vector<int>& ct = cuts[chosen].top;
+        const std::vector<int>& cb = cuts[chosen].bottom;
         for (int i = 0; i < blockH_; ++i) {
             const int y = (top + i) % h;
             for (int j = cl[i]; j <= cr[i]; ++j) {

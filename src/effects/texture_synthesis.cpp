@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <tbb/parallel_for.h>
+
 #include "effects/patch_pixels.h"
 #include "effects/patch_search.h"
 
@@ -25,8 +27,56 @@ int SynthesizeBlockSide(int sampleWidth, int sampleHeight, int width, int height
 
 namespace {
 
+constexpr std::size_t kCutTrials = 8;  // windows whose cuts are tried for each block
+
 // Where block k of n starts along a side of `length`.
 int BlockStart(int k, int n, int length) { return static_cast<int>(static_cast<long long>(k) * length / n); }
+
+struct Cuts {
+    std::vector<int> left, right, top, bottom;  // empty: no cut on that side
+    std::int64_t cost = 0;
+};
+
+// The cuts of the b x b window at `spot` into the overlaps with what is laid
+// `under` it (the overlaps' widths given; 0 for none), and their summed cost:
+// the squared colour differences of the two pixels beside each cut.
+Cuts BlockCuts(const PatchPixels& source, const PatchSpot& spot, const PatchPixels& under, int b, int ovLeft,
+               int ovRight, int ovTop, int ovBottom) {
+    std::vector<std::int64_t> e(static_cast<std::size_t>(b) * b);
+    for (int i = 0; i < b; ++i) {
+        const std::uint8_t* p = source.At(spot.x, spot.y + i);
+        const std::uint8_t* q = under.Row(i);
+        for (int j = 0; j < 3 * b; j += 3) {
+            std::int64_t s = 0;
+            for (int k = 0; k < 3; ++k) {
+                const int d = p[j + k] - q[j + k];
+                s += d * d;
+            }
+            e[static_cast<std::size_t>(i) * b + j / 3] = s;
+        }
+    }
+    auto E = [&](int i, int j) { return e[static_cast<std::size_t>(i) * b + j]; };
+    auto across = [&](int i, int p) { return E(i, p - 1) + E(i, p); };
+    auto down = [&](int j, int p) { return E(p - 1, j) + E(p, j); };
+    Cuts c;
+    if (ovLeft > 1) {
+        c.left = MinimumCut(b, 1, ovLeft - 1, across);
+        for (int i = 0; i < b; ++i) c.cost += across(i, c.left[i]);
+    }
+    if (ovRight > 1) {
+        c.right = MinimumCut(b, b - ovRight, b - 2, [&](int i, int p) { return across(i, p + 1); });
+        for (int i = 0; i < b; ++i) c.cost += across(i, c.right[i] + 1);
+    }
+    if (ovTop > 1) {
+        c.top = MinimumCut(b, 1, ovTop - 1, down);
+        for (int j = 0; j < b; ++j) c.cost += down(j, c.top[j]);
+    }
+    if (ovBottom > 1) {
+        c.bottom = MinimumCut(b, b - ovBottom, b - 2, [&](int j, int p) { return down(j, p + 1); });
+        for (int j = 0; j < b; ++j) c.cost += down(j, c.bottom[j] + 1);
+    }
+    return c;
+}
 
 }  // namespace
 
@@ -59,39 +109,30 @@ bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint3
             if (ovBottom > 0) known.push_back({0, bottom, b, ovBottom});
             if (ovLeft > 0) known.push_back({0, top, ovLeft, bottom - top});
             if (ovRight > 0) known.push_back({b - ovRight, top, ovRight, bottom - top});
-            PatchSpot spot;
+            // The best few windows by their squared differences over what is
+            // laid; of those, the one whose cuts cost least (the seed choosing
+            // among those within 10 %).
+            std::vector<PatchSpot> found;
             if (known.empty()) {
-                spot.x = random.Below(source.width - b + 1);
-                spot.y = random.Below(source.height - b + 1);
+                const int x = random.Below(source.width - b + 1);
+                found.push_back({x, random.Below(source.height - b + 1), 0});
             } else {
-                spot = FindPatch(pyramid, under, random, known);
+                found = FindPatchCandidates(pyramid, under, known);
+                if (found.size() > kCutTrials) found.resize(kCutTrials);
             }
-
-            std::vector<std::int64_t> e(static_cast<std::size_t>(b) * b);
-            for (int i = 0; i < b; ++i) {
-                const std::uint8_t* p = source.At(spot.x, spot.y + i);
-                const std::uint8_t* q = under.Row(i);
-                for (int j = 0; j < 3 * b; j += 3) {
-                    std::int64_t s = 0;
-                    for (int k = 0; k < 3; ++k) {
-                        const int d = p[j + k] - q[j + k];
-                        s += d * d;
-                    }
-                    e[static_cast<std::size_t>(i) * b + j / 3] = s;
-                }
-            }
-            auto E = [&](int i, int j) { return e[static_cast<std::size_t>(i) * b + j]; };
-            const std::vector<int> none;
-            const std::vector<int> cl =
-                ovLeft > 1 ? MinimumCut(b, 1, ovLeft - 1, [&](int i, int p) { return E(i, p - 1) + E(i, p); }) : none;
-            const std::vector<int> cr =
-                ovRight > 1 ? MinimumCut(b, b - ovRight, b - 2, [&](int i, int p) { return E(i, p) + E(i, p + 1); })
-                            : none;
-            const std::vector<int> ct =
-                ovTop > 1 ? MinimumCut(b, 1, ovTop - 1, [&](int j, int p) { return E(p - 1, j) + E(p, j); }) : none;
-            const std::vector<int> cb =
-                ovBottom > 1 ? MinimumCut(b, b - ovBottom, b - 2, [&](int j, int p) { return E(p, j) + E(p + 1, j); })
-                             : none;
+            if (found.empty()) continue;  // a block larger than the sample: never, by the block's side
+            std::vector<Cuts> cuts(found.size());
+            tbb::parallel_for(std::size_t{0}, found.size(), [&](std::size_t k) {
+                cuts[k] = BlockCuts(source, found[k], under, b, ovLeft, ovRight, ovTop, ovBottom);
+            });
+            std::vector<std::int64_t> costs;
+            for (const Cuts& cut : cuts) costs.push_back(cut.cost);
+            const std::size_t chosen = known.empty() ? 0 : ChooseAmongClose(costs, random);
+            const PatchSpot spot = found[chosen];
+            const std::vector<int>& cl = cuts[chosen].left;
+            const std::vector<int>& cr = cuts[chosen].right;
+            const std::vector<int>& ct = cuts[chosen].top;
+            const std::vector<int>& cb = cuts[chosen].bottom;
             for (int i = 0; i < b; ++i)
                 for (int j = 0; j < b; ++j) {
                     if ((!cl.empty() && j < cl[i]) || (!cr.empty() && j > cr[i]) || (!ct.empty() && i < ct[j]) ||
@@ -103,7 +144,16 @@ bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint3
         if (progress && !progress(100 * (r + 1) / rows)) return false;
     }
     if ((tile.Width() != width || tile.Height() != height) && !tile.TryAllocate(width, height)) return false;
-    UnpackInto(canvas, tile);
+    // The tile starts half a block into the torus, so its edges run through
+    // the middle of blocks, where the sample's own neighbours meet, rather
+    // than along the grid of cuts.
+    const int sx = b / 2 % width, sy = b / 2 % height;
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = tile.Row(y);
+        const int from = (y + sy) % height;
+        std::copy_n(canvas.At(sx, from), 3 * static_cast<std::size_t>(width - sx), row);
+        std::copy_n(canvas.At(0, from), 3 * static_cast<std::size_t>(sx), row + 3 * static_cast<std::size_t>(width - sx));
+    }
     return true;
 }
 
