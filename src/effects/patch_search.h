@@ -35,7 +35,7 @@ struct PatchRect {
 // The window of the pyramid's picture, of the target's size and wholly
 // inside it, whose squared differences to `target` over `compared` (the
 // whole target when empty) are least: every place at the coarsest level,
-// then the best few refined level by level.  Among the final candidates
+// then the best two dozen, no two side by side, refined level by level.  Among the final candidates
 // within 10 % of the best, `random` chooses.  The result depends on the
 // pictures and the generator only, not on threads.
 PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,
@@ -50,6 +50,6 @@ std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const Pa
 std::size_t ChooseAmongClose(const std::vector<std::int64_t>& errors, PatchRandom& random);
 
 // The path of least total cost over `length` steps: at each step a position
-// from `lo` to `hi`, each step's position within one of the last.  Ties go
-// to the lower position.
+// from `lo` to `hi`, each step's position within one of the last.  Ties keep
+// the position, then go to the lower one.
 std::vector<int> MinimumCut(int length, int lo, int hi, const std::function<std::int64_t(int step, int pos)>& cost);

@@ -10,15 +10,18 @@
 // every byte.  The left-right seam is done first: the band's columns, all
 // the way round the picture's height, are covered by a ring of blocks
 // 2 band wide and 2 band high that overlap by band / 2 rows.  Each block is
-// a window of the picture taken whole (never across an edge), the one that
-// best agrees with what the result holds under it so far (the old pixels on
-// either side of the seam and the blocks before it), found by a
-// coarse-to-fine search over a box-filtered pyramid; a seed chooses among
-// the windows within 10 % of the best.  A block replaces only the pixels
-// between three minimum-error cuts (dynamic programming over the sums of
-// squared differences of the two pixels beside the cut): one left of the
-// seam, one right of it, one in the rows shared with the block above (and
-// for the last block of the ring one in the rows shared with the first).
+// a window of the picture taken whole (never across an edge): the two dozen
+// that best agree with what the result holds under it so far (the old
+// pixels on either side of the seam and the blocks before it) are found by
+// a coarse-to-fine search over a box-filtered pyramid, the best eight of
+// them are cut in, and the one whose cuts cost least is taken (a seed
+// chooses among those within 10 %).  A block replaces only the pixels
+// between three minimum-error cuts (dynamic programming over the squared
+// colour and gradient differences of the two pixels beside the cut, so a
+// cut through flat parts cannot drop a line that only one side has): one
+// left of the seam, one right of it, one in the rows shared with the block
+// above (and for the last block of the ring one in the rows shared with the
+// first).
 // The top-bottom seam is then done the same way on the picture mirrored
 // about its diagonal, over the result of the first ring.  Every pixel of the
 // result is a pixel of the picture; the two sides of a cut agree as well as

@@ -6,11 +6,13 @@
 // overlap their neighbours by a quarter block; the blocks of the last column
 // overlap the first column's across the right edge, those of the last row
 // the first row's across the bottom edge, so every neighbourhood wraps and
-// the tile has no seam.  Each block is the window of the sample that best
-// agrees with the blocks already laid under its overlaps, found coarse to
-// fine over a box-filtered pyramid (the seed chooses among the windows
-// within 10 % of the best); it is joined to them along minimum-error cuts.
-// Every pixel of the result is a pixel of the sample.
+// the tile has no seam.  Each block is a window of the sample: of those that
+// best agree with the blocks already laid under its overlaps (found coarse
+// to fine over a box-filtered pyramid), the one whose minimum-error cuts
+// into them cost least (the seed chooses among those within 10 %).  The
+// tile starts half a block into the torus, so its edges cross blocks rather
+// than run along their cuts.  Every pixel of the result is a pixel of the
+// sample.
 
 #include <cstdint>
 #include <functional>
