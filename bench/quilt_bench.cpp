@@ -316,6 +316,8 @@ void QualityReport() {
                 std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(result).leftRight,
                             MeasureSeam(result).topBottom);
             const QImage tiled = TwoByTwo(result);
+            if (std::getenv("QUILT_FULL") && m == methods - 1)
+                tiled.save(QString::fromStdString(std::string("/tmp/quiltout/full_") + kTextures[t].name + ".png"));
             paint.drawImage(QRect(kGap + m * (kCell + kGap), kLabel + t * (kCell + kGap), kCell, kCell),
                             tiled.scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             // Where the four copies meet, at 1:1.
