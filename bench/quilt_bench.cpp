@@ -326,6 +326,9 @@ void QualityReport() {
         }
         const TFastDIB synth = SynthesizeTexture(cut, 2 * kSide, 2 * kSide, 0);
         synthSeam.push_back(MeasureSeam(synth).total);
+        if (std::getenv("QUILT_FULL"))
+            TwoByTwo(synth).copy(512, 512, 1024, 1024).save(
+                QString::fromStdString(std::string("/tmp/quiltout/synth_") + kTextures[t].name + ".png"));
         std::printf("%-8s %-15s %7.3f %7.3f %7.3f\n", kTextures[t].name, "synthesize", synthSeam.back(),
                     BandRatio(synth), MeanGradient(synth) / cutGradient);
         if (std::getenv("QUILT_SEAM_PARTS"))

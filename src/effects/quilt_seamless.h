@@ -13,8 +13,8 @@
 // a window of the picture taken whole (never across an edge): the two dozen
 // that best agree with what the result holds under it so far (the old
 // pixels on either side of the seam and the blocks before it) are found by
-// a coarse-to-fine search over a box-filtered pyramid, the best eight of
-// them are cut in, and the one whose cuts cost least is taken (a seed
+// a coarse-to-fine search over a box-filtered pyramid, each of them is cut
+// in, and the one whose cuts cost least is taken (a seed
 // chooses among those within 10 %).  A block replaces only the pixels
 // between three minimum-error cuts (dynamic programming over the squared
 // colour and gradient differences of the two pixels beside the cut, so a

@@ -27,7 +27,7 @@ int SynthesizeBlockSide(int sampleWidth, int sampleHeight, int width, int height
 
 namespace {
 
-constexpr std::size_t kCutTrials = 8;  // windows whose cuts are tried for each block
+constexpr std::size_t kCutTrials = 24;  // windows whose cuts are tried for each block
 
 // Where block k of n starts along a side of `length`.
 int BlockStart(int k, int n, int length) { return static_cast<int>(static_cast<long long>(k) * length / n); }
