@@ -109,6 +109,12 @@ TEST(CloneTool, CtrlClickSetsTheSourceAndEachStrokeIsOneUndoStepWithItsLine) {
     EXPECT_EQ(c.Picture(), kRows);
     EXPECT_EQ(c.doc.Undo.UndoCount(), 0);
     c.tools.SetCloneSource(1, 3);
+    // A pen size that is not a whole number is refused before the snapshot.
+    c.tools.PenSize = "x";
+    c.Stroke({{1, 0}, {4, 0}});
+    EXPECT_EQ(c.Picture(), kRows);
+    EXPECT_EQ(c.doc.Undo.UndoCount(), 0);
+    ASSERT_EQ(c.host.errors.size(), 1u);
     c.tools.PenSize = "0";
     c.Stroke({{1, 0}, {4, 0}});
     EXPECT_EQ(c.Picture(), (Rows{"adddda", "bbbbbb", "cccccc", "dddddd", "eeeeee"}));
