@@ -11,7 +11,11 @@
 //   centre  the mean absolute change over the central half, 0 - 1 (<= 0.01);
 // then the sheet of 2 x 2 tilings (one texture a row, one method a column,
 // written to quilt_sheet.png, or the path in QUILT_SHEET) and the seams'
-// crossings at 1:1 (quilt_seams.png beside it).  Then the timings: Quilt
+// crossings at 1:1 (quilt_sheet_seams.png beside it; QUILT_SEAM_PARTS=1 adds
+// each seam score's left-right and top-bottom parts).  The last column of
+// the sheet is Synthesize's 1024 x 1024 tile from the 512 x 512 cut, laid
+// 2 x 2; its seam score is printed too (<= 1.05 wanted).  Then the timings
+// (QUILT_QUALITY_ONLY=1 leaves them out): Quilt
 // Seamless at 1024 x 1024 and 2048 x 2048 on all threads (goal: 1 s at
 // 1024), Synthesize 512 -> 2048 (goal: 10 s).
 #include <benchmark/benchmark.h>
@@ -316,8 +320,6 @@ void QualityReport() {
                 std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(result).leftRight,
                             MeasureSeam(result).topBottom);
             const QImage tiled = TwoByTwo(result);
-            if (std::getenv("QUILT_FULL") && m == methods - 1)
-                tiled.save(QString::fromStdString(std::string("/tmp/quiltout/full_") + kTextures[t].name + ".png"));
             paint.drawImage(QRect(kGap + m * (kCell + kGap), kLabel + t * (kCell + kGap), kCell, kCell),
                             tiled.scaled(kCell, kCell, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             // Where the four copies meet, at 1:1.
@@ -326,9 +328,6 @@ void QualityReport() {
         }
         const TFastDIB synth = SynthesizeTexture(cut, 2 * kSide, 2 * kSide, 0);
         synthSeam.push_back(MeasureSeam(synth).total);
-        if (std::getenv("QUILT_FULL"))
-            TwoByTwo(synth).copy(512, 512, 1024, 1024).save(
-                QString::fromStdString(std::string("/tmp/quiltout/synth_") + kTextures[t].name + ".png"));
         std::printf("%-8s %-15s %7.3f %7.3f %7.3f\n", kTextures[t].name, "synthesize", synthSeam.back(),
                     BandRatio(synth), MeanGradient(synth) / cutGradient);
         if (std::getenv("QUILT_SEAM_PARTS"))
