@@ -50,6 +50,18 @@ TEST(QuiltSeamless, KeepsTheCentreTakesEveryPixelFromThePictureAndClosesTheSeam)
     }
 }
 
+TEST(QuiltSeamless, NarrowAndTallPicturesAtTheLargestBandKeepTheirCentre) {
+    for (const auto& [w, h] : {std::pair{200, 40}, std::pair{40, 200}, std::pair{32, 32}}) {
+        const TFastDIB cut = Bricks(w, h);
+        const int band = MaxQuiltBand(w, h);
+        TFastDIB result = cut;
+        ASSERT_TRUE(QuiltSeamless(result, band, 0)) << w << "x" << h;
+        for (int y = band; y < h - band; ++y)
+            for (int x = band; x < w - band; ++x) ASSERT_EQ(result.PixelAt(y, x), cut.PixelAt(y, x)) << w << "x" << h;
+        EXPECT_GT(SeamPairsFromSource(result, cut), 0.7) << w << "x" << h;
+    }
+}
+
 TEST(QuiltSeamless, TheSameSeedGivesTheSameBytesOnAnyNumberOfThreads) {
     const TFastDIB cut = Bricks(80, 72);
     ExpectSameOnOneThread([&] {
