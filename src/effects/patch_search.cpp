@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kMinCoarseSide = 12;
-constexpr std::size_t kCandidates = 24;
+constexpr std::size_t kCandidates = 48;
 
 struct Spot {
     int x, y;

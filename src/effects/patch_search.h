@@ -35,7 +35,7 @@ struct PatchRect {
 // The window of the pyramid's picture, of the target's size and wholly
 // inside it, whose squared differences to `target` over `compared` (the
 // whole target when empty) are least: every place at the coarsest level,
-// then the best two dozen, no two side by side, refined level by level.  Among the final candidates
+// then the best four dozen, no two side by side, refined level by level.  Among the final candidates
 // within 10 % of the best, `random` chooses.  The result depends on the
 // pictures and the generator only, not on threads.
 PatchSpot FindPatch(const PatchPyramid& pyramid, const PatchPixels& target, PatchRandom& random,

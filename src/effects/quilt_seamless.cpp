@@ -29,7 +29,7 @@ std::optional<std::string> QuiltSeamlessError(int width, int height, int band) {
 
 namespace {
 
-constexpr std::size_t kCutTrials = 24;  // windows whose cuts are tried for each block
+constexpr std::size_t kCutTrials = 48;  // windows whose cuts are tried for each block
 
 // The colour differences of one pixel's channels, and of its gradient
 // across (away from the seam between columns seam - 1 and seam) and down.

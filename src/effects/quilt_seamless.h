@@ -10,7 +10,7 @@
 // every byte.  The left-right seam is done first: the band's columns, all
 // the way round the picture's height, are covered by a ring of blocks
 // 2 band wide and 2 band high that overlap by band / 2 rows.  Each block is
-// a window of the picture taken whole (never across an edge): the two dozen
+// a window of the picture taken whole (never across an edge): the four dozen
 // that best agree with what the result holds under it so far (the old
 // pixels on either side of the seam and the blocks before it) are found by
 // a coarse-to-fine search over a box-filtered pyramid, each of them is cut
