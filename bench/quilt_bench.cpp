@@ -268,8 +268,7 @@ const std::vector<Method>& Methods() {
         {"make-seamless", [](TFastDIB& p) { MakeSeamless(p); }},
         {"edge-merge-8", [](TFastDIB& p) { EdgeMerge(p, 8); }},
         {"seamless-edge", [](TFastDIB& p) { SeamlessEdge(p, p.Width() / 8); }},
-        {"quilt-seamless",
-         [](TFastDIB& p) { QuiltSeamless(p, DefaultQuiltBand(p.Width(), p.Height()), 0); }},
+        {"quilt-seamless", [](TFastDIB& p) { QuiltSeamless(p, DefaultQuiltBand(p.Width(), p.Height()), 0); }},
     };
     return methods;
 }
@@ -309,8 +308,8 @@ void QualityReport() {
         for (int m = 0; m < methods; ++m) {
             TFastDIB result = cut;
             Methods()[m].run(result);
-            const double s = MeasureSeam(result).total, b = BandRatio(result),
-                         d = MeanGradient(result) / cutGradient, c = CentreChange(cut, result);
+            const double s = MeasureSeam(result).total, b = BandRatio(result), d = MeanGradient(result) / cutGradient,
+                         c = CentreChange(cut, result);
             seam[m].push_back(s);
             band[m].push_back(b);
             detail[m].push_back(d);
@@ -340,8 +339,8 @@ void QualityReport() {
     for (int m = 0; m < methods; ++m)
         std::printf("%-8s %-15s %7.3f %7.3f %7.3f %7.4f\n", "median", Methods()[m].name, Median(seam[m]),
                     Median(band[m]), Median(detail[m]), Median(centre[m]));
-    std::printf("%-8s %-15s %7.3f   (wanted <= 1.05; the 1024 x 1024 tile from the 512 cut)\n", "median",
-                "synthesize", Median(synthSeam));
+    std::printf("%-8s %-15s %7.3f   (wanted <= 1.05; the 1024 x 1024 tile from the 512 cut)\n", "median", "synthesize",
+                Median(synthSeam));
     paint.end();
     paintSeams.end();
     const char* env = std::getenv("QUILT_SHEET");
@@ -367,8 +366,8 @@ void QuiltSeamlessSize(benchmark::State& state) {
         QuiltSeamless(work, DefaultQuiltBand(side, side), 0);
         benchmark::DoNotOptimize(work.Bits());
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(side) * side * state.iterations() / 1e6,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(static_cast<double>(side) * side * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(QuiltSeamlessSize)->Arg(512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -379,8 +378,8 @@ void SynthesizeFrom512(benchmark::State& state) {
         TFastDIB result = SynthesizeTexture(sample, out, out, 0);
         benchmark::DoNotOptimize(result.Bits());
     }
-    state.counters["Mpixel/s"] = benchmark::Counter(static_cast<double>(out) * out * state.iterations() / 1e6,
-                                                    benchmark::Counter::kIsRate);
+    state.counters["Mpixel/s"] =
+        benchmark::Counter(static_cast<double>(out) * out * state.iterations() / 1e6, benchmark::Counter::kIsRate);
 }
 BENCHMARK(SynthesizeFrom512)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 

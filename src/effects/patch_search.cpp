@@ -68,8 +68,7 @@ std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const Pa
     std::vector<Spot> all(static_cast<std::size_t>(std::max(0, nx)) * static_cast<std::size_t>(std::max(0, ny)));
     tbb::parallel_for(tbb::blocked_range<int>(0, std::max(0, ny)), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y != rows.end(); ++y)
-            for (int x = 0; x < nx; ++x)
-                all[static_cast<std::size_t>(y) * nx + x] = {x, y, error(top, x, y)};
+            for (int x = 0; x < nx; ++x) all[static_cast<std::size_t>(y) * nx + x] = {x, y, error(top, x, y)};
     });
     std::sort(all.begin(), all.end(), Better);
     // The best few, no two next to each other.
@@ -86,13 +85,14 @@ std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const Pa
     // finer places under and around it.
     for (int level = top - 1; level >= 0; --level) {
         std::vector<Spot> tried(keep.size() * 16, Spot{0, 0, std::numeric_limits<std::int64_t>::max()});
-        tbb::parallel_for(tbb::blocked_range<std::size_t>(0, tried.size()), [&](const tbb::blocked_range<std::size_t>& r) {
-            for (std::size_t i = r.begin(); i != r.end(); ++i) {
-                const Spot& k = keep[i / 16];
-                const int x = 2 * k.x - 1 + static_cast<int>(i % 4), y = 2 * k.y - 1 + static_cast<int>(i / 4 % 4);
-                if (fits(level, x, y)) tried[i] = {x, y, error(level, x, y)};
-            }
-        });
+        tbb::parallel_for(
+            tbb::blocked_range<std::size_t>(0, tried.size()), [&](const tbb::blocked_range<std::size_t>& r) {
+                for (std::size_t i = r.begin(); i != r.end(); ++i) {
+                    const Spot& k = keep[i / 16];
+                    const int x = 2 * k.x - 1 + static_cast<int>(i % 4), y = 2 * k.y - 1 + static_cast<int>(i / 4 % 4);
+                    if (fits(level, x, y)) tried[i] = {x, y, error(level, x, y)};
+                }
+            });
         std::vector<Spot> next;
         for (std::size_t c = 0; c < keep.size(); ++c) {
             const auto best = std::min_element(tried.begin() + 16 * c, tried.begin() + 16 * (c + 1), Better);

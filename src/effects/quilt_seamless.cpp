@@ -22,8 +22,7 @@ std::optional<std::string> QuiltSeamlessError(int width, int height, int band) {
     if (band < kQuiltMinBand || band > MaxQuiltBand(width, height))
         return "The band of Quilt Seamless is from " + std::to_string(kQuiltMinBand) + " to " +
                std::to_string(MaxQuiltBand(width, height)) + " pixels for a " + std::to_string(width) + " x " +
-               std::to_string(height) + " picture (a quarter of the shorter side), not " + std::to_string(band) +
-               ".";
+               std::to_string(height) + " picture (a quarter of the shorter side), not " + std::to_string(band) + ".";
     return std::nullopt;
 }
 
@@ -148,9 +147,8 @@ private:
         if (found.empty()) return;  // a block larger than the picture: never, by the band's limit
         if (found.size() > kCutTrials) found.resize(kCutTrials);
         std::vector<BlockCuts> cuts(found.size());
-        tbb::parallel_for(std::size_t{0}, found.size(), [&](std::size_t c) {
-            cuts[c] = Cuts(src, found[c], under, k, top);
-        });
+        tbb::parallel_for(std::size_t{0}, found.size(),
+                          [&](std::size_t c) { cuts[c] = Cuts(src, found[c], under, k, top); });
         std::vector<std::int64_t> costs;
         for (const BlockCuts& c : cuts) costs.push_back(c.cost);
         const std::size_t chosen = ChooseAmongClose(costs, random_);

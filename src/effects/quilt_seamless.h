@@ -48,5 +48,4 @@ std::optional<std::string> QuiltSeamlessError(int width, int height, int band);
 // percent after each block and answers false to stop: then false is
 // returned and `image` is unchanged.  The bytes depend only on the picture,
 // the band and the seed, never on the number of threads.
-bool QuiltSeamless(TFastDIB& image, int band, std::uint32_t seed,
-                   const std::function<bool(int)>& progress = {});
+bool QuiltSeamless(TFastDIB& image, int band, std::uint32_t seed, const std::function<bool(int)>& progress = {});

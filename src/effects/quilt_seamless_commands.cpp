@@ -24,12 +24,10 @@ bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band, std::op
     if (!done) return false;
     doc.BeginChange();
     CopySurface(result, doc.WorkImage);
-    if (seed == 0)
-        doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessLogLine, {std::to_string(n)}));
-    else
-        doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessSeedLogLine, {std::to_string(n), std::to_string(seed)}));
+    if (seed == 0) doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessLogLine, {std::to_string(n)}));
+    else doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessSeedLogLine, {std::to_string(n), std::to_string(seed)}));
     doc.EndChange();
-    host.SetStatusText(4, "Quilt Seamless: seam " + SeamScoreText(before) + " -> " +
-                              SeamScoreText(MeasureSeam(doc.WorkImage).total));
+    host.SetStatusText(
+        4, "Quilt Seamless: seam " + SeamScoreText(before) + " -> " + SeamScoreText(MeasureSeam(doc.WorkImage).total));
     return true;
 }

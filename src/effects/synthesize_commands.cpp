@@ -40,10 +40,8 @@ bool SynthesizeCommand(WorkingDocument& doc, SizerModel& sizer, std::optional<st
     doc.BeginChange();
     doc.WorkImage = std::move(tile);
     const std::string w = std::to_string(size.width), h = std::to_string(size.height);
-    if (seed == 0)
-        doc.WriteLogLine(FillLogTemplate(kSynthesizeLogLine, {w, h}));
-    else
-        doc.WriteLogLine(FillLogTemplate(kSynthesizeSeedLogLine, {w, h, std::to_string(seed)}));
+    if (seed == 0) doc.WriteLogLine(FillLogTemplate(kSynthesizeLogLine, {w, h}));
+    else doc.WriteLogLine(FillLogTemplate(kSynthesizeSeedLogLine, {w, h, std::to_string(seed)}));
     doc.EndChange();
     host.SetStatusText(4, "Synthesize: seam " + SeamScoreText(MeasureSeam(doc.WorkImage).total));
     return true;

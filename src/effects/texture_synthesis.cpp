@@ -101,7 +101,8 @@ bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint3
             const int ovRight = c == cols - 1 && c > 0 ? x0 + b - width : 0;
             PatchPixels under(b, b);
             for (int i = 0; i < b; ++i)
-                for (int j = 0; j < b; ++j) std::copy_n(canvas.At((x0 + j) % width, (y0 + i) % height), 3, under.At(j, i));
+                for (int j = 0; j < b; ++j)
+                    std::copy_n(canvas.At((x0 + j) % width, (y0 + i) % height), 3, under.At(j, i));
             // The parts of the block laid already.
             std::vector<PatchRect> known;
             const int top = ovTop, bottom = b - ovBottom;
@@ -152,7 +153,8 @@ bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint3
         std::uint8_t* row = tile.Row(y);
         const int from = (y + sy) % height;
         std::copy_n(canvas.At(sx, from), 3 * static_cast<std::size_t>(width - sx), row);
-        std::copy_n(canvas.At(0, from), 3 * static_cast<std::size_t>(sx), row + 3 * static_cast<std::size_t>(width - sx));
+        std::copy_n(canvas.At(0, from), 3 * static_cast<std::size_t>(sx),
+                    row + 3 * static_cast<std::size_t>(width - sx));
     }
     return true;
 }

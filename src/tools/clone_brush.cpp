@@ -32,8 +32,8 @@ void CloneDisc(const TFastDIB& source, TFastDIB& target, int x, int y, int radiu
     }
 }
 
-void CloneSegment(const TFastDIB& source, TFastDIB& target, ClonePoint from, ClonePoint to, int radius, int dx,
-                  int dy, bool wrap) {
+void CloneSegment(const TFastDIB& source, TFastDIB& target, ClonePoint from, ClonePoint to, int radius, int dx, int dy,
+                  bool wrap) {
     // Bresenham's steps from one end to the other.
     int x = from.x, y = from.y;
     const int ax = std::abs(to.x - from.x), ay = -std::abs(to.y - from.y);

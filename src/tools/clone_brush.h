@@ -27,8 +27,8 @@ inline constexpr int kCloneMaxRadius = 1024;
 void CloneDisc(const TFastDIB& source, TFastDIB& target, int x, int y, int radius, int dx, int dy, bool wrap);
 // Discs at every pixel of the straight line from `from` to `to`, the end
 // points included.
-void CloneSegment(const TFastDIB& source, TFastDIB& target, ClonePoint from, ClonePoint to, int radius, int dx,
-                  int dy, bool wrap);
+void CloneSegment(const TFastDIB& source, TFastDIB& target, ClonePoint from, ClonePoint to, int radius, int dx, int dy,
+                  bool wrap);
 
 // The path as the log line holds it, "x,y x,y ...", and back (nullopt-like:
 // false for a text that is not such a list of at least one point).

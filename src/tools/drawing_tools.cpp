@@ -349,9 +349,9 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
                                  cloneDy_, doc_.WrapTools);
                     clonePath_.push_back({x, y});
                 }
-                doc_.WriteLogLine(FillLogTemplate(kCloneBrushLogLine,
-                                                  {Num(cloneSource_.x), Num(cloneSource_.y), pressPenSize_,
-                                                   doc_.WrapTools ? "On" : "Off", ClonePathText(clonePath_)}));
+                doc_.WriteLogLine(
+                    FillLogTemplate(kCloneBrushLogLine, {Num(cloneSource_.x), Num(cloneSource_.y), pressPenSize_,
+                                                         doc_.WrapTools ? "On" : "Off", ClonePathText(clonePath_)}));
                 break;
             case DrawingTool::Ellipse:
             case DrawingTool::Rectangle: {

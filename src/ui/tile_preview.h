@@ -37,7 +37,9 @@ public:
     // its Quilt Seamless result after M again.
     PreviewShows Shows() const { return shows_; }
     const TFastDIB& ShownPicture() const {
-        return shows_ == PreviewShows::MakeSeamless ? seamless_ : shows_ == PreviewShows::QuiltSeamless ? quilt_ : picture_;
+        return shows_ == PreviewShows::MakeSeamless    ? seamless_
+               : shows_ == PreviewShows::QuiltSeamless ? quilt_
+                                                       : picture_;
     }
 
     // The layout shown: the grid at first; the keys G, B and H switch to
