@@ -168,7 +168,8 @@ const CommandRow kRows[] = {
      .cliName = "synthesize", .cliPlace = 20,
      .cliHelp = "Synthesize: a new seamless tile of --size WxH made from the picture as the sample (patches "
                 "matched coarse to fine over neighbourhoods that wrap); the generator's seed (--seed N) chooses "
-                "among equally good patches"},
+                "among equally good patches",
+     .cliOptions = "--size", .cliRequired = "--size WxH"},
     {.name = "N4WayFlip1", .menu = "Seamless1", .place = 3, .caption = "&4-Way Flip",
      .run = routines::FourWayFlip, .log = "4 Way Flip",
      .cliName = "four-way-flip", .cliPlace = 9, .cliHelp = "4 Way Flip: the picture and three mirrors, 2W x 2H"},

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
@@ -156,7 +157,9 @@ TEST(SynthesizeCommand, RunsFromTheCommandLineWithItsSize) {
     ASSERT_TRUE(LoadImageFile(out, written, nullptr));
     EXPECT_TRUE(SameImage(written, SynthesizeTexture(Bricks(64, 48), 90, 70, 0)));
 
-    const CliRun noSize = Cli({"apply", in, out, "synthesize"});
-    EXPECT_EQ(noSize.status, 1);
+    // Without its size it is a usage error, found before anything runs.
+    const CliRun noSize = Cli({"apply", in, folder + "/none.bmp", "42", "synthesize"});
+    EXPECT_EQ(noSize.status, 2);
     EXPECT_NE(noSize.err.find("--size WxH"), std::string::npos) << noSize.err;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/none.bmp"));
 }
