@@ -1,6 +1,7 @@
 #include "effects/patch_search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <tuple>
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kMinCoarseSide = 12;
 constexpr std::size_t kCandidates = 48;
+constexpr double kCoarsePlaces = 65536;  // places tried one by one at the coarsest level
 
 struct Spot {
     int x, y;
@@ -61,14 +63,22 @@ std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const Pa
         return sum;
     };
 
-    // Every place at the coarsest level.
+    // Every place at the coarsest level; where there are more than the
+    // budget (a picture far longer than its band is wide), every place on a
+    // grid of `stride`, each kept one then searched around to the grid's
+    // next points.
     const PatchPixels& coarse = pyramid.Level(top);
     const PatchPixels& ct = targets[static_cast<std::size_t>(top)];
-    const int nx = coarse.width - ct.width + 1, ny = coarse.height - ct.height + 1;
-    std::vector<Spot> all(static_cast<std::size_t>(std::max(0, nx)) * static_cast<std::size_t>(std::max(0, ny)));
-    tbb::parallel_for(tbb::blocked_range<int>(0, std::max(0, ny)), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y)
-            for (int x = 0; x < nx; ++x) all[static_cast<std::size_t>(y) * nx + x] = {x, y, error(top, x, y)};
+    const int nx = std::max(0, coarse.width - ct.width + 1), ny = std::max(0, coarse.height - ct.height + 1);
+    const double places = static_cast<double>(nx) * ny;
+    const int stride = places > kCoarsePlaces ? static_cast<int>(std::ceil(std::sqrt(places / kCoarsePlaces))) : 1;
+    const int gx = (nx + stride - 1) / stride, gy = (ny + stride - 1) / stride;
+    std::vector<Spot> all(static_cast<std::size_t>(gx) * static_cast<std::size_t>(gy));
+    tbb::parallel_for(tbb::blocked_range<int>(0, gy), [&](const tbb::blocked_range<int>& rows) {
+        for (int j = rows.begin(); j != rows.end(); ++j)
+            for (int i = 0; i < gx; ++i)
+                all[static_cast<std::size_t>(j) * gx + i] = {i * stride, j * stride,
+                                                             error(top, i * stride, j * stride)};
     });
     std::sort(all.begin(), all.end(), Better);
     // The best few, no two next to each other.
@@ -76,9 +86,22 @@ std::vector<PatchSpot> FindPatchCandidates(const PatchPyramid& pyramid, const Pa
     for (const Spot& s : all) {
         if (keep.size() == kCandidates) break;
         const bool near = std::any_of(keep.begin(), keep.end(), [&](const Spot& k) {
-            return std::abs(k.x - s.x) <= 1 && std::abs(k.y - s.y) <= 1;
+            return std::abs(k.x - s.x) <= stride && std::abs(k.y - s.y) <= stride;
         });
         if (!near) keep.push_back(s);
+    }
+    if (stride > 1) {
+        const int side = 2 * stride + 1;
+        std::vector<Spot> tried(keep.size() * side * side, Spot{0, 0, std::numeric_limits<std::int64_t>::max()});
+        tbb::parallel_for(std::size_t{0}, tried.size(), [&](std::size_t i) {
+            const Spot& k = keep[i / (side * side)];
+            const int x = k.x - stride + static_cast<int>(i % side),
+                      y = k.y - stride + static_cast<int>(i / side % side);
+            if (fits(top, x, y)) tried[i] = {x, y, error(top, x, y)};
+        });
+        for (std::size_t c = 0; c < keep.size(); ++c)
+            keep[c] = *std::min_element(tried.begin() + c * side * side, tried.begin() + (c + 1) * side * side, Better);
+        std::sort(keep.begin(), keep.end(), Better);
     }
 
     // Down the pyramid: each candidate's best place among the four by four
