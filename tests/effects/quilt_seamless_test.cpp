@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/log_replay.h"
+#include "effects/patch_pixels.h"
 #include "effects/patch_search.h"
 #include "effects/quilt_seamless.h"
 #include "effects/quilt_seamless_commands.h"
@@ -183,4 +185,35 @@ TEST(QuiltSeamlessCommand, RunsFromTheCommandLineWithItsBand) {
     const CliRun bad = Cli({"apply", in, out, "quilt-seamless", "--band", "ten"});
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.err.find("--band takes"), std::string::npos) << bad.err;
+}
+
+TEST(PatchSearch, FindsAWindowOfThePictureExactlyAlsoWhenThePlacesAreTooManyToTryEach) {
+    // A smooth picture that is nowhere the same twice, so each place has one
+    // best match and the errors rise smoothly around it.
+    auto smooth = [](int w, int h) {
+        PatchPixels p(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                std::uint8_t* q = p.At(x, y);
+                q[0] = static_cast<std::uint8_t>(128 + 100 * std::sin(x / 17.0) * std::cos(y / 23.0));
+                q[1] = static_cast<std::uint8_t>(128 + 100 * std::sin(x / 41.0 + y / 29.0));
+                q[2] = static_cast<std::uint8_t>((x + 2 * y) / 4 % 256);
+            }
+        return p;
+    };
+    struct Case {
+        int w, h, x, y;  // the picture, and where the target is cut from
+    };
+    // 589 x 189 places at 12 x 12 are more than the 65536 tried one by one.
+    for (const Case c : {Case{100, 80, 37, 51}, Case{600, 200, 301, 77}, Case{600, 200, 7, 188}}) {
+        const PatchPixels picture = smooth(c.w, c.h);
+        PatchPixels target(12, 12);
+        for (int y = 0; y < 12; ++y) std::copy_n(picture.At(c.x, c.y + y), 36, target.Row(y));
+        const PatchPyramid pyramid(picture, 12);
+        const std::vector<PatchSpot> found = FindPatchCandidates(pyramid, target);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.front().x, c.x) << c.w;
+        EXPECT_EQ(found.front().y, c.y) << c.w;
+        EXPECT_EQ(found.front().error, 0) << c.w;
+    }
 }
