@@ -5,9 +5,9 @@
 #include "document/working_document.h"
 #include "effects/quilt_seamless.h"
 #include "effects/seam_meter.h"
-#include "log/log_template.h"
 
-bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band, std::optional<std::uint32_t> seedGiven) {
+bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band, std::optional<std::uint32_t> seedGiven,
+                          QuiltSeamlessRun* ran) {
     const std::uint32_t seed = seedGiven.value_or(doc.Random.Seed());
     const int width = doc.WorkImage.Width(), height = doc.WorkImage.Height();
     const int n = band.value_or(DefaultQuiltBand(width, height));
@@ -24,8 +24,7 @@ bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band, std::op
     if (!done) return false;
     doc.BeginChange();
     CopySurface(result, doc.WorkImage);
-    if (seed == 0) doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessLogLine, {std::to_string(n)}));
-    else doc.WriteLogLine(FillLogTemplate(kQuiltSeamlessSeedLogLine, {std::to_string(n), std::to_string(seed)}));
+    if (ran) *ran = {n, seed};
     doc.EndChange();
     host.SetStatusText(
         4, "Quilt Seamless: seam " + SeamScoreText(before) + " -> " + SeamScoreText(MeasureSeam(doc.WorkImage).total));

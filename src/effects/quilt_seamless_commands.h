@@ -13,12 +13,17 @@
 
 class WorkingDocument;
 
-inline constexpr std::string_view kQuiltSeamlessLogLine = "Quilt Seamless, Band {i:band}";
-inline constexpr std::string_view kQuiltSeamlessSeedLogLine = "Quilt Seamless, Band {i:band}, Seed {seed}";
 inline constexpr std::string_view kQuiltSeamlessProgress = "Quilt Seamless";
+
+// What a run did: the band it used and the seed.
+struct QuiltSeamlessRun {
+    int band = 0;
+    std::uint32_t seed = 0;
+};
 
 // `band` nullopt: the default band of the picture; `seed` nullopt: the
 // document's generator as it stands (which the command does not move on).
-// False when refused or cancelled (nothing changed, no log line).
+// False when refused or cancelled (nothing changed); `ran` (may be null)
+// gets the band and seed.
 bool QuiltSeamlessCommand(WorkingDocument& doc, std::optional<int> band = std::nullopt,
-                          std::optional<std::uint32_t> seedGiven = std::nullopt);
+                          std::optional<std::uint32_t> seedGiven = std::nullopt, QuiltSeamlessRun* ran = nullptr);

@@ -7,9 +7,9 @@
 #include "effects/seam_meter.h"
 #include "effects/texture_synthesis.h"
 #include "io/sizer_model.h"
-#include "log/log_template.h"
 
-bool SynthesizeCommand(WorkingDocument& doc, SizerModel& sizer, std::optional<std::uint32_t> seedGiven) {
+bool SynthesizeCommand(WorkingDocument& doc, SizerModel& sizer, std::optional<std::uint32_t> seedGiven,
+                       SynthesizeRun* ran) {
     Host& host = doc.host();
     const int sw = doc.WorkImage.Width(), sh = doc.WorkImage.Height();
     if (const auto error = SynthesizeError(sw, sh, kSynthesizeMinTile, kSynthesizeMinTile)) {
@@ -39,9 +39,7 @@ bool SynthesizeCommand(WorkingDocument& doc, SizerModel& sizer, std::optional<st
     if (!done) return false;
     doc.BeginChange();
     doc.WorkImage = std::move(tile);
-    const std::string w = std::to_string(size.width), h = std::to_string(size.height);
-    if (seed == 0) doc.WriteLogLine(FillLogTemplate(kSynthesizeLogLine, {w, h}));
-    else doc.WriteLogLine(FillLogTemplate(kSynthesizeSeedLogLine, {w, h, std::to_string(seed)}));
+    if (ran) *ran = {size.width, size.height, seed};
     doc.EndChange();
     host.SetStatusText(4, "Synthesize: seam " + SeamScoreText(MeasureSeam(doc.WorkImage).total));
     return true;

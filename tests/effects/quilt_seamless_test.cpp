@@ -1,4 +1,6 @@
 #include <cstdint>
+#include <map>
+#include <sstream>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_table.h"
 #include "commands/log_replay.h"
 #include "effects/patch_pixels.h"
 #include "effects/patch_search.h"
@@ -24,6 +27,19 @@
 #include "support/test_support.h"
 
 using namespace patch_pictures;
+
+namespace {
+
+// Runs the command table's row `name` as the window does (no options) or
+// as the command line does (with them), so the row writes its line.
+bool RunRow(LoggedDocument& f, const char* name, const std::map<std::string, std::string>* options = nullptr) {
+    const CommandRow* row = FindCommandRow(name);
+    EXPECT_NE(row, nullptr) << name;
+    std::ostringstream err;
+    return row && RunCommandRow(*row, f.doc, f.panel, options, err);
+}
+
+}  // namespace
 
 
 TEST(QuiltSeamless, KeepsTheCentreTakesEveryPixelFromThePictureAndClosesTheSeam) {
@@ -126,7 +142,7 @@ TEST(QuiltSeamless, MinimumCutFollowsTheCheapestPathMovingOneStepAtATime) {
 TEST(QuiltSeamlessCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) {
     const TFastDIB cut = Bricks(64, 64);
     LoggedDocument f(cut);
-    ASSERT_TRUE(QuiltSeamlessCommand(f.doc));
+    ASSERT_TRUE(RunRow(f, "QuiltSeamless1"));
     TFastDIB expected = cut;
     ASSERT_TRUE(QuiltSeamless(expected, 8, 0));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
@@ -138,7 +154,8 @@ TEST(QuiltSeamlessCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) 
     EXPECT_EQ(f.host.progressReports.back(), "Quilt Seamless 100");
     // A seed of the generator is written down so the replay takes it too.
     f.doc.Random.SetSeed(77);
-    ASSERT_TRUE(QuiltSeamlessCommand(f.doc, 12));
+    const std::map<std::string, std::string> band12 = {{"--band", "12"}};
+    ASSERT_TRUE(RunRow(f, "QuiltSeamless1", &band12));
     const TFastDIB twice = f.doc.WorkImage;
     const std::string log = f.LogText();
     EXPECT_EQ(log, "Quilt Seamless, Band 8\r\nQuilt Seamless, Band 12, Seed 77\r\n");
