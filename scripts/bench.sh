@@ -21,7 +21,7 @@ mkdir -p "$results"
 for b in "$BUILD"/bench/*_bench; do
     name=$(basename "$b")
     echo "== $name"
-    "$b" --benchmark_min_time=0.2 --benchmark_out="$results/$name.txt" --benchmark_out_format=console "$@"
+    QUILT_SHEET="$results/quilt_sheet.png" "$b" --benchmark_min_time=0.2 --benchmark_out="$results/$name.txt" --benchmark_out_format=console "$@"
 done
 echo "== ratios (one run)"
 # The machine the figures come from: the ratios carry over to another one,

@@ -155,7 +155,9 @@ int ListNamedCommands(std::ostream& out) {
 std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOptions& o) {
     if (named) {
         const std::string_view needed = named->row->cliRequired;
-        if (needed.empty() || o.extra.count(std::string(needed.substr(0, needed.find(' '))))) return {};
+        const std::string option(needed.substr(0, needed.find(' ')));
+        // The size dialog's answer is an option of its own (Synthesize asks it).
+        if (needed.empty() || o.extra.count(option) || (option == "--size" && o.answers.size)) return {};
         return std::string(needed);
     }
     if (effect == kEffectTint && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
