@@ -305,6 +305,7 @@ ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<Planne
             return result;
         }
         if (changes) c.changed = true;
+        ++result.replayed;
     }
     result.ok = true;
     return result;
@@ -324,6 +325,10 @@ public:
 };
 
 }  // namespace
+
+std::string ReplayedText(int commands) {
+    return "Replayed " + std::to_string(commands) + (commands == 1 ? " command" : " commands");
+}
 
 bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOptions& options) {
     std::vector<LogEntry> entries;
@@ -392,6 +397,7 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
     if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
     doc.WriteLogLine("Replay Log " + FullFileName(path));
+    doc.host().ReportOutcome(ReplayedText(r.replayed));
     return true;
 }
 

@@ -19,6 +19,8 @@ namespace {
 
 std::string FolderOf(const std::string& fileName) { return fs::path(FullFileName(fileName)).parent_path().string(); }
 
+std::string NameWithoutFolder(const std::string& fileName) { return fs::path(fileName).filename().string(); }
+
 // The save dialog's default extension, for a name typed without any.
 std::string WithDefaultExtension(std::string fileName) {
     if (!fs::path(fileName).has_extension()) fileName += "." + std::string(kSaveDefaultExtension);
@@ -54,6 +56,7 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
         host.ShowError(error);
         return false;
     }
+    host.ReportOutcome("Saved " + NameWithoutFolder(fileName));
     return true;
 }
 
@@ -107,6 +110,7 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     const bool ok = SavePictureAs(fileName, doc.Display, format, files.JpegQuality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
+    else doc.host().ReportOutcome("Saved " + NameWithoutFolder(fileName));
     return ok;
 }
 

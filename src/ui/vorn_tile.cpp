@@ -129,7 +129,14 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     sizerDialog_ = new TfrmSizer(this);
     host_.onSizeDialog = [this](SizerModel& model) { return sizerDialog_->Run(model); };
     host_.onShowPicture = [this](const TFastDIB& picture) { ShowPicture(picture); };
-    host_.onStatusText = [this](int panel, const QString& text) { SetStatus(panel, text); };
+    host_.onStatusText = [this](int panel, const QString& text) {
+        SetStatus(panel, text);
+        if (panel == 4) outcomeShown_ = false;
+    };
+    host_.onOutcome = [this](const QString& text) {
+        SetStatus(4, text);
+        outcomeShown_ = true;
+    };
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
     };
@@ -224,6 +231,12 @@ void TfVornTile::BuildStatusBar() {
 }
 
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
+    // What the last command said ("Make Seamless: seam 59.11 -> 0.71")
+    // was about the picture that is now replaced.
+    if (outcomeShown_) {
+        outcomeShown_ = false;
+        SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
+    }
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
     // A new size moves the tiled view's centre copy: the floating pictures

@@ -187,4 +187,6 @@ private:
     bool deferredStartDone_ = false;
     int deferredStartRuns_ = 0;
     bool quitting_ = false;
+    // Panel 4 shows what the last command did (Host::ReportOutcome).
+    bool outcomeShown_ = false;
 };
