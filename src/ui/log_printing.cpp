@@ -15,6 +15,7 @@
 
 #include "ui/print_to_file.h"
 #include "core/qt_text.h"
+#include "ui/qt_host_files.h"
 
 namespace {}  // namespace
 
@@ -94,6 +95,7 @@ std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::strin
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QText(defaultExt));
+    QtHostFiles::ShowFileColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdText(dialog.selectedFiles().front());
 }

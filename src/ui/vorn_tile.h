@@ -112,6 +112,8 @@ private:
     // window's handler, then what the window shows after it.
     void RunRow(const CommandRow& row);
     void BuildLeftPanel(QWidget* panel);
+    // The left panel's width that shows every effect name whole.
+    int LeftPanelWidthForNames() const;
     void ReadSettings();  // vorn_tile_settings.cpp
     void WriteSettings();
     void AfterEffectCommand();
