@@ -105,9 +105,15 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
         return false;
     }
     if (format == PictureFormat::Gif) return SaveGif(doc, files, fileName);
+    int quality = files.JpegQuality;
+    if (format == PictureFormat::Webp) {
+        if (!AskWebpCompression(doc, files)) return false;
+        // Qt's WebP writer is lossless at quality 100.
+        quality = files.JpegDialog.ConfirmedLossless() ? 100 : files.JpegQuality;
+    }
     std::string error;
     doc.host().SetBusy(true);
-    const bool ok = SavePictureAs(fileName, doc.Display, format, files.JpegQuality, &error);
+    const bool ok = SavePictureAs(fileName, doc.Display, format, quality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
     else doc.host().ReportOutcome("Saved " + NameWithoutFolder(fileName));
@@ -180,6 +186,19 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
     doc.BufferFilled = true;
     doc.host().BufferChanged();
     doc.WriteLogLine("Paste Clipboard to Buffer");
+    return true;
+}
+
+bool AskWebpCompression(WorkingDocument& doc, FileState& files) {
+    files.JpegDialog.SetAskingForWebp(true);
+    const bool ok = doc.host().RunJpegDialog(files.JpegDialog);
+    files.JpegDialog.SetAskingForWebp(false);
+    if (!ok) {
+        files.JpegDialog.Cancel();
+        return false;
+    }
+    files.JpegDialog.Confirm();
+    files.JpegQuality = files.JpegDialog.Position();
     return true;
 }
 
