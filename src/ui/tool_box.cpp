@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -20,6 +21,7 @@
 #include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
 #include "ui/fine_scroll_bar.h"
+#include "ui/glyph_colours.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
 #include "core/qt_text.h"
@@ -148,7 +150,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     auto* helpRow = new QHBoxLayout;
     lblHelp_ = new QLabel(this);
     lblHelp_->setObjectName("lblHelp");
-    lblHelp_->setStyleSheet("color: #1c48c4;");
+    ShowHintInPaletteColour();
     lblHelp_->setWordWrap(true);
     btnDefault_ = new QToolButton(this);
     btnDefault_->setObjectName("btnDefault");
@@ -278,6 +280,28 @@ void TfToolBox::SetCommandsBlocked(bool blocked) {
         if (QWidget* w = toolsSection_->itemAt(i)->widget()) w->setEnabled(!blocked);
 }
 
+void TfToolBox::FocusPanel() {
+    for (QLineEdit* field : {eAmtMain_, eAmtSecond_, ePeaks2_, eHeight2_, eYPos_})
+        if (field->isVisibleTo(this) && field->isEnabled()) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            field->selectAll();
+            return;
+        }
+    bGo2_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TfToolBox::ShowHintInPaletteColour() {
+    QPalette hint = lblHelp_->palette();
+    hint.setColor(QPalette::WindowText, HintColour(QApplication::palette(this)));
+    lblHelp_->setPalette(hint);
+}
+
+void TfToolBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ShowHintInPaletteColour();
+    QWidget::changeEvent(event);
+}
+
 void TfToolBox::closeEvent(QCloseEvent* event) {
     if (onClosedByUser) onClosedByUser();
     QWidget::closeEvent(event);
@@ -285,6 +309,8 @@ void TfToolBox::closeEvent(QCloseEvent* event) {
 
 void TfToolBox::showEvent(QShowEvent* event) {
     if (isMinimized()) showNormal();
+    // The palette may have changed while the tool box was hidden.
+    ShowHintInPaletteColour();
     QWidget::showEvent(event);
 }
 

@@ -61,13 +61,18 @@ public:
     void SetCommandsBlocked(bool blocked);
 
     QLineEdit* Field(const char* name) const;
+    // Gives the keyboard to the panel: its first field shown, else Apply.
+    void FocusPanel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void ReadFieldsIntoModel();
+    // The hint line in a colour that reads against the palette's window.
+    void ShowHintInPaletteColour();
     void BuildColourPanel();
     void SliderMoved(int index, int position, bool released);
     void EndPreview();

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "commands/command_table.h"
@@ -176,6 +177,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     panel_->ConfigurePanel(-1, "");
     toolBox_->Refresh();
+    // F6 works from the tool box too, which is a window of its own.
+    if (QAction* f6 = Action("ToolBoxFocus1")) f6->setShortcutContext(Qt::ApplicationShortcut);
 
     logViewer_ = new TfLog(*doc_, this);
     logEditor_ = new TfELog(*doc_, this);
@@ -316,6 +319,29 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
     if (helpWindow_) helpWindow_->close();
     WriteSettings();
     event->accept();
+}
+
+void TfVornTile::SwitchToolBoxFocus() {
+    if (!toolBox_) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == toolBox_) {
+        activateWindow();
+        raise();
+        QWidget* back = focusBeforeToolBox_ ? focusBeforeToolBox_.data() : static_cast<QWidget*>(tree_);
+        back->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // Only from the main window: a dialog keeps the keyboard.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != toolBox_) return;
+    focusBeforeToolBox_ = focus && focus->window() == this ? focus : nullptr;
+    if (!toolBox_->isVisible()) {
+        toolBox_->show();
+        toolBoxShown_ = true;
+    }
+    toolBox_->raise();
+    toolBox_->activateWindow();
+    toolBox_->FocusPanel();
 }
 
 void TfVornTile::FinishForExit() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "document/settings.h"
 #include "commands/session.h"
@@ -122,6 +123,8 @@ private:
     // Selects the current effect's leaf in the tree, as a menu chose it.
     void ShowCurrentEffectInTree();
     void bToolsClick();
+    // F6: the keyboard's way into the tool box's panel and back.
+    void SwitchToolBoxFocus();
     void TestTiles1Click();
     void bColorClick();
     void ExpandClick();
@@ -191,4 +194,6 @@ private:
     bool quitting_ = false;
     // Panel 4 shows what the last command did (Host::ReportOutcome).
     bool outcomeShown_ = false;
+    // Where the keyboard was in the main window before F6 went to the tool box.
+    QPointer<QWidget> focusBeforeToolBox_;
 };
