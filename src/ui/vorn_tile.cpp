@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -264,7 +266,12 @@ void TfVornTile::SetStatus(int panel, const QString& text) {
 
 void TfVornTile::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (toolBoxShown_ && toolBox_ && shownOnce_) toolBox_->show();
+    if (toolBoxShown_ && toolBox_ && shownOnce_) {
+        toolBox_->show();
+        // Once the main window is on screen (it comes up over the tool box).
+        QMetaObject::invokeMethod(
+            this, [this] { BringToolBoxForward(); }, Qt::QueuedConnection);
+    }
     setEnabled(true);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -272,6 +279,43 @@ void TfVornTile::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { DeferredStart(); }, Qt::QueuedConnection);
     }
+}
+
+void TfVornTile::BringToolBoxForward() {
+    if (!toolBox_ || !toolBox_->isVisible()) return;
+    KeepToolBoxClearOfBars();
+    toolBox_->raise();
+}
+
+QRect TfVornTile::BarsOnScreen() const {
+    const QRect frame = frameGeometry();
+    int bottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y() - 1;
+    for (const QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->isVisible()) bottom = std::max(bottom, bar->mapToGlobal(QPoint(0, bar->height())).y() - 1);
+    return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
+}
+
+void TfVornTile::KeepToolBoxClearOfBars() {
+    if (!toolBox_ || !isVisible()) return;
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect picture(ScrollBox1_->mapToGlobal(QPoint(0, 0)), ScrollBox1_->size());
+    const QRect now = toolBox_->frameGeometry();
+    const QRect placed = ToolBoxPlaceClearOfBars(now, BarsOnScreen(), picture, on->availableGeometry());
+    if (placed.topLeft() != now.topLeft()) toolBox_->move(placed.topLeft());
+}
+
+void TfVornTile::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Maximised or back: the bars moved under the tool box, perhaps.
+    if (event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(
+            this, [this] { BringToolBoxForward(); }, Qt::QueuedConnection);
+}
+
+void TfVornTile::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (shownOnce_) KeepToolBoxClearOfBars();
 }
 
 void TfVornTile::hideEvent(QHideEvent* event) {
@@ -288,6 +332,7 @@ void TfVornTile::DeferredStart() {
     if (toolBox_) {
         toolBox_->show();
         toolBoxShown_ = true;
+        BringToolBoxForward();
     }
     // Said once in the window too: the file will not be written at exit.
     if (!settingsProblem_.empty()) host_.ShowError(settingsProblem_);

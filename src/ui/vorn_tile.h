@@ -92,6 +92,8 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -125,6 +127,15 @@ private:
     void bToolsClick();
     // F6: the keyboard's way into the tool box's panel and back.
     void SwitchToolBoxFocus();
+    // The tool box above the main window, on its screen and clear of the
+    // menu bar and the tool bar.
+    void BringToolBoxForward();
+    void KeepToolBoxClearOfBars();
+public:
+    // The title bar, menu bar and tool bar, in screen coordinates.
+    QRect BarsOnScreen() const;
+
+private:
     void TestTiles1Click();
     void bColorClick();
     void ExpandClick();
