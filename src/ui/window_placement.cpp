@@ -19,7 +19,11 @@ QRect ToolBoxPlaceClearOfBars(const QRect& toolBox, const QRect& bars, const QRe
         return r;
     };
     placed = keepOnScreen(placed);
-    if (!placed.intersects(bars)) return placed;
+    // A corner over the bars' edge (frames side by side, a pixel or two
+    // apart) hides nothing.
+    constexpr int kSlack = 12;
+    const QRect covered = placed.intersected(bars);
+    if (covered.width() < kSlack || covered.height() < kSlack) return placed;
     constexpr int kGap = 4;
     placed.moveTop(bars.bottom() + 1 + kGap);
     // A main window that fills the screen leaves no room beside it: over the

@@ -17,7 +17,7 @@ void PlaceWindowFrame(QWidget& window, int left, int top, int width, int height)
 // coordinates): a box already clear and on the screen stays where it is;
 // one over the bars moves down below them, against the picture area's
 // right edge when the main window fills the screen (`picture`), else where
-// it was across.  Rectangles are frames, screen coordinates throughout.
+// it was across.  An overlap of a few pixels (frames side by side) is left.  Rectangles are frames, screen coordinates throughout.
 QRect ToolBoxPlaceClearOfBars(const QRect& toolBox, const QRect& bars, const QRect& picture, const QRect& screen);
 
 // The values to store for a window in its normal state: the frame corner

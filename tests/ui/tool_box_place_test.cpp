@@ -20,6 +20,8 @@ TEST(ToolBoxPlaceClearOfBars, MovesOnlyWhatCoversTheBarsOrLeavesTheScreen) {
     };
     const Case cases[] = {
         {"clear already: stays", {900, 200, 190, 300}, {100, 50, 600, 80}, {290, 130, 410, 400}, {900, 200, 190, 300}},
+        {"beside the window, frames touching: stays", {3, 1, 194, 274}, {196, 1, 545, 52}, {381, 53, 360, 300},
+         {3, 1, 194, 274}},
         {"over a small window's menus: down below them, same x", {120, 60, 190, 300}, {100, 50, 600, 80},
          {290, 130, 410, 400}, {120, 134, 190, 300}},
         {"over a maximised window's menus: at the picture's right edge", {10, 30, 190, 300}, {0, 0, 1280, 80},
