@@ -109,6 +109,12 @@ ViewPoint DisplayViewport::ToPicture(int wx, int wy) const {
     return {WidgetToStrip(wx) - OffsetX(), WidgetToStrip(wy) - OffsetY()};
 }
 
+ViewPoint DisplayViewport::ShiftOntoPicture(ViewPoint picture) const {
+    if (!tiled_ || width_ == 0 || height_ == 0) return {0, 0};
+    return {static_cast<int>(-FloorDiv(picture.x, width_) * width_),
+            static_cast<int>(-FloorDiv(picture.y, height_) * height_)};
+}
+
 ViewPoint DisplayViewport::ToWidget(int px, int py) const {
     return {StripToWidget(static_cast<long long>(px) + OffsetX()),
             StripToWidget(static_cast<long long>(py) + OffsetY())};

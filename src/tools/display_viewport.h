@@ -87,6 +87,10 @@ public:
     // (a drag that left it); outside the picture in the tiled view's side
     // copies and beyond its edges.
     ViewPoint ToPicture(int wx, int wy) const;
+    // In the tiled view, the whole-picture shift that brings a picture point
+    // of a side copy onto the picture (the pixel that copy repeats); (0, 0)
+    // on the picture itself and outside the tiled view.
+    ViewPoint ShiftOntoPicture(ViewPoint picture) const;
     // The widget pixel where picture pixel (px, py) starts (its top-left).
     ViewPoint ToWidget(int px, int py) const;
     // A length of `pixels` picture pixels in widget pixels (at least 1 for a

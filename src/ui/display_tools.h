@@ -6,6 +6,7 @@
 
 #include <QObject>
 
+#include "tools/display_viewport.h"
 #include "tools/drawing_tools.h"
 
 class QWidget;
@@ -25,4 +26,8 @@ protected:
 private:
     DrawingTools& tools_;
     QWidget* display_;
+    // A stroke started on a side copy of the tiled view works on the
+    // picture: its press, moves and release all take the press's shift.
+    ViewPoint strokeShift_{0, 0};
+    bool pressed_ = false;
 };
