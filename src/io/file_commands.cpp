@@ -56,6 +56,7 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
         host.ShowError(error);
         return false;
     }
+    host.PictureSaved(fileName);
     host.ReportOutcome("Saved " + NameWithoutFolder(fileName));
     return true;
 }
@@ -116,7 +117,10 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     const bool ok = SavePictureAs(fileName, doc.Display, format, quality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
-    else doc.host().ReportOutcome("Saved " + NameWithoutFolder(fileName));
+    if (ok) {
+        doc.host().PictureSaved(fileName);
+        doc.host().ReportOutcome("Saved " + NameWithoutFolder(fileName));
+    }
     return ok;
 }
 

@@ -20,6 +20,7 @@
 #include <QPainter>
 
 #include "ui/guarded_application.h"
+#include "ui/recovery_copy.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -109,6 +110,7 @@ int RunTessellorApplication(int argc, char** argv) {
     // The windows are built while the splash shows, so the main window
     // appears when the splash's time is up rather than that long after.
     TfVornTile window(args);
+    window.KeepRecoveryCopies(RecoveryStateFolder());
     if (splashWindow) {
         constexpr qint64 kSplashMs = 2000;
         const qint64 left = kSplashMs - sinceStart.elapsed();

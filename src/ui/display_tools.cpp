@@ -60,6 +60,7 @@ bool DisplayTools::eventFilter(QObject* watched, QEvent* event) {
         if (type == QEvent::MouseButtonRelease) {
             tools_.MouseUp(button, x, y);
             pressed_ = mouse->buttons() != Qt::NoButton;
+            if (onReleased) onReleased();
         } else {
             tools_.MouseDown(button, x, y);
             pressed_ = true;

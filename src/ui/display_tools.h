@@ -4,6 +4,8 @@
 // the display after each one, and gives the display the current tool's
 // cursor.  The right button stays with the display's pop-up menu.
 
+#include <functional>
+
 #include <QObject>
 
 #include "tools/display_viewport.h"
@@ -16,6 +18,9 @@ class DisplayTools : public QObject {
 public:
     // Watches `display` (the DisplayView) from now on; owned by it.
     DisplayTools(DrawingTools& tools, QWidget* display);
+
+    // After a button's release: a stroke may have changed the picture.
+    std::function<void()> onReleased;
 
     // Sets the display's cursor for the current tool.
     void UpdateCursor();

@@ -61,6 +61,10 @@ void QtHost::SetStatusText(int panel, std::string_view text) {
     if (onStatusText) onStatusText(panel, QText(text));
 }
 
+void QtHost::PictureSaved(std::string_view) {
+    if (onPictureSaved) onPictureSaved();
+}
+
 void QtHost::ReportOutcome(std::string_view text) {
     if (onOutcome) onOutcome(QText(text));
     else SetStatusText(4, text);

@@ -22,6 +22,7 @@ public:
     std::function<void(int, const QString&)> onStatusText;
     // What a command did, for the effect's status panel until the picture changes.
     std::function<void(const QString&)> onOutcome;
+    std::function<void()> onPictureSaved;
     std::function<void(bool)> onUndoAvailable;
     std::function<void(bool)> onRedoAvailable;
     std::function<void(bool)> onLoggingChanged;
@@ -44,6 +45,7 @@ public:
     void ShowPicture(const TFastDIB& picture) override;
     void SetStatusText(int panel, std::string_view text) override;
     void ReportOutcome(std::string_view text) override;
+    void PictureSaved(std::string_view fileName) override;
     void UndoAvailable(bool available) override;
     void RedoAvailable(bool available) override;
     void LoggingChanged(bool logging) override;

@@ -45,6 +45,8 @@
 #include "ui/multi_gradient_dialog.h"
 #include "ui/panel_widgets.h"
 #include "ui/print_dialog.h"
+#include "ui/recovery_copy.h"
+#include "ui/display_tools.h"
 #include "core/qt_text.h"
 #include "ui/screen_placement.h"
 #include "ui/select_dialog.h"
@@ -135,6 +137,9 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     host_.onStatusText = [this](int panel, const QString& text) {
         SetStatus(panel, text);
         if (panel == 4) outcomeShown_ = false;
+    };
+    host_.onPictureSaved = [this] {
+        if (recovery_) recovery_->Discard();
     };
     host_.onOutcome = [this](const QString& text) {
         SetStatus(4, text);
@@ -244,6 +249,7 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
     }
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
+    if (recovery_) recovery_->PictureChanged();
     // A new size moves the tiled view's centre copy: the floating pictures
     // stay on their picture pixels.
     if (viewMenu_ && viewMenu_->onViewChanged) viewMenu_->onViewChanged();
@@ -337,8 +343,28 @@ void TfVornTile::DeferredStart() {
     // Said once in the window too: the file will not be written at exit.
     if (!settingsProblem_.empty()) host_.ShowError(settingsProblem_);
     OpenStartupFile();
+    OfferRecovery();
     deferredStartDone_ = true;
     ++deferredStartRuns_;
+}
+
+void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
+    delete recovery_;
+    recovery_ = new RecoveryCopy(folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
+    if (displayTools_) displayTools_->onReleased = [this] { recovery_->PictureChanged(); };
+}
+
+void TfVornTile::OfferRecovery() {
+    if (!recovery_) return;
+    const std::optional<LeftRecoveryCopy> left = recovery_->FindLeftCopy();
+    if (!left) return;
+    if (host_.Confirm(StdText(RecoveryQuestion(*left)))) {
+        doc_->PushSnapshot();
+        if (LoadPictureIntoDocument(*doc_, left->path)) host_.ReportOutcome("Recovered the picture from the last session");
+    }
+    recovery_->RemoveLeftCopies();
+    // The recovered picture is this session's now: kept at once.
+    recovery_->PictureChanged();
 }
 
 void TfVornTile::OpenStartupFile() {
@@ -360,6 +386,9 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
         if (answer == QMessageBox::Yes) SaveAsCommand(*doc_);  // closes even if the save was cancelled
     }
     if (onClosing) onClosing();
+    // A clean exit keeps no recovery copy; ending on a signal (a logout)
+    // leaves it for the next start.
+    if (recovery_ && !quitting_) recovery_->Discard();
     if (toolBox_) toolBox_->hide();
     if (helpWindow_) helpWindow_->close();
     WriteSettings();

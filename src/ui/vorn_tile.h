@@ -83,6 +83,11 @@ public:
     // Every menu command with a shortcut: "Menu > Item<TAB>Shortcut", menu order.
     QStringList ShortcutList() const;
     void PrintShortcutList(QPrinter& printer) const;
+    // Keeps a recovery copy of the picture in `folder` after every change
+    // and offers one a crashed session left there at the deferred start
+    // (the desktop program does this; windows made by tests do not).
+    void KeepRecoveryCopies(const std::string& folder);
+    class RecoveryCopy* Recovery() const { return recovery_; }
     // Opens a picture file as Open does once the name is chosen.
     void OpenFile(const QString& name);
     // Runs when the window closes for good (settings are written here).
@@ -205,6 +210,10 @@ private:
     bool quitting_ = false;
     // Panel 4 shows what the last command did (Host::ReportOutcome).
     bool outcomeShown_ = false;
+    class RecoveryCopy* recovery_ = nullptr;
+    class DisplayTools* displayTools_ = nullptr;
+    // At the deferred start: the copy a crashed session left, offered back.
+    void OfferRecovery();
     // Where the keyboard was in the main window before F6 went to the tool box.
     QPointer<QWidget> focusBeforeToolBox_;
 };

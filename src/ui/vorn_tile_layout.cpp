@@ -58,7 +58,7 @@ void TfVornTile::BuildLayout() {
     ScrollBox1_->setWidgetResizable(false);
     ScrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawing tools take the display's mouse (and write panels 2 and 3).
-    new DisplayTools(*drawing_, imSine_);
+    displayTools_ = new DisplayTools(*drawing_, imSine_);
     // The select and text tools and the floating paste work over the display.
     textTool_ = std::make_unique<TextTool>(*doc_);
     textTool_->Dialog.FormCreate(ScreenFonts());
