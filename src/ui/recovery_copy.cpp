@@ -70,6 +70,8 @@ RecoveryCopy::RecoveryCopy(std::string folder, std::function<const TFastDIB&()> 
       own_(folder_ + "/" + kPrefix + std::to_string(::getpid()) + kSuffix),
       picture_(std::move(picture)) {
     timer_.setSingleShot(true);
+    // A coarse timer may fire a little early: the second is kept.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, [this] { WriteNow(); });
 }
 
@@ -91,6 +93,7 @@ void RecoveryCopy::WriteNow() {
     if (now.Empty()) return;
     busy_ = true;
     sinceWrite_.start();
+    if (onWriteStarting) onWriteStarting();
     // The copy is taken here, on the interface thread; the disk gets it in
     // the background.
     auto copy = std::make_shared<TFastDIB>();

@@ -59,6 +59,8 @@ public:
     // Called on the interface thread after each copy reached the disk (or
     // failed: the text says why), for the tests and the status bar.
     std::function<void(bool written, const std::string& error)> onWritten;
+    // Called as a write starts (the picture is copied then).
+    std::function<void()> onWriteStarting;
     int Writes() const { return writes_; }
 
 private:

@@ -84,10 +84,8 @@ TEST(RecoveryCopy, KeepsThePictureAtMostOnceASecondInTheBackground) {
     std::vector<qint64> at;
     QElapsedTimer clock;
     clock.start();
-    copy.onWritten = [&](bool written, const std::string& error) {
-        EXPECT_TRUE(written) << error;
-        at.push_back(clock.elapsed());
-    };
+    copy.onWritten = [&](bool written, const std::string& error) { EXPECT_TRUE(written) << error; };
+    copy.onWriteStarting = [&] { at.push_back(clock.elapsed()); };
     // Five changes at once: one copy.
     for (int i = 0; i < 5; ++i) copy.PictureChanged();
     ASSERT_TRUE(RunUntil([&] { return copy.Writes() == 1; }));
@@ -98,7 +96,7 @@ TEST(RecoveryCopy, KeepsThePictureAtMostOnceASecondInTheBackground) {
     copy.PictureChanged();
     ASSERT_TRUE(RunUntil([&] { return copy.Writes() == 2; }));
     ASSERT_EQ(at.size(), 2u);
-    EXPECT_GE(at[1] - at[0], 990);
+    EXPECT_GE(at[1] - at[0], 999);  // whole milliseconds on both clocks
     EXPECT_TRUE(SameImage(Load(copy.OwnFile()), picture));
     // Nothing else is waiting, and no stray file stands beside the copy.
     QApplication::processEvents();
