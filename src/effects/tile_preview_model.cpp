@@ -71,11 +71,9 @@ TFastDIB ZoomedTile(const TFastDIB& tile, PreviewZoom zoom) {
     }
     const int scaledW = static_cast<int>(static_cast<long long>(framed.Width()) * zoom.num / zoom.den);
     const int scaledH = static_cast<int>(static_cast<long long>(framed.Height()) * zoom.num / zoom.den);
-    const QImage scaled =
-        framed.ConstView().scaled(scaledW, scaledH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage scaled = framed.ConstView().scaled(scaledW, scaledH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const int cut = pad * zoom.num / zoom.den;
     const QImage middle = scaled.copy(cut, cut, outW, outH).convertToFormat(QImage::Format_BGR888);
-    for (int y = 0; y < outH; ++y)
-        std::memcpy(out.Row(y), middle.constScanLine(y), static_cast<std::size_t>(outW) * 3);
+    for (int y = 0; y < outH; ++y) std::memcpy(out.Row(y), middle.constScanLine(y), static_cast<std::size_t>(outW) * 3);
     return out;
 }

@@ -29,7 +29,8 @@ bool DisplayViewport::SetStepIndex(int index) {
 bool DisplayViewport::ZoomIn() {
     if (step_ >= 0) return SetStepIndex(step_ + 1);
     for (int i = 0; i < static_cast<int>(kZoomSteps.size()); ++i)
-        if (static_cast<long long>(kZoomSteps[i].num) * fitted_.den > static_cast<long long>(fitted_.num) * kZoomSteps[i].den)
+        if (static_cast<long long>(kZoomSteps[i].num) * fitted_.den >
+            static_cast<long long>(fitted_.num) * kZoomSteps[i].den)
             return SetStepIndex(i);
     return false;
 }
@@ -37,13 +38,15 @@ bool DisplayViewport::ZoomIn() {
 bool DisplayViewport::ZoomOut() {
     if (step_ >= 0) return SetStepIndex(step_ - 1);
     for (int i = static_cast<int>(kZoomSteps.size()) - 1; i >= 0; --i)
-        if (static_cast<long long>(kZoomSteps[i].num) * fitted_.den < static_cast<long long>(fitted_.num) * kZoomSteps[i].den)
+        if (static_cast<long long>(kZoomSteps[i].num) * fitted_.den <
+            static_cast<long long>(fitted_.num) * kZoomSteps[i].den)
             return SetStepIndex(i);
     return false;
 }
 
 void DisplayViewport::Fit(int availWidth, int availHeight) {
-    const long long stripW = static_cast<long long>(Copies()) * width_, stripH = static_cast<long long>(Copies()) * height_;
+    const long long stripW = static_cast<long long>(Copies()) * width_,
+                    stripH = static_cast<long long>(Copies()) * height_;
     if (stripW <= 0 || stripH <= 0 || availWidth <= 0 || availHeight <= 0) {
         SetStepIndex(availWidth <= 0 || availHeight <= 0 ? 0 : kActualSizeStep);
         return;

@@ -168,9 +168,7 @@ void DrawPasteBuffer(QPainter& p, const GlyphColours& c) {
     Arrow(p, QPointF(4.5, 6), QPointF(8, 9), c.green);
 }
 
-void DrawPreview(QPainter& p, const GlyphColours& c) {
-    Tile4(p, c, QRectF(1.5, 1.5, 13, 13));
-}
+void DrawPreview(QPainter& p, const GlyphColours& c) { Tile4(p, c, QRectF(1.5, 1.5, 13, 13)); }
 
 void DrawApply(QPainter& p, const GlyphColours& c) {
     QPolygonF play;
@@ -189,20 +187,20 @@ void DrawLogging(QPainter& p, const GlyphColours& c) {
 // One drawing step per glyph, in the enum's order.
 using GlyphDrawing = void (*)(QPainter&, const GlyphColours&);
 constexpr GlyphDrawing kGlyphDrawings[] = {
-    &DrawOpen,  // Open
-    &DrawSave,  // Save
-    &DrawCopy,  // Copy
-    &DrawPaste,  // Paste
-    &DrawTools,  // Tools
-    &DrawColour,  // Colour
-    &DrawUndo,  // Undo
-    &DrawPrint,  // Print
+    &DrawOpen,           // Open
+    &DrawSave,           // Save
+    &DrawCopy,           // Copy
+    &DrawPaste,          // Paste
+    &DrawTools,          // Tools
+    &DrawColour,         // Colour
+    &DrawUndo,           // Undo
+    &DrawPrint,          // Print
     &DrawPasteGradient,  // PasteGradient
-    &DrawCopyToBuffer,  // CopyToBuffer
-    &DrawPasteBuffer,  // PasteBuffer
-    &DrawPreview,  // Preview
-    &DrawApply,  // Apply
-    &DrawLogging,  // Logging
+    &DrawCopyToBuffer,   // CopyToBuffer
+    &DrawPasteBuffer,    // PasteBuffer
+    &DrawPreview,        // Preview
+    &DrawApply,          // Apply
+    &DrawLogging,        // Logging
 };
 static_assert(std::size(kGlyphDrawings) == static_cast<std::size_t>(Glyph::Logging) + 1);
 

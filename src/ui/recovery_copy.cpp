@@ -57,8 +57,9 @@ std::string RecoveryStateFolder() {
 }
 
 QString RecoveryQuestion(const LeftRecoveryCopy& left) {
-    return QString("Recover the picture from the last session?\n\n%1 x %2 pixels, kept %3.\n\n"
-                   "(No removes the copy.)")
+    return QString(
+               "Recover the picture from the last session?\n\n%1 x %2 pixels, kept %3.\n\n"
+               "(No removes the copy.)")
         .arg(left.width)
         .arg(left.height)
         .arg(left.written.toString("yyyy-MM-dd hh:mm:ss"));
@@ -138,12 +139,13 @@ std::optional<LeftRecoveryCopy> RecoveryCopy::FindLeftCopy() const {
         TFastDIB picture;
         if (!LoadImageFile(entry.path().string(), picture, nullptr)) continue;
         const auto since = time - fs::file_time_type::clock::now();
-        const auto at = std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
-        newest = LeftRecoveryCopy{entry.path().string(),
-                                  QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                                     at.time_since_epoch())
-                                                                     .count()),
-                                  picture.Width(), picture.Height()};
+        const auto at =
+            std::chrono::system_clock::now() + std::chrono::duration_cast<std::chrono::system_clock::duration>(since);
+        newest =
+            LeftRecoveryCopy{entry.path().string(),
+                             QDateTime::fromMSecsSinceEpoch(
+                                 std::chrono::duration_cast<std::chrono::milliseconds>(at.time_since_epoch()).count()),
+                             picture.Width(), picture.Height()};
         newestTime = time;
     }
     return newest;

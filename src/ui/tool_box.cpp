@@ -122,7 +122,6 @@ void TfToolBox::BuildFields(QVBoxLayout* params) {
     grid->addWidget(eYPos_, 4, 0);
     grid->addWidget(lYPos_, 4, 1);
     params->addLayout(grid);
-
 }
 
 void TfToolBox::BuildCheckBoxes(QVBoxLayout* params) {
@@ -144,7 +143,6 @@ void TfToolBox::BuildCheckBoxes(QVBoxLayout* params) {
     });
     connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) { panel_.SetWrapChecked(on); });
     connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) { panel_.cbBump.checked = on; });
-
 }
 
 void TfToolBox::BuildScrollBars(QVBoxLayout* params) {
@@ -169,7 +167,6 @@ void TfToolBox::BuildScrollBars(QVBoxLayout* params) {
         ScrollBarEvent(panel_.doc(), panel_, ScrollBarKind::UD, v, lastUD_);
         if (onScrolled) onScrolled();
     });
-
 }
 
 // The button's note, the help line and the "D" button under the fields, and
@@ -204,7 +201,6 @@ void TfToolBox::BuildHelpRow(QVBoxLayout* params) {
         panel_.DefaultClick();
         Refresh();
     });
-
 }
 
 void TfToolBox::BuildButtons(QVBoxLayout* root) {
@@ -240,7 +236,6 @@ void TfToolBox::BuildButtons(QVBoxLayout* root) {
     connect(bCols2_, &QPushButton::clicked, this, [this] {
         if (onColours) onColours();
     });
-
 }
 
 QLineEdit* TfToolBox::Field(const char* name) const { return findChild<QLineEdit*>(name); }

@@ -324,6 +324,13 @@ void TfVornTile::resizeEvent(QResizeEvent* event) {
     if (shownOnce_) KeepToolBoxClearOfBars();
 }
 
+void TfVornTile::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // Maximising moves the window too, and the desktop may report the move
+    // after the new size.
+    if (shownOnce_) KeepToolBoxClearOfBars();
+}
+
 void TfVornTile::hideEvent(QHideEvent* event) {
     if (toolBox_ && toolBox_->isVisible()) {
         toolBoxShown_ = true;
@@ -350,7 +357,8 @@ void TfVornTile::DeferredStart() {
 
 void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
     delete recovery_;
-    recovery_ = new RecoveryCopy(folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
+    recovery_ = new RecoveryCopy(
+        folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
     if (displayTools_) displayTools_->onReleased = [this] { recovery_->PictureChanged(); };
 }
 
@@ -360,7 +368,8 @@ void TfVornTile::OfferRecovery() {
     if (!left) return;
     if (host_.Confirm(StdText(RecoveryQuestion(*left)))) {
         doc_->PushSnapshot();
-        if (LoadPictureIntoDocument(*doc_, left->path)) host_.ReportOutcome("Recovered the picture from the last session");
+        if (LoadPictureIntoDocument(*doc_, left->path))
+            host_.ReportOutcome("Recovered the picture from the last session");
     }
     recovery_->RemoveLeftCopies();
     // The recovered picture is this session's now: kept at once.

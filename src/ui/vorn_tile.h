@@ -87,7 +87,9 @@ public:
     // and offers one a crashed session left there at the deferred start
     // (the desktop program does this; windows made by tests do not).
     void KeepRecoveryCopies(const std::string& folder);
-    class RecoveryCopy* Recovery() const { return recovery_; }
+    class RecoveryCopy* Recovery() const {
+        return recovery_;
+    }
     // Opens a picture file as Open does once the name is chosen.
     void OpenFile(const QString& name);
     // Runs when the window closes for good (settings are written here).
@@ -99,6 +101,7 @@ protected:
     void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -136,6 +139,7 @@ private:
     // menu bar and the tool bar.
     void BringToolBoxForward();
     void KeepToolBoxClearOfBars();
+
 public:
     // The title bar, menu bar and tool bar, in screen coordinates.
     QRect BarsOnScreen() const;

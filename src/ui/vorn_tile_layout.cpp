@@ -193,8 +193,7 @@ int TfVornTile::LeftPanelWidthForNames() const {
         const QTreeWidgetItem* group = tree_->topLevelItem(i);
         widest = std::max(widest, tree_->indentation() + metrics.horizontalAdvance(group->text(0)));
         for (int j = 0; j < group->childCount(); ++j)
-            widest =
-                std::max(widest, 2 * tree_->indentation() + metrics.horizontalAdvance(group->child(j)->text(0)));
+            widest = std::max(widest, 2 * tree_->indentation() + metrics.horizontalAdvance(group->child(j)->text(0)));
     }
     // The item's own margins, the tree's frame and vertical scroll bar, the
     // panel's margins and frame.
