@@ -81,10 +81,13 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
     if (dialog.exec() != QDialog::Accepted) return;
+    // The job on a fresh copy of the chosen printer: one that failed leaves
+    // the choice free for the next try.
+    const std::unique_ptr<QPrinter> job = PrinterForJob(printer);
     std::string error;
     if (PrintThroughTemporaryFile(
-            printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
-        ReportPrintedFile(parent, printer);
+            *job, [&] { return PrintLogLines(*job, lines) > 0; }, &error))
+        ReportPrintedFile(parent, *job);
     else if (!error.empty()) QMessageBox::warning(parent, QApplication::applicationDisplayName(), QText(error));
 }
 
