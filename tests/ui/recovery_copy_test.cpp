@@ -241,3 +241,30 @@ TEST(RecoveryCopy, NoLeavesThePictureAndRemovesTheCopy) {
     EXPECT_FALSE(fs::exists(left));
     w.close();
 }
+
+TEST(RecoveryCopy, TheStateFolderFollowsTheDesktopsRule) {
+    const char* oldState = std::getenv("XDG_STATE_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string keepState = oldState ? oldState : "", keepHome = oldHome ? oldHome : "";
+    struct Case {
+        const char* state;  // nullptr: not set
+        const char* home;
+        const char* folder;
+    };
+    const Case cases[] = {
+        {"/run/user/state", "/home/ann", "/run/user/state/tessellor99"},
+        {nullptr, "/home/ann", "/home/ann/.local/state/tessellor99"},
+        {"", "/home/ann", "/home/ann/.local/state/tessellor99"},
+        {"relative/state", "/home/ann", "/home/ann/.local/state/tessellor99"},  // must be absolute
+    };
+    for (const Case& c : cases) {
+        if (c.state) ::setenv("XDG_STATE_HOME", c.state, 1);
+        else ::unsetenv("XDG_STATE_HOME");
+        ::setenv("HOME", c.home, 1);
+        EXPECT_EQ(RecoveryStateFolder(), c.folder) << (c.state ? c.state : "(not set)");
+    }
+    if (oldState) ::setenv("XDG_STATE_HOME", keepState.c_str(), 1);
+    else ::unsetenv("XDG_STATE_HOME");
+    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
+    else ::unsetenv("HOME");
+}
