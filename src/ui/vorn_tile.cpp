@@ -359,7 +359,10 @@ void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
     delete recovery_;
     recovery_ = new RecoveryCopy(
         folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
-    if (displayTools_) displayTools_->onReleased = [this] { recovery_->PictureChanged(); };
+    if (displayTools_)
+        displayTools_->onReleased = [this] {
+            if (recovery_) recovery_->PictureChanged();
+        };
 }
 
 void TfVornTile::OfferRecovery() {
@@ -397,7 +400,12 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
     if (onClosing) onClosing();
     // A clean exit keeps no recovery copy; ending on a signal (a logout)
     // leaves it for the next start.
-    if (recovery_ && !quitting_) recovery_->Discard();
+    if (recovery_ && !quitting_) {
+        recovery_->Discard();
+        // Nothing after this is kept: the window is going.
+        delete recovery_;
+        recovery_ = nullptr;
+    }
     if (toolBox_) toolBox_->hide();
     if (helpWindow_) helpWindow_->close();
     WriteSettings();
