@@ -158,6 +158,8 @@ TEST(QtHostPrinting, AFailedJobLeavesTheNextSetUpFreeToPrintTwice) {
     std::string error;
     EXPECT_FALSE(host.PrintPicture(picture, request, &error));
     EXPECT_NE(error.find("no printer is set up"), std::string::npos) << error;
+    // The set-up's printer never ran the job: it takes a new file name.
+    EXPECT_EQ(dialog.Printer().printerState(), QPrinter::Idle);
 
     // Printer Setup > Print to File, then print twice, each to its own file.
     for (const char* name : {"/first try.pdf", "/second try.pdf"}) {
