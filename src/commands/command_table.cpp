@@ -213,8 +213,10 @@ const CommandRow kRows[] = {
      .windowHook = true},
     {.name = "TiledView1", .menu = "View1", .place = 5, .separatorBefore = true, .caption = "&Tiled View",
      .shortcut = "Ctrl+Shift+T", .kind = ItemKind::Check, .windowHook = true},
+    {.name = "ToolBoxFocus1", .menu = "View1", .place = 6, .separatorBefore = true,
+     .caption = "Tool Box &Focus", .shortcut = "F6", .windowHook = true},
     // Options
-    {.name = "SetJPGCompression2", .menu = "Options1", .place = 1, .caption = "Set &JPG Compression...",
+    {.name = "SetJPGCompression2", .menu = "Options1", .place = 1, .caption = "Set &JPG/WebP Compression...",
      .run = routines::SetJpegCompression},
     {.name = "ChangeUndoQuantity1", .menu = "Options1", .place = 4, .caption = "Change &Undo Quantity...",
      .run = routines::ChangeUndoQuantity},

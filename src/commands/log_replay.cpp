@@ -649,6 +649,7 @@ ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<Planne
             return result;
         }
         if (changes) c.changed = true;
+        ++result.replayed;
     }
     result.ok = true;
     return result;
@@ -668,6 +669,10 @@ public:
 };
 
 }  // namespace
+
+std::string ReplayedText(int commands) {
+    return "Replayed " + std::to_string(commands) + (commands == 1 ? " command" : " commands");
+}
 
 bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOptions& options) {
     ReplayOptions o = options;
@@ -753,6 +758,7 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
     if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
     WriteRowLine(doc, "ReplayLog1", {FullFileName(path)});
+    doc.host().ReportOutcome(ReplayedText(r.replayed));
     return true;
 }
 

@@ -151,6 +151,7 @@ struct ReplayResult {
     bool ok = false;
     std::string error;                 // why it stopped, naming the line
     std::vector<std::string> skipped;  // "line N: TEXT" of each line passed over as unreplayable
+    int replayed = 0;                  // the commands run
 };
 
 // Every unreplayable entry as "line N: TEXT (reason)".
@@ -200,6 +201,8 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
 // whether to replay the rest.  False (nothing changed) when it did not run;
 // the reason went to the host.
 bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOptions& options);
+// What the window's status says after a replay: "Replayed 12 commands".
+std::string ReplayedText(int commands);
 
 // Log > Replay Log...: asks for a log file (starting in the program folder)
 // and replays it onto the document as one undo step.  False when cancelled

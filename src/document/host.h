@@ -36,6 +36,12 @@ public:
     virtual void ShowPicture(const TFastDIB& /*picture*/) {}
     // Status bar panel text (0 width, 1 height, 4 current effect, ...).
     virtual void SetStatusText(int /*panel*/, std::string_view /*text*/) {}
+    // What a command just did ("Saved tile.png", "Cancelled"), for the
+    // effect's panel.  It speaks of the picture as it is now, so the window
+    // takes it back when the picture next changes.
+    virtual void ReportOutcome(std::string_view text) { SetStatusText(4, text); }
+    // The picture was written to a file by Save As.
+    virtual void PictureSaved(std::string_view /*fileName*/) {}
     // Undo became available or not (tool bar button).
     virtual void UndoAvailable(bool /*available*/) {}
     // Redo became available or not (Edit menu item, tool box button).

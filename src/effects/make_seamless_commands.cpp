@@ -25,6 +25,6 @@ bool MakeSeamlessCommand(WorkingDocument& doc) {
     workspace.Apply(doc.WorkImage);
     doc.EndChange();
     // The idle panel shows what the command did to the seam.
-    doc.host().SetStatusText(4, MakeSeamlessStatusText(before, MeasureSeam(doc.WorkImage).total));
+    doc.host().ReportOutcome(MakeSeamlessStatusText(before, MeasureSeam(doc.WorkImage).total));
     return true;
 }

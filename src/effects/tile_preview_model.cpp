@@ -1,5 +1,9 @@
 #include "effects/tile_preview_model.h"
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -40,4 +44,36 @@ void RenderTilePreview(const TFastDIB& picture, TFastDIB& canvas, const QFont& f
     };
     column(kLargeSamplePoints, true, [](int) { return kSampleTextLeft; });
     column(kSmallSamplePoints, false, [&](int width) { return SampleTextRightX(canvas.Width(), width); });
+}
+
+std::string PreviewZoomText(int zoomIndex) {
+    const PreviewZoom z = kPreviewZooms[static_cast<std::size_t>(zoomIndex)];
+    return "Zoom " + std::to_string(z.num) + ":" + std::to_string(z.den) + " (keys: - and +, or the wheel)";
+}
+
+TFastDIB ZoomedTile(const TFastDIB& tile, PreviewZoom zoom) {
+    const int w = tile.Width(), h = tile.Height();
+    if (zoom.num == zoom.den || w == 0 || h == 0) return tile;
+    const int outW = std::max(1, static_cast<int>(static_cast<long long>(w) * zoom.num / zoom.den));
+    const int outH = std::max(1, static_cast<int>(static_cast<long long>(h) * zoom.num / zoom.den));
+    TFastDIB out(outW, outH);
+    if (zoom.num > zoom.den) {
+        tile.StretchTo(out, 0, 0, outW, outH);
+        return out;
+    }
+    // Averaged over a frame of wrapped pixels around the tile, so the edge
+    // pixels mix with their neighbours across the seam, then the middle cut.
+    const int pad = 2 * zoom.den;
+    TFastDIB framed(w + 2 * pad, h + 2 * pad);
+    for (int y = 0; y < framed.Height(); ++y) {
+        const int sy = static_cast<int>(((y - pad) % h + h) % h);
+        for (int x = 0; x < framed.Width(); ++x) framed.PutPixel(y, x, tile.PixelAt(sy, ((x - pad) % w + w) % w));
+    }
+    const int scaledW = static_cast<int>(static_cast<long long>(framed.Width()) * zoom.num / zoom.den);
+    const int scaledH = static_cast<int>(static_cast<long long>(framed.Height()) * zoom.num / zoom.den);
+    const QImage scaled = framed.ConstView().scaled(scaledW, scaledH, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const int cut = pad * zoom.num / zoom.den;
+    const QImage middle = scaled.copy(cut, cut, outW, outH).convertToFormat(QImage::Format_BGR888);
+    for (int y = 0; y < outH; ++y) std::memcpy(out.Row(y), middle.constScanLine(y), static_cast<std::size_t>(outW) * 3);
+    return out;
 }

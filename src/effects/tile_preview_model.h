@@ -36,3 +36,20 @@ constexpr int SampleTextRightX(int clientWidth, int smallTextWidth) {
 // tiles of `picture`, then the two columns of sample text in `face` (its
 // family; sizes and boldness are set here), without a background.
 void RenderTilePreview(const TFastDIB& picture, TFastDIB& canvas, const QFont& face);
+
+// The preview's zoom: the tiles shown smaller (down to 1/8, so a photo shows
+// several copies on one screen) or larger (up to 4 times), 1:1 at first.
+struct PreviewZoom {
+    int num;
+    int den;
+};
+inline constexpr std::array<PreviewZoom, 9> kPreviewZooms = {
+    {{1, 8}, {1, 6}, {1, 4}, {1, 3}, {1, 2}, {1, 1}, {2, 1}, {3, 1}, {4, 1}}};
+inline constexpr int kPreviewActualSize = 5;
+// "Zoom 1:2 (keys: - and +, or the wheel)".
+std::string PreviewZoomText(int zoomIndex);
+
+// The tile at a zoom: larger by repeating pixels (nearest neighbour), smaller
+// by averaging, taken across its edges as a tile so the seams stay true.
+// At least 1 x 1.  Throws std::bad_alloc when memory runs out.
+TFastDIB ZoomedTile(const TFastDIB& tile, PreviewZoom zoom);

@@ -19,6 +19,8 @@ namespace {
 
 std::string FolderOf(const std::string& fileName) { return fs::path(FullFileName(fileName)).parent_path().string(); }
 
+std::string NameWithoutFolder(const std::string& fileName) { return fs::path(fileName).filename().string(); }
+
 // The save dialog's default extension, for a name typed without any.
 std::string WithDefaultExtension(std::string fileName) {
     if (!fs::path(fileName).has_extension()) fileName += "." + std::string(kSaveDefaultExtension);
@@ -54,6 +56,8 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
         host.ShowError(error);
         return false;
     }
+    host.PictureSaved(fileName);
+    host.ReportOutcome("Saved " + NameWithoutFolder(fileName));
     return true;
 }
 
@@ -102,11 +106,21 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
         return false;
     }
     if (format == PictureFormat::Gif) return SaveGif(doc, files, fileName);
+    int quality = files.JpegQuality;
+    if (format == PictureFormat::Webp) {
+        if (!AskWebpCompression(doc, files)) return false;
+        // Qt's WebP writer is lossless at quality 100.
+        quality = files.JpegDialog.ConfirmedLossless() ? 100 : files.JpegQuality;
+    }
     std::string error;
     doc.host().SetBusy(true);
-    const bool ok = SavePictureAs(fileName, doc.ShownPicture(), format, files.JpegQuality, &error);
+    const bool ok = SavePictureAs(fileName, doc.ShownPicture(), format, quality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
+    if (ok) {
+        doc.host().PictureSaved(fileName);
+        doc.host().ReportOutcome("Saved " + NameWithoutFolder(fileName));
+    }
     return ok;
 }
 
@@ -167,6 +181,19 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
+    return true;
+}
+
+bool AskWebpCompression(WorkingDocument& doc, FileState& files) {
+    files.JpegDialog.SetAskingForWebp(true);
+    const bool ok = doc.host().RunJpegDialog(files.JpegDialog);
+    files.JpegDialog.SetAskingForWebp(false);
+    if (!ok) {
+        files.JpegDialog.Cancel();
+        return false;
+    }
+    files.JpegDialog.Confirm();
+    files.JpegQuality = files.JpegDialog.Position();
     return true;
 }
 

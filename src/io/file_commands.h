@@ -59,8 +59,8 @@ bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& 
 bool SaveAsCommand(WorkingDocument& doc, FileState& files);
 // Writes the display in the format the name selects: GIF when the upper-cased
 // name holds ".GIF", else BMP when it holds ".BMP", else PNG when it holds
-// ".PNG", else WebP when it holds ".WEBP" (lossless at quality 100, else lossy
-// at the JPEG quality), else JPEG at the document's quality.  A GIF shows the transparency dialog first when the document says
+// ".PNG", else WebP when it holds ".WEBP" (after AskWebpCompression: lossless,
+// or lossy at the quality), else JPEG at the document's quality.  A GIF shows the transparency dialog first when the document says
 // so; cancelling it writes nothing.  A name that would fall to JPEG but
 // ends in a format the program only reads (.tif, .tiff, .tga) is refused with
 // a message, and nothing is written.
@@ -97,6 +97,10 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc);
 // SetJPGCompression2: the quality dialog; OK makes its slider position the
 // quality used from then on, Cancel moves the slider back.  True on OK.
 bool SetJpegCompressionCommand(WorkingDocument& doc, FileState& files);
+// Saving a WebP file asks first, in the same dialog: "Lossless" (on at
+// start) or lossy at the quality.  OK confirms both for later saves and
+// the JPEG quality; Cancel puts them back and nothing is saved.
+bool AskWebpCompression(WorkingDocument& doc, FileState& files);
 
 // The full name a file name stands for (made absolute, as a dialog gives it).
 std::string FullFileName(const std::string& fileName);

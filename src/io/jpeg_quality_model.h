@@ -1,6 +1,8 @@
 #pragma once
 // TfJPGComp's behaviour: the quality field "eCVal" and the slider "sbCVal"
-// (0..100) kept in step, the default button, and the last confirmed value.
+// (0..100) kept in step, the default button, and the last confirmed value;
+// beside them the WebP files' "Lossless" choice (on at every start: a tile
+// keeps its exact pixels), confirmed and cancelled with the quality.
 
 #include <optional>
 #include <string>
@@ -25,10 +27,25 @@ public:
     void MoveSlider(int position);
     // Button1: the field becomes "90".
     void Default() { EditText("90"); }
-    // OK keeps the slider's position as the confirmed value; Cancel moves the
-    // slider back to it.
-    void Confirm() { confirmed_ = position_; }
-    void Cancel() { MoveSlider(confirmed_); }
+    // OK keeps the slider's position (and the lossless choice) as the
+    // confirmed values; Cancel puts both back.
+    void Confirm() {
+        confirmed_ = position_;
+        confirmedLossless_ = lossless_;
+    }
+    void Cancel() {
+        MoveSlider(confirmed_);
+        lossless_ = confirmedLossless_;
+    }
+
+    // The "Lossless" check box, which WebP files follow.
+    void SetLossless(bool on) { lossless_ = on; }
+    bool Lossless() const { return lossless_; }
+    bool ConfirmedLossless() const { return confirmedLossless_; }
+    // Asked while a WebP file is saved (the quality then only counts when
+    // lossless is off), or from the Options menu for both formats.
+    void SetAskingForWebp(bool on) { askingForWebp_ = on; }
+    bool AskingForWebp() const { return askingForWebp_; }
 
     const std::string& Text() const { return text_; }
     int Position() const { return position_; }
@@ -43,4 +60,7 @@ private:
     std::string text_ = "90";
     int position_ = kDefault;
     int confirmed_ = kDefault;
+    bool lossless_ = true;
+    bool confirmedLossless_ = true;
+    bool askingForWebp_ = false;
 };

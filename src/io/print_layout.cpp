@@ -225,5 +225,6 @@ bool PrintCommand(WorkingDocument& doc, PrintModel& printing) {
         if (!error.empty()) host.ShowError(error);
         return false;
     }
+    host.ReportOutcome("Printed");
     return true;
 }

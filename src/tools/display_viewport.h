@@ -51,19 +51,23 @@ public:
     int PictureHeight() const { return height_; }
 
     // --- Zoom -------------------------------------------------------------
+    // The ladder's step shown, or -1 for the zoom Fit chose between steps.
     int StepIndex() const { return step_; }
-    ZoomStep Zoom() const { return kZoomSteps[static_cast<std::size_t>(step_)]; }
+    ZoomStep Zoom() const { return step_ < 0 ? fitted_ : kZoomSteps[static_cast<std::size_t>(step_)]; }
     // False (and nothing changes) at the end of the ladder or for an index
     // outside it.
     bool SetStepIndex(int index);
-    bool ZoomIn() { return SetStepIndex(step_ + 1); }
-    bool ZoomOut() { return SetStepIndex(step_ - 1); }
+    // The next step of the ladder above or below the zoom shown (from a
+    // fitted zoom, the nearest step on that side).
+    bool ZoomIn();
+    bool ZoomOut();
     void ActualSize() { SetStepIndex(kActualSizeStep); }
-    // The largest step at which the whole view fits into avail x avail pixels
-    // (at least the smallest step).
+    // The zoom at which the whole view just fits into avail x avail pixels,
+    // any fraction between 1/16 and 16 (a step of the ladder when it is one).
     void Fit(int availWidth, int availHeight);
-    bool IsActualSize() const { return step_ == kActualSizeStep; }
-    // "Zoom 1:4", "Zoom 1:1", "Zoom 3:1".
+    bool IsActualSize() const { return Zoom().num == Zoom().den; }
+    // "Zoom 1:4", "Zoom 1:1", "Zoom 3:1"; a fitted zoom with two decimals:
+    // "Zoom 1:1.86", "Zoom 2.37:1".
     std::string ZoomText() const;
 
     // --- Tiled view -------------------------------------------------------
@@ -83,6 +87,10 @@ public:
     // (a drag that left it); outside the picture in the tiled view's side
     // copies and beyond its edges.
     ViewPoint ToPicture(int wx, int wy) const;
+    // In the tiled view, the whole-picture shift that brings a picture point
+    // of a side copy onto the picture (the pixel that copy repeats); (0, 0)
+    // on the picture itself and outside the tiled view.
+    ViewPoint ShiftOntoPicture(ViewPoint picture) const;
     // The widget pixel where picture pixel (px, py) starts (its top-left).
     ViewPoint ToWidget(int px, int py) const;
     // A length of `pixels` picture pixels in widget pixels (at least 1 for a
@@ -96,5 +104,6 @@ private:
     int ScaleUp(long long pixels) const;
     int width_ = 0, height_ = 0;
     int step_ = kActualSizeStep;
+    ZoomStep fitted_ = {1, 1};
     bool tiled_ = false;
 };

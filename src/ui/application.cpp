@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -21,6 +22,7 @@
 #include "core/qt_text.h"
 #include "document/program_folder.h"
 #include "ui/guarded_application.h"
+#include "ui/recovery_copy.h"
 #include "ui/vorn_tile.h"
 
 namespace {
@@ -58,7 +60,35 @@ QPixmap SplashPicture() {
 
 }  // namespace
 
+const char* const kDesktopUsageText =
+    "Usage: tessellor99 [--no-splash] [PICTURE]\n"
+    "Tessellor 99: makes seamless tile pictures in a window.\n"
+    "\n"
+    "  PICTURE       a picture file to open at start (BMP, JPEG, GIF, PNG, WebP, TIFF, TGA)\n"
+    "  --no-splash   start without the two-second splash window\n"
+    "  --help        show this text and exit\n"
+    "  --version     show the version and exit\n"
+    "\n"
+    "The command line program for the same work is tessellor (tessellor --help).\n";
+
+std::optional<int> AnswerInformationOption(int argc, char** argv, std::FILE* out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kDesktopUsageText, out);
+            return 0;
+        }
+        if (arg == "--version") {
+            std::fprintf(out, "tessellor99 %s\n", TESSELLOR_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 int RunTessellorApplication(int argc, char** argv) {
+    // --help and --version need no display: they print and end.
+    if (const auto answered = AnswerInformationOption(argc, argv, stdout)) return *answered;
     // The splash's 2000 ms count from here, the start of the program.
     QElapsedTimer sinceStart;
     sinceStart.start();
@@ -85,6 +115,7 @@ int RunTessellorApplication(int argc, char** argv) {
     // The windows are built while the splash shows, so the main window
     // appears when the splash's time is up rather than that long after.
     TfVornTile window(args);
+    window.KeepRecoveryCopies(RecoveryStateFolder());
     if (splashWindow) {
         constexpr qint64 kSplashMs = 2000;
         const qint64 left = kSplashMs - sinceStart.elapsed();

@@ -32,9 +32,19 @@ bool DisplayTools::eventFilter(QObject* watched, QEvent* event) {
     int x = static_cast<int>(std::floor(at.x())), y = static_cast<int>(std::floor(at.y()));
     // Widget pixels to picture pixels, at the display's zoom and view.
     if (const auto* view = qobject_cast<const DisplayView*>(display_)) {
-        const ViewPoint p = view->Viewport().ToPicture(x, y);
-        x = p.x;
-        y = p.y;
+        const DisplayViewport& viewport = view->Viewport();
+        const ViewPoint p = viewport.ToPicture(x, y);
+        // The copy a stroke starts on decides its shift for the whole stroke;
+        // between strokes each point is the picture pixel its copy repeats.
+        const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+        // A move with no button held ends any stroke whose release went
+        // elsewhere (the pop-up menu took it).
+        if (type == QEvent::MouseMove && mouse->buttons() == Qt::NoButton) pressed_ = false;
+        const bool firstButton = (mouse->buttons() & ~mouse->button()) == Qt::NoButton;
+        if (press && firstButton) strokeShift_ = viewport.ShiftOntoPicture(p);
+        const ViewPoint shift = pressed_ || press ? strokeShift_ : viewport.ShiftOntoPicture(p);
+        x = p.x + shift.x;
+        y = p.y + shift.y;
     }
     if (type == QEvent::MouseMove) {
         tools_.MouseMove(x, y);
@@ -50,9 +60,16 @@ bool DisplayTools::eventFilter(QObject* watched, QEvent* event) {
         // With the clone brush a Ctrl+click sets its source.
         const bool setsSource = type != QEvent::MouseButtonRelease && button == MouseButton::Left &&
                                 (mouse->modifiers() & Qt::ControlModifier) && tools_.Tool() == DrawingTool::Clone;
-        if (setsSource) tools_.SetCloneSource(x, y);
-        else if (type == QEvent::MouseButtonRelease) tools_.MouseUp(button, x, y);
-        else tools_.MouseDown(button, x, y);
+        if (setsSource) {
+            tools_.SetCloneSource(x, y);
+        } else if (type == QEvent::MouseButtonRelease) {
+            tools_.MouseUp(button, x, y);
+            pressed_ = mouse->buttons() != Qt::NoButton;
+            if (onReleased) onReleased();
+        } else {
+            tools_.MouseDown(button, x, y);
+            pressed_ = true;
+        }
     }
     display_->update();
     return false;

@@ -4,8 +4,11 @@
 // the display after each one, and gives the display the current tool's
 // cursor.  The right button stays with the display's pop-up menu.
 
+#include <functional>
+
 #include <QObject>
 
+#include "tools/display_viewport.h"
 #include "tools/drawing_tools.h"
 
 class QWidget;
@@ -16,6 +19,9 @@ public:
     // Watches `display` (the DisplayView) from now on; owned by it.
     DisplayTools(DrawingTools& tools, QWidget* display);
 
+    // After a button's release: a stroke may have changed the picture.
+    std::function<void()> onReleased;
+
     // Sets the display's cursor for the current tool.
     void UpdateCursor();
 
@@ -25,4 +31,8 @@ protected:
 private:
     DrawingTools& tools_;
     QWidget* display_;
+    // A stroke started on a side copy of the tiled view works on the
+    // picture: its press, moves and release all take the press's shift.
+    ViewPoint strokeShift_{0, 0};
+    bool pressed_ = false;
 };

@@ -1,17 +1,22 @@
 #pragma once
 // The colours every vector-drawn glyph of the window is painted in, so the
-// tool bar's and the tool box's glyphs match.
+// tool bar's and the tool box's glyphs match.  They come from the palette:
+// the outlines in its text colour, the paper in its base colour, and the
+// accents brightened when the palette is dark, so the glyphs read on a
+// dark theme as well as on a light one.
 
 #include <QColor>
+#include <QPalette>
 
-namespace glyph_colours {
+struct GlyphColours {
+    QColor ink, paper, blue, green, amber, red, wood;
+};
 
-inline const QColor kInk(40, 44, 52);
-inline const QColor kPaper(250, 250, 246);
-inline const QColor kBlue(52, 110, 200);
-inline const QColor kGreen(46, 150, 80);
-inline const QColor kAmber(230, 170, 40);
-inline const QColor kRed(205, 60, 50);
-inline const QColor kWood(170, 120, 70);
-
-}  // namespace glyph_colours
+GlyphColours GlyphColoursFor(const QPalette& palette);
+// For the application's palette as it is now.
+GlyphColours CurrentGlyphColours();
+// The colour of the tool box's hint lines: blue where that reads against the
+// palette's window colour, else the palette's link colour or its text.
+QColor HintColour(const QPalette& palette);
+// How far apart two colours' lightness is (0 to 255).
+int LightnessGap(const QColor& a, const QColor& b);

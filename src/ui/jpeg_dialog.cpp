@@ -1,5 +1,6 @@
 #include "ui/jpeg_dialog.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,14 @@ TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
     sbCVal_->setValue(JpegQualityModel::kDefault);
     sbCVal_->setMinimumWidth(200);
     root->addWidget(sbCVal_, 1, 1, 1, 2);
+    cbLossless_ = new QCheckBox("Lossless (WebP files keep every pixel exactly)", this);
+    cbLossless_->setObjectName("cbLossless");
+    cbLossless_->setChecked(true);
+    root->addWidget(cbLossless_, 2, 0, 1, 3);
+    losslessHint_ = new QLabel(this);
+    losslessHint_->setObjectName("lblLossless");
+    losslessHint_->setWordWrap(true);
+    root->addWidget(losslessHint_, 3, 0, 1, 3);
     auto* buttons = new QHBoxLayout;
     BitBtn1_ = new QPushButton("OK", this);
     BitBtn1_->setObjectName("BitBtn1");
@@ -45,7 +54,7 @@ TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(BitBtn1_);
     buttons->addWidget(BitBtn2_);
     buttons->addWidget(Button1_);
-    root->addLayout(buttons, 2, 0, 1, 3);
+    root->addLayout(buttons, 4, 0, 1, 3);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     onConversionError = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
@@ -66,6 +75,11 @@ TfJPGComp::TfJPGComp(QWidget* parent) : QDialog(parent) {
         model_->Default();
         ShowModel();
     });
+    connect(cbLossless_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!model_ || showing_) return;
+        model_->SetLossless(on);
+        ShowModel();
+    });
     connect(BitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -76,6 +90,15 @@ void TfJPGComp::ShowModel() {
     const QString text = QText(model_->Text());
     if (eCVal_->text() != text) eCVal_->setText(text);
     sbCVal_->setValue(model_->Position());
+    cbLossless_->setChecked(model_->Lossless());
+    // Saving a WebP file: the quality counts only for a lossy one.
+    const bool qualityCounts = !model_->AskingForWebp() || !model_->Lossless();
+    eCVal_->setEnabled(qualityCounts);
+    sbCVal_->setEnabled(qualityCounts);
+    setWindowTitle(model_->AskingForWebp() ? "WebP Compression" : "JPG Compression");
+    losslessHint_->setText(model_->AskingForWebp()
+                               ? "Lossless keeps the tile exactly; without it the quality above sets the size."
+                               : "The quality is used for JPG files, and for WebP files when Lossless is off.");
     showing_ = false;
 }
 

@@ -6,6 +6,8 @@
 #include <QDialog>
 
 class JpegQualityModel;
+class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
@@ -27,6 +29,7 @@ public:
     QPushButton* OkButton() const { return BitBtn1_; }
     QPushButton* CancelButton() const { return BitBtn2_; }
     QPushButton* DefaultButton() const { return Button1_; }
+    QCheckBox* LosslessBox() const { return cbLossless_; }
 
 private:
     void ShowModel();
@@ -34,6 +37,8 @@ private:
     JpegQualityModel* model_ = nullptr;
     QLineEdit* eCVal_;
     QScrollBar* sbCVal_;
+    QCheckBox* cbLossless_;
+    QLabel* losslessHint_;
     QPushButton *BitBtn1_, *BitBtn2_, *Button1_;
     bool showing_ = false;
 };

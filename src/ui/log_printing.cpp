@@ -15,6 +15,7 @@
 
 #include "ui/print_to_file.h"
 #include "core/qt_text.h"
+#include "ui/qt_host_files.h"
 
 namespace {}  // namespace
 
@@ -80,10 +81,13 @@ void PrintLogLinesWithDialog(QWidget* parent, QPrinter& printer, const std::vect
     QPrintDialog dialog(&printer, parent);
     dialog.setObjectName("PD1");
     if (dialog.exec() != QDialog::Accepted) return;
+    // The job on a fresh copy of the chosen printer: one that failed leaves
+    // the choice free for the next try.
+    const std::unique_ptr<QPrinter> job = PrinterForJob(printer);
     std::string error;
     if (PrintThroughTemporaryFile(
-            printer, [&] { return PrintLogLines(printer, lines) > 0; }, &error))
-        ReportPrintedFile(parent, printer);
+            *job, [&] { return PrintLogLines(*job, lines) > 0; }, &error))
+        ReportPrintedFile(parent, *job);
     else if (!error.empty()) QMessageBox::warning(parent, QApplication::applicationDisplayName(), QText(error));
 }
 
@@ -94,6 +98,7 @@ std::optional<std::string> AskSaveTextFileNameDialog(QWidget* parent, std::strin
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QText(defaultExt));
+    QtHostFiles::ShowFileColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdText(dialog.selectedFiles().front());
 }

@@ -202,7 +202,13 @@ void TfPrint::ShowModel() {
     showing_ = false;
 }
 
+void TfPrint::done(int result) {
+    lastPlace_ = pos();
+    QDialog::done(result);
+}
+
 bool TfPrint::Run(PrintModel& model, PixelSize image, char decimal) {
+    if (lastPlace_) move(*lastPlace_);
     model_ = &model;
     model.OnShow(ScreenMetricsOf(this), image, decimal);
     ShowModel();
@@ -237,6 +243,20 @@ ScreenMetrics ScreenMetricsOf(const QWidget* widget) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return {};
     return {screen->geometry().width(), qRound(screen->logicalDotsPerInchX()), qRound(screen->logicalDotsPerInchY())};
+}
+
+std::unique_ptr<QPrinter> PrinterForJob(const QPrinter& setup) {
+    auto job = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (setup.outputFormat() == QPrinter::NativeFormat) job->setPrinterName(setup.printerName());
+    job->setOutputFormat(setup.outputFormat());
+    job->setOutputFileName(setup.outputFileName());
+    job->setPageLayout(setup.pageLayout());
+    job->setCopyCount(setup.copyCount());
+    job->setCollateCopies(setup.collateCopies());
+    job->setColorMode(setup.colorMode());
+    job->setDuplex(setup.duplex());
+    job->setDocName(setup.docName());
+    return job;
 }
 
 std::string PrinterStartFailure(const QPrinter& printer) {

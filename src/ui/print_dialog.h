@@ -2,6 +2,8 @@
 // TfPrint: the print dialog, a view over PrintModel, and the printer side of
 // the print command.
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include <QDialog>
@@ -23,7 +25,9 @@ public:
     // Shows the dialog on the model for a picture of `image` pixels; true on
     // OK.  `decimal` is the separator the fields use.
     bool Run(PrintModel& model, PixelSize image, char decimal = '.');
-    // The printer the set-up button configures and the print command uses.
+    // The printer the set-up button configures.  It only keeps the choice
+    // (printer, file, paper); every print job runs on a fresh copy of it
+    // (PrinterForJob), so a job that failed leaves nothing behind.
     QPrinter& Printer() { return printer_; }
 
     QAbstractButton* SizeButton(int mode) const;
@@ -39,6 +43,7 @@ public:
     void ChooseCdJacket(int index);
 
 protected:
+    void done(int result) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -53,7 +58,13 @@ private:
     QCheckBox* cbAspect_;
     QWidget *scaleControls_, *inchControls_;
     bool showing_ = false;
+    // Where the dialog was when it closed: it opens there again.
+    std::optional<QPoint> lastPlace_;
 };
+
+// A new printer with the set-up's choices: the printer's name, the output
+// format and file, the page layout, copies, colour mode and duplex.
+std::unique_ptr<QPrinter> PrinterForJob(const QPrinter& setup);
 
 // The screen the widget is on: width in pixels and logical pixels per inch.
 ScreenMetrics ScreenMetricsOf(const QWidget* widget);

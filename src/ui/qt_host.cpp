@@ -28,11 +28,19 @@ QString Lines(std::string_view s) { return QText(s).replace("\r\n", "\n").replac
 }  // namespace
 
 bool QtHost::Progress(std::string_view command, int percent) {
-    return progress ? progress->Step(command, percent) : true;
+    const bool goOn = progress ? progress->Step(command, percent) : true;
+    if (!goOn) progressStopped_ = true;
+    return goOn;
 }
 
 void QtHost::ProgressDone() {
     if (progress) progress->Done();
+    // Said once the command has put the picture back as it was (which
+    // happens after this report), so that the text outlives that refresh.
+    if (progressStopped_ && parent_)
+        QMetaObject::invokeMethod(
+            parent_, [this] { ReportOutcome("Cancelled"); }, Qt::QueuedConnection);
+    progressStopped_ = false;
 }
 
 void QtHost::SetBusy(bool busy) {
@@ -51,6 +59,15 @@ void QtHost::ShowPicture(const TFastDIB& picture) {
 
 void QtHost::SetStatusText(int panel, std::string_view text) {
     if (onStatusText) onStatusText(panel, QText(text));
+}
+
+void QtHost::PictureSaved(std::string_view) {
+    if (onPictureSaved) onPictureSaved();
+}
+
+void QtHost::ReportOutcome(std::string_view text) {
+    if (onOutcome) onOutcome(QText(text));
+    else SetStatusText(4, text);
 }
 
 void QtHost::UndoAvailable(bool available) {
@@ -129,7 +146,10 @@ bool QtHost::RunPrintDialog(PrintModel& model, const PixelSize& image) {
 
 bool QtHost::PrintPicture(const TFastDIB& picture, const PrintRequest& request, std::string* error) {
     if (!printDialog) return false;
-    QPrinter& printer = printDialog->Printer();
+    // A fresh printer for every job: one that failed to start stays
+    // "active" and would refuse the next set-up's file.
+    const std::unique_ptr<QPrinter> job = PrinterForJob(printDialog->Printer());
+    QPrinter& printer = *job;
     if (!PrintThroughTemporaryFile(
             printer, [&] { return PrintPictureOn(printer, picture, request, error); }, error))
         return false;

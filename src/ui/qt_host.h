@@ -20,6 +20,9 @@ public:
 
     std::function<void(const TFastDIB&)> onShowPicture;
     std::function<void(int, const QString&)> onStatusText;
+    // What a command did, for the effect's status panel until the picture changes.
+    std::function<void(const QString&)> onOutcome;
+    std::function<void()> onPictureSaved;
     std::function<void(bool)> onUndoAvailable;
     std::function<void(bool)> onRedoAvailable;
     std::function<void(bool)> onLoggingChanged;
@@ -41,6 +44,8 @@ public:
     void SetBusy(bool busy) override;
     void ShowPicture(const TFastDIB& picture) override;
     void SetStatusText(int panel, std::string_view text) override;
+    void ReportOutcome(std::string_view text) override;
+    void PictureSaved(std::string_view fileName) override;
     void UndoAvailable(bool available) override;
     void RedoAvailable(bool available) override;
     void LoggingChanged(bool logging) override;
@@ -84,4 +89,5 @@ public:
 private:
     QPointer<QWidget> parent_;
     int busyDepth_ = 0;
+    bool progressStopped_ = false;
 };

@@ -1,8 +1,12 @@
 #include "ui/qt_host_files.h"
 
+#include <algorithm>
+
 #include <QClipboard>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QImage>
 #include <QMimeData>
 #include <QRegularExpression>
@@ -13,7 +17,20 @@
 
 namespace QtHostFiles {
 
-namespace {}  // namespace
+void ShowFileColumnsWhole(QFileDialog& dialog) {
+    // The toolkit's own dialog (where no desktop dialog is used) opens with
+    // narrow columns that cut sizes and dates ("181...tes"): each column but
+    // the name takes its contents' width, the name the rest.
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    if (!view) return;
+    QHeaderView* header = view->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    view->setTextElideMode(Qt::ElideNone);
+    dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
+}
 
 QStringList NameFilters(std::string_view filter) {
     const QStringList parts = QText(filter).split('|');
@@ -35,6 +52,7 @@ std::optional<std::string> AskOpenFileName(QWidget* parent, std::string_view cap
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(NameFilters(filter));
+    ShowFileColumnsWhole(dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
     return StdText(dialog.selectedFiles().first());
 }
@@ -46,6 +64,7 @@ std::optional<std::string> AskSaveFileName(QWidget* parent, std::string_view cap
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(NameFilters(filter));
     dialog.setDefaultSuffix(QText(defaultExtension));
+    ShowFileColumnsWhole(dialog);
     // A type of one extension chosen in the dialog ("PNG (*.png)") gives a
     // name typed without an extension that extension, not the default one.
     QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 class TFastDIB;
 
@@ -17,6 +18,10 @@ namespace QtHostFiles {
 // "Text|*.a;*.b|Other|*.c" as Qt name filters: "Text (*.a *.b)", "Other (*.c)".
 // A description that already ends in a bracketed list has it replaced.
 QStringList NameFilters(std::string_view filter);
+
+// The toolkit's own file dialog with its columns (size, type, date) shown
+// whole and the name column taking the rest.
+void ShowFileColumnsWhole(QFileDialog& dialog);
 
 std::optional<std::string> AskOpenFileName(QWidget* parent, std::string_view caption, std::string_view folder,
                                            std::string_view filter);

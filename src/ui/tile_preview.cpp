@@ -1,5 +1,6 @@
 #include "ui/tile_preview.h"
 
+#include <algorithm>
 #include <new>
 
 #include <QGuiApplication>
@@ -7,6 +8,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QWheelEvent>
 
 #include "effects/make_seamless.h"
 #include "effects/quilt_seamless.h"
@@ -32,6 +34,7 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
     seamlessMade_ = false;
     quilt_ = TFastDIB();
     quiltMade_ = false;
+    paintedValid_ = false;
     // The seam score of what is shown, measured afresh at every showing.
     setWindowTitle(QText(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
@@ -46,14 +49,40 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
 
 void TfTester::paintEvent(QPaintEvent*) {
     if (canvas_.Width() != width() || canvas_.Height() != height()) canvas_.Allocate(width(), height());
-    // Bricks and half-drops repeat as a plain grid of their two-tile period.
-    const TFastDIB& shown = ShownPicture();
-    if (layout_ == TileLayout::Grid) RenderTilePreview(shown, canvas_, font());
-    else RenderTilePreview(TileLayoutPeriod(shown, layout_), canvas_, font());
+    RenderTilePreview(PaintedTile(), canvas_, font());
     RenderPreviewKeys(canvas_, font(), TilePreviewKeysText(shows_));
     QPainter painter(this);
     painter.drawImage(0, 0, canvas_.ConstView());
     PaintLayoutText(painter);
+}
+
+const TFastDIB& TfTester::PaintedTile() {
+    if (paintedValid_) return painted_;
+    // Bricks and half-drops repeat as a plain grid of their two-tile period.
+    const TFastDIB& shown = ShownPicture();
+    const PreviewZoom zoom = kPreviewZooms[static_cast<std::size_t>(zoom_)];
+    try {
+        painted_ = ZoomedTile(layout_ == TileLayout::Grid ? shown : TileLayoutPeriod(shown, layout_), zoom);
+    } catch (const std::bad_alloc&) {  // no memory for the zoomed copy: as it is
+        zoom_ = kPreviewActualSize;
+        painted_ = layout_ == TileLayout::Grid ? shown : TileLayoutPeriod(shown, layout_);
+    }
+    paintedValid_ = true;
+    return painted_;
+}
+
+void TfTester::ZoomBy(int steps) {
+    const int to = std::clamp(zoom_ + steps, 0, static_cast<int>(kPreviewZooms.size()) - 1);
+    if (to == zoom_) return;
+    zoom_ = to;
+    paintedValid_ = false;
+    update();
+}
+
+void TfTester::wheelEvent(QWheelEvent* event) {
+    const int notches = event->angleDelta().y() / 120;
+    if (notches != 0) ZoomBy(notches);
+    event->accept();
 }
 
 QString TfTester::LayoutText(TileLayout layout) {
@@ -64,6 +93,7 @@ QString TfTester::LayoutText(TileLayout layout) {
 void TfTester::SetLayout(TileLayout layout) {
     if (layout_ == layout) return;
     layout_ = layout;
+    paintedValid_ = false;
     update();
 }
 
@@ -74,7 +104,7 @@ void TfTester::PaintLayoutText(QPainter& painter) {
     small.setPointSize(10);
     painter.setFont(small);
     const int y = height() - 16 - Button1_->height() - painter.fontMetrics().descent() - 8;
-    const QString text = LayoutText(layout_);
+    const QString text = LayoutText(layout_) + "      " + QText(PreviewZoomText(zoom_));
     painter.setPen(Qt::black);
     painter.drawText(kSampleTextLeft + 1, y + 1, text);
     painter.setPen(Qt::white);
@@ -87,6 +117,9 @@ void TfTester::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_B: SetLayout(TileLayout::Brick); return;
         case Qt::Key_H: SetLayout(TileLayout::HalfDrop); return;
         case Qt::Key_M: NextShown(); return;
+        case Qt::Key_Minus: ZoomBy(-1); return;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal: ZoomBy(1); return;
         default: QDialog::keyPressEvent(event);
     }
 }
@@ -145,6 +178,7 @@ void TfTester::NextShown() {
             break;
         case PreviewShows::Picture: shows_ = PreviewShows::Picture; break;
     }
+    paintedValid_ = false;
     // The caption's seam score is that of the tiles shown.
     setWindowTitle(QText(TilePreviewCaption(MeasureSeam(ShownPicture()))));
     update();

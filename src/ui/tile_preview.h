@@ -16,6 +16,7 @@
 #include "core/fast_dib.h"
 #include "effects/tile_preview_keys.h"
 #include "effects/tile_layout.h"
+#include "effects/tile_preview_model.h"
 
 class QPushButton;
 
@@ -48,12 +49,18 @@ public:
     void SetLayout(TileLayout layout);
     // The line that names the layout and its keys.
     static QString LayoutText(TileLayout layout);
+    // The zoom (an index of kPreviewZooms): keys - and +, or the wheel.
+    int ZoomIndex() const { return zoom_; }
+    void ZoomBy(int steps);
+    // The tile as painted now: the shown picture (or its layout's period) at the zoom.
+    const TFastDIB& PaintedTile();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Button1Click();
@@ -72,5 +79,9 @@ private:
     TFastDIB quilt_;  // its Quilt Seamless result (default band, seed 0), made when first shown
     bool quiltMade_ = false;
     TileLayout layout_ = TileLayout::Grid;
+    int zoom_ = kPreviewActualSize;
+    // PaintedTile, made again when the picture, layout, M or zoom change.
+    TFastDIB painted_;
+    bool paintedValid_ = false;
     void PaintLayoutText(QPainter& painter);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -9,9 +10,11 @@
 #include <QPixmap>
 #include <QTransform>
 #include <QLabel>
+#include <QRegularExpressionValidator>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -20,11 +23,15 @@
 #include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
 #include "ui/fine_scroll_bar.h"
+#include "ui/glyph_colours.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
 #include "core/qt_text.h"
 
-namespace {}  // namespace
+namespace {
+// Between the panel's rows of fields.
+constexpr int kFieldSpacing = 3;
+}  // namespace
 
 QString SliderAmountText(int position) {
     const int amount = position - ColourSliders::kNeutral;
@@ -66,9 +73,27 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     params->setSpacing(4);
     root->addWidget(pnlParams_);
 
+    BuildFields(params);
+    BuildCheckBoxes(params);
+    BuildScrollBars(params);
+    BuildHelpRow(params);
+    BuildButtons(root);
+
+    pnlColors_ = new QWidget(this);
+    pnlColors_->setObjectName("pnlColors");
+    pnlColors_->setVisible(false);
+    root->addWidget(pnlColors_);
+    BuildColourPanel();
+    root->addStretch();
+
+    resize(190, kHeightWithoutSliders);
+    Refresh();
+}
+
+void TfToolBox::BuildFields(QVBoxLayout* params) {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(3);
+    grid->setVerticalSpacing(kFieldSpacing);
     auto makeEdit = [this](const char* name, const char* labelName, QLineEdit*& edit, QLabel*& label) {
         edit = new QLineEdit(this);
         edit->setObjectName(name);
@@ -97,7 +122,9 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     grid->addWidget(eYPos_, 4, 0);
     grid->addWidget(lYPos_, 4, 1);
     params->addLayout(grid);
+}
 
+void TfToolBox::BuildCheckBoxes(QVBoxLayout* params) {
     auto* checks = new QHBoxLayout;
     ckbxPeaks_ = new QCheckBox(QText(PanelModel::kUsePeaksCaption), this);
     ckbxPeaks_->setObjectName("ckbxPeaks");
@@ -116,7 +143,9 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     });
     connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) { panel_.SetWrapChecked(on); });
     connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) { panel_.cbBump.checked = on; });
+}
 
+void TfToolBox::BuildScrollBars(QVBoxLayout* params) {
     sbLR_ = new QScrollBar(Qt::Horizontal, this);
     sbLR_->setObjectName("sbLR");
     sbUD_ = new QScrollBar(Qt::Vertical, this);
@@ -138,7 +167,11 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
         ScrollBarEvent(panel_.doc(), panel_, ScrollBarKind::UD, v, lastUD_);
         if (onScrolled) onScrolled();
     });
+}
 
+// The button's note, the help line and the "D" button under the fields, and
+// the panel's one height for every effect.
+void TfToolBox::BuildHelpRow(QVBoxLayout* params) {
     lblBtn_ = new QLabel(this);
     lblBtn_->setObjectName("lblBtn");
     lblBtn_->setWordWrap(true);
@@ -148,7 +181,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     auto* helpRow = new QHBoxLayout;
     lblHelp_ = new QLabel(this);
     lblHelp_->setObjectName("lblHelp");
-    lblHelp_->setStyleSheet("color: #1c48c4;");
+    ShowHintInPaletteColour();
     lblHelp_->setWordWrap(true);
     btnDefault_ = new QToolButton(this);
     btnDefault_->setObjectName("btnDefault");
@@ -162,13 +195,15 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     params->addLayout(helpRow);
     // Room for the tallest panel: five fields and a help line.
     const int row = eAmtMain_->sizeHint().height();
-    pnlParams_->setFixedHeight(5 * row + 4 * grid->verticalSpacing() + params->spacing() +
+    pnlParams_->setFixedHeight(5 * row + 4 * kFieldSpacing + params->spacing() +
                                std::max(btnDefault_->sizeHint().height(), lblHelp_->fontMetrics().height()));
     connect(btnDefault_, &QToolButton::clicked, this, [this] {
         panel_.DefaultClick();
         Refresh();
     });
+}
 
+void TfToolBox::BuildButtons(QVBoxLayout* root) {
     auto* buttons = new QHBoxLayout;
     bGo2_ = new QPushButton(GlyphIcon(Glyph::Apply), "Apply", this);
     bGo2_->setObjectName("bGo2");
@@ -201,16 +236,6 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     connect(bCols2_, &QPushButton::clicked, this, [this] {
         if (onColours) onColours();
     });
-
-    pnlColors_ = new QWidget(this);
-    pnlColors_->setObjectName("pnlColors");
-    pnlColors_->setVisible(false);
-    root->addWidget(pnlColors_);
-    BuildColourPanel();
-    root->addStretch();
-
-    resize(190, kHeightWithoutSliders);
-    Refresh();
 }
 
 QLineEdit* TfToolBox::Field(const char* name) const { return findChild<QLineEdit*>(name); }
@@ -278,6 +303,28 @@ void TfToolBox::SetCommandsBlocked(bool blocked) {
         if (QWidget* w = toolsSection_->itemAt(i)->widget()) w->setEnabled(!blocked);
 }
 
+void TfToolBox::FocusPanel() {
+    for (QLineEdit* field : {eAmtMain_, eAmtSecond_, ePeaks2_, eHeight2_, eYPos_})
+        if (field->isVisibleTo(this) && field->isEnabled()) {
+            field->setFocus(Qt::ShortcutFocusReason);
+            field->selectAll();
+            return;
+        }
+    bGo2_->setFocus(Qt::ShortcutFocusReason);
+}
+
+void TfToolBox::ShowHintInPaletteColour() {
+    QPalette hint = lblHelp_->palette();
+    hint.setColor(QPalette::WindowText, HintColour(QApplication::palette(this)));
+    lblHelp_->setPalette(hint);
+}
+
+void TfToolBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange)
+        ShowHintInPaletteColour();
+    QWidget::changeEvent(event);
+}
+
 void TfToolBox::closeEvent(QCloseEvent* event) {
     if (onClosedByUser) onClosedByUser();
     QWidget::closeEvent(event);
@@ -285,6 +332,8 @@ void TfToolBox::closeEvent(QCloseEvent* event) {
 
 void TfToolBox::showEvent(QShowEvent* event) {
     if (isMinimized()) showNormal();
+    // The palette may have changed while the tool box was hidden.
+    ShowHintInPaletteColour();
     QWidget::showEvent(event);
 }
 
@@ -304,17 +353,25 @@ void TfToolBox::BuildColourPanel() {
         bar->setPageStep(ColourSliders::kLargeChange);
         bar->setValue(ColourSliders::kNeutral);
         bar->setMinimumHeight(16);
-        // The amount beside the bar: 0 at the centre, -255 .. +255.
-        auto* amount = new QLabel(SliderAmountText(ColourSliders::kNeutral), pnlColors_);
+        // The amount beside the bar: 0 at the centre, -255 .. +255.  It can
+        // be typed: Enter (or leaving the field) moves the bar there, which
+        // is one scroll event as a drag's step is.
+        auto* amount = new QLineEdit(SliderAmountText(ColourSliders::kNeutral), pnlColors_);
         amount->setObjectName(QString(names[i]) + "Value");
         amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        amount->setMinimumWidth(amount->fontMetrics().horizontalAdvance("-255") + 2);
+        // A sign and up to three digits; beyond the range it stops at the end.
+        amount->setValidator(new QRegularExpressionValidator(QRegularExpression("[+-]?[0-9]{0,3}"), amount));
+        amount->setToolTip("Type an amount from -255 to +255 and press Enter");
+        amount->setFixedWidth(amount->fontMetrics().horizontalAdvance("-2555") + 12);
+        connect(amount, &QLineEdit::editingFinished, this, [this, i] { AmountTyped(i); });
         grid->addWidget(caption, i, 0);
         grid->addWidget(bar, i, 1);
         grid->addWidget(amount, i, 2);
         sliders_[i] = bar;
         sliderValues_[i] = amount;
-        connect(bar, &QScrollBar::valueChanged, amount, [amount](int v) { amount->setText(SliderAmountText(v)); });
+        connect(bar, &QScrollBar::valueChanged, amount, [amount](int v) {
+            if (!amount->hasFocus()) amount->setText(SliderAmountText(v));
+        });
         connect(bar, &QScrollBar::valueChanged, this, [this, i](int v) { SliderMoved(i, v, false); });
         connect(bar, &QScrollBar::sliderReleased, this, [this, i] { SliderMoved(i, sliders_[i]->value(), true); });
     }
@@ -353,9 +410,29 @@ void TfToolBox::SliderMoved(int index, int position, bool released) {
     }
 }
 
+void TfToolBox::AmountTyped(int index) {
+    QLineEdit* field = sliderValues_[index];
+    bool ok = false;
+    const int amount = field->text().toInt(&ok);
+    QScrollBar* bar = sliders_[index];
+    if (ok) {
+        const int position = std::clamp(amount + ColourSliders::kNeutral, ColourSliders::kMin, ColourSliders::kMax);
+        if (position != bar->value()) {
+            {
+                const QSignalBlocker quiet(bar);
+                bar->setValue(position);
+            }
+            // One scroll event, as a released thumb's: Accept takes the keyboard.
+            SliderMoved(index, position, true);
+        }
+    }
+    field->setText(SliderAmountText(bar->value()));
+}
+
 void TfToolBox::EndPreview() {
     refreshing_ = true;
     for (QScrollBar* bar : sliders_) bar->setValue(ColourSliders::kNeutral);
+    for (QLineEdit* amount : sliderValues_) amount->setText(SliderAmountText(ColourSliders::kNeutral));
     refreshing_ = false;
     bGood_->hide();
     bBad_->hide();

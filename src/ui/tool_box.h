@@ -47,7 +47,8 @@ public:
     std::function<void(bool pending)> onPreviewPending;
 
     QScrollBar* Slider(int index) const { return sliders_[index]; }
-    QLabel* SliderValue(int index) const { return sliderValues_[index]; }
+    // The amount beside each slider, which can be typed.
+    QLineEdit* SliderValue(int index) const { return sliderValues_[index]; }
     QPushButton* AcceptButton() const { return bGood_; }
     QPushButton* RejectButton() const { return bBad_; }
 
@@ -61,16 +62,28 @@ public:
     void SetCommandsBlocked(bool blocked);
 
     QLineEdit* Field(const char* name) const;
+    // Gives the keyboard to the panel: its first field shown, else Apply.
+    void FocusPanel();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
     void ReadFieldsIntoModel();
+    // The hint line in a colour that reads against the palette's window.
+    void ShowHintInPaletteColour();
+    // The constructor's steps, top to bottom.
+    void BuildFields(QVBoxLayout* params);
+    void BuildCheckBoxes(QVBoxLayout* params);
+    void BuildScrollBars(QVBoxLayout* params);
+    void BuildHelpRow(QVBoxLayout* params);
+    void BuildButtons(QVBoxLayout* root);
     void BuildColourPanel();
     void SliderMoved(int index, int position, bool released);
     void EndPreview();
+    void AmountTyped(int index);
 
     PanelModel& panel_;
     ColourSliders& colourSliders_;
@@ -88,7 +101,7 @@ private:
     QVBoxLayout* toolsSection_;
     QWidget* pnlColors_;
     QWidget* pnlParams_;
-    QLabel* sliderValues_[6] = {};
+    QLineEdit* sliderValues_[6] = {};
     bool refreshing_ = false;
     int lastLR_ = 0, lastUD_ = 0;
 };

@@ -9,41 +9,39 @@
 
 namespace {
 
-using namespace glyph_colours;
-
-void Handle(QPainter& p, QPointF from, QPointF to, QColor colour, qreal width) {
-    p.setPen(QPen(kInk, width + 1.2, Qt::SolidLine, Qt::RoundCap));
+void Handle(QPainter& p, const GlyphColours& c, QPointF from, QPointF to, QColor colour, qreal width) {
+    p.setPen(QPen(c.ink, width + 1.2, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from, to);
     p.setPen(QPen(colour, width, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(from, to);
 }
 
-void Draw(QPainter& p, DrawingTool tool) {
+void Draw(QPainter& p, const GlyphColours& c, DrawingTool tool) {
     switch (tool) {
         case DrawingTool::FreeHand: {
-            Handle(p, QPointF(14, 2), QPointF(7.5, 8.5), kWood, 1.6);
+            Handle(p, c, QPointF(14, 2), QPointF(7.5, 8.5), c.wood, 1.6);
             QPainterPath tip;
             tip.moveTo(7.5, 7.0);
             tip.cubicTo(4.0, 7.5, 5.0, 12.0, 1.5, 14.5);
             tip.cubicTo(6.0, 14.0, 9.5, 12.5, 9.0, 8.5);
             tip.closeSubpath();
-            p.setPen(QPen(kInk, 0.9));
-            p.setBrush(kBlue);
+            p.setPen(QPen(c.ink, 0.9));
+            p.setBrush(c.blue);
             p.drawPath(tip);
             break;
         }
         case DrawingTool::Ellipse:
-            p.setPen(QPen(kInk, 1.4));
+            p.setPen(QPen(c.ink, 1.4));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(QRectF(1.5, 3.5, 13, 9));
             break;
         case DrawingTool::Rectangle:
-            p.setPen(QPen(kInk, 1.4));
+            p.setPen(QPen(c.ink, 1.4));
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(2, 3.5, 12, 9));
             break;
         case DrawingTool::Line:
-            p.setPen(QPen(kInk, 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(c.ink, 1.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(2, 14), QPointF(14, 2));
             break;
         case DrawingTool::Text: {
@@ -51,12 +49,12 @@ void Draw(QPainter& p, DrawingTool tool) {
             f.setPixelSize(13);
             f.setBold(true);
             p.setFont(f);
-            p.setPen(kInk);
+            p.setPen(c.ink);
             p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, "A");
             break;
         }
         case DrawingTool::Select:
-            p.setPen(QPen(kInk, 1.0, Qt::DashLine));
+            p.setPen(QPen(c.ink, 1.0, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(QRectF(2.5, 2.5, 11, 11));
             break;
@@ -64,11 +62,11 @@ void Draw(QPainter& p, DrawingTool tool) {
             // A tipped bucket pouring.
             QPolygonF bucket;
             bucket << QPointF(4, 5) << QPointF(10, 2) << QPointF(14, 9) << QPointF(8, 12);
-            p.setPen(QPen(kInk, 1.0));
-            p.setBrush(kPaper);
+            p.setPen(QPen(c.ink, 1.0));
+            p.setBrush(c.paper);
             p.drawPolygon(bucket);
             p.setPen(Qt::NoPen);
-            p.setBrush(kRed);
+            p.setBrush(c.red);
             QPainterPath paint;
             paint.moveTo(4, 5);
             paint.cubicTo(1, 7, 1.5, 11, 2.5, 14);
@@ -78,20 +76,20 @@ void Draw(QPainter& p, DrawingTool tool) {
             break;
         }
         case DrawingTool::EyeDropper:
-            Handle(p, QPointF(13, 3), QPointF(6, 10), kPaper, 2.2);
-            p.setPen(QPen(kInk, 1.0));
-            p.setBrush(kAmber);
+            Handle(p, c, QPointF(13, 3), QPointF(6, 10), c.paper, 2.2);
+            p.setPen(QPen(c.ink, 1.0));
+            p.setBrush(c.amber);
             p.drawEllipse(QRectF(10.5, 1.5, 4, 4));
-            p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(c.blue, 1.4, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(6, 10), QPointF(2, 14));
             break;
         case DrawingTool::Clone:
             // A rubber stamp: handle, block and the print under it.
-            Handle(p, QPointF(8, 1.5), QPointF(8, 6), kWood, 2.4);
-            p.setPen(QPen(kInk, 1.0));
-            p.setBrush(kAmber);
+            Handle(p, c, QPointF(8, 1.5), QPointF(8, 6), c.wood, 2.4);
+            p.setPen(QPen(c.ink, 1.0));
+            p.setBrush(c.amber);
             p.drawRect(QRectF(3.5, 6.5, 9, 4));
-            p.setPen(QPen(kRed, 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.setPen(QPen(c.red, 1.6, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(3, 13.5), QPointF(13, 13.5));
             break;
     }
@@ -180,7 +178,7 @@ void DrawCursor(QPainter& p, const ToolInfo& t) {
 }  // namespace
 
 QPixmap ToolPixmap(DrawingTool tool, int size) {
-    return RenderGlyph(size, [tool](QPainter& p) { Draw(p, tool); });
+    return RenderGlyph(size, [tool](QPainter& p) { Draw(p, CurrentGlyphColours(), tool); });
 }
 
 QIcon ToolIcon(DrawingTool tool) {

@@ -1,6 +1,7 @@
 #include "ui/view_menu.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QAction>
 #include <QLabel>
@@ -34,8 +35,9 @@ void ViewMenu::ZoomBy(int steps) { ZoomBy(steps, VisibleMiddle()); }
 void ViewMenu::ZoomBy(int steps, QPoint anchor) {
     DisplayViewport& vp = display_->Viewport();
     const int sx = vp.WidgetToStrip(anchor.x()), sy = vp.WidgetToStrip(anchor.y());
-    const int target = std::clamp(vp.StepIndex() + steps, 0, static_cast<int>(kZoomSteps.size()) - 1);
-    if (!vp.SetStepIndex(target)) return;
+    bool moved = false;
+    for (int i = 0; i < std::abs(steps); ++i) moved = (steps > 0 ? vp.ZoomIn() : vp.ZoomOut()) || moved;
+    if (!moved) return;
     Changed(anchor, sx, sy);
 }
 
@@ -89,5 +91,5 @@ void ViewMenu::ShowZoom() {
     zoomPanel_->setText(QText(vp.ZoomText()));
     // At 1:1 the status bar keeps the panels it always had; the zoom panel
     // shows up only while the picture is zoomed.
-    zoomPanel_->setVisible(vp.StepIndex() != kActualSizeStep);
+    zoomPanel_->setVisible(!vp.IsActualSize());
 }

@@ -16,8 +16,11 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "commands/command_table.h"
@@ -42,6 +45,8 @@
 #include "ui/multi_gradient_dialog.h"
 #include "ui/panel_widgets.h"
 #include "ui/print_dialog.h"
+#include "ui/recovery_copy.h"
+#include "ui/display_tools.h"
 #include "core/qt_text.h"
 #include "ui/screen_placement.h"
 #include "ui/select_dialog.h"
@@ -129,7 +134,17 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     sizerDialog_ = new TfrmSizer(this);
     host_.onSizeDialog = [this](SizerModel& model) { return sizerDialog_->Run(model); };
     host_.onShowPicture = [this](const TFastDIB& picture) { ShowPicture(picture); };
-    host_.onStatusText = [this](int panel, const QString& text) { SetStatus(panel, text); };
+    host_.onStatusText = [this](int panel, const QString& text) {
+        SetStatus(panel, text);
+        if (panel == 4) outcomeShown_ = false;
+    };
+    host_.onPictureSaved = [this] {
+        if (recovery_) recovery_->Discard();
+    };
+    host_.onOutcome = [this](const QString& text) {
+        SetStatus(4, text);
+        outcomeShown_ = true;
+    };
     host_.onUndoAvailable = [this](bool on) {
         if (QAction* a = Action("bUndo")) a->setEnabled(on);
     };
@@ -169,6 +184,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     panel_->ConfigurePanel(-1, "");
     toolBox_->Refresh();
+    // F6 works from the tool box too, which is a window of its own.
+    if (QAction* f6 = Action("ToolBoxFocus1")) f6->setShortcutContext(Qt::ApplicationShortcut);
 
     logViewer_ = new TfLog(*doc_, this);
     logEditor_ = new TfELog(*doc_, this);
@@ -224,8 +241,15 @@ void TfVornTile::BuildStatusBar() {
 }
 
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
+    // What the last command said ("Make Seamless: seam 59.11 -> 0.71")
+    // was about the picture that is now replaced.
+    if (outcomeShown_) {
+        outcomeShown_ = false;
+        SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
+    }
     imSine_->SetPicture(&picture);
     pnlSine_->adjustSize();
+    if (recovery_) recovery_->PictureChanged();
     // A new size moves the tiled view's centre copy: the floating pictures
     // stay on their picture pixels.
     if (viewMenu_ && viewMenu_->onViewChanged) viewMenu_->onViewChanged();
@@ -248,7 +272,12 @@ void TfVornTile::SetStatus(int panel, const QString& text) {
 
 void TfVornTile::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (toolBoxShown_ && toolBox_ && shownOnce_) toolBox_->show();
+    if (toolBoxShown_ && toolBox_ && shownOnce_) {
+        toolBox_->show();
+        // Once the main window is on screen (it comes up over the tool box).
+        QMetaObject::invokeMethod(
+            this, [this] { BringToolBoxForward(); }, Qt::QueuedConnection);
+    }
     setEnabled(true);
     if (!shownOnce_) {
         shownOnce_ = true;
@@ -256,6 +285,50 @@ void TfVornTile::showEvent(QShowEvent* event) {
         QMetaObject::invokeMethod(
             this, [this] { DeferredStart(); }, Qt::QueuedConnection);
     }
+}
+
+void TfVornTile::BringToolBoxForward() {
+    if (!toolBox_ || !toolBox_->isVisible()) return;
+    KeepToolBoxClearOfBars();
+    toolBox_->raise();
+}
+
+QRect TfVornTile::BarsOnScreen() const {
+    const QRect frame = frameGeometry();
+    int bottom = menuBar()->mapToGlobal(QPoint(0, menuBar()->height())).y() - 1;
+    for (const QToolBar* bar : findChildren<QToolBar*>())
+        if (bar->isVisible()) bottom = std::max(bottom, bar->mapToGlobal(QPoint(0, bar->height())).y() - 1);
+    return QRect(QPoint(frame.left(), frame.top()), QPoint(frame.right(), bottom));
+}
+
+void TfVornTile::KeepToolBoxClearOfBars() {
+    if (!toolBox_ || !isVisible()) return;
+    const QScreen* on = screen();
+    if (!on) return;
+    const QRect picture(ScrollBox1_->mapToGlobal(QPoint(0, 0)), ScrollBox1_->size());
+    const QRect now = toolBox_->frameGeometry();
+    const QRect placed = ToolBoxPlaceClearOfBars(now, BarsOnScreen(), picture, on->availableGeometry());
+    if (placed.topLeft() != now.topLeft()) toolBox_->move(placed.topLeft());
+}
+
+void TfVornTile::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // Maximised or back: the bars moved under the tool box, perhaps.
+    if (event->type() == QEvent::WindowStateChange)
+        QMetaObject::invokeMethod(
+            this, [this] { BringToolBoxForward(); }, Qt::QueuedConnection);
+}
+
+void TfVornTile::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (shownOnce_) KeepToolBoxClearOfBars();
+}
+
+void TfVornTile::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // Maximising moves the window too, and the desktop may report the move
+    // after the new size.
+    if (shownOnce_) KeepToolBoxClearOfBars();
 }
 
 void TfVornTile::hideEvent(QHideEvent* event) {
@@ -274,12 +347,38 @@ void TfVornTile::DeferredStart() {
     if (toolBox_) {
         toolBox_->show();
         toolBoxShown_ = true;
+        BringToolBoxForward();
     }
     // Said once in the window too: the file will not be written at exit.
     if (!settingsProblem_.empty()) host_.ShowError(settingsProblem_);
     OpenStartupFile();
+    OfferRecovery();
     deferredStartDone_ = true;
     ++deferredStartRuns_;
+}
+
+void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
+    delete recovery_;
+    recovery_ = new RecoveryCopy(
+        folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
+    if (displayTools_)
+        displayTools_->onReleased = [this] {
+            if (recovery_) recovery_->PictureChanged();
+        };
+}
+
+void TfVornTile::OfferRecovery() {
+    if (!recovery_) return;
+    const std::optional<LeftRecoveryCopy> left = recovery_->FindLeftCopy();
+    if (!left) return;
+    if (host_.Confirm(StdText(RecoveryQuestion(*left)))) {
+        doc_->PushSnapshot();
+        if (LoadPictureIntoDocument(*doc_, left->path))
+            host_.ReportOutcome("Recovered the picture from the last session");
+    }
+    recovery_->RemoveLeftCopies();
+    // The recovered picture is this session's now: kept at once.
+    recovery_->PictureChanged();
 }
 
 void TfVornTile::OpenStartupFile() {
@@ -301,10 +400,41 @@ void TfVornTile::closeEvent(QCloseEvent* event) {
         if (answer == QMessageBox::Yes) SaveAsCommand(*doc_);  // closes even if the save was cancelled
     }
     if (onClosing) onClosing();
+    // A clean exit keeps no recovery copy; ending on a signal (a logout)
+    // leaves it for the next start.
+    if (recovery_ && !quitting_) {
+        recovery_->Discard();
+        // Nothing after this is kept: the window is going.
+        delete recovery_;
+        recovery_ = nullptr;
+    }
     if (toolBox_) toolBox_->hide();
     if (helpWindow_) helpWindow_->close();
     WriteSettings();
     event->accept();
+}
+
+void TfVornTile::SwitchToolBoxFocus() {
+    if (!toolBox_) return;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && focus->window() == toolBox_) {
+        activateWindow();
+        raise();
+        QWidget* back = focusBeforeToolBox_ ? focusBeforeToolBox_.data() : static_cast<QWidget*>(tree_);
+        back->setFocus(Qt::ShortcutFocusReason);
+        return;
+    }
+    // Only from the main window: a dialog keeps the keyboard.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != toolBox_) return;
+    focusBeforeToolBox_ = focus && focus->window() == this ? focus : nullptr;
+    if (!toolBox_->isVisible()) {
+        toolBox_->show();
+        toolBoxShown_ = true;
+    }
+    toolBox_->raise();
+    toolBox_->activateWindow();
+    toolBox_->FocusPanel();
 }
 
 void TfVornTile::FinishForExit() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "document/settings.h"
 #include "commands/session.h"
@@ -84,6 +85,13 @@ public:
     // Every menu command with a shortcut: "Menu > Item<TAB>Shortcut", menu order.
     QStringList ShortcutList() const;
     void PrintShortcutList(QPrinter& printer) const;
+    // Keeps a recovery copy of the picture in `folder` after every change
+    // and offers one a crashed session left there at the deferred start
+    // (the desktop program does this; windows made by tests do not).
+    void KeepRecoveryCopies(const std::string& folder);
+    class RecoveryCopy* Recovery() const {
+        return recovery_;
+    }
     // Opens a picture file as Open does once the name is chosen.
     void OpenFile(const QString& name);
     // Runs when the window closes for good (settings are written here).
@@ -93,6 +101,9 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -114,6 +125,8 @@ private:
     // window's handler, then what the window shows after it.
     void RunRow(const CommandRow& row);
     void BuildLeftPanel(QWidget* panel);
+    // The left panel's width that shows every effect name whole.
+    int LeftPanelWidthForNames() const;
     void ReadSettings();  // vorn_tile_settings.cpp
     void WriteSettings();
     void AfterEffectCommand();
@@ -122,6 +135,18 @@ private:
     // Selects the current effect's leaf in the tree, as a menu chose it.
     void ShowCurrentEffectInTree();
     void bToolsClick();
+    // F6: the keyboard's way into the tool box's panel and back.
+    void SwitchToolBoxFocus();
+    // The tool box above the main window, on its screen and clear of the
+    // menu bar and the tool bar.
+    void BringToolBoxForward();
+    void KeepToolBoxClearOfBars();
+
+public:
+    // The title bar, menu bar and tool bar, in screen coordinates.
+    QRect BarsOnScreen() const;
+
+private:
     void TestTiles1Click();
     void bColorClick();
     void ExpandClick();
@@ -190,4 +215,12 @@ private:
     bool deferredStartDone_ = false;
     int deferredStartRuns_ = 0;
     bool quitting_ = false;
+    // Panel 4 shows what the last command did (Host::ReportOutcome).
+    bool outcomeShown_ = false;
+    class RecoveryCopy* recovery_ = nullptr;
+    class DisplayTools* displayTools_ = nullptr;
+    // At the deferred start: the copy a crashed session left, offered back.
+    void OfferRecovery();
+    // Where the keyboard was in the main window before F6 went to the tool box.
+    QPointer<QWidget> focusBeforeToolBox_;
 };

@@ -24,6 +24,7 @@ void TfVornTile::AddImageMenuHooks(Hooks& hooks) {
     hooks["ActualSize1"] = [this] { viewMenu_->ActualSize(); };
     hooks["FitinWindow1"] = [this] { viewMenu_->FitInWindow(); };
     hooks["TiledView1"] = [this] { viewMenu_->SetTiled(Action("TiledView1")->isChecked()); };
+    hooks["ToolBoxFocus1"] = [this] { SwitchToolBoxFocus(); };
 }
 
 void TfVornTile::TestTiles1Click() {

@@ -4,7 +4,11 @@
 // effect tree) and the display with the seam map over it, and what the
 // window brings up to date after an effect ran.
 
+#include <algorithm>
+
 #include <QAction>
+#include <QFontMetrics>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -54,7 +58,7 @@ void TfVornTile::BuildLayout() {
     ScrollBox1_->setWidgetResizable(false);
     ScrollBox1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The drawing tools take the display's mouse (and write panels 2 and 3).
-    new DisplayTools(*drawing_, imSine_);
+    displayTools_ = new DisplayTools(*drawing_, imSine_);
     // The select and text tools and the floating paste work over the display.
     textTool_ = std::make_unique<TextTool>(*doc_);
     textTool_->Dialog.FormCreate(ScreenFonts());
@@ -81,8 +85,10 @@ void TfVornTile::BuildLayout() {
     panel1->setObjectName("Panel1");
     panel1->setFrameShape(QFrame::Panel);
     panel1->setFrameShadow(QFrame::Sunken);
-    panel1->setFixedWidth(185);
     BuildLeftPanel(panel1);
+    // 185 pixels as designed, wider only when the font would cut the longest
+    // effect name ("StretchBlur with Buffer") at the tree's edge.
+    panel1->setFixedWidth(std::max(185, LeftPanelWidthForNames()));
     row->addWidget(panel1);
     row->addWidget(ScrollBox1_, 1);
     setCentralWidget(central);
@@ -178,6 +184,22 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     });
     tree_->installEventFilter(this);
     v->addWidget(tree_, 1);
+}
+
+int TfVornTile::LeftPanelWidthForNames() const {
+    const QFontMetrics metrics(tree_->font());
+    int widest = 0;
+    for (int i = 0; i < tree_->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* group = tree_->topLevelItem(i);
+        widest = std::max(widest, tree_->indentation() + metrics.horizontalAdvance(group->text(0)));
+        for (int j = 0; j < group->childCount(); ++j)
+            widest = std::max(widest, 2 * tree_->indentation() + metrics.horizontalAdvance(group->child(j)->text(0)));
+    }
+    // The item's own margins, the tree's frame and vertical scroll bar, the
+    // panel's margins and frame.
+    const int itemMargins = 2 * (tree_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree_) + 1) + 4;
+    const int scrollBar = tree_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree_);
+    return widest + itemMargins + 2 * tree_->frameWidth() + scrollBar + 8 + 2 * 2;
 }
 
 void TfVornTile::TreeChoose(QTreeWidgetItem* item) {

@@ -192,7 +192,8 @@ TEST(CommandTable, ShortcutKeyTextsListTheMenusKeysInMenuOrder) {
     const std::vector<std::string> expected = {
         "Edit: Ctrl+Z Undo, Ctrl+Shift+Z Redo, Ctrl+C Copy, Ctrl+V Replace Image.",
         "Pen: Ctrl+Shift+W Wrap Tools.",
-        "View: Ctrl++ Zoom In, Ctrl+- Zoom Out, Ctrl+0 Actual Size, Ctrl+9 Fit in Window, Ctrl+Shift+T Tiled View.",
+        "View: Ctrl++ Zoom In, Ctrl+- Zoom Out, Ctrl+0 Actual Size, Ctrl+9 Fit in Window, Ctrl+Shift+T Tiled View, "
+        "F6 Tool Box Focus.",
         "Help: F1 Contents.",
     };
     EXPECT_EQ(ShortcutKeyTexts(), expected);

@@ -52,3 +52,17 @@ TEST(TilePreview, WritesTheSampleTextOverTheTiles) {
             if (canvas.PixelAt(y, x).r < 128 && canvas.PixelAt(y, x).g > 200) aqua = true;
     EXPECT_TRUE(aqua);
 }
+
+TEST(ZoomedTile, SizesAtEveryZoomAndNearestNeighbourWhenLarger) {
+    const TFastDIB tile = Gradient(12, 8);
+    const std::pair<int, int> sizes[] = {{1, 1}, {2, 1}, {3, 2}, {4, 2}, {6, 4}, {12, 8}, {24, 16}, {36, 24}, {48, 32}};
+    for (std::size_t i = 0; i < kPreviewZooms.size(); ++i) {
+        const TFastDIB z = ZoomedTile(tile, kPreviewZooms[i]);
+        EXPECT_EQ(z.Width(), sizes[i].first) << i;
+        EXPECT_EQ(z.Height(), sizes[i].second) << i;
+    }
+    EXPECT_TRUE(SameImage(ZoomedTile(tile, {1, 1}), tile));
+    const TFastDIB twice = ZoomedTile(tile, {2, 1});
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(twice.PixelAt(y, x), tile.PixelAt(y / 2, x / 2)) << x << "," << y;
+}

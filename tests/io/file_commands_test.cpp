@@ -112,6 +112,8 @@ TEST(SaveAsCommand, TheNameChoosesTheFormat) {
         s.doc.RefreshDisplay(s.doc.WorkImage);
         s.doc.Files.LastFolder = "/start";
         s.host.saveAnswers.push_back(s.folder + "/" + c.typed);
+        // A WebP file asks lossless or not first.
+        s.host.jpegDialogAnswers.push_back([](JpegQualityModel&) { return true; });
         ASSERT_TRUE(SaveAsCommand(s.doc)) << c.typed << (s.host.errors.empty() ? "" : s.host.errors[0]);
         EXPECT_EQ(s.host.saveDialogs.at(0), "Save As|/start|" + std::string(kSaveFilter) + "|jpg");
         const std::string file = s.folder + "/" + c.written;
@@ -362,18 +364,71 @@ TEST(Buffer, LoadBufferFromFile) {
     EXPECT_EQ(s.Log(), "Load Buffer from File " + file + "\r\n");
 }
 
-TEST(SaveAsCommand, WebpFollowsTheJpegQualityAndIsLosslessAtHundred) {
-    for (int quality : {100, 90}) {
+TEST(SaveAsCommand, WebpAsksLosslessOrAQualityAndRemembersTheAnswer) {
+    struct Case {
+        const char* what;
+        bool answered;      // OK, or Cancel
+        bool lossless;      // the check box as the user leaves it
+        int quality;        // the slider as the user leaves it
+        const char* chunk;  // the WebP chunk written, "" for no file
+    };
+    const Case cases[] = {
+        {"lossless, as it starts", true, true, 90, "VP8L"},
+        {"lossy at 60", true, false, 60, "VP8 "},
+        {"lossy at 100", true, false, 100, "VP8L"},
+        {"cancelled", false, false, 30, ""},
+    };
+    for (const Case& c : cases) {
         TestSession s;
         s.doc.WorkImage = Gradient(17, 13);
         s.doc.RefreshDisplay(s.doc.WorkImage);
-        s.doc.Files.JpegQuality = quality;
+        bool askedForWebp = false, startedLossless = false;
+        s.host.jpegDialogAnswers.push_back([&](JpegQualityModel& m) {
+            askedForWebp = m.AskingForWebp();
+            startedLossless = m.Lossless();
+            m.SetLossless(c.lossless);
+            m.MoveSlider(c.quality);
+            return c.answered;
+        });
         const std::string file = s.folder + "/q.webp";
-        ASSERT_TRUE(SaveDisplayAs(s.doc, file));
-        EXPECT_EQ(ReadFile(file).substr(12, 4), quality == 100 ? "VP8L" : "VP8 ");
+        EXPECT_EQ(SaveDisplayAs(s.doc, file), c.answered) << c.what;
+        EXPECT_EQ(s.host.jpegDialogShowings, 1) << c.what;
+        EXPECT_TRUE(askedForWebp) << c.what;
+        EXPECT_TRUE(startedLossless) << c.what;
+        EXPECT_FALSE(s.doc.Files.JpegDialog.AskingForWebp()) << c.what;
+        if (!c.answered) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+            EXPECT_EQ(s.doc.Files.JpegQuality, 90) << c.what;
+            EXPECT_TRUE(s.doc.Files.JpegDialog.Lossless()) << "put back: " << c.what;
+            EXPECT_EQ(s.doc.Files.JpegDialog.Position(), 90) << "put back: " << c.what;
+            continue;
+        }
+        EXPECT_EQ(ReadFile(file).substr(12, 4), c.chunk) << c.what;
         TFastDIB back;
-        ASSERT_TRUE(LoadImageFile(file, back, nullptr));
-        EXPECT_EQ(SameImage(back, Gradient(17, 13)), quality == 100);
+        ASSERT_TRUE(LoadImageFile(file, back, nullptr)) << c.what;
+        EXPECT_EQ(SameImage(back, Gradient(17, 13)), std::string(c.chunk) == "VP8L") << c.what;
+        // The answer is remembered: the JPEG quality, and the next WebP save
+        // opens the dialog as it was left.
+        EXPECT_EQ(s.doc.Files.JpegQuality, c.quality) << c.what;
+        bool nextLossless = !c.lossless;
+        s.host.jpegDialogAnswers.push_back([&](JpegQualityModel& m) {
+            nextLossless = m.Lossless();
+            return true;
+        });
+        ASSERT_TRUE(SaveDisplayAs(s.doc, s.folder + "/again.webp")) << c.what;
+        EXPECT_EQ(nextLossless, c.lossless) << c.what;
+        EXPECT_EQ(ReadFile(s.folder + "/again.webp").substr(12, 4), c.chunk) << c.what;
+    }
+}
+
+TEST(SaveAsCommand, OtherFormatsDoNotAskForTheWebpChoice) {
+    for (const char* name : {"q.png", "q.jpg", "q.bmp"}) {
+        TestSession s;
+        s.doc.WorkImage = Gradient(5, 5);
+        s.doc.RefreshDisplay(s.doc.WorkImage);
+        ASSERT_TRUE(SaveDisplayAs(s.doc, s.folder + "/" + name)) << name;
+        EXPECT_EQ(s.host.jpegDialogShowings, 0) << name;
+        EXPECT_EQ(s.host.status[4], std::string("Saved ") + name);
     }
 }
 

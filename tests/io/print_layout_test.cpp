@@ -339,6 +339,8 @@ TEST(PrintCommand, PrintsWorkImageAsTheDialogSays) {
     EXPECT_EQ(host.printed[0].rect, (PrintRect{450, 975, 6150, 3825}));
     // The dialog keeps its choices for the next showing.
     EXPECT_EQ(doc.Printing.SizeMode(), 3);
+    // The status says what happened.
+    EXPECT_EQ(host.status[4], "Printed");
 }
 
 TEST(PrintCommand, CancelOrABadFieldPrintsNothing) {
@@ -355,6 +357,7 @@ TEST(PrintCommand, CancelOrABadFieldPrintsNothing) {
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], InvalidFloatMessage("1,5"));
     EXPECT_EQ(host.printDialogShowings, 2);
+    EXPECT_EQ(host.status[4], "") << "nothing printed, nothing said";
 }
 
 TEST(PrintCommand, APrinterFailureIsReported) {

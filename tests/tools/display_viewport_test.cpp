@@ -102,14 +102,18 @@ TEST(DisplayViewport, StepsAlongTheLadderAndStopsAtItsEnds) {
     EXPECT_TRUE(vp.IsActualSize());
 }
 
-TEST(DisplayViewport, FitPicksTheLargestStepThatShowsTheWholeView) {
-    struct Case { int w, h; bool tiled; int availW, availH; const char* zoom; };
+TEST(DisplayViewport, FitFindsTheZoomThatJustShowsTheWholeView) {
+    struct Case { int w, h; bool tiled; int availW, availH; const char* zoom; int viewW, viewH; };
     const Case cases[] = {
-        {10, 6, false, 100, 100, "Zoom 8:1"},   // 80 x 48 fits, 120 x 72 does not
-        {10, 6, false, 30, 18, "Zoom 3:1"},     // exactly
-        {10, 6, true, 30, 18, "Zoom 1:1"},
-        {2560, 1920, false, 800, 600, "Zoom 1:4"},
-        {4096, 4096, true, 300, 300, "Zoom 1:16"},  // nothing fits: the smallest
+        {10, 6, false, 100, 100, "Zoom 10.00:1", 100, 60},   // across decides
+        {10, 6, false, 30, 18, "Zoom 3:1", 30, 18},           // exactly a step
+        {10, 6, true, 30, 18, "Zoom 1:1", 30, 18},
+        {2560, 1920, false, 800, 600, "Zoom 1:3.20", 800, 600},
+        {2048, 1536, false, 1095, 690, "Zoom 1:2.23", 920, 690},  // down decides
+        {2048, 1536, false, 1024, 768, "Zoom 1:2", 1024, 768},
+        {4096, 4096, true, 300, 300, "Zoom 1:16", 768, 768},  // nothing fits: the smallest
+        {3, 2, false, 1000, 1000, "Zoom 16:1", 48, 32},       // the largest
+        {1024, 768, true, 1000, 700, "Zoom 1:3.29", 934, 700},
     };
     for (const Case& c : cases) {
         DisplayViewport vp;
@@ -117,5 +121,30 @@ TEST(DisplayViewport, FitPicksTheLargestStepThatShowsTheWholeView) {
         vp.SetTiled(c.tiled);
         vp.Fit(c.availW, c.availH);
         EXPECT_EQ(vp.ZoomText(), c.zoom) << c.w << "x" << c.h << " in " << c.availW << "x" << c.availH;
+        EXPECT_EQ(vp.ViewWidth(), c.viewW) << c.w << "x" << c.h << " in " << c.availW << "x" << c.availH;
+        EXPECT_EQ(vp.ViewHeight(), c.viewH) << c.w << "x" << c.h << " in " << c.availW << "x" << c.availH;
     }
+}
+
+TEST(DisplayViewport, ZoomingFromAFittedZoomGoesToTheNearestStepOnThatSide) {
+    DisplayViewport vp;
+    vp.SetPictureSize(2048, 1536);
+    vp.Fit(1095, 690);  // 690 / 1536, between 1:3 and 1:2
+    EXPECT_EQ(vp.StepIndex(), -1);
+    EXPECT_FALSE(vp.IsActualSize());
+    ASSERT_TRUE(vp.ZoomIn());
+    EXPECT_EQ(vp.ZoomText(), "Zoom 1:2");
+    vp.Fit(1095, 690);
+    ASSERT_TRUE(vp.ZoomOut());
+    EXPECT_EQ(vp.ZoomText(), "Zoom 1:3");
+    // A picture widget pixels map onto at the fitted zoom: first and last.
+    vp.Fit(1095, 690);
+    EXPECT_EQ(vp.ToPicture(0, 0), (ViewPoint{0, 0}));
+    // The last widget pixel shows the last picture pixels (2048 / 920 of them).
+    const ViewPoint last = vp.ToPicture(vp.ViewWidth() - 1, vp.ViewHeight() - 1);
+    EXPECT_GE(last.x, 2045);
+    EXPECT_LE(last.x, 2047);
+    EXPECT_GE(last.y, 1533);
+    EXPECT_LE(last.y, 1535);
+    EXPECT_EQ(vp.ToWidget(2048, 1536), (ViewPoint{vp.ViewWidth(), vp.ViewHeight()}));
 }

@@ -378,3 +378,54 @@ TEST(ViewMenuInTheWindow, TheFloatingPasteStaysOnItsPixelWhenThePictureChangesSi
     EXPECT_EQ(w.Document().Floating.Left(), 0);
     EXPECT_EQ(w.Document().Floating.Top(), 0);
 }
+
+// In the tiled view every copy is the picture: a stroke or a click on any
+// copy works on the picture's pixels, with Wrap Tools on or off; Wrap Tools
+// decides only whether a shape that runs over an edge goes on at the other
+// side.  (A 5 x 5 picture: the centre copy is widget 5..9.)
+TEST(DisplayZoom, EveryCopyOfTheTiledViewIsThePicture) {
+    struct Case {
+        const char* what;
+        bool wrap;
+        DrawingTool tool;
+        QPoint from, to;  // widget pixels
+        std::vector<std::string> sketch;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"fill on the bottom-left copy", false, DrawingTool::Fill, {1, 13}, {1, 13},
+         {"RRRRR", "RRRRR", "RRRRR", "RRRRR", "RRRRR"}, "FloodFill at location X 1 Y 3, Brush Color R: 255 G: 0 B: 0"},
+        {"line on the left copy", false, DrawingTool::Line, {0, 6}, {4, 6},
+         {".....", "####.", ".....", ".....", "....."},
+         "Line from X 0 Y 1 To X 4 Y 1, Pen Size 1, Pen Color R: 255 G: 255 B: 255, Pen Normal"},
+        {"line from the right copy over its right edge, no wrap: stops at the edge", false, DrawingTool::Line,
+         {12, 7}, {17, 7}, {".....", ".....", "..###", ".....", "....."},
+         "Line from X 2 Y 2 To X 7 Y 2, Pen Size 1, Pen Color R: 255 G: 255 B: 255, Pen Normal"},
+        {"the same line with Wrap Tools: goes on at the left", true, DrawingTool::Line, {12, 7}, {17, 7},
+         {".....", ".....", "#####", ".....", "....."},
+         "Line from X 2 Y 2 To X 7 Y 2, Pen Size 1, Pen Color R: 255 G: 255 B: 255, Pen Normal"},
+        {"rectangle on the top copy", false, DrawingTool::Rectangle, {6, 1}, {9, 4},
+         {".....", ".###.", ".#.#.", ".###.", "....."},
+         "Rectangle from X 1 Y 1, To X 4 Y 4, Pen Size 1, Pen Color R: 255 G: 255 B: 255, Brush Color R: 255 G: 0 "
+         "B: 0, Not Filled"},
+    };
+    for (const Case& c : cases) {
+        Zoomed z(Flat(5, 5, MakePixel(0, 0, 0)), {1, 1}, true);
+        z.doc.WrapTools = c.wrap;
+        z.tools.SelectTool(c.tool);
+        z.tools.SetBrushColour(RGBColour(255, 0, 0));
+        z.Drag(c.from, c.to);
+        EXPECT_EQ(Sketch(z.doc.WorkImage), c.sketch) << c.what;
+        EXPECT_EQ(z.Log(), std::string(c.log) + "\r\n") << c.what;
+    }
+}
+
+TEST(DisplayZoom, TheStatusNamesThePicturePixelUnderTheMouseOnAnyCopy) {
+    Zoomed z(Flat(5, 5, MakePixel(0, 0, 0)), {1, 1}, true);
+    z.Send(QEvent::MouseMove, 13, 2);  // top-right copy, picture (3, 2)
+    EXPECT_EQ(z.host.status[2], "X: 3");
+    EXPECT_EQ(z.host.status[3], "Y: 2");
+    z.Send(QEvent::MouseMove, 0, 14);
+    EXPECT_EQ(z.host.status[2], "X: 0");
+    EXPECT_EQ(z.host.status[3], "Y: 4");
+}

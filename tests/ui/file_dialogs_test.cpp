@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -8,6 +9,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "commands/session.h"
 #include "io/file_commands.h"
 
 #include "io/gif_transparency_model.h"
@@ -15,6 +17,7 @@
 #include "support/test_support.h"
 #include "ui/gif_dialog.h"
 #include "ui/jpeg_dialog.h"
+#include "ui/qt_host.h"
 #include "ui/qt_host_files.h"
 
 TEST(TfJPGComp, FieldAndSliderFollowTheModel) {
@@ -140,4 +143,50 @@ TEST(QtHostFiles, TheChosenSaveTypeGivesATypedNameItsExtension) {
         ASSERT_TRUE(got.has_value()) << c.type;
         EXPECT_EQ(*got, folder + "/" + c.saved) << c.type;
     }
+}
+
+// Saving a WebP file in the window opens the quality dialog with its
+// "Lossless" box; what the user leaves there is what the file holds.
+TEST(TfJPGComp, AsksForAWebpFileAndTheFileFollowsTheAnswer) {
+    const std::string folder = TempFolder();
+    QWidget owner;
+    QtHost host(&owner);
+    TfJPGComp dialog(&owner);
+    host.jpegDialog = &dialog;
+    Session doc(host);
+    doc.TakeNewPicture(Gradient(9, 7));
+    struct Case {
+        bool lossless;
+        const char* chunk;
+    };
+    for (const Case c : {Case{false, "VP8 "}, Case{true, "VP8L"}}) {
+        QString title;
+        bool qualityEnabled = true;
+        QTimer::singleShot(0, [&] {
+            ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+            title = dialog.windowTitle();
+            // Unchecked on the first save, checked again on the second.
+            if (dialog.LosslessBox()->isChecked() != c.lossless) dialog.LosslessBox()->click();
+            qualityEnabled = dialog.Slider()->isEnabled();
+            dialog.Slider()->setValue(55);
+            dialog.OkButton()->click();
+        });
+        const std::string file = folder + "/tile" + (c.lossless ? "l" : "y") + ".webp";
+        ASSERT_TRUE(SaveDisplayAs(doc, doc.Files, file));
+        EXPECT_EQ(title, "WebP Compression");
+        EXPECT_EQ(qualityEnabled, !c.lossless) << "the quality counts only for a lossy file";
+        EXPECT_EQ(ReadFile(file).substr(12, 4), c.chunk);
+        EXPECT_EQ(doc.Files.JpegQuality, 55);
+        EXPECT_EQ(doc.Files.JpegDialog.ConfirmedLossless(), c.lossless);
+    }
+    // From the Options menu the dialog is the JPEG one, the box kept.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        title = dialog.windowTitle();
+        EXPECT_TRUE(dialog.LosslessBox()->isChecked());
+        EXPECT_TRUE(dialog.Slider()->isEnabled());
+        dialog.CancelButton()->click();
+    });
+    EXPECT_FALSE(SetJpegCompressionCommand(doc, doc.Files));
+    EXPECT_EQ(title, "JPG Compression");
 }

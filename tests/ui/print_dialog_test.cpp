@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QTimer>
@@ -15,6 +16,7 @@
 #include "io/print_layout.h"
 #include "support/test_support.h"
 #include "ui/print_dialog.h"
+#include "ui/qt_host.h"
 #include "ui/qt_host_programs.h"
 
 TEST(TfPrint, ShowsTheModelAndItsModesControls) {
@@ -132,4 +134,45 @@ TEST(PrintPictureOn, NoPrinterSetUpIsReportedInWords) {
     std::string error;
     EXPECT_FALSE(PrintPictureOn(printer, Gradient(3, 3), request, &error));
     EXPECT_NE(error.find("no printer is set up"), std::string::npos) << error;
+}
+
+TEST(QtHostPrinting, AFailedJobLeavesTheNextSetUpFreeToPrintTwice) {
+    QWidget owner;
+    QtHost host(&owner);
+    TfPrint dialog(&owner);
+    host.printDialog = &dialog;
+    QStringList said;
+    std::function<void()> look = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            said << box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+        QTimer::singleShot(5, &owner, look);
+    };
+    QTimer::singleShot(5, &owner, look);
+    const TFastDIB picture = Gradient(5, 5);
+    PrintRequest request;
+    // No printer: what Qt falls back to on a computer without one.
+    dialog.Printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog.Printer().setOutputFileName(QString());
+    std::string error;
+    EXPECT_FALSE(host.PrintPicture(picture, request, &error));
+    EXPECT_NE(error.find("no printer is set up"), std::string::npos) << error;
+    // The set-up's printer never ran the job: it takes a new file name.
+    EXPECT_EQ(dialog.Printer().printerState(), QPrinter::Idle);
+
+    // Printer Setup > Print to File, then print twice, each to its own file.
+    for (const char* name : {"/first try.pdf", "/second try.pdf"}) {
+        const std::string pdf = TempFolder() + name;
+        dialog.Printer().setOutputFileName(QString::fromStdString(pdf));
+        error.clear();
+        ASSERT_TRUE(host.PrintPicture(picture, request, &error)) << name << ": " << error;
+        const std::string bytes = ReadFile(pdf);
+        EXPECT_EQ(bytes.substr(0, 5), "%PDF-") << name;
+        EXPECT_NE(bytes.find("%%EOF"), std::string::npos) << name;
+        // The set-up keeps the file it was given.
+        EXPECT_EQ(dialog.Printer().outputFileName().toStdString(), pdf);
+    }
+    ASSERT_EQ(said.size(), 2);
+    EXPECT_TRUE(said[1].endsWith("second try.pdf.")) << said[1].toStdString();
 }

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -147,5 +148,38 @@ TEST(TfTester, TheMKeyShowsQuiltSeamlessAfterMakeSeamless) {
     EXPECT_EQ(tester.windowTitle().toStdString(), TilePreviewCaption(MeasureSeam(expected)));
     QTest::keyClick(&tester, Qt::Key_M);
     EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    tester.Button()->click();
+}
+
+TEST(TfTester, MinusPlusAndTheWheelZoomTheTiles) {
+    QMainWindow main;
+    main.show();
+    TfTester tester(&main);
+    tester.ShowTiles(Gradient(48, 36));
+    QApplication::processEvents();
+    EXPECT_EQ(tester.ZoomIndex(), kPreviewActualSize);
+    EXPECT_EQ(tester.PaintedTile().Width(), 48);
+    QTest::keyClick(&tester, Qt::Key_Minus);
+    EXPECT_EQ(tester.PaintedTile().Width(), 24);
+    EXPECT_EQ(tester.PaintedTile().Height(), 18);
+    QTest::keyClick(&tester, Qt::Key_Minus);
+    QTest::keyClick(&tester, Qt::Key_Minus);
+    EXPECT_EQ(tester.PaintedTile().Width(), 12);  // 1:4
+    for (int i = 0; i < 10; ++i) QTest::keyClick(&tester, Qt::Key_Minus);
+    EXPECT_EQ(tester.ZoomIndex(), 0);
+    EXPECT_EQ(tester.PaintedTile().Width(), 6);  // 1:8, the end
+    QTest::keyClick(&tester, Qt::Key_Plus);
+    EXPECT_EQ(tester.PaintedTile().Width(), 8);  // 1:6
+    // The wheel: one notch a step; six up from 1:6 is 3:1.
+    QWheelEvent up(QPointF(10, 10), tester.mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120 * 6), Qt::NoButton,
+                   Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&tester, &up);
+    EXPECT_EQ(tester.ZoomIndex(), 7);
+    EXPECT_EQ(tester.PaintedTile().Width(), 144);
+    // A layout's period is zoomed too: a brick period is two tiles high.
+    QTest::keyClick(&tester, Qt::Key_B);
+    EXPECT_EQ(tester.PaintedTile().Width(), 144);
+    EXPECT_EQ(tester.PaintedTile().Height(), 2 * 108);
+    tester.repaint();
     tester.Button()->click();
 }

@@ -6,7 +6,9 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <gtest/gtest.h>
 
 #include "commands/effect_table.h"
@@ -305,4 +307,31 @@ TEST(SelectTool, DraggingOnTheDisplayAndCropping) {
     EXPECT_EQ(w.Document().WorkImage.Width(), 40);
     EXPECT_TRUE(w.Action("AsSelection1")->isEnabled());
     EXPECT_TRUE(w.Action("Transparent1")->isEnabled());
+}
+
+// Every effect name shows whole in the expanded tree: none reaches past the
+// tree's visible width, so no sideways scrolling is needed to read one.
+TEST(EffectTree, ShowsEveryNameWhole) {
+    for (int pointSize : {9, 11, 13}) {
+        QFont font = QApplication::font();
+        const QFont before = font;
+        font.setPointSize(pointSize);
+        QApplication::setFont(font);
+        {
+            TfVornTile w;
+            w.show();
+            QTreeWidget* tree = w.Tree();
+            tree->expandAll();
+            QApplication::processEvents();
+            const int visible = tree->viewport()->width();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                const QRect rect = tree->visualItemRect(*it);
+                const int textEnd =
+                    rect.left() + tree->indentation() * 0 + tree->fontMetrics().horizontalAdvance((*it)->text(0));
+                EXPECT_LE(textEnd, visible) << pointSize << "pt: " << (*it)->text(0).toStdString();
+            }
+            EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0) << pointSize << "pt";
+        }
+        QApplication::setFont(before);
+    }
 }

@@ -344,3 +344,42 @@ TEST(EffectTreeView, FollowsTheEffectsMenu) {
     // The "D" button explains itself.
     EXPECT_FALSE(w.ToolBox()->findChild<QToolButton*>("btnDefault")->toolTip().isEmpty());
 }
+
+TEST(ColourSliderAmounts, ATypedAmountMovesTheSliderAsOneScrollEvent) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    ShowAndSettle(w);
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    struct Case {
+        int slider;
+        const char* typed;
+        int position;       // the bar afterwards
+        const char* shown;  // the field afterwards
+    };
+    const Case cases[] = {
+        {0, "22", 277, "+22"},  {0, "+255", 510, "+255"}, {3, "-100", 155, "-100"},
+        {2, "0", 255, "0"},     {4, "-255", 0, "-255"},   {5, "abc", 255, "0"},
+        {1, "999", 510, "+255"}, {1, "-999", 0, "-255"},
+    };
+    for (const Case& c : cases) {
+        QLineEdit* field = box->SliderValue(c.slider);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(box->Slider(c.slider)->value(), c.position) << c.typed;
+        EXPECT_EQ(field->text(), c.shown) << c.typed;
+        EXPECT_EQ(w.Sliders().Position(static_cast<ColourSlider>(c.slider)), c.position) << c.typed;
+        // A move makes the preview pending, and Accept has the keyboard, as
+        // after a drag.
+        if (c.position != 255) {
+            EXPECT_TRUE(w.Sliders().Pending()) << c.typed;
+            EXPECT_EQ(QApplication::focusWidget(), box->AcceptButton()) << c.typed;
+        }
+    }
+    EXPECT_TRUE(box->AcceptButton()->isVisible());
+    box->RejectButton()->click();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(box->SliderValue(i)->text(), "0") << i;
+}
