@@ -8,8 +8,8 @@
 
 std::atomic<RowProgress*> RowProgress::current_{nullptr};
 
-RowProgress::RowProgress(std::function<bool(int)> report)
-    : report_(std::move(report)), owner_(std::this_thread::get_id()) {
+RowProgress::RowProgress(std::function<bool(int)> report, bool anyThread)
+    : report_(std::move(report)), owner_(std::this_thread::get_id()), anyThread_(anyThread) {
     current_.store(this, std::memory_order_release);
 }
 
@@ -17,6 +17,11 @@ RowProgress::~RowProgress() { current_.store(nullptr, std::memory_order_release)
 
 bool RowProgress::Advance(long long done, long long total) {
     if (Stopped()) return false;
+    if (anyThread_ && total > 0) {
+        if (report_(static_cast<int>(std::min<long long>(100, 100 * done / total)))) return true;
+        stopped_.store(true, std::memory_order_relaxed);
+        return false;
+    }
     if (std::this_thread::get_id() != owner_ || reporting_ || total <= 0) return true;
     reporting_ = true;
     const int percent = static_cast<int>(std::min<long long>(100, 100 * done / total));

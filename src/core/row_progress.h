@@ -19,8 +19,12 @@
 
 class RowProgress {
 public:
-    // `report` takes a percent (0 to 100) and answers false to stop.
-    explicit RowProgress(std::function<bool(int)> report);
+    // `report` takes a percent (0 to 100) and answers false to stop.  With
+    // `anyThread`, `report` is safe to call from every thread of the loops
+    // (it only reads and sets shared state, as when the command runs on a
+    // worker and the window shows the reports): every thread then reports,
+    // so a stop is seen as soon as the next row of any thread ends.
+    explicit RowProgress(std::function<bool(int)> report, bool anyThread = false);
     RowProgress(const RowProgress&) = delete;
     RowProgress& operator=(const RowProgress&) = delete;
     ~RowProgress();
@@ -39,6 +43,7 @@ private:
     std::function<bool(int)> report_;
     std::thread::id owner_;
     std::atomic<bool> stopped_{false};
+    bool anyThread_ = false;
     bool reporting_ = false;
 };
 

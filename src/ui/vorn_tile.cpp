@@ -31,6 +31,7 @@
 #include "tools/text_tool.h"
 #include "ui/caption_fit.h"
 #include "ui/command_progress.h"
+#include "ui/command_runner.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
@@ -99,7 +100,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     resize(541, 445);
     // Every window of the program is shown wide enough for its caption.
     QApplication::instance()->installEventFilter(new CaptionFitter(this));
-    doc_ = std::make_unique<Session>(host_);
+    runner_ = std::make_unique<CommandRunner>(host_, [this] { return host_.progress; });
+    doc_ = std::make_unique<Session>(runner_->DocumentHost());
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
@@ -141,6 +143,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     BuildStatusBar();
     BuildLayout();
+    SetUpRunner();
     BuildMenus();
     BuildToolBar();
     ShowPicture(doc_->Display);
@@ -187,7 +190,11 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     UpdateBufferState();
 }
 
-TfVornTile::~TfVornTile() { WriteSettings(); }
+TfVornTile::~TfVornTile() {
+    // No job may outlive the window's parts (a preview in flight).
+    runner_->Drain();
+    WriteSettings();
+}
 
 QAction* TfVornTile::Action(const QString& name) const {
     const auto it = actions_.find(name);
@@ -224,7 +231,15 @@ void TfVornTile::BuildStatusBar() {
 }
 
 void TfVornTile::ShowPicture(const TFastDIB& picture) {
-    imSine_->SetPicture(&picture);
+    if (CommandRunning()) {
+        // A dialog of the running command changed the picture while the
+        // worker waits for it: shown from the display's own copy, which the
+        // worker never touches.
+        CopySurface(picture, shownPicture_);
+        imSine_->SetPicture(&shownPicture_);
+    } else {
+        imSine_->SetPicture(&picture);
+    }
     pnlSine_->adjustSize();
     // A new size moves the tiled view's centre copy: the floating pictures
     // stay on their picture pixels.
@@ -282,7 +297,8 @@ void TfVornTile::DeferredStart() {
 
 void TfVornTile::OpenStartupFile() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return;
-    LoadPictureIntoDocument(*doc_, StdText(arguments_.first()));
+    const std::string name = StdText(arguments_.first());
+    RunOnWorker("Open", [this, &name] { LoadPictureIntoDocument(*doc_, name); });
 }
 
 void TfVornTile::closeEvent(QCloseEvent* event) {

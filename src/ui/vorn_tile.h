@@ -6,8 +6,10 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <QMainWindow>
+#include <QPointer>
 
 #include "document/settings.h"
 #include "commands/session.h"
@@ -84,6 +86,10 @@ public:
     void PrintShortcutList(QPrinter& printer) const;
     // Opens a picture file as Open does once the name is chosen.
     void OpenFile(const QString& name);
+    // The worker thread the commands run on (vorn_tile_runner.cpp).
+    class CommandRunner& Runner() { return *runner_; }
+    // Whether a command is running on the worker.
+    bool CommandRunning() const;
     // Runs when the window closes for good (settings are written here).
     std::function<void()> onClosing;
 
@@ -131,6 +137,13 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& text, const QString& shortcut = {},
                      Command command = {});
     void DeferredStart();
+    // Runs a command on the worker inside RunCommandSafely, the window kept
+    // answering meanwhile; returns when it has ended (vorn_tile_runner.cpp).
+    void RunOnWorker(std::string_view name, const std::function<void()>& command);
+    void SetUpRunner();
+    // What the display paints while a command runs, and what was disabled.
+    TFastDIB shownPicture_;
+    std::vector<QPointer<QWidget>> disabledWhileRunning_;
     void ShowPicture(const TFastDIB& picture);
     void SetStatus(int panel, const QString& text);
 
@@ -140,6 +153,8 @@ private:
     void PrintShortcutKeyList1Click();
 
     QtHost host_;
+    // Declared before the document, which talks to its host to the end.
+    std::unique_ptr<class CommandRunner> runner_;
     std::unique_ptr<Session> doc_;
     std::unique_ptr<PanelModel> panel_;
     std::unique_ptr<DrawingTools> drawing_;

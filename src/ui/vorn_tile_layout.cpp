@@ -104,7 +104,7 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
     connect(imBuffer_, &Thumbnail::DoubleClicked, this, [this] {
-        RunCommandSafely(*doc_, [this] { BufferDoubleClick(*doc_); });
+        RunOnWorker("Paste Buffer", [this] { BufferDoubleClick(*doc_); });
         AfterEffectCommand();
     });
     Lbl3D1_ = new Label3D("Gradient");
@@ -173,7 +173,7 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || item->isDisabled()) return;
         const std::string text = StdText(item->text(0));
-        RunCommandSafely(*doc_, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
+        RunOnWorker(text, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
         AfterEffectCommand();
     });
     tree_->installEventFilter(this);
@@ -190,7 +190,7 @@ bool TfVornTile::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tree_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            TreeEnterKey(*doc_, *panel_);
+            RunOnWorker(doc_->EffectLogName, [this] { TreeEnterKey(*doc_, *panel_); });
             AfterEffectCommand();
             return true;  // swallowed
         }
@@ -233,7 +233,7 @@ void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const Dis
 }
 
 void TfVornTile::MenuEffectClick(int n) {
-    RunMenuCommand(*doc_, *panel_, n);
+    RunOnWorker(kEffects[static_cast<std::size_t>(n)].name, [this, n] { RunMenuCommand(*doc_, *panel_, n); });
     ShowCurrentEffectInTree();
     AfterEffectCommand();
 }
