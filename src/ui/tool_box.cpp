@@ -76,7 +76,10 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
         label = new QLabel(this);
         label->setObjectName(labelName);
         label->setBuddy(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this] { ReadFieldsIntoModel(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            ReadFieldsIntoModel();
+            ValuesChanged();
+        });
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (onApply) onApply();
         });
@@ -113,9 +116,16 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     connect(ckbxPeaks_, &QCheckBox::clicked, this, [this](bool on) {
         panel_.SetPeaksChecked(on);
         Refresh();
+        ValuesChanged();
     });
-    connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) { panel_.SetWrapChecked(on); });
-    connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) { panel_.cbBump.checked = on; });
+    connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) {
+        panel_.SetWrapChecked(on);
+        ValuesChanged();
+    });
+    connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) {
+        panel_.cbBump.checked = on;
+        ValuesChanged();
+    });
 
     sbLR_ = new QScrollBar(Qt::Horizontal, this);
     sbLR_->setObjectName("sbLR");
@@ -167,7 +177,14 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     connect(btnDefault_, &QToolButton::clicked, this, [this] {
         panel_.DefaultClick();
         Refresh();
+        ValuesChanged();
     });
+
+    // The live preview: off at start; the window reads and keeps its state.
+    ckbxPreview_ = new QCheckBox("Preview", this);
+    ckbxPreview_->setObjectName("ckbxPreview");
+    ckbxPreview_->setToolTip("Show the chosen effect with these values before Apply");
+    root->addWidget(ckbxPreview_);
 
     auto* buttons = new QHBoxLayout;
     bGo2_ = new QPushButton(GlyphIcon(Glyph::Apply), "Apply", this);

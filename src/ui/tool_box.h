@@ -62,6 +62,12 @@ public:
 
     QLineEdit* Field(const char* name) const;
 
+    // The live preview's switch under the parameter panel, and what the
+    // window does whenever a value of the panel changes (typing, the check
+    // boxes, the Default button).
+    QCheckBox* PreviewBox() const { return ckbxPreview_; }
+    std::function<void()> onValuesChanged;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -80,6 +86,10 @@ private:
     QLineEdit *eAmtMain_, *eAmtSecond_, *ePeaks2_, *eHeight2_, *eYPos_;
     QLabel *lblMain_, *lblSecond_, *lblPeaks2_, *lblHeight2_, *lYPos_;
     QCheckBox *ckbxPeaks_, *ckbxWrap_, *cbBump_;
+    QCheckBox* ckbxPreview_ = nullptr;
+    void ValuesChanged() {
+        if (onValuesChanged) onValuesChanged();
+    }
     QScrollBar *sbLR_, *sbUD_;
     QLabel *lblBtn_, *lblHelp_;
     QToolButton* btnDefault_;

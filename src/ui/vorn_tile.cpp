@@ -172,6 +172,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     panel_->ConfigurePanel(-1, "");
     toolBox_->Refresh();
+    SetUpPreview();
 
     logViewer_ = new TfLog(*doc_, this);
     logEditor_ = new TfELog(*doc_, this);

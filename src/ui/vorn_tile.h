@@ -90,6 +90,8 @@ public:
     class CommandRunner& Runner() { return *runner_; }
     // Whether a command is running on the worker.
     bool CommandRunning() const;
+    // The tool box's live preview (vorn_tile_runner.cpp).
+    class LivePreview& Preview() { return *preview_; }
     // Runs when the window closes for good (settings are written here).
     std::function<void()> onClosing;
 
@@ -141,6 +143,8 @@ private:
     // answering meanwhile; returns when it has ended (vorn_tile_runner.cpp).
     void RunOnWorker(std::string_view name, const std::function<void()>& command);
     void SetUpRunner();
+    void SetUpPreview();
+    class LivePreview* preview_ = nullptr;
     // What the display paints while a command runs, and what was disabled.
     TFastDIB shownPicture_;
     std::vector<QPointer<QWidget>> disabledWhileRunning_;

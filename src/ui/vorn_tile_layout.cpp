@@ -28,6 +28,7 @@
 #include "tools/text_tool.h"
 #include "ui/display_tools.h"
 #include "ui/display_view.h"
+#include "ui/live_preview.h"
 #include "ui/floating_views.h"
 #include "ui/panel_widgets.h"
 #include "core/qt_text.h"
@@ -184,6 +185,7 @@ void TfVornTile::TreeChoose(QTreeWidgetItem* item) {
     if (!item) return;
     ChooseEffectFromTree(*doc_, *panel_, StdText(item->text(0)));
     if (toolBox_) toolBox_->Refresh();
+    if (preview_) preview_->EffectChosen();
 }
 
 bool TfVornTile::eventFilter(QObject* watched, QEvent* event) {

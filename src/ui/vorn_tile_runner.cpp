@@ -11,10 +11,12 @@
 #include "document/command_guard.h"
 #include "ui/command_runner.h"
 #include "ui/display_view.h"
+#include "ui/live_preview.h"
 #include "ui/tool_box.h"
 
 void TfVornTile::SetUpRunner() {
     runner_->onStart = [this] {
+        if (preview_) preview_->Drop();
         // The worker may change the display's picture at any time from now
         // on: the view paints a copy of its own until the command ends.
         CopySurface(doc_->Display, shownPicture_);
@@ -45,3 +47,14 @@ void TfVornTile::RunOnWorker(std::string_view name, const std::function<void()>&
 }
 
 bool TfVornTile::CommandRunning() const { return runner_ && runner_->Running(); }
+
+void TfVornTile::SetUpPreview() {
+    preview_ = new LivePreview(*doc_, *panel_, *runner_, *imSine_, this);
+    preview_->UseBox(toolBox_->PreviewBox(), {this, toolBox_});
+    preview_->SetOn(toolBoxSettings_.Preview);
+    toolBox_->onValuesChanged = [this] { preview_->ValuesChanged(); };
+    preview_->onStatus = [this](const QString& text) {
+        if (!text.isEmpty()) SetStatus(4, text);
+        else SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
+    };
+}
