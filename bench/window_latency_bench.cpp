@@ -7,7 +7,8 @@
 //
 //   build/release/bench/window_latency_bench --benchmark_repetitions=3
 //
-// Counters: cursor_ms, bar_ms (first paint of the bar), expose_max_ms and
+// Counters: cursor_ms, bar_ms (first paint of the bar; -1 when the command
+// ended before it was due), expose_max_ms and
 // expose_mean_ms, exposes (how many were measured); the preview rows' time
 // is the value change to the preview on screen.
 
@@ -86,7 +87,8 @@ public:
                     pending_ = true;
                     asked_ = Clock::now();
                 }
-                QMetaObject::invokeMethod(&view_, [this] { view_.update(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    &view_, [this] { view_.update(); }, Qt::QueuedConnection);
             }
         });
     }
@@ -121,7 +123,7 @@ void CommandFeedback(benchmark::State& state) {
     double cursorMs = -1;
     std::vector<double> waits;
     double barSum = 0, cursorSum = 0;
-    int runs = 0;
+    int barRuns = 0, cursorRuns = 0;
     for (auto _ : state) {
         state.PauseTiming();
         w.Document().TakeNewPicture(TFastDIB(Picture()));
@@ -141,14 +143,14 @@ void CommandFeedback(benchmark::State& state) {
             ->trigger();
         const std::vector<double> these = probe.Stop();
         waits.insert(waits.end(), these.begin(), these.end());
-        barSum += watch.firstPaintMs;
-        cursorSum += cursorMs;
-        ++runs;
+        // A run that ended before the bar or the cursor was due shows none.
+        if (watch.firstPaintMs >= 0) barSum += watch.firstPaintMs, ++barRuns;
+        if (cursorMs >= 0) cursorSum += cursorMs, ++cursorRuns;
     }
     qApp->removeEventFilter(&watch);
     w.Runner().onEventRound = nullptr;
-    state.counters["bar_ms"] = barSum / runs;
-    state.counters["cursor_ms"] = cursorSum / runs;
+    state.counters["bar_ms"] = barRuns ? barSum / barRuns : -1;
+    state.counters["cursor_ms"] = cursorRuns ? cursorSum / cursorRuns : -1;
     state.counters["exposes"] = static_cast<double>(waits.size());
     if (!waits.empty()) {
         state.counters["expose_max_ms"] = *std::max_element(waits.begin(), waits.end());

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "commands/dispatch.h"
 #include "commands/session.h"
 #include "core/pixel_math.h"
+#include "core/row_progress.h"
 #include "effects/effect_numbers.h"
 
 namespace {
@@ -40,6 +42,23 @@ bool ReadsOnlyNeighbours(int n) {
         case kEffectGrayScale:
         case kEffectEraseToBlack:
         case kEffectExchangeColor: return true;
+        default: return false;
+    }
+}
+
+// Every output pixel samples an unchanged copy of the picture (or the
+// picture before the loop that writes a copy), in loops over the picture's
+// rows or the warps' tiles.
+bool SamplesAnUnchangedCopy(int n) {
+    switch (n) {
+        case kEffectSineWaveUD:
+        case kEffectSineWaveLR:
+        case kEffectSineWaveBoth:
+        case kEffectTwist:
+        case kEffectFishEye:
+        case kEffectRippleTooth:
+        case kEffectWaves:
+        case kEffectWhirlPinch: return true;
         default: return false;
     }
 }
@@ -82,6 +101,7 @@ PreviewInfo EffectPreviewInfo(int n) {
     if (n < 0 || n >= kEffectCount || AsksOrHasNoRoutine(n) || !EffectAvailable(n)) return {};
     PreviewInfo info;
     info.kind = ReadsOnlyNeighbours(n) ? PreviewKind::Part : PreviewKind::Whole;
+    info.shownPixelsOnly = SamplesAnUnchangedCopy(n);
     // Marble builds its fields with the plasma generator.
     info.fixedClock = n == kEffectPlasmaCloud || n == kEffectMarble || n == kEffectSuperNova;
     return info;
@@ -131,6 +151,13 @@ std::unique_ptr<EffectPreviewJob> EffectPreviewJob::Prepare(const Session& doc, 
         c.WorkImage = doc.WorkImage;
         c.PreviewImage = doc.PreviewImage;
         job->place_ = {0, 0, W, H};
+        if (info.shownPixelsOnly) {
+            PixelRect& p = job->place_;
+            p.x = std::clamp(shown.x, 0, W - 1);
+            p.y = std::clamp(shown.y, 0, H - 1);
+            p.width = std::clamp(shown.width, 1, W - p.x);
+            p.height = std::clamp(shown.height, 1, H - p.y);
+        }
     }
     c.BufferImage = doc.BufferImage;
     c.BufferFilled = doc.BufferFilled;
@@ -169,8 +196,20 @@ bool EffectPreviewJob::Run(const std::function<bool()>& keepGoing) {
     if (!copy_ || (keepGoing && !keepGoing())) return false;
     copy_->host.keepGoing = keepGoing;
     Session& c = copy_->doc;
-    if (Apply(c, copy_->panel) != EffectOutcome::Done) return false;
+    {
+        std::optional<RowWindow> window;
+        if (info_.shownPixelsOnly)
+            window.emplace(c.WorkImage.Height(), place_.y, place_.y + place_.height - 1, place_.x,
+                           place_.x + place_.width - 1);
+        if (Apply(c, copy_->panel) != EffectOutcome::Done) return false;
+    }
     if (keepGoing && !keepGoing()) return false;
+    if (info_.shownPixelsOnly) {
+        if (c.WorkImage.Width() < place_.x + place_.width || c.WorkImage.Height() < place_.y + place_.height)
+            return false;
+        CopyWrapped(c.WorkImage, place_.x, place_.y, place_.width, place_.height, result_);
+        return true;
+    }
     if (info_.kind == PreviewKind::Whole) {
         result_ = std::move(c.WorkImage);
         place_ = {0, 0, result_.Width(), result_.Height()};

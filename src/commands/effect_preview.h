@@ -31,6 +31,10 @@ enum class PreviewKind {
 struct PreviewInfo {
     PreviewKind kind = PreviewKind::None;
     bool fixedClock = false;  // reseeds from the clock: previewed with a fixed one
+    // A Whole effect whose every output pixel reads an unchanged copy of the
+    // picture (the warps): only the shown part's pixels are made
+    // (RowWindow), from the whole picture.
+    bool shownPixelsOnly = false;
 };
 PreviewInfo EffectPreviewInfo(int n);
 
@@ -61,8 +65,9 @@ public:
 
     int Effect() const { return effect_; }
     bool FixedClock() const { return info_.fixedClock; }
-    // Where Result() goes in the picture: the shown part for a Part effect,
-    // else the whole picture (whose size the effect may have changed).
+    // Where Result() goes in the picture: the shown part for a Part effect
+    // or one that makes only the shown pixels, else the whole picture (whose
+    // size the effect may have changed).
     PixelRect Place() const { return place_; }
     const TFastDIB& Result() const { return result_; }
 

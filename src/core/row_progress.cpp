@@ -34,6 +34,23 @@ bool RowProgress::Advance(long long done, long long total) {
     return go;
 }
 
+namespace {
+thread_local const RowWindow* t_window = nullptr;
+}  // namespace
+
+RowWindow::RowWindow(int height_, int first_, int last_, int left_, int right_)
+    : height(height_), first(first_), last(last_), left(left_), right(right_), saved_(t_window) {
+    t_window = this;
+}
+
+RowWindow::~RowWindow() { t_window = saved_; }
+
+const RowWindow* RowWindow::Current() { return t_window; }
+
+RowWindow::Paused::Paused() : saved_(t_window) { t_window = nullptr; }
+
+RowWindow::Paused::~Paused() { t_window = saved_; }
+
 int BandCount(int height) {
     const auto threads = static_cast<int>(
         std::min<std::size_t>(1024, tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism)));

@@ -10,6 +10,7 @@
 // plain parallel loops.  Which thread does which row never changes a byte:
 // the loops' rows are independent of each other.
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -47,26 +48,67 @@ private:
     bool reporting_ = false;
 };
 
+// The part of a picture a preview shows.  While a RowWindow lives on a
+// thread, the row loops that thread starts over `height` rows (the
+// picture's) run only the rows `first` to `last`, and tile loops that ask
+// (the warps') only the tiles that meet columns `left` to `right` of them;
+// the other rows keep what they held, or hold nothing of use.  Only for
+// effects whose every output pixel reads an unchanged copy and whose result
+// is read back only inside the window (the live preview says which).
+class RowWindow {
+public:
+    RowWindow(int height, int first, int last, int left, int right);
+    RowWindow(const RowWindow&) = delete;
+    RowWindow& operator=(const RowWindow&) = delete;
+    ~RowWindow();
+    // The window of this thread, or nullptr.
+    static const RowWindow* Current();
+
+    // No window on this thread while alive (a loop over something else
+    // than the picture's rows).
+    class Paused {
+    public:
+        Paused();
+        Paused(const Paused&) = delete;
+        Paused& operator=(const Paused&) = delete;
+        ~Paused();
+
+    private:
+        const RowWindow* saved_;
+    };
+
+    const int height, first, last, left, right;
+
+private:
+    const RowWindow* saved_;
+};
+
 // body(y) for y in 0 .. height - 1, over the cores, in blocks of at least
 // `grain` rows.
 template <class Body>
 void ParallelRows(int height, Body&& body, int grain = 1) {
+    int begin = 0, end = height;
+    if (const RowWindow* window = RowWindow::Current(); window && window->height == height) {
+        begin = std::max(0, window->first);
+        end = std::max(begin, std::min(height, window->last + 1));
+    }
     RowProgress* progress = RowProgress::Current();
     if (!progress) {
-        tbb::parallel_for(tbb::blocked_range<int>(0, height, grain), [&](const tbb::blocked_range<int>& rows) {
+        tbb::parallel_for(tbb::blocked_range<int>(begin, end, grain), [&](const tbb::blocked_range<int>& rows) {
             for (int y = rows.begin(); y != rows.end(); ++y) body(y);
         });
         return;
     }
+    const long long total = end - begin;
     // One report before any row, from this thread, so even a loop whose rows
     // all go to other threads can be stopped at its start.
-    if (!progress->Advance(0, height)) return;
+    if (!progress->Advance(0, total)) return;
     std::atomic<long long> done{0};
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, grain), [&](const tbb::blocked_range<int>& rows) {
+    tbb::parallel_for(tbb::blocked_range<int>(begin, end, grain), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y != rows.end(); ++y) {
             if (progress->Stopped()) return;
             body(y);
-            progress->Advance(done.fetch_add(1, std::memory_order_relaxed) + 1, height);
+            progress->Advance(done.fetch_add(1, std::memory_order_relaxed) + 1, total);
         }
     });
 }

@@ -57,12 +57,14 @@ void LivePreview::EffectChosen() {
     if (on_) Start();
 }
 
-// The box names the effects it cannot show.
+// The box is greyed for the effects it cannot show (its tip says why).
 void LivePreview::MarkBox() {
     if (!box_) return;
     const int n = doc_.CurrentEffect;
     const bool can = n < 0 || EffectPreviewInfo(n).kind != PreviewKind::None;
-    box_->setText(can ? "Preview" : "Preview (none for this effect)");
+    box_->setEnabled(can);
+    box_->setToolTip(can ? "Show the chosen effect with these values before Apply"
+                         : "This effect asks something first: it has no preview");
 }
 
 void LivePreview::Drop() {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -15,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/effect_table.h"
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
 #include "commands/panel_model.h"
@@ -55,7 +57,23 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     lblEffect_->setFrameShape(QFrame::Panel);
     lblEffect_->setFrameShadow(QFrame::Raised);
     lblEffect_->setMinimumHeight(22);
-    root->addWidget(lblEffect_);
+    // The live preview's box at the end of the effect's bar: off at start;
+    // the window keeps its state.
+    ckbxPreview_ = new QCheckBox("Preview", this);
+    ckbxPreview_->setObjectName("ckbxPreview");
+    ckbxPreview_->setToolTip("Show the chosen effect with these values before Apply");
+    // Room for the longest effect name beside it.
+    QFont bold = lblEffect_->font();
+    bold.setBold(true);
+    int longest = 0;
+    for (const EffectRow& e : EffectTable())
+        longest = std::max(longest, QFontMetrics(bold).horizontalAdvance(QText(e.name)));
+    lblEffect_->setMinimumWidth(longest + 12);
+    auto* effectBar = new QHBoxLayout;
+    effectBar->setSpacing(4);
+    effectBar->addWidget(lblEffect_, 1);
+    effectBar->addWidget(ckbxPreview_);
+    root->addLayout(effectBar);
 
     // The parameter area keeps one height for every effect, so Apply, Undo
     // and the slider switch under it stay where the hand expects them.
@@ -180,11 +198,6 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
         ValuesChanged();
     });
 
-    // The live preview: off at start; the window reads and keeps its state.
-    ckbxPreview_ = new QCheckBox("Preview", this);
-    ckbxPreview_->setObjectName("ckbxPreview");
-    ckbxPreview_->setToolTip("Show the chosen effect with these values before Apply");
-    root->addWidget(ckbxPreview_);
 
     auto* buttons = new QHBoxLayout;
     bGo2_ = new QPushButton(GlyphIcon(Glyph::Apply), "Apply", this);
@@ -226,7 +239,9 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     BuildColourPanel();
     root->addStretch();
 
-    resize(190, kHeightWithoutSliders);
+    // As wide as the longest effect name beside the Preview box needs.
+    setMinimumWidth(std::max(minimumWidth(), root->minimumSize().width()));
+    resize(std::max(190, minimumWidth()), kHeightWithoutSliders);
     Refresh();
 }
 
@@ -244,6 +259,7 @@ void TfToolBox::ReadFieldsIntoModel() {
 void TfToolBox::Refresh() {
     refreshing_ = true;
     lblEffect_->setText(QText(panel_.lblEffect));
+    lblEffect_->setToolTip(QText(panel_.lblEffect));
     auto show = [](QLineEdit* e, QLabel* l, const PanelEdit& m) {
         if (StdText(e->text()) != m.text) e->setText(QText(m.text));
         l->setText(QText(m.label));

@@ -32,6 +32,7 @@
 #include "ui/caption_fit.h"
 #include "ui/command_progress.h"
 #include "ui/command_runner.h"
+#include "ui/live_preview.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
@@ -192,8 +193,11 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
 }
 
 TfVornTile::~TfVornTile() {
-    // No job may outlive the window's parts (a preview in flight).
+    // No job may outlive the window's parts (a preview in flight), and the
+    // preview goes before the document it shows.
     runner_->Drain();
+    delete preview_;
+    preview_ = nullptr;
     WriteSettings();
 }
 

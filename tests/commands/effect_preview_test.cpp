@@ -67,7 +67,7 @@ TEST(EffectPreview, PreviewThenApplyIsApplyAloneForEveryEffect) {
         EXPECT_EQ(alone->LogText(), previewedFirst->LogText()) << what;
         if (!ran || info.fixedClock) continue;
         const PixelRect place = job->Place();
-        if (info.kind == PreviewKind::Part) {
+        if (info.kind == PreviewKind::Part || info.shownPixelsOnly) {
             EXPECT_TRUE(SameImage(job->Result(), Part(alone->doc.WorkImage, place))) << what;
             EXPECT_EQ(place.width * place.height, 7 * 5) << what;
         } else {

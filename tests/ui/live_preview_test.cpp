@@ -131,11 +131,13 @@ TEST(LivePreview, EscAnotherEffectAndUntickingDropIt) {
     EXPECT_FALSE(w.Preview().Showing());
     EXPECT_EQ(Painted(w, 5, 5), Colour(picture.PixelAt(5, 5)));
 
-    // An effect that asks a question has no preview, and the box says so.
+    // An effect that asks a question has no preview, and the box is greyed.
     box->setChecked(true);
     w.Tree()->setCurrentItem(Leaf(w.Tree(), "Tint"));
     EXPECT_FALSE(w.Preview().Showing());
-    EXPECT_EQ(box->text(), "Preview (none for this effect)");
+    EXPECT_FALSE(box->isEnabled()) << "marked as having no preview";
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative"));
+    EXPECT_TRUE(box->isEnabled());
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
 }
 
