@@ -1,5 +1,9 @@
 #include "ui/command_runner.h"
 
+// oneTBB before Qt.
+#include <tbb/task_arena.h>
+
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 
@@ -237,6 +241,9 @@ CommandRunner::~CommandRunner() {
 }
 
 void CommandRunner::WorkerLoop() {
+    // The commands' parallel loops leave one core to the interface thread,
+    // so it repaints and answers at once even while every other core works.
+    tbb::task_arena arena(std::max(1, tbb::this_task_arena::max_concurrency() - 1));
     for (;;) {
         std::function<void()> job;
         {
@@ -247,7 +254,7 @@ void CommandRunner::WorkerLoop() {
             jobs_.pop_front();
             busyJob_ = true;
         }
-        job();
+        arena.execute([&] { job(); });
         {
             std::lock_guard lock(mutex_);
             busyJob_ = false;

@@ -243,6 +243,8 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
         CopySurface(picture, shownPicture_);
         imSine_->SetPicture(&shownPicture_);
     } else {
+        // Whatever changed the picture, a live preview of the old one goes.
+        if (preview_ && preview_->Showing()) preview_->Drop();
         imSine_->SetPicture(&picture);
     }
     pnlSine_->adjustSize();

@@ -5,6 +5,8 @@
 // the menus, the tool bar, the left panel and the tool box are disabled.
 
 #include <QMenuBar>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include "core/qt_text.h"
@@ -53,6 +55,11 @@ void TfVornTile::SetUpPreview() {
     preview_->UseBox(toolBox_->PreviewBox(), {this, toolBox_});
     preview_->SetOn(toolBoxSettings_.Preview);
     toolBox_->onValuesChanged = [this] { preview_->ValuesChanged(); };
+    // Scrolling shows another part: a preview follows it.
+    for (QScrollBar* bar : {ScrollBox1_->horizontalScrollBar(), ScrollBox1_->verticalScrollBar()})
+        connect(bar, &QScrollBar::valueChanged, preview_, [this] {
+            if (preview_->Showing()) preview_->ValuesChanged();
+        });
     preview_->onStatus = [this](const QString& text) {
         if (!text.isEmpty()) SetStatus(4, text);
         else SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
