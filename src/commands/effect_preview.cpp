@@ -126,22 +126,18 @@ std::unique_ptr<EffectPreviewJob> EffectPreviewJob::Prepare(const Session& doc, 
     job->copy_ = std::make_unique<Copy>();
     Session& c = job->copy_->doc;
     const int W = doc.WorkImage.Width(), H = doc.WorkImage.Height();
-    if (info.kind == PreviewKind::Part) {
-        shown.x = std::clamp(shown.x, 0, W - 1);
-        shown.y = std::clamp(shown.y, 0, H - 1);
-        shown.width = std::clamp(shown.width, 1, W - shown.x);
-        shown.height = std::clamp(shown.height, 1, H - shown.y);
-        // An axis where the margin would cross the picture's edge is taken
-        // whole: the effects treat their edges each in their own way.
-        const bool wholeX = shown.x < kMargin || shown.x + shown.width + kMargin > W;
-        const bool wholeY = shown.y < kMargin || shown.y + shown.height + kMargin > H;
-        job->marginX_ = wholeX ? 0 : kMargin;
-        job->marginY_ = wholeY ? 0 : kMargin;
-        if (wholeX) shown.x = 0, shown.width = W;
-        if (wholeY) shown.y = 0, shown.height = H;
+    shown.x = std::clamp(shown.x, 0, W - 1);
+    shown.y = std::clamp(shown.y, 0, H - 1);
+    shown.width = std::clamp(shown.width, 1, W - shown.x);
+    shown.height = std::clamp(shown.height, 1, H - shown.y);
+    const bool marginFits = shown.x >= kMargin && shown.x + shown.width + kMargin <= W && shown.y >= kMargin &&
+                            shown.y + shown.height + kMargin <= H;
+    if (info.kind == PreviewKind::Part && marginFits) {
+        // The part with its margin, taken as it stands.
+        job->marginX_ = job->marginY_ = kMargin;
         job->place_ = shown;
-        const int x0 = shown.x - job->marginX_, y0 = shown.y - job->marginY_;
-        const int w = shown.width + 2 * job->marginX_, h = shown.height + 2 * job->marginY_;
+        const int x0 = shown.x - kMargin, y0 = shown.y - kMargin;
+        const int w = shown.width + 2 * kMargin, h = shown.height + 2 * kMargin;
         CopyWrapped(doc.WorkImage, x0, y0, w, h, c.WorkImage);
         // Some effects read the scratch picture as it stands.
         if (doc.PreviewImage.Width() == W && doc.PreviewImage.Height() == H)
@@ -151,12 +147,18 @@ std::unique_ptr<EffectPreviewJob> EffectPreviewJob::Prepare(const Session& doc, 
         c.WorkImage = doc.WorkImage;
         c.PreviewImage = doc.PreviewImage;
         job->place_ = {0, 0, W, H};
-        if (info.shownPixelsOnly) {
-            PixelRect& p = job->place_;
-            p.x = std::clamp(shown.x, 0, W - 1);
-            p.y = std::clamp(shown.y, 0, H - 1);
-            p.width = std::clamp(shown.width, 1, W - p.x);
-            p.height = std::clamp(shown.height, 1, H - p.y);
+        if (info.kind == PreviewKind::Part) {
+            // A part at the picture's edge: the whole picture, whose row loops
+            // make only the part's rows and a margin's (the effects treat
+            // their edges each in their own way, and some run two passes).
+            job->windowed_ = true;
+            job->place_ = shown;
+            job->window_ = {0, std::max(0, shown.y - kMargin), W,
+                            std::min(H, shown.y + shown.height + kMargin) - std::max(0, shown.y - kMargin)};
+        } else if (info.shownPixelsOnly) {
+            job->windowed_ = true;
+            job->place_ = shown;
+            job->window_ = shown;
         }
     }
     c.BufferImage = doc.BufferImage;
@@ -198,13 +200,13 @@ bool EffectPreviewJob::Run(const std::function<bool()>& keepGoing) {
     Session& c = copy_->doc;
     {
         std::optional<RowWindow> window;
-        if (info_.shownPixelsOnly)
-            window.emplace(c.WorkImage.Height(), place_.y, place_.y + place_.height - 1, place_.x,
-                           place_.x + place_.width - 1);
+        if (windowed_)
+            window.emplace(c.WorkImage.Height(), window_.y, window_.y + window_.height - 1, window_.x,
+                           window_.x + window_.width - 1);
         if (Apply(c, copy_->panel) != EffectOutcome::Done) return false;
     }
     if (keepGoing && !keepGoing()) return false;
-    if (info_.shownPixelsOnly) {
+    if (windowed_) {
         if (c.WorkImage.Width() < place_.x + place_.width || c.WorkImage.Height() < place_.y + place_.height)
             return false;
         CopyWrapped(c.WorkImage, place_.x, place_.y, place_.width, place_.height, result_);

@@ -6,8 +6,10 @@
 //
 // An effect whose every output pixel reads only its own pixel and its
 // neighbours (the 3 x 3 filters, the colour effects) is previewed on the part
-// of the picture the display shows, with a wrapped margin round it so the
-// part's edge pixels are exact; any other effect on the whole picture.
+// of the picture the display shows, with a margin round it so the part's
+// edge pixels are exact (at the picture's edge: on the whole picture, whose
+// row loops make only the part's rows); the warps on the whole picture with
+// only the shown pixels made; any other effect on the whole picture.
 // Effects that ask a question (a dialog, a confirmation) are not previewed;
 // the ones that reseed the generator from the clock (the plasma, Marble
 // and SuperNova) are previewed with a fixed clock, which the window says.
@@ -70,6 +72,8 @@ public:
     // size the effect may have changed).
     PixelRect Place() const { return place_; }
     const TFastDIB& Result() const { return result_; }
+    // The result is the whole picture (which the effect may have resized).
+    bool Whole() const { return info_.kind == PreviewKind::Whole && !windowed_; }
 
 private:
     EffectPreviewJob();
@@ -79,5 +83,8 @@ private:
     PreviewInfo info_;
     PixelRect place_;
     int marginX_ = 0, marginY_ = 0;
+    // Made on the whole picture with only `window_`'s pixels made (RowWindow).
+    bool windowed_ = false;
+    PixelRect window_;
     TFastDIB result_;
 };

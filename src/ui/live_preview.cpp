@@ -111,7 +111,7 @@ void LivePreview::Show(const std::shared_ptr<EffectPreviewJob>& job, int generat
     const TFastDIB& result = job->Result();
     const PixelRect place = job->Place();
     const TFastDIB& base = doc_.Display;
-    if (place.x == 0 && place.y == 0 && (place.width != base.Width() || place.height != base.Height())) {
+    if (job->Whole() && (place.width != base.Width() || place.height != base.Height())) {
         // The effect changed the picture's size: the preview is the whole.
         shown_ = result;
         shownW_ = 0;

@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QEventLoop>
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -161,4 +164,29 @@ TEST(LivePreview, TheBoxIsRememberedInTheSettingsFile) {
     TfVornTile w;
     EXPECT_FALSE(w.ToolBox()->PreviewBox()->isChecked());
     std::filesystem::remove(ini);
+}
+
+// A picture larger than the view: only the part shown is previewed, and
+// scrolling previews the part that comes into view.
+TEST(LivePreview, PreviewsThePartShownAndFollowsTheScrolling) {
+    TfVornTile w;
+    w.resize(500, 400);
+    w.show();
+    const TFastDIB picture = Gradient(900, 700);
+    w.Document().TakeNewPicture(TFastDIB(picture));
+    QApplication::processEvents();
+    auto* scroll = w.findChild<QScrollArea*>("ScrollBox1");
+    ASSERT_NE(scroll, nullptr);
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative"));
+    ASSERT_TRUE(ShownAfter(w, [&] { w.ToolBox()->PreviewBox()->setChecked(true); }));
+    const TFastDIB& shown = w.Preview().Shown();
+    EXPECT_EQ(shown.PixelAt(2, 2), Negated(picture.PixelAt(2, 2)));
+    EXPECT_EQ(shown.PixelAt(690, 890), picture.PixelAt(690, 890)) << "the far corner is not shown, nor previewed";
+    ASSERT_TRUE(ShownAfter(w, [&] {
+        scroll->horizontalScrollBar()->setValue(scroll->horizontalScrollBar()->maximum());
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }));
+    EXPECT_EQ(w.Preview().Shown().PixelAt(690, 890), Negated(picture.PixelAt(690, 890)));
+    EXPECT_EQ(w.Preview().Shown().PixelAt(2, 2), picture.PixelAt(2, 2)) << "the part no longer shown is back";
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
 }
