@@ -3,7 +3,9 @@
 #include <QImage>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,6 +19,7 @@
 #include "commands/session.h"
 #include "effects/effect_numbers.h"
 #include "support/test_support.h"
+#include "ui/command_progress.h"
 #include "ui/command_runner.h"
 #include "ui/display_view.h"
 #include "ui/tool_box.h"
@@ -48,6 +51,29 @@ bool RedWhileTheWindowAnswers(Session& doc) {
     g_hand->commandWaiting = true;
     g_hand->changed.notify_all();
     g_hand->timedOut = !g_hand->changed.wait_for(lock, std::chrono::seconds(60), [] { return g_hand->windowAnswered; });
+    return true;
+}
+
+// Waits (60 s hang guard) until the window has seen `stage`.
+bool WaitForWindow(int stage);
+std::atomic<int> g_windowSaw{0};
+std::mutex g_stageMutex;
+std::condition_variable g_stageChanged;
+bool WaitForWindow(int stage) {
+    std::unique_lock lock(g_stageMutex);
+    return g_stageChanged.wait_for(lock, std::chrono::seconds(60), [stage] { return g_windowSaw.load() >= stage; });
+}
+
+// Busy at once; then a report half way; the window looks at its bar after
+// each step.
+bool g_sawMoving = false, g_sawReport = false;
+bool ReportsHalfWay(Session& doc) {
+    doc.BeginChange();
+    g_sawMoving = WaitForWindow(1);
+    doc.host().Progress("Half Way", 40);
+    g_sawReport = WaitForWindow(2);
+    doc.host().ProgressDone();
+    doc.EndChange();
     return true;
 }
 
@@ -152,4 +178,48 @@ TEST(CommandRunner, AQuestionFromTheWorkerIsAskedOnTheInterfaceThread) {
         EXPECT_EQ(g_answerSeen, button == QMessageBox::Yes ? "Yes" : "No");
     }
     g_hand = nullptr;
+}
+
+// Until the first report the bar moves by itself and offers no Cancel; a
+// report shows its percent and the command's name, and Cancel.
+TEST(CommandRunner, TheBarMovesByItselfUntilTheFirstReport) {
+    TfVornTile w;
+    w.show();
+    w.HostForDialogs().progress->SetDelayMs(0);
+    g_windowSaw = 0;
+    const SwappedRoutine swap(kEffectNegative, &ReportsHalfWay);
+    QString movingFormat, reportFormat;
+    int movingMax = -1, reportValue = -1;
+    bool cancelWhileMoving = true, cancelWithReport = false;
+    w.Runner().onEventRound = [&] {
+        auto* bar = w.statusBar()->findChild<QProgressBar*>("commandProgress");
+        auto* cancel = w.statusBar()->findChild<QPushButton*>("commandCancel");
+        if (!bar || !bar->isVisible()) return;
+        const int saw = g_windowSaw.load();
+        if (saw == 0 && bar->maximum() == 0) {
+            movingMax = bar->maximum();
+            movingFormat = bar->format();
+            cancelWhileMoving = cancel && cancel->isVisible();
+        } else if (saw == 1 && bar->maximum() == 100) {
+            reportValue = bar->value();
+            reportFormat = bar->format();
+            cancelWithReport = cancel && cancel->isVisible();
+        } else {
+            return;
+        }
+        std::lock_guard lock(g_stageMutex);
+        g_windowSaw = saw + 1;
+        g_stageChanged.notify_all();
+    };
+    w.Action("Negative1")->trigger();
+    w.Runner().onEventRound = nullptr;
+    EXPECT_TRUE(g_sawMoving);
+    EXPECT_TRUE(g_sawReport);
+    EXPECT_EQ(movingMax, 0) << "a bar that moves by itself";
+    EXPECT_EQ(movingFormat, "Negative");
+    EXPECT_FALSE(cancelWhileMoving);
+    EXPECT_EQ(reportValue, 40);
+    EXPECT_EQ(reportFormat, "%p% Half Way");
+    EXPECT_TRUE(cancelWithReport);
+    EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }
