@@ -101,6 +101,14 @@ TEST(LivePreview, ShowsTheEffectAndApplyKeepsItByteForByte) {
     const TFastDIB byFive = AppliedAlone(picture, kEffectColorRotate, "5");
     EXPECT_EQ(Painted(w, 10, 7), Colour(byFive.PixelAt(7, 10)));
     EXPECT_NE(Colour(byFive.PixelAt(7, 10)), Colour(byDefault.PixelAt(7, 10)));
+    // Esc in the field drops it; a change previews again.
+    QTest::keyClick(field, Qt::Key_Escape);
+    EXPECT_FALSE(w.Preview().Showing());
+    EXPECT_EQ(Painted(w, 10, 7), Colour(picture.PixelAt(7, 10)));
+    ASSERT_TRUE(ShownAfter(w, [&] {
+        field->selectAll();
+        QTest::keyClicks(field, "5");
+    }));
 
     // Apply commits through the normal cycle.
     w.ToolBox()->findChild<QPushButton*>("bGo2")->click();
