@@ -21,6 +21,7 @@
 #include "effects/colour_sliders.h"
 #include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
+#include "ui/field_steps.h"
 #include "ui/fine_scroll_bar.h"
 #include "ui/glyphs.h"
 #include "ui/panel_widgets.h"
@@ -100,6 +101,11 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
         });
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (onApply) onApply();
+        });
+        // Up and Down step the number, as typing changes it.
+        new FieldSteps(edit, QChar(panel_.DecimalSeparator()), [this] {
+            ReadFieldsIntoModel();
+            ValuesChanged();
         });
     };
     makeEdit("eAmtMain", "lblMain", eAmtMain_, lblMain_);

@@ -19,6 +19,7 @@
 #include "effects/effect_numbers.h"
 #include "support/test_support.h"
 #include "ui/display_view.h"
+#include "ui/field_steps.h"
 #include "ui/live_preview.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"
@@ -197,4 +198,31 @@ TEST(LivePreview, PreviewsThePartShownAndFollowsTheScrolling) {
     EXPECT_EQ(w.Preview().Shown().PixelAt(690, 890), Negated(picture.PixelAt(690, 890)));
     EXPECT_EQ(w.Preview().Shown().PixelAt(2, 2), picture.PixelAt(2, 2)) << "the part no longer shown is back";
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
+}
+
+// Up and Down step a field's number and preview it, as typing does.
+TEST(LivePreview, TheArrowsStepAFieldAndPreviewIt) {
+    const struct {
+        const char* text;
+        bool up;
+        const char* stepped;
+    } steps[] = {{"5", true, "6"}, {"0", false, "-1"}, {"-1", true, "0"}, {"0.75", true, "0.76"},
+                 {"0.00", false, "-0.01"}, {"-0.05", true, "-0.04"}, {"9.99", true, "10.00"}, {"abc", true, "abc"},
+                 {"", true, ""}};
+    for (const auto& s : steps)
+        EXPECT_EQ(SteppedFieldText(s.text, s.up, '.'), s.stepped) << s.text;
+    EXPECT_EQ(SteppedFieldText("0,75", true, ','), "0,76");
+
+    TfVornTile w;
+    w.show();
+    const TFastDIB picture = Gradient(64, 48);
+    w.Document().TakeNewPicture(TFastDIB(picture));
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Color Rotate"));
+    QLineEdit* field = w.ToolBox()->Field("eAmtMain");
+    field->setText("4");
+    ASSERT_TRUE(ShownAfter(w, [&] { w.ToolBox()->PreviewBox()->setChecked(true); }));
+    ASSERT_TRUE(ShownAfter(w, [&] { QTest::keyClick(field, Qt::Key_Up); }));
+    EXPECT_EQ(field->text(), "5");
+    EXPECT_EQ(w.Panel().eAmtMain.text, "5");
+    EXPECT_EQ(Painted(w, 10, 7), Colour(AppliedAlone(picture, kEffectColorRotate, "5").PixelAt(7, 10)));
 }
