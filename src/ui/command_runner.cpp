@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QCursor>
-#include <QThread>
 
 #include "core/fast_dib.h"
 #include "ui/command_progress.h"
@@ -19,7 +18,7 @@
 template <class Ask>
 auto MarshalledHost::AskWindow(Ask&& ask) -> decltype(ask()) {
     using Answer = decltype(ask());
-    if (QThread::currentThread() == runner_.thread()) return ask();
+    if (runner_.OnWindowThread()) return ask();
     std::exception_ptr failure;
     runner_.AnswerComing();
     if constexpr (std::is_void_v<Answer>) {
@@ -56,17 +55,17 @@ auto MarshalledHost::AskWindow(Ask&& ask) -> decltype(ask()) {
 }
 
 void MarshalledHost::Tell(std::function<void()> tell) {
-    if (QThread::currentThread() == runner_.thread()) tell();
+    if (runner_.OnWindowThread()) tell();
     else runner_.Keep(std::move(tell));
 }
 
 void MarshalledHost::SetBusy(bool busy) {
-    if (busy && QThread::currentThread() != runner_.thread()) runner_.Working();
+    if (busy && !runner_.OnWindowThread()) runner_.Working();
     Tell([this, busy] { window_.SetBusy(busy); });
 }
 
 void MarshalledHost::ShowPicture(const TFastDIB& picture) {
-    if (QThread::currentThread() == runner_.thread()) {
+    if (runner_.OnWindowThread()) {
         window_.ShowPicture(picture);
         return;
     }
@@ -96,7 +95,7 @@ void MarshalledHost::BufferChanged() {
 }
 
 void MarshalledHost::GradientReady(const TFastDIB& gradient, std::string_view hint) {
-    if (QThread::currentThread() == runner_.thread()) {
+    if (runner_.OnWindowThread()) {
         window_.GradientReady(gradient, hint);
         return;
     }
@@ -211,22 +210,22 @@ bool MarshalledHost::RunTextDialog(TextDialogModel& model) {
 }
 
 bool MarshalledHost::Progress(std::string_view command, int percent) {
-    if (QThread::currentThread() == runner_.thread()) return window_.Progress(command, percent);
+    if (runner_.OnWindowThread()) return window_.Progress(command, percent);
     runner_.Report(command, percent);
     return !runner_.StopAsked();
 }
 
-bool MarshalledHost::ProgressFromAnyThread() const { return QThread::currentThread() != runner_.thread(); }
+bool MarshalledHost::ProgressFromAnyThread() const { return !runner_.OnWindowThread(); }
 
 void MarshalledHost::ProgressDone() {
-    if (QThread::currentThread() == runner_.thread()) window_.ProgressDone();
+    if (runner_.OnWindowThread()) window_.ProgressDone();
     else runner_.ReportsDone();
 }
 
 // --- CommandRunner ---------------------------------------------------------
 
 CommandRunner::CommandRunner(Host& window, std::function<CommandProgress*()> progress, QObject* parent)
-    : QObject(parent), host_(window, *this), progress_(std::move(progress)) {
+    : QObject(parent), host_(window, *this), progress_(std::move(progress)), windowId_(std::this_thread::get_id()) {
     worker_ = std::thread([this] { WorkerLoop(); });
     workerId_ = worker_.get_id();
 }
@@ -350,7 +349,7 @@ void CommandRunner::ShowFeedback(Clock::time_point started) {
 void CommandRunner::Run(std::string_view name, const std::function<void()>& command) {
     // A dialog of the running command runs this command (the worker waits
     // for the dialog meanwhile), or a job on the worker does.
-    if (running_ || std::this_thread::get_id() == workerId_ || QThread::currentThread() != thread()) {
+    if (running_ || OnWorker() || !OnWindowThread()) {
         command();
         return;
     }

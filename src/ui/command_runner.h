@@ -152,6 +152,9 @@ private:
     using Clock = std::chrono::steady_clock;
 
     bool OnWorker() const { return std::this_thread::get_id() == workerId_; }
+    // Made on the interface thread; a plain id, so that the threads of the
+    // row loops, which report too, are never adopted by Qt.
+    bool OnWindowThread() const { return std::this_thread::get_id() == windowId_; }
     void WorkerLoop();
     void Wake();
     // From the worker: a call that needs an answer is on its way, or the
@@ -172,6 +175,7 @@ private:
 
     std::thread worker_;
     std::thread::id workerId_;
+    std::thread::id windowId_;
     std::mutex mutex_;
     std::condition_variable workerWake_;
     std::condition_variable windowWake_;
