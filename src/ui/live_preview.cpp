@@ -76,8 +76,13 @@ void LivePreview::Drop() {
     if (onStatus) onStatus(QString());
 }
 
+void LivePreview::SetBlocked(bool blocked) {
+    blocked_ = blocked;
+    if (blocked) Drop();
+}
+
 void LivePreview::Start() {
-    if (runner_.Running()) return;
+    if (runner_.Running() || blocked_) return;
     const int n = doc_.CurrentEffect;
     if (n < 0 || EffectPreviewInfo(n).kind == PreviewKind::None) {
         Drop();
@@ -107,7 +112,9 @@ void LivePreview::Start() {
 }
 
 void LivePreview::Show(const std::shared_ptr<EffectPreviewJob>& job, int generation) {
-    if (generation != generation_->load() || !on_ || runner_.Running() || job->Effect() != doc_.CurrentEffect) return;
+    if (generation != generation_->load() || !on_ || blocked_ || runner_.Running() ||
+        job->Effect() != doc_.CurrentEffect)
+        return;
     const TFastDIB& result = job->Result();
     const PixelRect place = job->Place();
     const TFastDIB& base = doc_.Display;

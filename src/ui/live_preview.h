@@ -42,6 +42,9 @@ public:
     // A panel value changed, or another effect was chosen.
     void ValuesChanged();
     void EffectChosen();
+    // While blocked (the colour sliders' own preview is waiting for its
+    // answer) no preview is made.
+    void SetBlocked(bool blocked);
     // Back to the document's picture; a preview being made is dropped.
     void Drop();
     bool Showing() const { return showing_; }
@@ -68,6 +71,7 @@ private:
     QCheckBox* box_ = nullptr;
     std::vector<QWidget*> windows_;
     bool on_ = false;
+    bool blocked_ = false;
     bool showing_ = false;
     // Counts the previews asked for: a job whose number is no longer the
     // latest stops, and its result is not shown.

@@ -55,6 +55,11 @@ void TfVornTile::SetUpPreview() {
     preview_->UseBox(toolBox_->PreviewBox(), {this, toolBox_});
     preview_->SetOn(toolBoxSettings_.Preview);
     toolBox_->onValuesChanged = [this] { preview_->ValuesChanged(); };
+    // The colour sliders' own preview owns the display while it waits.
+    toolBox_->onPreviewPending = [this, pending = toolBox_->onPreviewPending](bool waiting) {
+        preview_->SetBlocked(waiting);
+        if (pending) pending(waiting);
+    };
     // Scrolling shows another part: a preview follows it.
     for (QScrollBar* bar : {ScrollBox1_->horizontalScrollBar(), ScrollBox1_->verticalScrollBar()})
         connect(bar, &QScrollBar::valueChanged, preview_, [this] {

@@ -19,6 +19,7 @@
 #include "effects/effect_numbers.h"
 #include "support/test_support.h"
 #include "ui/display_view.h"
+#include "ui/command_runner.h"
 #include "ui/field_steps.h"
 #include "ui/live_preview.h"
 #include "ui/tool_box.h"
@@ -225,4 +226,23 @@ TEST(LivePreview, TheArrowsStepAFieldAndPreviewIt) {
     EXPECT_EQ(field->text(), "5");
     EXPECT_EQ(w.Panel().eAmtMain.text, "5");
     EXPECT_EQ(Painted(w, 10, 7), Colour(AppliedAlone(picture, kEffectColorRotate, "5").PixelAt(7, 10)));
+}
+
+// While the colour sliders' own preview waits for its answer, the live
+// preview makes nothing; afterwards it previews again.
+TEST(LivePreview, WaitsWhileTheColourSlidersPreview) {
+    TfVornTile w;
+    w.show();
+    w.Document().TakeNewPicture(Gradient(40, 30));
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative"));
+    ASSERT_TRUE(ShownAfter(w, [&] { w.ToolBox()->PreviewBox()->setChecked(true); }));
+    ASSERT_TRUE(w.ToolBox()->onPreviewPending);
+    w.ToolBox()->onPreviewPending(true);
+    EXPECT_FALSE(w.Preview().Showing());
+    w.Preview().ValuesChanged();
+    w.Runner().Drain();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Preview().Showing());
+    w.ToolBox()->onPreviewPending(false);
+    ASSERT_TRUE(ShownAfter(w, [&] { w.Preview().ValuesChanged(); }));
 }
