@@ -26,6 +26,7 @@
 #include "gradients/gradient_designer.h"
 #include "commands/dispatch.h"
 #include "commands/panel_model.h"
+#include "commands/value_ranges.h"
 #include "io/image_files.h"
 
 namespace {
@@ -81,8 +82,14 @@ void SetStoredValue(EffectStore& store, const std::string& assignment) {
         }
         return r.value;
     };
+    // A number outside the range the value's panel field accepts is refused
+    // with the panel's message.
+    auto inRange = [&](long double v) {
+        if (const auto refusal = CheckStoredValue(key, v)) throw UsageError{"--set " + key + ": " + *refusal};
+        return v;
+    };
     if (const auto n = EffectValsIndex(key)) {
-        store.EffectVals[static_cast<std::size_t>(*n)] = static_cast<std::int32_t>(number(ValueType::Int32));
+        store.EffectVals[static_cast<std::size_t>(*n)] = static_cast<std::int32_t>(inRange(number(ValueType::Int32)));
         return;
     }
     const NamedValue* named = FindNamedValue(key);
@@ -90,7 +97,7 @@ void SetStoredValue(EffectStore& store, const std::string& assignment) {
     switch (named->type) {
         case ValueType::Int32:
         case ValueType::Float32:
-        case ValueType::Float64: store.Set(*named, number(named->type)); return;
+        case ValueType::Float64: store.Set(*named, inRange(number(named->type))); return;
         case ValueType::Bool: {
             bool b = false;
             if (!ParseOnOff(value, b)) throw UsageError{"--set " + key + ": \"" + value + "\" is not true or false"};
@@ -225,6 +232,8 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
         const EffectSettingsResult r = LoadEffectSettingsFile(o.settingsFile, doc.Params);
         if (!r.ok) throw UsageError{"--settings: " + r.error};
         for (const std::string& w : r.warnings) err << "tessellor: --settings: " << w << '\n';
+        const std::vector<StoredValueRefusal> refused = RefusedStoredValues(doc.Params);
+        if (!refused.empty()) throw UsageError{"--settings: " + refused.front().key + ": " + refused.front().message};
     }
     for (const std::string& s : o.sets) SetStoredValue(doc.Params, s);
     if (o.pen) doc.PenColor = *o.pen;
@@ -400,7 +409,8 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
                 name.resize(std::max<std::size_t>(name.size() + 2, 18), ' ');
                 out << "  " << name << c.help << '\n';
             }
-            out << "\nEffects: see 'tessellor effects' (add --params for their stored values).\n";
+            out << "\nEffects: see 'tessellor effects' (add --params for their stored values, --ranges for the "
+                   "ranges the values are accepted in).\n";
             return 0;
         }
         if (cmd == "--version") {
@@ -408,10 +418,16 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return 0;
         }
         if (cmd == "effects") {
-            bool params = false;
+            bool params = false, ranges = false;
             for (std::size_t i = 1; i < args.size(); ++i) {
                 if (args[i] == "--params") params = true;
-                else throw UsageError{"effects takes only --params, not " + args[i]};
+                else if (args[i] == "--ranges") ranges = true;
+                else throw UsageError{"effects takes only --params or --ranges, not " + args[i]};
+            }
+            if (ranges) {
+                // From the effects' rows, as --set, --settings, the log and Apply check them.
+                for (const std::string& text : ValueRangeTexts()) out << text << '\n';
+                return 0;
             }
             return ListEffects(params, out);
         }

@@ -4,6 +4,7 @@ const char* const kUsage =
     "Usage:\n"
     "  tessellor --help | --version\n"
     "  tessellor effects [--params]      one line per effect: number, TAB, name, TAB, group\n"
+    "  tessellor effects --ranges        the accepted range of each value that has one\n"
     "                                    (--params adds a TAB and the stored values)\n"
     "  tessellor commands                one line per named command: name, TAB, what it does\n"
     "  tessellor apply [options] INPUT OUTPUT COMMAND...\n"

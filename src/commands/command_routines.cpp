@@ -21,6 +21,10 @@
 #include "io/print_layout.h"
 #include "io/wallpaper.h"
 #include "log/log_commands.h"
+#include "commands/log_replay.h"
+#include "commands/replay_forms.h"
+#include "commands/scroll_bar_event.h"
+#include "log/log_template.h"
 #include "tools/selection.h"
 
 namespace routines {
@@ -52,6 +56,7 @@ bool Open(CommandCall& call) { return OpenCommand(call.doc); }
 
 bool NewImage(CommandCall& call) {
     ::NewImage(call.doc);
+    WriteRowLine(call, {ColourText(call.doc.BrushColor)});
     return true;
 }
 
@@ -74,42 +79,84 @@ bool AppendToLog(CommandCall& call) {
     return true;
 }
 
+namespace {
+
+// The row's line when the command did something.
+bool Logged(CommandCall& call, bool done) {
+    if (done) WriteRowLine(call);
+    return done;
+}
+
+// The multi-gradient's line holds the designer's fields as it closed.
+bool MultiGradientLogged(CommandCall& call, bool done) {
+    if (done) WriteRowLine(call, call.doc.MultiGradient.LogTexts());
+    return done;
+}
+
+}  // namespace
+
+// Undo and Redo with nothing to take back log nothing, and are no failure.
 bool Undo(CommandCall& call) {
-    call.doc.UndoCommand();
+    Logged(call, call.doc.UndoCommand());
     return true;
 }
 
 bool Redo(CommandCall& call) {
-    call.doc.RedoCommand();
+    Logged(call, call.doc.RedoCommand());
     return true;
 }
 
 bool Copy(CommandCall& call) {
     CopyCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
-bool ReplaceImage(CommandCall& call) { return ReplaceImageCommand(call.doc); }
+bool ReplaceImage(CommandCall& call) { return Logged(call, ReplaceImageCommand(call.doc)); }
 
-bool PasteTransparent(CommandCall& call) { return PasteTransparentCommand(call.doc); }
+bool PasteTransparent(CommandCall& call) { return Logged(call, PasteTransparentCommand(call.doc)); }
 
 bool Reset(CommandCall& call) {
     call.doc.ResetImage();
+    return Logged(call, true);
+}
+
+namespace {
+
+// The designer's Paste button runs the Paste to Image row, which logs.
+void PasteFromDesigner(CommandCall& call) {
+    if (const CommandRow* paste = FindCommandRow("PasteToImage1")) {
+        CommandCall inner{call.doc, call.panel, call.options, call.err, paste->argument, nullptr, call.replay, paste};
+        PasteGradient(inner);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The designer, its Paste button running the Paste to Image row; closed with
+// OK, the row's line with the designer's settings as the line records them.
+bool DesignAndLog(CommandCall& call) {
+    if (!::DesignGradient(call.doc, [&call] { PasteFromDesigner(call); })) return false;
+    const GradientLogTexts t = GradientLogTextsOf(call.doc);
+    WriteRowLine(call, {t.width, t.height, t.style, ColourText(t.beginColour), ColourText(t.endColour), t.angle});
     return true;
 }
+
+}  // namespace
 
 bool DesignGradient(CommandCall& call) {
-    ::DesignGradient(call.doc);
+    DesignAndLog(call);
     return true;
 }
 
-bool PasteGradient(CommandCall& call) { return PasteGradientToImage(call.doc); }
+bool PasteGradient(CommandCall& call) { return Logged(call, PasteGradientToImage(call.doc)); }
 
 bool MergeGradient(CommandCall& call) { return MergeGradientWithImage(call.doc, call.panel) == EffectOutcome::Done; }
 
 bool CopyImageToBuffer(CommandCall& call) {
     CopyImageToBufferCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
 // Like its menu item, which is disabled until then, it needs a filled buffer.
@@ -119,7 +166,7 @@ bool PasteBufferToImage(CommandCall& call) {
         return false;
     }
     PasteBufferToImageCommand(call.doc);
-    return true;
+    return Logged(call, true);
 }
 
 bool MergeBuffer(CommandCall& call) {
@@ -127,17 +174,21 @@ bool MergeBuffer(CommandCall& call) {
     return RunMenuCommand(call.doc, call.panel, kEffectMergeBuffer) == EffectOutcome::Done;
 }
 
-bool LoadBufferFromFile(CommandCall& call) { return LoadBufferFromFileCommand(call.doc); }
+bool LoadBufferFromFile(CommandCall& call) {
+    const auto name = LoadBufferFromFileCommand(call.doc);
+    if (name) WriteRowLine(call, {*name});
+    return name.has_value();
+}
 
-bool CopyBufferToClipboard(CommandCall& call) { return CopyBufferToClipboardCommand(call.doc); }
+bool CopyBufferToClipboard(CommandCall& call) { return Logged(call, CopyBufferToClipboardCommand(call.doc)); }
 
-bool PasteClipboardToBuffer(CommandCall& call) { return PasteClipboardToBufferCommand(call.doc); }
+bool PasteClipboardToBuffer(CommandCall& call) { return Logged(call, PasteClipboardToBufferCommand(call.doc)); }
 
-bool EdgeMerge(CommandCall& call) { return EdgeMergeCommand(call.doc, call.argument); }
+bool EdgeMerge(CommandCall& call) { return Logged(call, EdgeMergeCommand(call.doc, call.argument)); }
 
-bool MakeSeamless(CommandCall& call) { return MakeSeamlessCommand(call.doc); }
+bool MakeSeamless(CommandCall& call) { return Logged(call, MakeSeamlessCommand(call.doc)); }
 
-bool FourWayFlip(CommandCall& call) { return FourWayFlipCommand(call.doc); }
+bool FourWayFlip(CommandCall& call) { return Logged(call, FourWayFlipCommand(call.doc)); }
 
 bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
 
@@ -153,52 +204,63 @@ bool ChangeUndoQuantity(CommandCall& call) {
     return true;
 }
 
-bool ColorWheel(CommandCall& call) { return ColorWheelCommand(call.doc); }
+bool ColorWheel(CommandCall& call) { return Logged(call, ColorWheelCommand(call.doc)); }
+
+namespace {
+
+// The designer answered from --multi-size and --multi, then OK.
+bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
+    if (const std::string* size = Option(call, "--multi-size")) {
+        const auto x = size->find_first_of("xX");
+        if (x == std::string::npos) {
+            call.err << "--multi-size needs WxH, e.g. 512x128.\n";
+            return false;
+        }
+        for (const auto& message : {model.EditWide(size->substr(0, x)), model.EditHigh(size->substr(x + 1))})
+            if (message) {
+                call.err << *message << '\n';
+                return false;
+            }
+    }
+    if (const std::string* multi = Option(call, "--multi")) {
+        const char* const usage =
+            "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
+            "positions, 0 <= LPOS <= RPOS <= the width.\n";
+        const auto parts = SplitCommas(*multi);
+        TColor colours[3]{};
+        if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
+            !ParseHexColour(parts[2], colours[2])) {
+            call.err << usage;
+            return false;
+        }
+        const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
+        if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
+            call.err << usage;
+            return false;
+        }
+        model.SetColour(MultiHandle::Side, colours[0]);
+        model.SetColour(MultiHandle::Left, colours[1]);
+        model.SetColour(MultiHandle::Right, colours[2]);
+        model.PlaceHandles(*l, *r);
+    }
+    return true;
+}
+
+}  // namespace
 
 // In the window the designer is the host's dialog.  On the command line it
 // is answered from the options: --multi-size types the two fields, --multi
 // picks the colours and places the handles, then OK.
 bool MultiGradient(CommandCall& call) {
-    if (!call.options) return MultiGradientCommand(call.doc);
-    return MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
-        if (const std::string* size = Option(call, "--multi-size")) {
-            const auto x = size->find_first_of("xX");
-            if (x == std::string::npos) {
-                call.err << "--multi-size needs WxH, e.g. 512x128.\n";
-                return false;
-            }
-            for (const auto& message : {model.EditWide(size->substr(0, x)), model.EditHigh(size->substr(x + 1))})
-                if (message) {
-                    call.err << *message << '\n';
-                    return false;
-                }
-        }
-        if (const std::string* multi = Option(call, "--multi")) {
-            const char* const usage =
-                "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
-                "positions, 0 <= LPOS <= RPOS <= the width.\n";
-            const auto parts = SplitCommas(*multi);
-            TColor colours[3]{};
-            if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
-                !ParseHexColour(parts[2], colours[2])) {
-                call.err << usage;
-                return false;
-            }
-            const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
-            if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
-                call.err << usage;
-                return false;
-            }
-            model.SetColour(MultiHandle::Side, colours[0]);
-            model.SetColour(MultiHandle::Left, colours[1]);
-            model.SetColour(MultiHandle::Right, colours[2]);
-            model.PlaceHandles(*l, *r);
-        }
-        return true;
-    });
+    const bool done =
+        call.options
+            ? MultiGradientCommand(call.doc,
+                                   [&call](MultiGradientModel& model) { return MultiGradientFromOptions(call, model); })
+            : MultiGradientCommand(call.doc);
+    return MultiGradientLogged(call, done);
 }
 
-bool Rainbow(CommandCall& call) { return RainbowCommand(call.doc); }
+bool Rainbow(CommandCall& call) { return Logged(call, RainbowCommand(call.doc)); }
 
 bool RunEffect(CommandCall& call) { return RunMenuCommand(call.doc, call.panel, call.argument) == EffectOutcome::Done; }
 
@@ -264,13 +326,123 @@ bool Scroll(CommandCall& call) {
     }
     if (*dx != 0) {
         call.doc.Params.EffectVals[kEffectScroll] = *dx > 0 ? *dx : -*dx;
-        ScrollStep(call.doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
+        ScrollAndLog(call.doc, *dx > 0 ? ScrollDirection::Right : ScrollDirection::Left);
     }
     if (*dy != 0) {
         call.doc.Params.EffectVals[kEffectScroll] = *dy > 0 ? *dy : -*dy;
-        ScrollStep(call.doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
+        ScrollAndLog(call.doc, *dy > 0 ? ScrollDirection::Down : ScrollDirection::Up);
     }
     return true;
+}
+
+bool ScrollLine(CommandCall& call) {
+    static constexpr ScrollDirection kDirections[] = {ScrollDirection::Right, ScrollDirection::Left,
+                                                      ScrollDirection::Down, ScrollDirection::Up};
+    if (!call.line || call.line->empty() || call.argument < 0 || call.argument > 3) return false;
+    const auto amount = LogInteger((*call.line)[0]);
+    if (!amount || *amount < INT32_MIN || *amount > INT32_MAX) return false;
+    call.doc.Params.EffectVals[kEffectScroll] = static_cast<std::int32_t>(*amount);
+    ScrollStep(call.doc, kDirections[call.argument]);
+    WriteRowLine(call, {std::to_string(*amount)});
+    return true;
+}
+
+// --- The replay of the rows' lines ----------------------------------------------
+
+namespace {
+
+const std::string& Slot(const CommandCall& call, std::size_t i) { return (*call.line)[i]; }
+std::int32_t IntSlot(const CommandCall& call, std::size_t i) {
+    return static_cast<std::int32_t>(LogInteger(Slot(call, i)).value_or(0));
+}
+TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(Slot(call, i)); }
+
+bool NeedClipboard(CommandCall& call) {
+    if (call.replay->host.clipboard) return true;
+    return ReplayFail(*call.replay,
+                      "The clipboard's picture is not in the log (no copy to the clipboard came before).");
+}
+
+}  // namespace
+
+// The input picture stands for a file opened before anything changed.
+bool OpenLine(CommandCall& call) {
+    if (!call.replay->changed) return true;
+    return OpenFileCommand(call.doc, Slot(call, 0));
+}
+
+bool NewImageLine(CommandCall& call) {
+    call.doc.BrushColor = ColourSlot(call, 0);
+    return NewImage(call);
+}
+
+// The log's first line: the designer as it was when the log started.
+bool LogStartLine(CommandCall& call) {
+    const GradientLogTexts g{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
+                             ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
+    return SetDesigner(call.doc.Gradient, g, false, call.replay->host);
+}
+
+bool ReplayLogLine(CommandCall& call) {
+    ReplayContext& c = *call.replay;
+    if (c.options.depth >= 4) return ReplayFail(c, "Replay Log lines nest too deep.");
+    ReplayOptions inner = c.options;
+    inner.depth += 1;
+    inner.skipUnreplayable = false;
+    return ReplayLogOntoDocument(call.doc, Slot(call, 0), inner);
+}
+
+bool PasteAsSelectionLine(CommandCall& call) {
+    if (!NeedClipboard(call) || !call.doc.Floating.Start(call.doc)) return false;
+    call.doc.Floating.MoveTo(IntSlot(call, 0), IntSlot(call, 1));
+    call.doc.Floating.Stamp(call.doc);
+    return true;
+}
+
+bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && ReplaceImage(call); }
+
+bool DesignGradientLine(CommandCall& call) {
+    call.replay->host.gradient = GradientLogTexts{Slot(call, 0),       Slot(call, 1),       Slot(call, 2),
+                                                  ColourSlot(call, 3), ColourSlot(call, 4), Slot(call, 5)};
+    return DesignAndLog(call);
+}
+
+// The buffer as the log left it (empty or not) is pasted.
+bool PasteBufferLine(CommandCall& call) {
+    PasteBufferToImageCommand(call.doc);
+    return Logged(call, true);
+}
+
+bool LoadBufferLine(CommandCall& call) {
+    call.replay->host.fileName = Slot(call, 0);
+    return LoadBufferFromFile(call);
+}
+
+bool PasteClipboardToBufferLine(CommandCall& call) { return NeedClipboard(call) && PasteClipboardToBuffer(call); }
+
+bool MultiGradientLine(CommandCall& call) {
+    ReplayContext& c = *call.replay;
+    return MultiGradientLogged(
+        call, MultiGradientCommand(call.doc, [&](MultiGradientModel& model) {
+            for (const auto& message : {model.EditWide(Slot(call, 0)), model.EditHigh(Slot(call, 1))})
+                if (message) return ReplayFail(c, *message);
+            model.SetColour(MultiHandle::Side, ColourSlot(call, 2));
+            model.SetColour(MultiHandle::Left, ColourSlot(call, 3));
+            model.SetColour(MultiHandle::Right, ColourSlot(call, 4));
+            model.PlaceHandles(IntSlot(call, 5), IntSlot(call, 6));
+            return true;
+        }));
+}
+
+// The line holds each slider's offset from neutral.
+bool ColourBalanceLine(CommandCall& call) {
+    ColourSliders sliders;
+    const ColourSlider order[] = {ColourSlider::Lightness, ColourSlider::Contrast, ColourSlider::Saturation,
+                                  ColourSlider::Red,       ColourSlider::Green,    ColourSlider::Blue};
+    for (std::size_t i = 0; i < 6; ++i)
+        if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
+    if (!sliders.Pending()) return true;
+    return sliders.Accept(call.doc);
 }
 
 }  // namespace routines

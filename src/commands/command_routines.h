@@ -52,5 +52,24 @@ bool ApplyChosenEffect(CommandCall& call);
 // The command line's own.
 bool ColourBalance(CommandCall& call);
 bool Scroll(CommandCall& call);
+// One scroll line (argument: 0 right, 1 left, 2 down, 3 up) by the amount
+// the line holds.
+bool ScrollLine(CommandCall& call);
+
+// The replay of a row's line, where it needs more than the row's routine:
+// each takes the dialogs' answers from the line (`call.line`, the slot
+// texts of the row's template) and then runs the row's routine.
+bool OpenLine(CommandCall& call);
+bool NewImageLine(CommandCall& call);
+bool LogStartLine(CommandCall& call);
+bool ReplayLogLine(CommandCall& call);
+bool PasteAsSelectionLine(CommandCall& call);
+bool PasteClipboardLine(CommandCall& call);
+bool DesignGradientLine(CommandCall& call);
+bool PasteBufferLine(CommandCall& call);
+bool LoadBufferLine(CommandCall& call);
+bool PasteClipboardToBufferLine(CommandCall& call);
+bool MultiGradientLine(CommandCall& call);
+bool ColourBalanceLine(CommandCall& call);
 
 }  // namespace routines

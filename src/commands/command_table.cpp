@@ -7,7 +7,15 @@
 
 #include "commands/command_routines.h"
 #include "commands/catalogue.h"
+#include "commands/session.h"
+#include "log/log_template.h"
 #include "effects/effect_numbers.h"
+#include "gradients/gradient_designer.h"
+#include "gradients/multi_gradient_model.h"
+#include "io/file_commands.h"
+#include "io/new_image.h"
+#include "log/log_commands.h"
+#include "tools/selection.h"
 
 namespace {
 
@@ -47,9 +55,9 @@ const CommandRow kRows[] = {
     // File
     {.name = "Open1", .menu = "File1", .place = 1, .caption = "&Open...",
      .button = "bOpen", .buttonPlace = 1, .glyph = 0, .hint = "Open a picture",
-     .run = routines::Open, .after = AC::Panels, .log = "{open file}"},
+     .run = routines::Open, .after = AC::Panels, .log = kOpenFileLogLine, .replay = routines::OpenLine},
     {.name = "New1", .menu = "File1", .place = 2, .caption = "&New",
-     .run = routines::NewImage, .log = "{new image}",
+     .run = routines::NewImage, .log = "New Image, Color {c:brush}", .replay = routines::NewImageLine,
      .cliName = "new-image", .cliPlace = 2,
      .cliHelp = "the picture, at its size, cleared to the brush colour (--brush)"},
     {.name = "SaveAs1", .menu = "File1", .place = 3, .caption = "Save &As...",
@@ -61,13 +69,14 @@ const CommandRow kRows[] = {
     {.name = "Exit1", .menu = "File1", .place = 6, .separatorBefore = true, .caption = "E&xit", .windowHook = true},
     // File > Log
     {.name = "LogthisSession1", .menu = "Log1", .place = 1, .caption = "&Log this Session",
-     .run = routines::LogThisSession},
+     .run = routines::LogThisSession, .log = kLogStartLine, .replay = routines::LogStartLine, .keepsPicture = true},
     {.name = "CloseLog1", .menu = "Log1", .place = 2, .caption = "&Close Log", .run = routines::CloseLog},
-    {.name = "AppendtoLog1", .menu = "Log1", .place = 3, .caption = "&Append to Log", .run = routines::AppendToLog},
+    {.name = "AppendtoLog1", .menu = "Log1", .place = 3, .caption = "&Append to Log", .run = routines::AppendToLog,
+     .log = kAppendingLine, .replayLine = ReplayLine::Passed},
     {.name = "ViewLog1", .menu = "Log1", .place = 4, .caption = "&View Log", .windowHook = true},
     {.name = "EditLog1", .menu = "Log1", .place = 5, .caption = "&Edit Log...", .windowHook = true},
     {.name = "ReplayLog1", .menu = "Log1", .place = 6, .caption = "&Replay Log...", .windowHook = true,
-     .after = AC::Panels, .log = "Replay Log {file}"},
+     .after = AC::Panels, .log = "Replay Log {*:file}", .replay = routines::ReplayLogLine},
     // Edit
     {.name = "UnDo1", .menu = "Edit1", .place = 1, .caption = "&Undo", .shortcut = "Ctrl+Z",
      .button = "bUndo", .buttonPlace = 8, .separatorBeforeButton = true, .glyph = 6, .hint = "Undo the last change",
@@ -82,21 +91,25 @@ const CommandRow kRows[] = {
     {.name = "Copy1", .menu = "Edit1", .place = 3, .caption = "&Copy", .shortcut = "Ctrl+C",
      .button = "bCopy", .buttonPlace = 3, .separatorBeforeButton = true, .glyph = 2,
      .hint = "Copy the picture to the clipboard",
-     .run = routines::Copy, .log = "Copy Image to Clipboard"},
+     .run = routines::Copy, .log = "Copy Image to Clipboard", .keepsPicture = true},
     {.name = "Reset1", .menu = "Edit1", .place = 5, .caption = "&Reset to Loaded Picture",
      .run = routines::Reset, .log = "Image Reset",
      .cliName = "reset", .cliPlace = 5, .cliHelp = "back to the picture as loaded"},
     // Edit > Paste
     {.name = "AsSelection1", .menu = "Paste1", .place = 1, .caption = "As &Selection", .windowHook = true,
-     .log = "{paste as selection}"},
+     .log = kPasteAsSelectionLogLine, .replay = routines::PasteAsSelectionLine},
     {.name = "ReplaceImage1", .menu = "Paste1", .place = 2, .caption = "&Replace Image", .shortcut = "Ctrl+V",
      .button = "bPaste", .buttonPlace = 4, .glyph = 3, .hint = "Paste the clipboard as the picture",
-     .run = routines::ReplaceImage, .log = "Paste Clipboard to Image"},
+     .run = routines::ReplaceImage, .log = "Paste Clipboard to Image", .replay = routines::PasteClipboardLine},
     {.name = "Transparent1", .menu = "Paste1", .place = 3, .caption = "&Transparent...",
-     .run = routines::PasteTransparent, .log = "Paste Transparent"},
+     .run = routines::PasteTransparent, .log = "Paste Transparent", .replayLine = ReplayLine::Unreplayable,
+     .replayReason = "the log does not hold the transparent paste's settings"},
     // Gradient
     {.name = "Design1", .menu = "Gradient1", .place = 1, .caption = "&Design...",
-     .run = routines::DesignGradient, .after = AC::Panels, .log = "{design gradient}",
+     .run = routines::DesignGradient, .after = AC::Panels, .log = "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, "
+            "To Color {c:to}, Angle {s:angle}",
+    
+     .replay = routines::DesignGradientLine, .keepsPicture = true,
      .cliName = "design-gradient", .cliPlace = 12,
      .cliHelp = "the gradient designer at the picture's size, closed with OK (settings from --gradient)"},
     // Enabled once the first gradient exists.
@@ -112,7 +125,7 @@ const CommandRow kRows[] = {
     {.name = "CopyImagetoBuffer1", .menu = "Buffer1", .place = 1, .caption = "&Copy Image to Buffer",
      .button = "bCpyBufr", .buttonPlace = 11, .separatorBeforeButton = true, .glyph = 9,
      .hint = "Copy the picture to the buffer",
-     .run = routines::CopyImageToBuffer, .after = AC::Panels, .log = "Copy Image to Buffer",
+     .run = routines::CopyImageToBuffer, .after = AC::Panels, .log = "Copy Image to Buffer", .keepsPicture = true,
      .cliName = "copy-to-buffer", .cliPlace = 17,
      .cliHelp = "Copy Image to Buffer: the displayed picture into the buffer"},
     // The buffer's items are enabled while it holds a picture.
@@ -120,16 +133,20 @@ const CommandRow kRows[] = {
      .disabledAtStart = true,
      .button = "bPstBufr", .buttonPlace = 12, .glyph = 10, .hint = "Paste the buffer into the picture",
      .run = routines::PasteBufferToImage, .after = AC::Panels, .log = "Paste Buffer to Image",
+     .replay = routines::PasteBufferLine,
      .cliName = "paste-buffer", .cliPlace = 18,
      .cliHelp = "Paste Buffer to Image: the buffer as the picture (after copy-to-buffer or --buffer)"},
     {.name = "MergeBufferWithImage1", .menu = "Buffer1", .place = 3, .caption = "&Merge Buffer with Image",
      .disabledAtStart = true, .run = routines::MergeBuffer, .after = AC::TreeAndPanels},
     {.name = "LoadBufferfromFile1", .menu = "Buffer1", .place = 4, .caption = "&Load Buffer from File...",
-     .run = routines::LoadBufferFromFile, .after = AC::Panels, .log = "{load buffer}"},
+     .run = routines::LoadBufferFromFile, .after = AC::Panels, .log = "Load Buffer from File {*:file}",
+     .replay = routines::LoadBufferLine, .keepsPicture = true},
     {.name = "CopyBuffertoClipboard1", .menu = "Buffer1", .place = 5, .caption = "Copy Buffer to Clip&board",
-     .disabledAtStart = true, .run = routines::CopyBufferToClipboard, .log = "Copy Buffer to Clipboard"},
+     .disabledAtStart = true, .run = routines::CopyBufferToClipboard, .log = "Copy Buffer to Clipboard",
+     .keepsPicture = true},
     {.name = "PasteClipboardtoBuffer1", .menu = "Buffer1", .place = 6, .caption = "Paste Clipboard to B&uffer",
-     .run = routines::PasteClipboardToBuffer, .after = AC::Panels, .log = "Paste Clipboard to Buffer"},
+     .run = routines::PasteClipboardToBuffer, .after = AC::Panels, .log = "Paste Clipboard to Buffer",
+     .replay = routines::PasteClipboardToBufferLine, .keepsPicture = true},
     // Image
     {.name = "TestTiles1", .menu = "Image1", .place = 1, .caption = "&Test Tiles",
      .button = "bPreview", .buttonPlace = 13, .separatorBeforeButton = true, .glyph = 11,
@@ -199,7 +216,9 @@ const CommandRow kRows[] = {
      .run = routines::ColorWheel, .log = "Color Wheel",
      .cliName = "color-wheel", .cliPlace = 14, .cliHelp = "Color Wheel: the picture becomes the 256 x 256 hue wheel"},
     {.name = "MultiGradient1", .menu = "PopMenu", .place = 2, .caption = "&Multi Gradient...",
-     .run = routines::MultiGradient, .log = "{multi-gradient}",
+     .run = routines::MultiGradient, .log = "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color "
+            "{c:right}, Left Position {i:l}, Right Position {i:r}",
+      .replay = routines::MultiGradientLine,
      .cliName = "multi-gradient", .cliPlace = 15,
      .cliHelp = "MultiGradient: a horizontal ramp side-left-right-side at the picture's size or --multi-size WxH; "
                 "--multi SIDE,LEFT,RIGHT,LPOS,RPOS sets the colours (RRGGBB) and positions (default 000000,FF00FF,"
@@ -221,12 +240,19 @@ const CommandRow kRows[] = {
      .hint = "Apply the chosen effect", .run = routines::ApplyChosenEffect, .after = AC::Panels},
     // The command line's own
     {.name = "colour-balance", .run = routines::ColourBalance,
-     .log = "ToolBox Sliders to positions:  Lightness {L}, Contrast {C}, Saturation {S}, Red {R}, Green {G}, Blue {B}",
+     .log = "ToolBox Sliders to positions:  Lightness {i:l}, Contrast {i:c}, Saturation {i:s}, Red {i:r}, Green {i:g}, "
+            "Blue {i:b}",
+     .replay = routines::ColourBalanceLine,
      .cliName = "colour-balance", .cliPlace = 1,
      .cliHelp = "the tool box colour sliders at --sliders L,C,S,R,G,B (0-510, 255 neutral), accepted",
      .cliOptions = "--sliders"},
-    // One line for each direction moved.
-    {.name = "scroll", .run = routines::Scroll, .log = "Scroll Right {DX}",
+    // The scroll lines, one for each direction moved (the tool box's scroll
+    // bars and the command line's scroll write them).
+    {.name = "ScrollRight", .run = routines::ScrollLine, .argument = 0, .log = "Scroll Right {i:amount}"},
+    {.name = "ScrollLeft", .run = routines::ScrollLine, .argument = 1, .log = "Scroll Left {i:amount}"},
+    {.name = "ScrollDown", .run = routines::ScrollLine, .argument = 2, .log = "Scroll Down {i:amount}"},
+    {.name = "ScrollUp", .run = routines::ScrollLine, .argument = 3, .log = "Scroll Up {i:amount}"},
+    {.name = "scroll", .run = routines::Scroll,
      .cliName = "scroll", .cliPlace = 11,
      .cliHelp = "scroll with wrap-around by --scroll DX,DY (right and down; negative left and up)",
      .cliOptions = "--scroll", .cliRequired = "--scroll DX,DY"},
@@ -329,12 +355,32 @@ std::vector<std::string> CommandTableProblems(std::span<const CommandRow> rows, 
             if (words.empty() || std::find(options.begin(), options.end(), words.front()) == options.end())
                 problem(r.name, "the option it needs is not among its options");
         }
-        if (!inMenu && !hasButton && !hasCli) problem(r.name, "reached from nowhere");
+        // A line of the log reaches a row too (the scroll bars' lines).
+        if (!inMenu && !hasButton && !hasCli && r.log.empty()) problem(r.name, "reached from nowhere");
+        if (r.replay && r.log.empty()) problem(r.name, "a replay without a log line");
+        if (!r.log.empty() && r.replayLine == ReplayLine::Run && !r.run && !r.replay)
+            problem(r.name, "a log line that nothing replays");
         // A check mark may be all a row is; anything else runs something.
         const bool markOnly = inMenu && r.kind == ItemKind::Check;
         if (!r.run && !r.windowHook && !markOnly) problem(r.name, "neither a routine nor a window handler");
     }
     return problems;
+}
+
+void WriteRowLine(const CommandCall& call, const std::vector<std::string>& texts) {
+    if (call.row && !call.row->log.empty()) call.doc.WriteLogLine(FillLogTemplate(call.row->log, texts));
+}
+
+void WriteRowLine(WorkingDocument& doc, std::string_view name, const std::vector<std::string>& texts) {
+    if (const CommandRow* row = FindCommandRow(name); row && !row->log.empty())
+        doc.WriteLogLine(FillLogTemplate(row->log, texts));
+}
+
+std::vector<const CommandRow*> LoggedCommandRows() {
+    std::vector<const CommandRow*> rows;
+    for (const CommandRow& r : kRows)
+        if (!r.log.empty()) rows.push_back(&r);
+    return rows;
 }
 
 std::vector<const CommandRow*> CommandLineRows() {
@@ -362,7 +408,7 @@ bool IsCommandLineOption(std::string_view option) {
 bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err) {
     if (!row.run) return false;
-    CommandCall call{doc, panel, options, err, row.argument};
+    CommandCall call{doc, panel, options, err, row.argument, nullptr, nullptr, &row};
     return row.run(call);
 }
 

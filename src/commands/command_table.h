@@ -17,15 +17,22 @@
 
 class Session;
 class PanelModel;
+class WorkingDocument;
+struct ReplayContext;
 
 // What a routine works on.  `options` are the command line's options; the
-// window passes none (nullptr), and its host's dialogs answer instead.
+// window passes none (nullptr), and its host's dialogs answer instead.  A
+// line of the log run again gives its slot texts (`line`, in the order of
+// the row's template) and the replay's tools and answers (`replay`).
 struct CommandCall {
     Session& doc;
     PanelModel& panel;
     const std::map<std::string, std::string>* options;
     std::ostream& err;
     int argument;  // the row's argument
+    const std::vector<std::string>* line = nullptr;
+    ReplayContext* replay = nullptr;
+    const struct CommandRow* row = nullptr;  // the row being run
 };
 // Runs the command; false when it failed or was cancelled (the message went
 // through the host or to `err`).
@@ -60,6 +67,13 @@ enum class AfterCommand : unsigned char {
     Nothing,
     Panels,         // the tool box and the buffer's thumbnail and items are brought up to date
     TreeAndPanels,  // as Panels, and the tree selects the effect that ran
+};
+
+// What the replay makes of a line of the row's template.
+enum class ReplayLine : unsigned char {
+    Run,           // the row's routine runs again (`replay`, else `run`)
+    Passed,        // nothing to run (the log's own lines)
+    Unreplayable,  // the log does not hold what the command needs (`replayReason`)
 };
 
 // Whether a tool bar button follows its menu item's enabled state.
@@ -98,11 +112,17 @@ struct CommandRow {
     int argument = 0;
     bool windowHook = false;
     AfterCommand after = AfterCommand::Nothing;
-    // The log line the command writes: its text, or in braces the name of
-    // its template in the log's table ("{open file}"), or its text with the
-    // values in braces ("Replay Log {file}"); empty: none (a row that runs
-    // an effect writes the effect's line).
+    // The log line the command writes, as a template (log/log_template.h):
+    // literal text and typed slots ("Scroll Right {i:amount}"); empty: none
+    // (a row that runs an effect writes the effect's line).  The replay reads
+    // a line with this template and runs the row again: `replay` when the
+    // line needs more than `run` (the dialogs' answers taken from the line,
+    // the input picture standing for the first Open), else `run` itself.
     std::string_view log = {};
+    CommandRoutine replay = nullptr;
+    ReplayLine replayLine = ReplayLine::Run;
+    std::string_view replayReason = {};  // why an Unreplayable line cannot run
+    bool keepsPicture = false;           // its line leaves the picture as it was
     // The command line: name (empty: not there), place in its lists, what
     // it does, the options it reads (separated by spaces), and the option
     // that has no default (given as "--option VALUE").
@@ -135,6 +155,14 @@ bool IsCommandLineOption(std::string_view option);
 // Runs a row's routine (false when it has none).
 bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
                    const std::map<std::string, std::string>* options, std::ostream& err);
+// Writes the line of the row being run: its template filled with `texts`
+// (nothing when logging is off).  The families write no line of their own
+// for the rows' commands; the routines write the row's line this way.
+void WriteRowLine(const CommandCall& call, const std::vector<std::string>& texts = {});
+// The same for the row named `name` (the scroll bars write the scroll rows').
+void WriteRowLine(WorkingDocument& doc, std::string_view name, const std::vector<std::string>& texts = {});
+// The rows whose template the log can hold, in table order.
+std::vector<const CommandRow*> LoggedCommandRows();
 
 // The menu items with a shortcut, by menu bar menu in menu order:
 // "Edit: Ctrl+Z Undo, Ctrl+Shift+Z Redo, ..." (the captions without their

@@ -9,6 +9,7 @@
 #include "commands/catalogue.h"
 #include "commands/effect_log.h"
 #include "commands/panel_model.h"
+#include "commands/value_ranges.h"
 
 namespace {
 
@@ -95,8 +96,15 @@ EffectOutcome Apply(Session& doc, PanelModel& panel) {
     // Every field is read and corrected before the cycle begins, so a bad
     // field leaves neither an undo snapshot nor a busy cursor behind.
     const EffectRow& e = kEffects[static_cast<std::size_t>(n)];
+    const EffectStore stored = doc.Params;
     if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
     if (e.correctValues) e.correctValues(doc.Params);
+    // A value outside its range is refused with the store left as it was.
+    if (const auto refusal = CheckEffectValues(doc.Params, n)) {
+        doc.Params = stored;
+        doc.host().ShowError(*refusal);
+        return EffectOutcome::BadField;
+    }
     if (e.Has(kPanelOnly)) return EffectOutcome::Done;
     if (!RunRoutine(doc, n)) return EffectOutcome::Cancelled;
     WriteEffectLogLine(doc);
@@ -110,6 +118,12 @@ EffectOutcome RunMenuCommand(Session& doc, PanelModel& panel, int n) {
         return EffectOutcome::NotAvailable;
     }
     const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
+    // A stored value outside its range (from the settings, --set or a log
+    // line) is refused before anything is done.
+    if (const auto refusal = CheckEffectValues(doc.Params, n)) {
+        doc.host().ShowError(*refusal);
+        return EffectOutcome::Cancelled;
+    }
     bool done = true;
     if (!e.Has(kPanelOnly)) done = RunRoutine(doc, n);
     // Design Your Own logs the dialog's own line and leaves the choice alone.

@@ -8,6 +8,7 @@
 #include "core/pixel_math.h"
 #include "commands/session.h"
 #include "commands/catalogue.h"
+#include "commands/value_ranges.h"
 #include "document/effect_store.h"
 #include "log/log_template.h"
 
@@ -270,6 +271,27 @@ void ApplyEffectLogMatch(const EffectLogMatch& match, EffectLogTarget& target) {
         ReadSlot(slots[i], match.texts[i], &target);
     target.doc.CurrentEffect = match.n;
     target.doc.EffectLogName = match.name;
+}
+
+std::optional<std::string> EffectLogMatchRefusal(const EffectLogMatch& match) {
+    const auto slots = LogTemplateSlots(EffectLogSuffixTemplate(match.n));
+    for (std::size_t i = 0; i < slots.size() && i < match.texts.size(); ++i) {
+        const std::string_view slot = slots[i];
+        const std::string& text = match.texts[i];
+        std::optional<std::string> refusal;
+        if (const int n = EffectValsSlot(slot); n >= 0) {
+            std::int32_t v = 0;
+            if (ReadInt(text, &v)) refusal = CheckStoredValue("EffectVals" + std::to_string(n), v);
+        } else if (slot.size() > 2 && slot[1] == ':' && slot[0] != 'B') {
+            long double v = 0;
+            std::int32_t i32 = 0;
+            const bool whole = slot[0] == 'I' || slot[0] == 'R';
+            if (whole ? ReadInt(text, &i32) : ReadFloat(text, &v))
+                refusal = CheckStoredValue(slot.substr(2), whole ? i32 : v);
+        }
+        if (refusal) return refusal;
+    }
+    return std::nullopt;
 }
 
 void WriteEffectLogLine(Session& doc) {

@@ -60,5 +60,9 @@ struct EffectLogTarget {
 // under the name it was logged with.
 void ApplyEffectLogMatch(const EffectLogMatch& match, EffectLogTarget& target);
 
+// The refusal of the first value a matched line holds outside its range
+// (the message Apply shows for it), or nullopt.
+std::optional<std::string> EffectLogMatchRefusal(const EffectLogMatch& match);
+
 // Writes the line of CurrentEffect under EffectLogName when logging is on.
 void WriteEffectLogLine(Session& session);

@@ -12,6 +12,7 @@
 #include "commands/catalogue.h"
 #include "effects/colour_commands.h"
 #include "commands/effect_log.h"
+#include "commands/log_replay.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/mosaic_commands.h"
@@ -57,6 +58,21 @@ void PinchAndRadiusInRange(EffectStore& store) {
     if (!(store.WhRadVal >= 0)) store.WhRadVal = 0;
 }
 
+// --- The dialogs' answers in the effects' own lines ----------------------------
+
+// The custom filter's nine weights and divisor, as typed.
+void FilterAnswers(ReplayHost& host, const std::vector<std::string>& texts) {
+    std::array<std::string, 10> kernel;
+    std::copy(texts.begin(), texts.begin() + 10, kernel.begin());
+    host.kernel = kernel;
+}
+
+// The size dialog's width and height.
+void SizeAnswers(ReplayHost& host, const std::vector<std::string>& texts) {
+    auto whole = [](const std::string& t) { return static_cast<int>(LogInteger(t).value_or(0)); };
+    host.size = std::make_pair(whole(texts[0]), whole(texts[1]));
+}
+
 // --- Builders that keep the rows readable ----------------------------------------
 
 constexpr NamedValue Int32(std::string_view key, long double builtIn, std::int32_t S::*m) {
@@ -87,6 +103,22 @@ constexpr PanelField F(PanelValue v, std::string_view label) { return {v, label,
 // is cleared.
 constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
     return {Named(peaks, G15), "Peaks", Named(wave, G15), "Wavelength"};
+}
+
+// An effect's own line, the template of its row, when its routine did
+// something (the custom filter's and the resizes' lines: their dialogs'
+// values).
+// (`texts` reads the values once the routine has run.)
+bool WithOwnLine(Session& s, int n, bool done, std::vector<std::string> (*texts)(const Session&)) {
+    if (done) s.WriteLogLine(FillLogTemplate(kEffects[static_cast<std::size_t>(n)].ownLine, texts(s)));
+    return done;
+}
+std::vector<std::string> FilterFieldTexts(const Session& s) {
+    return {s.CustomFilter.texts.begin(), s.CustomFilter.texts.end()};
+}
+// A resize's size is the picture's once it is done.
+std::vector<std::string> SizeTexts(const Session& s) {
+    return {std::to_string(s.WorkImage.Width()), std::to_string(s.WorkImage.Height())};
 }
 
 // The routines that need only the document.
@@ -159,6 +191,23 @@ struct Build {
         b.r.menuLogName = menuLogName;
         return b;
     }
+    // The line its routine writes of its own and the dialog's answers in it.
+    constexpr Build OwnLine(std::string_view line, OwnLineAnswers answers) const {
+        Build b = *this;
+        b.r.ownLine = line;
+        b.r.ownLineAnswers = answers;
+        return b;
+    }
+    // The accepted range of the row's own value ("") or of a named value.
+    constexpr Build Limit(std::string_view key, ValueRange range) const {
+        Build b = *this;
+        for (ValueLimit& l : b.r.limits)
+            if (!l.Used()) {
+                l = {key, range};
+                break;
+            }
+        return b;
+    }
     constexpr Build Flags(unsigned flags) const {
         Build b = *this;
         b.r.flags |= flags;
@@ -173,6 +222,31 @@ constexpr Build Effect(int n, std::string_view name) {
     b.r.name = name;
     return b;
 }
+
+// Ranges: from lo to hi; lo or more; any number but 0; and the advice.
+constexpr ValueRange Within(long double lo, long double hi) {
+    ValueRange r;
+    r.lo = lo;
+    r.hi = hi;
+    return r;
+}
+constexpr ValueRange AtLeast(long double lo) { return Within(lo, ValueRange::kNoLimit); }
+constexpr ValueRange AtMost(long double hi) { return Within(-ValueRange::kNoLimit, hi); }
+constexpr ValueRange NotZero() {
+    ValueRange r;
+    r.nonZero = true;
+    return r;
+}
+constexpr ValueRange Advise(ValueRange r, long double lo, long double hi) {
+    r.adviseLo = lo;
+    r.adviseHi = hi;
+    return r;
+}
+constexpr ValueRange Advise(ValueRange r, std::string_view text) {
+    r.advised = text;
+    return r;
+}
+constexpr long double kInt32Max = 2147483647;
 
 // A fixed 3 x 3 filter: its routine applies the row's kernel.
 template <int N>
@@ -242,11 +316,16 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Panel("Range: 1 - 5", {F(Self(), "Blurriness")})
         .Corrects(&RestartLargeRadius, nullptr)
         .Logs("Gaussian Blur", ", Blurriness {E13}")
+        .Limit("", Advise(Within(0, 5), 1, 5))
         .Flags(kStoppable),
     Effect(kEffectDesignYourOwn, "Design Your Own")
         .Menu(G::Filters, 3, "DesignYourOwn1", "Ctrl+F5")
-        .Runs([](Session& s) { return DesignYourOwnCommand(s, s.CustomFilter); })
+        .Runs([](Session& s) {
+            return WithOwnLine(s, kEffectDesignYourOwn, DesignYourOwnCommand(s, s.CustomFilter), &FilterFieldTexts);
+        })
         .Logs("")  // its menu command logs only the dialog's line
+        .OwnLine("Design Your Own Filter, Settings: {s:1} {s:2} {s:3} {s:4} {s:5} {s:6} {s:7} {s:8} {s:9} , "
+                 "Divisor {s:d}", &FilterAnswers)
         .Flags(kOwnLogLine | kMenuKeepsChoice),
     Effect(kEffectSineWaveUD, "SineWave U/D")
         .Menu(G::Distortions, 16, "SineWaveUD1", "Ctrl+D")
@@ -283,6 +362,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Value(100)
         .Panel("Range: 1 - 500", {F(Self(), "Looseness")})
         .Logs("Twist", ", Looseness {E18}")
+        .Limit("", Advise(NotZero(), 1, 500))
         .Flags(kStoppable),
     Effect(kEffectFishEye, "Fisheye")
         .Menu(G::Distortions, 6, "FishEye1", "Ctrl+F")
@@ -290,6 +370,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Owns({Float32("FishVal", 0.75, &S::FishVal)})
         .Panel("Range: 0.01 - 5.00", {F(Named("FishVal", P::Fixed2), "Magnification")})
         .Logs("FishEye", ", Magnification {X:FishVal}")
+        .Limit("FishVal", Advise(NotZero(), 0.01L, 5))
         .Flags(kStoppable),
     Effect(kEffectCircular, "Circular")
         .Menu(G::Distortions, 3, "Circular1", "Ctrl+W")
@@ -302,6 +383,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Panel("Range: 1 - 9 (Odd)", {F(Self(), "Thickness")})
         .Corrects(nullptr, &OddThickness)
         .Logs("Astroid", ", Thickness {E21}")
+        .Limit("", Advise(AtLeast(1), "1 - 9 (Odd)"))
         .Flags(kStoppable),
     Effect(kEffectConcentricRects, "Concentric Rects")
         .Menu(G::Distortions, 5, "ConcentricRects1", "Ctrl+Alt+O")
@@ -333,6 +415,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Value(15)
         .Panel("Range: 1 - 250", {F(Self(), "Scatterosity")})
         .Logs("Spray", ", Scatterosity {E26}")
+        .Limit("", Advise(Within(0, 1073741824), 1, 250))
         .Flags(kStoppable),
     Effect(kEffectVornSwizzle, "VornSwizzle")
         .Menu(G::Distortions, 7, "VornSwizzle1", "Ctrl+H")
@@ -396,13 +479,17 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Exchange Color", ", Pen {Pen}, Brush {Brush}"),
     Effect(kEffectReSizeFast, "ReSize Fast")
         .Menu(G::SizeAspect, 3, "ReSizeFast1", "Ctrl+Q")
-        .Runs([](Session& s) { return ReSizeFastRoutine(s, s.Sizer); })
+        .Runs([](Session& s) { return WithOwnLine(s, kEffectReSizeFast, ReSizeFastRoutine(s, s.Sizer), &SizeTexts); })
         .Logs("ReSize Fast")
+        .OwnLine("Resize Fast, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),
     Effect(kEffectReSizeSmooth, "ReSize Smooth")
         .Menu(G::SizeAspect, 4, "ReSizeSmooth1", "Ctrl+R")
-        .Runs([](Session& s) { return ReSizeSmoothRoutine(s, s.Sizer); })
+        .Runs([](Session& s) {
+            return WithOwnLine(s, kEffectReSizeSmooth, ReSizeSmoothRoutine(s, s.Sizer), &SizeTexts);
+        })
         .Logs("ReSize Smooth")
+        .OwnLine("Resize Smooth, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),
     Effect(kEffectRotate90, "Rotate 90 Clockwise")
         .Menu(G::SizeAspect, 5, "Rotate901", "Ctrl+Alt+X")
@@ -440,13 +527,15 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Value(3)
         .Panel("Range: 3 - 30", {F(Self(), "Size of Cell")})
         .Logs("Cycloid Mosaic", ", Size of Cell {E46}")
+        .Limit("", Advise(Within(1, kInt32Max), 3, 30))
         .Flags(kStoppable),
     Effect(kEffectGradientBars, "Gradient Bars")
         .Menu(G::Draw, 4, "GradientBars1", "Ctrl+Alt+W")
         .Runs([](Session& s) { return GradientBarsRoutine(s, s.Gradient); })
         .Value(3)
         .Panel("Range: 1 - 50", {F(Self(), "Number of Bars")})
-        .Logs("Gradient Bars", ", Number of Bars {E47}"),
+        .Logs("Gradient Bars", ", Number of Bars {E47}")
+        .Limit("", Advise(Within(1, kInt32Max), 1, 50)),
     Effect(kEffectDrawGradient, "Gradient")
         .Menu(G::Draw, 3, "Gradient2", "Ctrl+J")
         .Runs([](Session& s) { return DrawGradientRoutine(s, s.Gradient); })
@@ -458,13 +547,15 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Runs([](Session& s) { return MergeGradientRoutine(s, s.Gradient); })
         .Value(50)
         .Panel("Range: 1 - 99", {F(Self(), "% of Gradient")})
-        .Logs("Merge Gradient", ", % of Gradient {E49}"),
+        .Logs("Merge Gradient", ", % of Gradient {E49}")
+        .Limit("", Advise(Within(0, 100), 1, 99)),
     Effect(kEffectMergeBuffer, "Merge Buffer")
         .Menu(G::Draw, 5, "MergeBuffer1", "Ctrl+Alt+J")
         .Runs(&OnDocument<&MergeBufferRoutine>)
         .Value(50)
         .Panel("Range: 1 - 99", {F(Self(), "% of Buffer")})
-        .Logs("Merge Buffer", ", % of Buffer {E50}"),
+        .Logs("Merge Buffer", ", % of Buffer {E50}")
+        .Limit("", Advise(Within(0, 100), 1, 99)),
     Effect(kEffectButtonize, "Buttonize")
         .Menu(G::Draw, 1, "Buttonize1", "Ctrl+U")
         .Runs(&OnDocument<&ButtonizeRoutine>)
@@ -487,7 +578,8 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
                {F(Named("UDSBlurBuf"), "U/D Amount"),
                 F(Self(), "L/R Amount"),
                 F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
-        .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"),
+        .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}")
+        .Limit("SBlurReps", Advise(AtMost(256), 1, 256)),
     Effect(kEffectStretchBlurWithSelf, "StretchBlur with Self")
         .Menu(G::Distortions, 19, "StretchBlurwithSelf1", "Ctrl+F7")
         .Runs(&OnDocument<&StretchBlurSelfRoutine>)
@@ -497,7 +589,8 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
                {F(Named("UDSBlurSelf"), "U/D Amount"),
                 F(Self(), "L/R Amount"),
                 F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
-        .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"),
+        .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}")
+        .Limit("SBlurReps", Advise(AtMost(256), 1, 256)),
     Effect(kEffectWaterWithBuffer, "Water with Buffer")
         .Menu(G::Distortions, 22, "WaterwithBuffer1", "Ctrl+F8")
         .Runs(&OnDocument<&WaterBufferRoutine>)
@@ -533,6 +626,8 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("SuperNova",
               ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, "
               "X Pos: {I:NovaX}, Y Pos: {I:NovaY}")
+        .Limit("", NotZero())
+        .Limit("NovaSpok", Within(1, 1000000))
         .Flags(kStoppable),
     Effect(kEffectHeightMap, "HeightMap")
         .Menu(G::Distortions, 8, "HeightMap1", "Ctrl+F11")
@@ -557,7 +652,8 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Runs(&OnDocument<&SplitGaussRoutine>)
         .Value(3)
         .Panel("Bluriness", {F(Self(), "Blur Amount")})
-        .Logs("Split Gauss", ", Amount {E60}"),
+        .Logs("Split Gauss", ", Amount {E60}")
+        .Limit("", Advise(AtMost(100), 0, 100)),
     Effect(kEffectTrace, "Trace")
         .Menu(G::Distortions, 20, "Trace1", "Shift+F1")
         .Runs(&OnDocument<&TraceRoutine>)
@@ -593,6 +689,7 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
                 F(Named("WvPhsVal", P::Rounded), "Phase")})
         .CheckBox("Reflective", "WvRflVal")
         .Logs("Waves", ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}")
+        .Limit("WvLenVal", NotZero())
         .Flags(kStoppable),
     Effect(kEffectWhirlPinch, "Whirl/Pinch")
         .Menu(G::Distortions, 25, "WhirlPinch1", "Shift+F5")

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -19,6 +20,7 @@
 #include "document/effect_store.h"
 
 class PanelModel;
+class ReplayHost;
 class Session;
 class WorkingDocument;
 
@@ -31,6 +33,10 @@ using EffectRoutine = bool (*)(Session&);
 // values after.
 using FieldCorrection = bool (*)(WorkingDocument&, PanelModel&);
 using ValueCorrection = void (*)(EffectStore&);
+
+// The answers of an effect's dialog that a line of its own template gives
+// the replay (the slot texts in template order).
+using OwnLineAnswers = void (*)(ReplayHost&, const std::vector<std::string>&);
 
 // In the order of the tree (alphabetical).
 enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
@@ -96,6 +102,34 @@ enum EffectFlag : unsigned {
 // The most named values one effect owns.
 inline constexpr std::size_t kMaxOwnedValues = 4;
 
+// --- The values' ranges -----------------------------------------------------------
+
+// The range a stored value is accepted in, and the narrower one the panel's
+// help advises.  Every value that enters (the panel's fields, a log line,
+// --set, --settings, the settings file) is checked against the accepted
+// range before any work, with the one message `RangeRefusal` makes.
+struct ValueRange {
+    long double lo = -kNoLimit;
+    long double hi = kNoLimit;
+    bool nonZero = false;  // 0 is refused even inside lo..hi
+    long double adviseLo = 0;
+    long double adviseHi = 0;  // advised lo..hi, when adviseHi > adviseLo
+    std::string_view advised;  // or the advice as text (e.g. "1 - 9 (Odd)")
+    static constexpr long double kNoLimit = std::numeric_limits<long double>::infinity();
+    constexpr bool Accepts(long double v) const { return v >= lo && v <= hi && !(nonZero && v == 0); }
+};
+
+// One value an effect reads and its range: `key` is a named value's key, or
+// "" for the row's own EffectVals entry.
+struct ValueLimit {
+    std::string_view key;
+    ValueRange range;
+    constexpr bool Used() const {
+        return range.nonZero || range.lo > -ValueRange::kNoLimit || range.hi < ValueRange::kNoLimit;
+    }
+};
+inline constexpr std::size_t kMaxLimits = 4;
+
 struct EffectRow {
     int number = -1;
     std::string_view name;  // tree leaf text, also the EffectNames entry
@@ -117,6 +151,13 @@ struct EffectRow {
     std::optional<std::string_view> logSuffix;
     std::optional<Kernel3x3> kernel;  // the 3 x 3 filter it runs, where it is one
     unsigned flags = 0;
+    // kOwnLogLine: the line its routine writes of its own (its dialog's
+    // values) as a template, and the answers a line of it gives the dialog
+    // when the replay runs the routine again.
+    std::string_view ownLine;
+    OwnLineAnswers ownLineAnswers = nullptr;
+    // The accepted ranges of the values it reads that have one.
+    std::array<ValueLimit, kMaxLimits> limits{};
 
     constexpr bool Has(EffectFlag f) const { return (flags & f) != 0; }
 };

@@ -1,6 +1,7 @@
 #include "commands/log_replay.h"
 
 #include <algorithm>
+#include <sstream>
 #include <utility>
 
 #include "commands/session.h"
@@ -20,6 +21,8 @@
 #include "io/new_image.h"
 #include "io/sizer_model.h"
 #include "commands/replay_forms.h"
+#include "commands/command_table.h"
+#include "commands/panel_model.h"
 #include "log/log_template.h"
 #include "log/log_text.h"
 #include "tools/drawing_tools.h"
@@ -176,9 +179,50 @@ bool SlotTextFits(std::string_view slot, std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// A line form the replay knows: a command row's template, an effect's own
+// line (the custom filter, the resizes) or a drawing tool's line.
+struct Form {
+    std::string_view name;
+    std::string_view pattern;
+    LineKind kind = LineKind::Command;
+    std::string_view reason;
+    bool changesPicture = true;
+    const CommandRow* row = nullptr;
+    const EffectRow* effect = nullptr;
+    const ReplayForm* tool = nullptr;
+};
+
+LineKind KindOf(ReplayLine line) {
+    switch (line) {
+        case ReplayLine::Run: return LineKind::Command;
+        case ReplayLine::Passed: return LineKind::Passed;
+        case ReplayLine::Unreplayable: return LineKind::Unreplayable;
+    }
+    return LineKind::Unreplayable;
+}
+
+const std::vector<Form>& Forms() {
+    static const std::vector<Form> forms = [] {
+        std::vector<Form> f;
+        for (const CommandRow* r : LoggedCommandRows())
+            f.push_back(
+                {r->name, r->log, KindOf(r->replayLine), r->replayReason, !r->keepsPicture, r, nullptr, nullptr});
+        for (const EffectRow& e : EffectTable())
+            if (!e.ownLine.empty()) f.push_back({e.name, e.ownLine, LineKind::Command, {}, true, nullptr, &e, nullptr});
+        for (const ReplayForm& t : ReplayForms())
+            f.push_back({t.name, t.pattern, t.kind, t.reason, t.changesPicture, nullptr, nullptr, &t});
+        return f;
+    }();
+    return forms;
+}
+
+}  // namespace
+
 std::vector<LogLineForm> ReplayLineForms() {
     std::vector<LogLineForm> forms;
-    for (const ReplayForm& f : ReplayForms()) forms.push_back({f.name, f.pattern});
+    for (const Form& f : Forms()) forms.push_back({f.name, f.pattern});
     return forms;
 }
 
@@ -187,7 +231,7 @@ std::string FormatLogLine(std::string_view pattern, const std::vector<std::strin
 }
 
 std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts) {
-    for (const ReplayForm& f : ReplayForms())
+    for (const Form& f : Forms())
         if (f.name == name) return FillLogTemplate(f.pattern, texts);
     return {};
 }
@@ -197,9 +241,9 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
     for (const LogEntry& e : entries) {
         PlannedLine p;
         p.entry = e;
-        const auto forms = ReplayForms();
+        const std::vector<Form>& forms = Forms();
         for (std::size_t i = 0; i < forms.size() && p.form < 0; ++i) {
-            const ReplayForm& f = forms[i];
+            const Form& f = forms[i];
             auto texts = MatchLogTemplate(f.pattern, e.text);
             if (!texts) continue;
             const auto slots = LogTemplateSlots(f.pattern);
@@ -217,6 +261,7 @@ std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries) {
                 // their name after their own line: nothing more to run.
                 const bool echo = EffectRowOf(m->n)->Has(kOwnLogLine);
                 p.kind = echo ? LineKind::Passed : LineKind::Command;
+                if (auto refusal = EffectLogMatchRefusal(*m)) p.refusal = std::move(*refusal);
                 p.effect = std::move(m);
             } else {
                 p.kind = LineKind::Unreplayable;
@@ -239,7 +284,7 @@ std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan)
 namespace {
 
 bool FormNamed(const PlannedLine& p, std::string_view name) {
-    return p.form >= 0 && ReplayForms()[static_cast<std::size_t>(p.form)].name == name;
+    return p.form >= 0 && Forms()[static_cast<std::size_t>(p.form)].name == name;
 }
 
 // The designer's Paste button logs its paste before the designer's own line,
@@ -247,8 +292,8 @@ bool FormNamed(const PlannedLine& p, std::string_view name) {
 // (with only pastes between) pastes the gradient the line describes.
 void DesignerBeforePaste(ReplayContext& c, const std::vector<PlannedLine>& plan, std::size_t i) {
     std::size_t j = i + 1;
-    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "paste gradient"))) ++j;
-    if (j >= plan.size() || !FormNamed(plan[j], "design gradient")) return;
+    while (j < plan.size() && (plan[j].kind == LineKind::Passed || FormNamed(plan[j], "PasteToImage1"))) ++j;
+    if (j >= plan.size() || !FormNamed(plan[j], "Design1")) return;
     const ReplayTexts& v = plan[j].texts;
     const GradientLogTexts g{v[0], v[1], v[2], ReplayColour(v[3]), ReplayColour(v[4]), v[5]};
     SetDesigner(c.doc.Gradient, g, true, c.host);
@@ -267,11 +312,34 @@ bool RunEffect(ReplayContext& c, const EffectLogMatch& match) {
     return true;
 }
 
+// Runs a line of form `f`: the row's routine with the line's texts, the
+// effect's routine with its dialog answered from the line, or the tool.
+bool RunForm(ReplayContext& c, PanelModel& panel, const Form& f, const ReplayTexts& texts) {
+    if (f.tool) return f.tool->run(c, texts);
+    if (f.effect) {
+        f.effect->ownLineAnswers(c.host, texts);
+        const EffectRoutine routine = EffectRoutineOf(f.effect->number);
+        return routine ? routine(c.doc) : ReplayFail(c, NotAvailableMessage(f.effect->number));
+    }
+    std::ostringstream err;
+    CommandCall call{c.doc, panel, nullptr, err, f.row->argument, &texts, &c, f.row};
+    const CommandRoutine routine = f.row->replay ? f.row->replay : f.row->run;
+    const bool ok = routine && routine(call);
+    if (!ok && !err.str().empty()) ReplayFail(c, err.str());
+    return ok;
+}
+
 }  // namespace
 
 ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
                         const ReplayOptions& options) {
     ReplayResult result;
+    // A value outside its range stops the replay before anything runs.
+    for (const PlannedLine& p : plan)
+        if (!p.refusal.empty()) {
+            result.error = "line " + std::to_string(p.entry.line) + ": " + p.entry.text + ": " + p.refusal;
+            return result;
+        }
     const std::vector<std::string> unreplayable = UnreplayableLines(plan);
     if (!unreplayable.empty() && !options.skipUnreplayable) {
         result.error = "cannot replay " + unreplayable.front();
@@ -284,19 +352,20 @@ ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<Planne
     tools.onSelectRelease = [&](int x1, int y1, int x2, int y2) { SelectRelease(doc, tools, x1, y1, x2, y2); };
     if (options.wrapTools) doc.WrapTools = true;
     ReplayContext c{doc, host, tools, textTool, options};
+    PanelModel panel(doc);
     host.TakeFailure();
     for (std::size_t i = 0; i < plan.size(); ++i) {
         const PlannedLine& p = plan[i];
         if (p.kind != LineKind::Command) continue;
         host.ClearAnswers();
-        if (!p.effect && FormNamed(p, "paste gradient")) DesignerBeforePaste(c, plan, i);
+        if (!p.effect && FormNamed(p, "PasteToImage1")) DesignerBeforePaste(c, plan, i);
         bool ok = false;
         bool changes = true;
         if (p.effect) {
             ok = RunEffect(c, *p.effect);
         } else {
-            const ReplayForm& f = ReplayForms()[static_cast<std::size_t>(p.form)];
-            ok = f.run(c, p.texts);
+            const Form& f = Forms()[static_cast<std::size_t>(p.form)];
+            ok = RunForm(c, panel, f, p.texts);
             changes = f.changesPicture;
         }
         host.ClearAnswers();
@@ -391,7 +460,7 @@ bool ReplayLogOntoDocument(Session& doc, const std::string& path, const ReplayOp
     doc.Gradient = copy.Gradient;
     if (doc.Gradient.ThumbnailVisible) doc.host().GradientReady(doc.Gradient.Thumbnail, doc.Gradient.ThumbnailHint);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Replay Log " + FullFileName(path));
+    WriteRowLine(doc, "ReplayLog1", {FullFileName(path)});
     return true;
 }
 

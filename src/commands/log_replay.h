@@ -62,6 +62,7 @@ struct PlannedLine {
     int form = -1;                         // index into the line forms, or -1
     std::optional<EffectLogMatch> effect;  // an effect's line
     std::vector<std::string> texts;        // the form's slot texts
+    std::string refusal;                   // a value it holds outside its range: the message
 };
 std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries);
 

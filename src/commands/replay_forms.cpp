@@ -3,22 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "commands/dispatch.h"
 #include "commands/session.h"
-#include "effects/colour_sliders.h"
-#include "effects/convolution.h"
-#include "effects/filter_commands.h"
-#include "effects/geometry_commands.h"
-#include "effects/make_seamless_commands.h"
-#include "effects/seamless_commands.h"
-#include "effects/texture_model.h"
-#include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
-#include "gradients/multi_gradient_model.h"
-#include "io/file_commands.h"
-#include "io/image_files.h"
-#include "io/new_image.h"
-#include "io/sizer_model.h"
 #include "log/log_template.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
@@ -64,11 +50,6 @@ std::int32_t Int(const std::string& t) { return static_cast<std::int32_t>(LogInt
 TColor Colour(const std::string& t) { return ReplayColour(t); }
 bool Fail(Ctx& c, const std::string& message) { return ReplayFail(c, message); }
 
-bool NeedClipboard(Ctx& c) {
-    if (c.host.clipboard) return true;
-    return Fail(c, "The clipboard's picture is not in the log (no copy to the clipboard came before).");
-}
-
 // A drag of a drawing tool from the press point to the release point.
 void Drag(Ctx& c, DrawingTool tool, int x1, int y1, int x2, int y2) {
     c.tools.SelectTool(tool);
@@ -88,180 +69,9 @@ bool Shape(Ctx& c, const Texts& v, DrawingTool tool) {
     return true;
 }
 
-// One row a line form, laid out by hand.
+// The drawing tools' lines, one row a line form, laid out by hand.
 // clang-format off
 const ReplayForm kForms[] = {
-    {"log start",
-     "Log starts  - current Gradient: Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color "
-     "{c:to}, Angle {s:angle}",
-     LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         GradientLogTexts g{v[0], v[1], v[2], Colour(v[3]), Colour(v[4]), v[5]};
-         return SetDesigner(c.doc.Gradient, g, false, c.host);
-     },
-     false},
-    {"appending", "<=Appending to Existing Log=>", LineKind::Passed, {}, nullptr, false},
-    {"undo", "UnDo", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         c.doc.UndoCommand();
-         return true;
-     },
-     true},
-    {"redo", "ReDo", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         c.doc.RedoCommand();
-         return true;
-     },
-     true},
-    {"reset", "Image Reset", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         c.doc.ResetImage();
-         return true;
-     },
-     true},
-    {"custom filter",
-     "Design Your Own Filter, Settings: {s:1} {s:2} {s:3} {s:4} {s:5} {s:6} {s:7} {s:8} {s:9} , Divisor {s:d}",
-     LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         std::array<std::string, 10> k;
-         std::copy(v.begin(), v.begin() + 10, k.begin());
-         c.host.kernel = k;
-         return DesignYourOwnCommand(c.doc, c.doc.CustomFilter);
-     },
-     true},
-    {"resize fast", "Resize Fast, Width {i:w}, Height {i:h}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
-         return ReSizeFastRoutine(c.doc, c.doc.Sizer);
-     },
-     true},
-    {"resize smooth", "Resize Smooth, Width {i:w}, Height {i:h}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.host.size = std::make_pair(Int(v[0]), Int(v[1]));
-         return ReSizeSmoothRoutine(c.doc, c.doc.Sizer);
-     },
-     true},
-    {"colour sliders",
-     "ToolBox Sliders to positions:  Lightness {i:l}, Contrast {i:c}, Saturation {i:s}, Red {i:r}, Green {i:g}, "
-     "Blue {i:b}",
-     LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         ColourSliders sliders;
-         const ColourSlider order[] = {ColourSlider::Lightness, ColourSlider::Contrast, ColourSlider::Saturation,
-                                       ColourSlider::Red,       ColourSlider::Green,    ColourSlider::Blue};
-         for (std::size_t i = 0; i < 6; ++i)
-             if (Int(v[i]) != 0) sliders.Scroll(c.doc, order[i], Int(v[i]) + 255);
-         if (!sliders.Pending()) return true;
-         return sliders.Accept(c.doc);
-     },
-     true},
-    {"edge merge", "Edge Merge 1/{i:d}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         const int d = Int(v[0]);
-         if (d != 16 && d != 8 && d != 4) return Fail(c, "Edge Merge takes 1/16, 1/8 or 1/4.");
-         return EdgeMergeCommand(c.doc, d);
-     },
-     true},
-    {"four-way flip", "4 Way Flip", LineKind::Command, {}, [](Ctx& c, const Texts&) { return FourWayFlipCommand(c.doc); },
-     true},
-    {"make seamless", kMakeSeamlessLogLine, LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return MakeSeamlessCommand(c.doc); }, true},
-    {"scroll right", "Scroll Right {i:a}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
-         ScrollStep(c.doc, ScrollDirection::Right);
-         return true;
-     },
-     true},
-    {"scroll left", "Scroll Left {i:a}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
-         ScrollStep(c.doc, ScrollDirection::Left);
-         return true;
-     },
-     true},
-    {"scroll down", "Scroll Down {i:a}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
-         ScrollStep(c.doc, ScrollDirection::Down);
-         return true;
-     },
-     true},
-    {"scroll up", "Scroll Up {i:a}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.doc.Params.EffectVals[kEffectScroll] = Int(v[0]);
-         ScrollStep(c.doc, ScrollDirection::Up);
-         return true;
-     },
-     true},
-    {"colour wheel", "Color Wheel", LineKind::Command, {}, [](Ctx& c, const Texts&) { return ColorWheelCommand(c.doc); },
-     true},
-    {"rainbow", "Rainbow", LineKind::Command, {}, [](Ctx& c, const Texts&) { return RainbowCommand(c.doc); }, true},
-    {"multi-gradient",
-     kMultiGradientLogLine,
-     LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         return MultiGradientCommand(c.doc, c.doc.MultiGradient, [&](MultiGradientModel& model) {
-             for (const auto& message : {model.EditWide(v[0]), model.EditHigh(v[1])})
-                 if (message) return Fail(c, *message);
-             model.SetColour(MultiHandle::Side, Colour(v[2]));
-             model.SetColour(MultiHandle::Left, Colour(v[3]));
-             model.SetColour(MultiHandle::Right, Colour(v[4]));
-             model.PlaceHandles(Int(v[5]), Int(v[6]));
-             return true;
-         });
-     },
-     true},
-    {"design gradient",
-     kDesignGradientLogLine,
-     LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.host.gradient = GradientLogTexts{v[0], v[1], v[2], Colour(v[3]), Colour(v[4]), v[5]};
-         return DesignGradient(c.doc, c.doc.Gradient);
-     },
-     false},
-    {"paste gradient", "Paste Gradient to Image", LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return PasteGradientToImage(c.doc, c.doc.Gradient); }, true},
-    {"new image", kNewImageLogLine, LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.doc.BrushColor = Colour(v[0]);
-         NewImage(c.doc);
-         return true;
-     },
-     true},
-    // The input picture stands for a file opened before anything changed.
-    {"open file", kOpenFileLogLine, LineKind::Command, {},
-     [](Ctx& c, const Texts& v) { return !c.changed || OpenFileCommand(c.doc, c.doc.Files, v[0]); }, true},
-    {"load buffer", kLoadBufferLogLine, LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         c.host.fileName = v[0];
-         return LoadBufferFromFileCommand(c.doc);
-     },
-     false},
-    {"copy to clipboard", "Copy Image to Clipboard", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         CopyCommand(c.doc);
-         return true;
-     },
-     false},
-    {"paste clipboard", "Paste Clipboard to Image", LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return NeedClipboard(c) && ReplaceImageCommand(c.doc); }, true},
-    {"copy to buffer", "Copy Image to Buffer", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         CopyImageToBufferCommand(c.doc);
-         return true;
-     },
-     false},
-    {"paste buffer", "Paste Buffer to Image", LineKind::Command, {},
-     [](Ctx& c, const Texts&) {
-         PasteBufferToImageCommand(c.doc);
-         return true;
-     },
-     true},
-    {"buffer to clipboard", "Copy Buffer to Clipboard", LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return CopyBufferToClipboardCommand(c.doc); }, false},
-    {"clipboard to buffer", "Paste Clipboard to Buffer", LineKind::Command, {},
-     [](Ctx& c, const Texts&) { return NeedClipboard(c) && PasteClipboardToBufferCommand(c.doc); }, false},
     {"select", kSelectLogLine, LineKind::Command, {},
      [](Ctx& c, const Texts& v) {
          const std::pair<std::string_view, int> choices[] = {
@@ -274,16 +84,6 @@ const ReplayForm kForms[] = {
          return true;
      },
      true},
-    {"paste as selection", kPasteAsSelectionLogLine, LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         if (!NeedClipboard(c) || !c.doc.Floating.Start(c.doc)) return false;
-         c.doc.Floating.MoveTo(Int(v[0]), Int(v[1]));
-         c.doc.Floating.Stamp(c.doc);
-         return true;
-     },
-     true},
-    {"paste transparent", "Paste Transparent", LineKind::Unreplayable,
-     "the log does not hold the transparent paste's settings", nullptr, true},
     {"free-hand stroke", kFreeHandLogLine, LineKind::Unreplayable,
      "the log does not hold a free-hand stroke's path", nullptr, true},
     {"ellipse",
@@ -348,15 +148,6 @@ const ReplayForm kForms[] = {
          if (!c.textTool.Pending()) return Fail(c, "The text could not be placed.");
          c.textTool.Stamp(c.tools);
          return true;
-     },
-     true},
-    {"replay log", "Replay Log {*:file}", LineKind::Command, {},
-     [](Ctx& c, const Texts& v) {
-         if (c.options.depth >= 4) return Fail(c, "Replay Log lines nest too deep.");
-         ReplayOptions inner = c.options;
-         inner.depth += 1;
-         inner.skipUnreplayable = false;
-         return ReplayLogOntoDocument(c.doc, v[0], inner);
      },
      true},
 };

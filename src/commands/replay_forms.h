@@ -1,8 +1,11 @@
 #pragma once
-// The table of the log lines that are not effects': each line's template
-// beside the routine that runs it again (log_replay.cpp reads the log with
-// it).  The templates of the lines the families write stand in the
-// families' own headers, so writing and reading share one text.
+// The drawing tools' log lines (the select tool, the shapes, the line, the
+// fill, the eyedropper, the text stamp): each line's template beside the
+// routine that runs it again through the tools.  The templates stand in the
+// tools' own headers, so writing and reading share one text.  Every other
+// command's line is its row's (`CommandRow::log` with its routine, the
+// effects' lines in their rows); log_replay.cpp reads the log with all of
+// them.
 
 #include <span>
 #include <string>

@@ -1,8 +1,14 @@
 #pragma once
 // The tool box's scroll bars: each event scrolls the picture once.
 
+#include "effects/seamless_commands.h"
+
 class WorkingDocument;
 class PanelModel;
+
+// One scroll of EffectVals[45] in `direction`, logged with the line of
+// that direction's row ("Scroll Right 16").
+void ScrollAndLog(WorkingDocument& doc, ScrollDirection direction);
 
 // A scroll event of the tool box's sbLR (horizontal) or sbUD (vertical) bar
 // at its new position.  Reads eAmtMain into EffectVals[45] (a text that is

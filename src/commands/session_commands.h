@@ -41,7 +41,9 @@ inline void AppendtoLog1Click(Session& s) { AppendtoLog1Click(s, GradientLogText
 inline const TFastDIB& CurrentGradient(Session& s) { return CurrentGradient(s.Gradient); }
 inline GradientLogTexts GradientLogTextsOf(const Session& s) { return GradientLogTextsOf(s.Gradient); }
 inline void RenderFirstGradient(Session& s) { RenderFirstGradient(s, s.Gradient); }
-inline bool DesignGradient(Session& s) { return DesignGradient(s, s.Gradient); }
+inline bool DesignGradient(Session& s, const std::function<void()>& paste = {}) {
+    return DesignGradient(s, s.Gradient, paste);
+}
 inline bool PasteGradientToImage(Session& s) { return PasteGradientToImage(s, s.Gradient); }
 inline bool MultiGradientCommand(Session& s) { return MultiGradientCommand(s, s.MultiGradient); }
 inline bool MultiGradientCommand(Session& s, const std::function<bool(MultiGradientModel&)>& dialog) {

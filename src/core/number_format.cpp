@@ -137,6 +137,13 @@ std::string Quoted(std::string_view text, std::string_view tail) {
 }
 }  // namespace
 
+std::string RangeRefusalText(std::string_view effect, std::string_view label, std::string_view value,
+                             std::string_view range, std::string_view advice) {
+    return std::string(effect) + ": " + std::string(label) + " " + std::string(value) +
+           " cannot be used (Range: " + std::string(range) +
+           (advice.empty() ? "" : "; advised: " + std::string(advice)) + ").";
+}
+
 std::string InvalidIntegerMessage(std::string_view text) { return Quoted(text, " is not a valid integer value"); }
 
 std::string InvalidFloatMessage(std::string_view text) { return Quoted(text, " is not a valid floating point value"); }

@@ -31,6 +31,11 @@ std::optional<long double> ParseFloat(std::string_view text, char decimal = '.')
 
 // The toolkit's standard conversion messages.
 std::string InvalidIntegerMessage(std::string_view text);
+// The one text of a value refused for its range, wherever it is checked:
+// "Spray: Scatterosity 300000 cannot be used (Range: 0 - 1073741824;
+// advised: 1 - 250)."
+std::string RangeRefusalText(std::string_view effect, std::string_view label, std::string_view value,
+                             std::string_view range, std::string_view advice = {});
 std::string InvalidFloatMessage(std::string_view text);
 // A number the value it is meant for cannot hold.
 std::string OutOfRangeMessage(std::string_view text);

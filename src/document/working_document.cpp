@@ -119,29 +119,30 @@ void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
     host_->ShowPicture(Display);
 }
 
-void WorkingDocument::UndoCommand() {
-    if (Undo.StepBack(WorkImage)) {
+bool WorkingDocument::UndoCommand() {
+    const bool stepped = Undo.StepBack(WorkImage);
+    if (stepped) {
         host_->UndoAvailable(!Undo.UndoEmpty());
         host_->RedoAvailable(true);
-        WriteLogLine("UnDo");
     }
     RefreshDisplay(WorkImage);
+    return stepped;
 }
 
-void WorkingDocument::RedoCommand() {
-    if (Undo.StepForward(WorkImage)) {
+bool WorkingDocument::RedoCommand() {
+    const bool stepped = Undo.StepForward(WorkImage);
+    if (stepped) {
         host_->UndoAvailable(true);
         host_->RedoAvailable(!Undo.RedoEmpty());
-        WriteLogLine("ReDo");
     }
     RefreshDisplay(WorkImage);
+    return stepped;
 }
 
 void WorkingDocument::ResetImage() {
     PushSnapshot();
     CopySurface(LoadedImage, WorkImage);
     RefreshDisplay(WorkImage);
-    WriteLogLine("Image Reset");
 }
 
 void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {

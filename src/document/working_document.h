@@ -99,14 +99,15 @@ public:
     void ReleaseHeldChanges(bool stopped);
 
     // --- Document commands ----------------------------------------------
-    // The Undo command: newest snapshot back, "UnDo" logged; the display is
-    // refreshed also when there was nothing to undo.
-    void UndoCommand();
-    // The Redo command: takes back the last Undo, "ReDo" logged; any new
-    // change drops what can be redone.  The display is refreshed also when
-    // there was nothing to redo.
-    void RedoCommand();
-    // Reset1: snapshot, LoadedImage back, display, "Image Reset" logged.
+    // The Undo command: newest snapshot back; true when there was one.  The
+    // display is refreshed also when there was nothing to undo.  (The
+    // command's row writes its log line.)
+    bool UndoCommand();
+    // The Redo command: takes back the last Undo; true when there was one.
+    // Any new change drops what can be redone.  The display is refreshed
+    // also when there was nothing to redo.
+    bool RedoCommand();
+    // Reset1: snapshot, LoadedImage back, display.
     void ResetImage();
     // Puts a decoded picture into the document as a whole new picture.
     void TakeNewPicture(TFastDIB&& picture);

@@ -1,5 +1,7 @@
 #include "effects/blur.h"
 
+#include "core/number_format.h"
+
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
@@ -195,7 +197,7 @@ void GBlur(TFastDIB& bitmap, double radius) {
 
 std::optional<std::string> GaussianBlurError(std::int32_t r) {
     if (r >= 0) return std::nullopt;
-    return "Gaussian Blur: Blurriness " + std::to_string(r) + " cannot be used (Range: 0 or more; advised: 1 - 5).";
+    return RangeRefusalText("Gaussian Blur", "Blurriness", std::to_string(r), "0 or more", "1 - 5");
 }
 
 int GaussFrameWidth(std::int32_t r) { return r >= 9 ? 10 : r + 1; }

@@ -310,10 +310,3 @@ std::optional<Kernel3x3> FilterModel::ToKernel(std::string* error) const {
     }
     return k;
 }
-
-std::string FilterModel::LogLine() const {
-    std::string line = "Design Your Own Filter, Settings: ";
-    for (std::size_t i = 0; i < 9; ++i) line += texts[i] + " ";
-    line += ", Divisor " + texts[9];
-    return line;
-}

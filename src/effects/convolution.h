@@ -40,6 +40,4 @@ public:
     // Converts the texts.  On failure returns nullopt with `error` set: a
     // field that is not an integer, or a divisor whose low 16 bits are 0.
     std::optional<Kernel3x3> ToKernel(std::string* error) const;
-    // "Design Your Own Filter, Settings: w1 w2 ... w9 , Divisor d"
-    std::string LogLine() const;
 };

@@ -31,7 +31,5 @@ bool DesignYourOwnCommand(WorkingDocument& doc, FilterModel& filter) {
     doc.BeginChange();
     const bool done = Convolve3x3(doc.WorkImage, *kernel);
     doc.EndChange();
-    if (!done) return false;
-    doc.WriteLogLine(filter.LogLine());
-    return true;
+    return done;
 }

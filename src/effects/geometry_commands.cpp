@@ -23,10 +23,6 @@ std::optional<PixelSize> AskNewSize(WorkingDocument& doc, SizerModel& sizer) {
     return size;
 }
 
-std::string SizeText(PixelSize size) {
-    return "Width " + std::to_string(size.width) + ", Height " + std::to_string(size.height);
-}
-
 }  // namespace
 
 bool ReSizeFastRoutine(WorkingDocument& doc, SizerModel& sizer) {
@@ -41,7 +37,6 @@ bool ReSizeFastRoutine(WorkingDocument& doc, SizerModel& sizer) {
     NearestResizeTo(doc.WorkImage, doc.PreviewImage, size->width, size->height);
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Resize Fast, " + SizeText(*size));
     return true;
 }
 
@@ -63,7 +58,6 @@ bool ReSizeSmoothRoutine(WorkingDocument& doc, SizerModel& sizer) {
         doc.WorkImage = std::move(target);
     }
     doc.EndChange();
-    doc.WriteLogLine("Resize Smooth, " + SizeText(*size));
     return true;
 }
 

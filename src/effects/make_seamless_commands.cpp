@@ -23,7 +23,6 @@ bool MakeSeamlessCommand(WorkingDocument& doc) {
     const double before = MeasureSeam(doc.WorkImage).total;
     doc.BeginChange();
     workspace.Apply(doc.WorkImage);
-    doc.WriteLogLine(kMakeSeamlessLogLine);
     doc.EndChange();
     // The idle panel shows what the command did to the seam.
     doc.host().SetStatusText(4, MakeSeamlessStatusText(before, MeasureSeam(doc.WorkImage).total));

@@ -9,8 +9,6 @@
 
 class WorkingDocument;
 
-inline constexpr const char* kMakeSeamlessLogLine = "Make Seamless";
-
 bool MakeSeamlessCommand(WorkingDocument& doc);
 
 // The idle panel's text after the command: the seam score before and after,

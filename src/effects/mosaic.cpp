@@ -1,4 +1,6 @@
 #include <tbb/blocked_range.h>
+
+#include "core/number_format.h"
 #include <tbb/parallel_for.h>
 
 #include "effects/mosaic.h"
@@ -19,9 +21,7 @@ namespace {
 // narrower one, that one too.
 std::string RangeError(std::string_view effect, std::string_view label, std::int64_t v, std::string_view range,
                        std::string_view advised = {}) {
-    return std::string(effect) + ": " + std::string(label) + " " + std::to_string(v) +
-           " cannot be used (Range: " + std::string(range) +
-           (advised.empty() ? "" : "; advised: " + std::string(advised)) + ").";
+    return RangeRefusalText(effect, label, std::to_string(v), range, advised);
 }
 
 // Fills columns x0 .. x1 - 1 and rows y0 .. y1 - 1, clipped to the picture.

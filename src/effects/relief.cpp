@@ -1,5 +1,7 @@
 #include "effects/relief.h"
 
+#include "core/number_format.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -65,8 +67,8 @@ inline int Sq(int v) { return v * v; }
 std::optional<std::string> ButtonizeError(int edge, int width, int height) {
     const int most = std::min(width, height);
     if (edge >= 1 && edge <= most) return std::nullopt;
-    return "Buttonize: Edge Size " + std::to_string(edge) + " cannot be used (Range: 1 - " +
-           std::to_string(std::max(most, 1)) + " for this picture; advised: 1 - 45).";
+    return RangeRefusalText("Buttonize", "Edge Size", std::to_string(edge),
+                            "1 - " + std::to_string(std::max(most, 1)) + " for this picture", "1 - 45");
 }
 
 void Buttonize(TFastDIB& work, TColor pen, TColor brush, int edge) {
@@ -215,10 +217,9 @@ void HslToRgb(const THsl& hsl, double& r, double& g, double& b) {
 }
 
 std::optional<std::string> SuperNovaError(std::int32_t radius, std::int32_t spokes) {
-    if (radius == 0) return std::string("SuperNova: Radius 0 cannot be used (Range: any whole number but 0).");
+    if (radius == 0) return RangeRefusalText("SuperNova", "Radius", "0", "any whole number but 0");
     if (spokes < 1 || spokes > kMaxSpokes)
-        return "SuperNova: Spokes " + std::to_string(spokes) + " cannot be used (Range: 1 - " +
-               std::to_string(kMaxSpokes) + ").";
+        return RangeRefusalText("SuperNova", "Spokes", std::to_string(spokes), "1 - " + std::to_string(kMaxSpokes));
     return std::nullopt;
 }
 

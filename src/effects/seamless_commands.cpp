@@ -76,7 +76,6 @@ bool EdgeMergeCommand(WorkingDocument& doc, int divisor) {
     }
     doc.BeginChange();
     EdgeMerge(doc.WorkImage, divisor);
-    doc.WriteLogLine("Edge Merge 1/" + std::to_string(divisor));
     doc.EndChange();
     return true;
 }
@@ -97,7 +96,6 @@ bool FourWayFlipCommand(WorkingDocument& doc) {
     doc.BeginChange();
     FourWayFlipInto(doc.WorkImage, flipped);
     doc.WorkImage = std::move(flipped);
-    doc.WriteLogLine("4 Way Flip");
     doc.EndChange();
     return true;
 }
@@ -106,14 +104,12 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
     const std::int32_t a = doc.Params.EffectVals[kEffectScroll];
     // 64 bits, so the opposite of the smallest amount exists.
     const std::int64_t amount = a;
-    const std::string text = std::to_string(a);
     switch (direction) {
         case ScrollDirection::Right:
         case ScrollDirection::Left: {
             const bool right = direction == ScrollDirection::Right;
             doc.BeginChange();
             ScrollColumns(doc.WorkImage, right ? amount : -amount);
-            doc.WriteLogLine((right ? "Scroll Right " : "Scroll Left ") + text);
             doc.EndChange();
             break;
         }
@@ -122,7 +118,6 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
             const bool down = direction == ScrollDirection::Down;
             doc.PushSnapshot();
             WrapShift(doc.WorkImage, 0, down ? -amount : amount);
-            doc.WriteLogLine((down ? "Scroll Down " : "Scroll Up ") + text);
             doc.RefreshDisplay(doc.WorkImage);
             break;
         }

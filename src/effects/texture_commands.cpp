@@ -1,5 +1,7 @@
 #include "effects/texture_commands.h"
 
+#include "core/number_format.h"
+
 #include <utility>
 
 #include "document/working_document.h"
@@ -19,7 +21,7 @@ std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_
 
 std::optional<std::string> MarbleTurbulenceError(int turbulence) {
     if (turbulence != 0) return std::nullopt;
-    return std::string("Marble: Turbulence 0 cannot be used (Range: any whole number but 0).");
+    return RangeRefusalText("Marble", "Turbulence", "0", "any whole number but 0");
 }
 
 std::optional<std::string> TextureSizeError(int textureWidth, int textureHeight, int width, int height) {

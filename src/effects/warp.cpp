@@ -586,28 +586,25 @@ std::optional<std::string> SineWaveError(const char* effectName, std::int32_t he
 
 std::optional<std::string> PeaksError(const char* effectName, const char* label, float peaks) {
     if (FiniteNonZero(peaks)) return std::nullopt;
-    return std::string(effectName) + ": " + label + " " + FormatFloat32(peaks) +
-           " cannot be used (Range: any number but 0).";
+    return RangeRefusalText(effectName, label, FormatFloat32(peaks), "any number but 0");
 }
 
 std::optional<std::string> WavesError(std::int32_t waveLength) {
     if (waveLength != 0) return std::nullopt;
-    return std::string("Waves: Wave Length 0 cannot be used (Range: any whole number but 0).");
+    return RangeRefusalText("Waves", "Wave Length", "0", "any whole number but 0");
 }
 
 std::optional<std::string> TwistError(std::int32_t looseness) {
     if (looseness != 0) return std::nullopt;
-    return std::string("Twist: Looseness 0 cannot be used (Range: any whole number but 0; advised: 1 - 500).");
+    return RangeRefusalText("Twist", "Looseness", "0", "any whole number but 0", "1 - 500");
 }
 
 std::optional<std::string> FishEyeError(float magnification) {
     if (FiniteNonZero(magnification)) return std::nullopt;
-    return "FishEye: Magnification " + FormatFixed2(magnification) +
-           " cannot be used (Range: any number but 0; advised: 0.01 - 5.00).";
+    return RangeRefusalText("FishEye", "Magnification", FormatFixed2(magnification), "any number but 0", "0.01 - 5.00");
 }
 
 std::optional<std::string> AstroidError(std::int32_t thickness) {
     if (thickness >= 1) return std::nullopt;
-    return "Astroid: Thickness " + std::to_string(thickness) +
-           " cannot be used (Range: 1 or more; advised: 1 - 9 (Odd)).";
+    return RangeRefusalText("Astroid", "Thickness", std::to_string(thickness), "1 or more", "1 - 9 (Odd)");
 }

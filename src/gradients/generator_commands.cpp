@@ -13,7 +13,6 @@ bool ColorWheelCommand(WorkingDocument& doc) {
     CopySurface(wheel, doc.WorkImage);
     wheel.Allocate(0, 0);
     doc.EndChange();
-    doc.WriteLogLine("Color Wheel");
     return true;
 }
 
@@ -43,7 +42,6 @@ bool MultiGradientCommand(WorkingDocument& doc, MultiGradientModel& model,
     doc.WorkImage = std::move(picture);
     // Also shows "Width: " and "Height: " in status panels 0 and 1.
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine(model.LogLine());
     return true;
 }
 
@@ -51,6 +49,5 @@ bool RainbowCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     PaintRainbow(doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Rainbow");
     return true;
 }

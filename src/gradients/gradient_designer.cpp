@@ -116,13 +116,6 @@ void FillThumbnail(WorkingDocument& doc, GradientDesigner& g) {
     doc.host().GradientReady(g.Thumbnail, g.ThumbnailHint);
 }
 
-// Clears the Draw Gradient mark however the routine leaves.
-struct MarkScope {
-    explicit MarkScope(bool& mark) : mark_(mark) { mark_ = true; }
-    ~MarkScope() { mark_ = false; }
-    bool& mark_;
-};
-
 }  // namespace
 
 void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g) {
@@ -130,18 +123,16 @@ void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g) {
     FillThumbnail(doc, g);
 }
 
-bool DesignGradient(WorkingDocument& doc, GradientDesigner& g) {
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g, const std::function<void()>& paste) {
     SizeDesignerTo(g, doc.WorkImage.Width(), doc.WorkImage.Height());
-    const bool ok = doc.host().RunGradientDialog(g, [&doc, &g] { PasteGradientToImage(doc, g); });
+    const bool ok = doc.host().RunGradientDialog(g, [&doc, &g, &paste] {
+        if (paste) paste();
+        else PasteGradientToImage(doc, g);
+    });
     if (!ok) return false;  // the preview keeps what was changed; the thumbnail does not
     g.ThumbnailHint = "W: " + std::to_string(g.hGrad.Width()) + "  H: " + std::to_string(g.hGrad.Height()) +
                       " - Dbl Click to Paste into Image";
     FillThumbnail(doc, g);
-    if (!g.DrawGradientMark) {
-        const GradientLogTexts t = GradientLogTextsOf(g);
-        doc.WriteLogLine(FillLogTemplate(kDesignGradientLogLine, {t.width, t.height, t.style, ColourText(t.beginColour),
-                                                                  ColourText(t.endColour), t.angle}));
-    }
     return true;
 }
 
@@ -156,12 +147,11 @@ bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g) {
     TFastDIB picture;
     CopySurface(gradient, picture);
     doc.TakeNewPicture(std::move(picture));  // LoadedImage too, so Reset returns to the gradient
-    if (!g.DrawGradientMark) doc.WriteLogLine("Paste Gradient to Image");
     return true;
 }
 
 bool DrawGradientRoutine(WorkingDocument& doc, GradientDesigner& g) {
-    MarkScope mark(g.DrawGradientMark);
+    // The family writes no line, so Draw Gradient logs only its own record.
     DesignGradient(doc, g);
     return PasteGradientToImage(doc, g);
 }

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -57,8 +58,6 @@ public:
     std::string ThumbnailHint;    // set when the designer is closed with OK
     bool GradientExists = false;  // PasteToImage1 and MergeWithImage1 enabled
     bool LabelRaised = false;     // Lbl3D1 raised
-    // Set while Draw Gradient runs: the design and paste lines are not logged.
-    bool DrawGradientMark = false;
 
 private:
     bool EditSize(std::string& field, std::string_view text, bool width, std::string* error);
@@ -79,14 +78,16 @@ const TFastDIB& CurrentGradient(GradientDesigner& g);
 void RenderFirstGradient(WorkingDocument& doc, GradientDesigner& g);
 
 // Design1Click: the designer opens modally at the work image's size; closed
-// with OK, the thumbnail takes the gradient and "Design Gradient, Width ..."
-// is logged.  True when closed with OK.
-bool DesignGradient(WorkingDocument& doc, GradientDesigner& g);
+// with OK, the thumbnail takes the gradient (the Gradient menu's row then
+// logs "Design Gradient, Width ...").  True when closed with OK.  The
+// designer's Paste button runs `paste` (by default PasteGradientToImage; the
+// Gradient menu's row passes its Paste to Image row, which logs its line).
+bool DesignGradient(WorkingDocument& doc, GradientDesigner& g, const std::function<void()>& paste = {});
 
 // PasteToImage1Click (also bPstGrad, the designer's bPaste and a double-click
 // on imGrad): the current gradient becomes the whole new picture, with an undo
-// snapshot, and "Paste Gradient to Image" is logged.  False when there is no
-// gradient to paste (a message was shown).
+// snapshot.  False when there is no gradient to paste (a message was shown).
+// (The command's row writes its log line.)
 bool PasteGradientToImage(WorkingDocument& doc, GradientDesigner& g);
 
 // Effect 48, Draw Gradient: the designer, then the paste whatever the designer
@@ -107,9 +108,3 @@ struct GradientChoice {
 bool ParseGradientOption(std::string_view text, GradientChoice& out, std::string* error);
 // Sets the designer as a user would in the dialog.
 void ApplyGradientChoice(GradientDesigner& designer, const GradientChoice& choice);
-
-// Log line templates (log/log_template.h): written by the commands here,
-// read back by the log's replay.
-inline constexpr std::string_view kDesignGradientLogLine =
-    "Design Gradient, Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color {c:to}, Angle "
-    "{s:angle}";

@@ -127,8 +127,12 @@ MultiGradientStops MultiGradientModel::Stops() const {
     return MultiGradientStops{side_, left_, right_, leftPos_, rightPos_};
 }
 
-std::string MultiGradientModel::LogLine() const {
-    return FillLogTemplate(kMultiGradientLogLine,
-                           {wideText_, highText_, ColourText(side_), ColourText(left_), ColourText(right_),
-                            std::to_string(leftEdge_ + kHandleHalf), std::to_string(rightEdge_ + kHandleHalf)});
+std::vector<std::string> MultiGradientModel::LogTexts() const {
+    return {wideText_,
+            highText_,
+            ColourText(side_),
+            ColourText(left_),
+            ColourText(right_),
+            std::to_string(leftEdge_ + kHandleHalf),
+            std::to_string(rightEdge_ + kHandleHalf)};
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/colour.h"
 #include "gradients/generators.h"
@@ -74,8 +75,10 @@ public:
     int PreviewHeight() const { return previewHeight_; }
     // What the preview and the generated picture are painted with.
     MultiGradientStops Stops() const;
-    // "MultiGradient,  Width ..." for the log.
-    std::string LogLine() const;
+    // The texts its log line records, in order: the width and height fields
+    // as typed, the three colours, the left and right positions (the
+    // multi-gradient row's template writes and reads them).
+    std::vector<std::string> LogTexts() const;
 
 private:
     void KeepHandlesOnBar();
@@ -90,9 +93,3 @@ private:
     bool dragLeft_ = false, dragRight_ = false;
     bool skipLeft_ = false, skipRight_ = false;
 };
-
-// Log line templates (log/log_template.h): written by the commands here,
-// read back by the log's replay.
-inline constexpr std::string_view kMultiGradientLogLine =
-    "MultiGradient,  Width {s:w}, Height {s:h}, Back Color {c:side}, Left Color {c:left}, Right Color {c:right}, "
-    "Left Position {i:l}, Right Position {i:r}";

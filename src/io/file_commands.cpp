@@ -110,10 +110,7 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     return ok;
 }
 
-void CopyCommand(WorkingDocument& doc) {
-    doc.host().SetClipboardPicture(doc.Display);
-    doc.WriteLogLine("Copy Image to Clipboard");
-}
+void CopyCommand(WorkingDocument& doc) { doc.host().SetClipboardPicture(doc.Display); }
 
 bool ReplaceImageCommand(WorkingDocument& doc) {
     TFastDIB picture;
@@ -121,7 +118,6 @@ bool ReplaceImageCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.WorkImage = std::move(picture);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Paste Clipboard to Image");
     return true;
 }
 
@@ -130,14 +126,12 @@ void CopyImageToBufferCommand(WorkingDocument& doc) {
     doc.BufferLabelRaised = true;
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine("Copy Image to Buffer");
 }
 
 void PasteBufferToImageCommand(WorkingDocument& doc) {
     doc.PushSnapshot();
     CopySurface(doc.BufferImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Paste Buffer to Image");
 }
 
 bool BufferDoubleClick(WorkingDocument& doc) {
@@ -146,26 +140,24 @@ bool BufferDoubleClick(WorkingDocument& doc) {
     return true;
 }
 
-bool LoadBufferFromFileCommand(WorkingDocument& doc) {
+std::optional<std::string> LoadBufferFromFileCommand(WorkingDocument& doc) {
     const auto name = doc.host().AskOpenFileName("Open", "", kOpenFilter);
-    if (!name || name->empty()) return false;
+    if (!name || name->empty()) return std::nullopt;
     TFastDIB picture;
     std::string error;
     if (!LoadImageFile(*name, picture, &error, PixelOf(doc.BrushColor))) {
         doc.host().ShowError(error);
-        return false;
+        return std::nullopt;
     }
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine(FillLogTemplate(kLoadBufferLogLine, {FullFileName(*name)}));
-    return true;
+    return FullFileName(*name);
 }
 
 bool CopyBufferToClipboardCommand(WorkingDocument& doc) {
     if (!doc.BufferFilled) return false;
     doc.host().SetClipboardPicture(doc.BufferImage);
-    doc.WriteLogLine("Copy Buffer to Clipboard");
     return true;
 }
 
@@ -175,7 +167,6 @@ bool PasteClipboardToBufferCommand(WorkingDocument& doc) {
     doc.BufferImage = std::move(picture);
     doc.BufferFilled = true;
     doc.host().BufferChanged();
-    doc.WriteLogLine("Paste Clipboard to Buffer");
     return true;
 }
 

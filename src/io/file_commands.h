@@ -3,6 +3,7 @@
 // the document.  File names, the clipboard and the two saving dialogs come
 // from the host; every failure reaches the user through the host.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -82,9 +83,10 @@ void PasteBufferToImageCommand(WorkingDocument& doc);
 // been filled.  True when it pasted.
 bool BufferDoubleClick(WorkingDocument& doc);
 // LoadBufferfromFile1: the open dialog (its folder left alone, the last-used
-// folder unchanged), the file into the buffer.  "Load Buffer from File
-// <full name>".  False when cancelled or unreadable.
-bool LoadBufferFromFileCommand(WorkingDocument& doc);
+// folder unchanged), the file into the buffer.  The file's full name (for the
+// row's log line, "Load Buffer from File <full name>"); nullopt when
+// cancelled or unreadable.
+std::optional<std::string> LoadBufferFromFileCommand(WorkingDocument& doc);
 // CopyBuffertoClipboard1: the buffer onto the clipboard, once filled.
 // "Copy Buffer to Clipboard".
 bool CopyBufferToClipboardCommand(WorkingDocument& doc);
@@ -102,4 +104,3 @@ std::string FullFileName(const std::string& fileName);
 // Log line templates (log/log_template.h): written by the commands here,
 // read back by the log's replay.
 inline constexpr std::string_view kOpenFileLogLine = "Open File {*:file}";
-inline constexpr std::string_view kLoadBufferLogLine = "Load Buffer from File {*:file}";

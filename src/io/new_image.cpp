@@ -2,11 +2,9 @@
 
 #include "core/colour.h"
 #include "document/working_document.h"
-#include "log/log_template.h"
 
 void NewImage(WorkingDocument& doc) {
     doc.PushSnapshot();
     doc.WorkImage.Fill(PixelOf(doc.BrushColor));
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine(FillLogTemplate(kNewImageLogLine, {ColourText(doc.BrushColor)}));
 }

@@ -5,10 +5,7 @@
 
 class WorkingDocument;
 
-// One undo snapshot (no busy cursor), every pixel the brush colour, the
-// display, and the log line "New Image, Color R: .. G: .. B: ..".  The last
-// loaded picture stays, so Reset still goes back to it.
+// One undo snapshot (no busy cursor), every pixel the brush colour, and the
+// display.  The last loaded picture stays, so Reset still goes back to it.
+// (The command's row writes its log line, with the brush colour.)
 void NewImage(WorkingDocument& doc);
-
-// Its log line's template (log/log_template.h), also read back by the replay.
-inline constexpr std::string_view kNewImageLogLine = "New Image, Color {c:brush}";

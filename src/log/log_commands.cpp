@@ -1,5 +1,7 @@
 #include "log/log_commands.h"
 
+#include "log/log_template.h"
+
 #include <filesystem>
 
 #include "core/colour.h"
@@ -34,9 +36,8 @@ bool LogFileExists(const WorkingDocument& doc) {
 }
 
 std::string LogStartLine(const WorkingDocument& doc, const GradientLogTexts& g) {
-    return "Log starts  - current Gradient: Width " + std::to_string(doc.Display.Width()) + ", Height " +
-           std::to_string(doc.Display.Height()) + ", Gradient " + g.style + ", From Color " +
-           ColourText(g.beginColour) + ", To Color " + ColourText(g.endColour) + ", Angle " + g.angle;
+    return FillLogTemplate(kLogStartLine, {std::to_string(doc.Display.Width()), std::to_string(doc.Display.Height()),
+                                           g.style, ColourText(g.beginColour), ColourText(g.endColour), g.angle});
 }
 
 void LogthisSession1Click(WorkingDocument& doc, const GradientLogTexts& gradient) {

@@ -18,6 +18,11 @@ inline constexpr std::string_view kLogNotFound = "Log File Not Found in Current 
 inline constexpr std::string_view kCloseLogFirst = "This will Close the Log. OK?";
 inline constexpr std::string_view kAppendingLine = "<=Appending to Existing Log=>";
 
+// The log's first line, as a template.
+inline constexpr std::string_view kLogStartLine =
+    "Log starts  - current Gradient: Width {s:w}, Height {s:h}, Gradient {s:style}, From Color {c:from}, To Color "
+    "{c:to}, Angle {s:angle}";
+
 // "Log starts  - current Gradient: Width ..., Height ..., Gradient ...,
 // From Color ..., To Color ..., Angle ...": the displayed picture's size and
 // the gradient designer's settings (`gradient`).

@@ -205,6 +205,5 @@ bool PasteTransparentCommand(WorkingDocument& doc, TransparentPasteModel& model)
     DrawTransparent(scratch, clip, PixelOf(model.Swatch));
     scratch.PaintTo(doc.WorkImage, 0, 0);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine("Paste Transparent");
     return true;
 }

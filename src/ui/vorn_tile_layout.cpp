@@ -104,9 +104,9 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     imBuffer_ = new Thumbnail;
     imBuffer_->setObjectName("imBuffer");
     imBuffer_->SetPicture(doc_->BufferImage);
+    // A double click on a filled buffer pastes it as Buffer > Paste Buffer to Image does.
     connect(imBuffer_, &Thumbnail::DoubleClicked, this, [this] {
-        RunOnWorker("Paste Buffer", [this] { BufferDoubleClick(*doc_); });
-        AfterEffectCommand();
+        if (doc_->BufferFilled) RunRow(*FindCommandRow("PasteBuffertoImage1"));
     });
     Lbl3D1_ = new Label3D("Gradient");
     Lbl3D1_->setObjectName("Lbl3D1");

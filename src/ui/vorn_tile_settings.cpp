@@ -5,6 +5,7 @@
 
 #include <QAction>
 
+#include "commands/value_ranges.h"
 #include "document/program_folder.h"
 #include "ui/screen_placement.h"
 #include "ui/live_preview.h"
@@ -18,6 +19,10 @@ void TfVornTile::ReadSettings() {
     if (!settingsProblem_.empty()) qWarning("%s", settingsProblem_.c_str());
     settings_.DefaultDirectory = doc_->ProgramFolder + "/";
     LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
+    // A stored value outside its range is refused with the panel's message
+    // (shown once the window is up) and goes back to its default.
+    if (const std::string refused = ResetRefusedValues(doc_->Params); !refused.empty())
+        settingsProblem_ += (settingsProblem_.empty() ? "" : "\n") + refused;
     LoadToolBoxSettings(ini, toolBoxSettings_);
     FilterTexts texts;
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];

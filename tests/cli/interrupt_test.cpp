@@ -30,7 +30,7 @@ Ended InterruptLongCommand(int signal, const std::string& output) {
     if (child == 0) {
         ::dup2(pipeFds[1], STDERR_FILENO);
         ::close(pipeFds[0]);
-        ::execl(TESSELLOR_CLI_PATH, TESSELLOR_CLI_PATH, "apply", "--set", "SBlurReps=2147483647", "black:256x256",
+        ::execl(TESSELLOR_CLI_PATH, TESSELLOR_CLI_PATH, "apply", "--set", "SBlurReps=256", "black:4096x4096",
                 output.c_str(), "StretchBlur with Self", static_cast<char*>(nullptr));
         ::_exit(127);
     }

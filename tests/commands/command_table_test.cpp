@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/command_table.h"
 #include "commands/catalogue.h"
 #include "commands/dispatch.h"
@@ -174,6 +176,10 @@ TEST(CommandTable, EachFixedLogLineIsTheLineItsRoutineWrites) {
         if (r.name == "Transparent1") d.host.transparentAnswers.push_back([](TransparentPasteModel&) { return true; });
         std::string error;
         ASSERT_TRUE(d.doc.Log.StartNew(d.logPath, &error)) << error;
+        if (r.name == "AppendtoLog1") {  // it appends to the program folder's closed log
+            d.doc.Log.Close();
+            d.doc.ProgramFolder = std::filesystem::path(d.logPath).parent_path().string();
+        }
         std::ostringstream err;
         EXPECT_TRUE(RunCommandRow(r, d.doc, d.panel, nullptr, err)) << err.str();
         EXPECT_EQ(d.Log(), std::string(r.log) + "\r\n");

@@ -1,5 +1,6 @@
 #include "commands/effect_table.h"
 #include "commands/dispatch.h"
+#include "commands/value_ranges.h"
 
 #include <set>
 
@@ -181,15 +182,20 @@ TEST(Dispatch, ApplyReadsEveryEffectsFieldsIntoTheStore) {
         SetFields(s.panel, c.texts);
         s.panel.cbBump.checked = c.bump;
         EffectStore expected = s.doc.Params;
-        for (const auto& [key, v] : c.stored) Put(expected, key, v);
+        // A value outside its accepted range is refused with its message
+        // before the routine runs, and the store stays as it was.
+        bool refused = false;
+        for (const auto& [key, v] : c.stored) refused = refused || CheckStoredValue(key, v).has_value();
+        if (!refused)
+            for (const auto& [key, v] : c.stored) Put(expected, key, v);
         gCalls = 0;
-        EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done) << what;
+        EXPECT_EQ(Apply(s.doc, s.panel), refused ? EffectOutcome::BadField : EffectOutcome::Done) << what;
         ExpectSameStore(s.doc.Params, expected, what);
-        EXPECT_TRUE(s.host.errors.empty()) << what;
+        EXPECT_EQ(s.host.errors.size(), refused ? 1u : 0u) << what;
         // Scroll only stores its amount.
-        EXPECT_EQ(gCalls, c.n == 45 ? 0 : 1) << what;
+        EXPECT_EQ(gCalls, c.n == 45 || refused ? 0 : 1) << what;
         const auto line = EffectLogLine(s.doc, c.n, name);
-        EXPECT_EQ(s.Log(), line ? *line + "\r\n" : "") << what;
+        EXPECT_EQ(s.Log(), line && !refused ? *line + "\r\n" : "") << what;
     }
 }
 
@@ -368,7 +374,7 @@ TEST(Dispatch, DesignYourOwnFiltersAndLogsBothLines) {
     ChooseEffectFromTree(s.doc, s.panel, "Design Your Own");
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
     EXPECT_TRUE(SameImage(s.doc.WorkImage, expected));
-    EXPECT_EQ(s.Log(), model.LogLine() + "\r\nDesign Your Own\r\n");
+    EXPECT_EQ(s.Log(), "Design Your Own Filter, Settings: 0 1 0 1 4 1 0 1 0 , Divisor 8\r\nDesign Your Own\r\n");
     EXPECT_EQ(s.doc.CustomFilter.texts, texts);
 }
 
@@ -380,7 +386,7 @@ TEST(Dispatch, DesignYourOwnMenuCommandKeepsTheChoice) {
     EXPECT_EQ(s.doc.CurrentEffect, 18);
     EXPECT_EQ(s.panel.lblEffect, "Twist");
     EXPECT_EQ(s.panel.eAmtMain.label, "Looseness");
-    EXPECT_EQ(s.Log(), s.doc.CustomFilter.LogLine() + "\r\n");
+    EXPECT_EQ(s.Log(), "Design Your Own Filter, Settings: 1 1 1 1 1 1 1 1 1 , Divisor 9\r\n");
 }
 
 TEST(Dispatch, DesignYourOwnCancelledOrRefusedChangesNothing) {

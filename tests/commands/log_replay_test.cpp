@@ -20,6 +20,7 @@
 #include "io/image_files.h"
 #include "io/new_image.h"
 #include "log/log_template.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
@@ -239,28 +240,28 @@ const std::vector<TestSessionCase>& SessionCases() {
              h.selectAnswers = {7, 1, 6};
              Drag(s, DrawingTool::Select, 2, 2, 9, 7);
              Drag(s, DrawingTool::Select, 12, 10, 4, 3);
-             PasteBufferToImageCommand(s.doc);
-             ReplaceImageCommand(s.doc);
+             RunRowNamed(s.doc, "PasteBuffertoImage1");
+             RunRowNamed(s.doc, "ReplaceImage1");
              Drag(s, DrawingTool::Select, 1, 1, 5, 4);
          }},
         {"paste as selection, buffer round trip, undo, reset, new image",
          [](TestSession& s, ScriptedHost&, const std::string&) {
-             CopyCommand(s.doc);
-             CopyImageToBufferCommand(s.doc);
+             RunRowNamed(s.doc, "Copy1");
+             RunRowNamed(s.doc, "CopyImagetoBuffer1");
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 41);  // Mirror L/R
              ASSERT_TRUE(s.doc.Floating.Start(s.doc));
              s.doc.Floating.MoveTo(7, -3);
              s.doc.Floating.Stamp(s.doc);
              RunMenuCommand(s.doc, panel, 42);
-             s.doc.UndoCommand();
-             s.doc.UndoCommand();
-             s.doc.RedoCommand();
-             PasteBufferToImageCommand(s.doc);
+             RunRowNamed(s.doc, "UnDo1");
+             RunRowNamed(s.doc, "UnDo1");
+             RunRowNamed(s.doc, "Redo1");
+             RunRowNamed(s.doc, "PasteBuffertoImage1");
              RunMenuCommand(s.doc, panel, 31);
-             s.doc.ResetImage();
+             RunRowNamed(s.doc, "Reset1");
              s.doc.BrushColor = RGBColour(9, 99, 199);
-             NewImage(s.doc);
+             RunRowNamed(s.doc, "New1");
          }},
         {"text stamps, one line and with line breaks",
          [](TestSession& s, ScriptedHost& h, const std::string&) {
@@ -277,8 +278,8 @@ const std::vector<TestSessionCase>& SessionCases() {
                  d.EditAngle("20");
                  return true;
              });
-             DesignGradient(s.doc);
-             PasteGradientToImage(s.doc);
+             RunRowNamed(s.doc, "Design1");
+             RunRowNamed(s.doc, "PasteToImage1");
              ColourSliders sliders;
              sliders.Scroll(s.doc, ColourSlider::Contrast, 300);
              sliders.Scroll(s.doc, ColourSlider::Blue, 200);
@@ -292,10 +293,10 @@ const std::vector<TestSessionCase>& SessionCases() {
                  m.PlaceHandles(10, 30);
                  return true;
              });
-             MultiGradientCommand(s.doc);
+             RunRowNamed(s.doc, "MultiGradient1");
              RunMenuCommand(s.doc, panel, 49);
-             ColorWheelCommand(s.doc);
-             RainbowCommand(s.doc);
+             RunRowNamed(s.doc, "ColorWheel1");
+             RunRowNamed(s.doc, "Rainbow1");
          }},
         {"shapes, a line and a fill across the edges with Wrap Tools",
          [](TestSession& s, ScriptedHost&, const std::string&) {
@@ -316,7 +317,7 @@ const std::vector<TestSessionCase>& SessionCases() {
                  paste();
                  return true;
              });
-             DesignGradient(s.doc);
+             RunRowNamed(s.doc, "Design1");
          }},
         {"a file opened and a buffer loaded later",
          [](TestSession& s, ScriptedHost& h, const std::string& folder) {
@@ -324,7 +325,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 40);
              h.openAnswers.push_back(folder + "/other.bmp");
-             LoadBufferFromFileCommand(s.doc);
+             RunRowNamed(s.doc, "LoadBufferfromFile1");
              RunMenuCommand(s.doc, panel, 50);
              OpenFileCommand(s.doc, folder + "/other.bmp");
              RunMenuCommand(s.doc, panel, 41);
@@ -417,24 +418,26 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
     }
     // Lines no session writes here, in the form their writers give them.
     const std::pair<const char*, const char*> others[] = {
-        {"log start", "Log starts  - current Gradient: Width 256, Height 256, Gradient vertical centre, From Color R: 0 G: 0 "
+        {"LogthisSession1", "Log starts  - current Gradient: Width 256, Height 256, Gradient vertical centre, From Color R: 0 G: 0 "
                       "B: 128, To Color R: 0 G: 255 B: 255, Angle 0"},
-        {"appending", "<=Appending to Existing Log=>"},
-        {"custom filter", "Design Your Own Filter, Settings: 0 -1 0 -1 5 -1 0 -1 0 , Divisor 1"},
-        {"resize fast", "Resize Fast, Width 20, Height 14"},
-        {"resize smooth", "Resize Smooth, Width 20, Height 14"},
-        {"edge merge", "Edge Merge 1/16"},
-        {"four-way flip", "4 Way Flip"},
-        {"make seamless", "Make Seamless"},
-        {"scroll right", "Scroll Right 3"},
-        {"scroll left", "Scroll Left 3"},
-        {"scroll down", "Scroll Down -2"},
-        {"scroll up", "Scroll Up 2"},
-        {"buffer to clipboard", "Copy Buffer to Clipboard"},
-        {"clipboard to buffer", "Paste Clipboard to Buffer"},
-        {"paste transparent", "Paste Transparent"},
+        {"AppendtoLog1", "<=Appending to Existing Log=>"},
+        {"Design Your Own", "Design Your Own Filter, Settings: 0 -1 0 -1 5 -1 0 -1 0 , Divisor 1"},
+        {"ReSize Fast", "Resize Fast, Width 20, Height 14"},
+        {"ReSize Smooth", "Resize Smooth, Width 20, Height 14"},
+        {"N1161", "Edge Merge 1/16"},
+        {"N181", "Edge Merge 1/8"},
+        {"N141", "Edge Merge 1/4"},
+        {"N4WayFlip1", "4 Way Flip"},
+        {"MakeSeamless1", "Make Seamless"},
+        {"ScrollRight", "Scroll Right 3"},
+        {"ScrollLeft", "Scroll Left 3"},
+        {"ScrollDown", "Scroll Down -2"},
+        {"ScrollUp", "Scroll Up 2"},
+        {"CopyBuffertoClipboard1", "Copy Buffer to Clipboard"},
+        {"PasteClipboardtoBuffer1", "Paste Clipboard to Buffer"},
+        {"Transparent1", "Paste Transparent"},
         {"free-hand stroke", "FreeHand Drawing, Pen Size 2, Pen Color R: 0 G: 0 B: 0"},
-        {"replay log", "Replay Log /tmp/VornLog.txt"},
+        {"ReplayLog1", "Replay Log /tmp/VornLog.txt"},
     };
     for (const auto& [name, line] : others) {
         const auto plan = PlanReplay({{1, line}});

@@ -103,7 +103,7 @@ TEST(UndoRingRedo, ResetDropsTheRedoPictures) {
     EXPECT_EQ(ring.BytesHeld(), 0u);
 }
 
-TEST(RedoCommand, LogsReDoAndFollowsTheAvailability) {
+TEST(RedoCommand, FollowsTheAvailability) {
     const std::string logPath = TempFolder() + "/VornLog.txt";
     RedoHost host;
     WorkingDocument doc(host);
@@ -112,9 +112,9 @@ TEST(RedoCommand, LogsReDoAndFollowsTheAvailability) {
     ASSERT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
     doc.PushSnapshot();
     doc.WorkImage = Marked(20);
-    doc.RedoCommand();  // nothing to redo: no line, the display still refreshed
+    EXPECT_FALSE(doc.RedoCommand());  // nothing to redo: the display still refreshed
     EXPECT_EQ(Mark(doc.Display), 20);
-    doc.UndoCommand();
+    EXPECT_TRUE(doc.UndoCommand());
     EXPECT_EQ(host.redoAvailable, true);
     EXPECT_EQ(Mark(doc.Display), 10);
     doc.RedoCommand();
@@ -127,9 +127,9 @@ TEST(RedoCommand, LogsReDoAndFollowsTheAvailability) {
     doc.PushSnapshot();  // a new change
     EXPECT_EQ(host.redoAvailable, false);
     doc.Log.Close();
-    const std::string text = ReadFile(logPath);
-    ASSERT_NE(text.find("UnDo"), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.find("UnDo")), "UnDo\r\nReDo\r\nUnDo\r\n");
+    // The document writes no line: the Undo and Redo rows do (the command
+    // line's test below reads them).
+    EXPECT_EQ(ReadFile(logPath), "");
 }
 
 TEST(RedoCommand, TheCommandLineRedoesAnUndo) {

@@ -5,6 +5,7 @@
 #include "document/working_document.h"
 #include "io/file_commands.h"
 #include "io/image_files.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 TEST(WorkingDocument, StartsBlack256WithTheSizePanels) {
@@ -77,15 +78,18 @@ TEST(WorkingDocument, AFailedLoadKeepsThePicture) {
     EXPECT_EQ(doc.WorkImage.Width(), 256);
 }
 
+// The rows of Undo and Reset write their lines; Undo with nothing to take
+// back writes none.
 TEST(WorkingDocument, LogLinesForUndoAndReset) {
     ScriptedHost host;
-    WorkingDocument doc(host);
+    Session doc(host);
     const std::string path = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(doc.Log.StartNew(path, nullptr));
-    doc.UndoCommand();  // nothing to undo: no line
+    EXPECT_FALSE(doc.UndoCommand());  // the document alone writes nothing
+    RunRowNamed(doc, "UnDo1");        // nothing to undo: no line
     doc.BeginChange();
     doc.EndChange();
-    doc.UndoCommand();
-    doc.ResetImage();
+    RunRowNamed(doc, "UnDo1");
+    RunRowNamed(doc, "Reset1");
     EXPECT_EQ(ReadFile(path), "UnDo\r\nImage Reset\r\n");
 }

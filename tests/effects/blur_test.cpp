@@ -579,9 +579,10 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
         const char* name;
         std::function<void(Session&)> set;
     } cases[] = {
-        {54, "StretchBlur with Self", [](Session& d) { d.Params.SBlurReps = 2147483647; }},
-        {53, "StretchBlur with Buffer", [](Session& d) { d.Params.SBlurReps = 2147483647; }},
-        {60, "Split Gauss", [](Session& d) { d.Params.EffectVals[60] = 2147483647; }},
+        // The most repetitions and passes their ranges accept.
+        {54, "StretchBlur with Self", [](Session& d) { d.Params.SBlurReps = 256; }},
+        {53, "StretchBlur with Buffer", [](Session& d) { d.Params.SBlurReps = 256; }},
+        {60, "Split Gauss", [](Session& d) { d.Params.EffectVals[60] = 100; }},
     };
     for (const auto& c : cases) {
         Fixture f(BusyPicture(17, 13));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "log/log_template.h"
+
 #include "commands/effect_table.h"
 #include "core/pixel_math.h"
 #include "effects/convolution.h"
@@ -196,12 +198,17 @@ TEST(FilterModel, RefusesBadFieldsAndZeroDivisors) {
     EXPECT_FALSE(m.ToKernel(&error));
 }
 
+// The custom filter's line is its row's template filled with the texts as typed.
 TEST(FilterModel, LogLineKeepsTheTextsAsTyped) {
     FilterModel m;
-    EXPECT_EQ(m.LogLine(), "Design Your Own Filter, Settings: 2 1 1 1 -3 -1 1 -1 -1 , Divisor 1");
+    auto line = [&m] {
+        return FillLogTemplate(EffectRowOf(kEffectDesignYourOwn)->ownLine,
+                               std::vector<std::string>(m.texts.begin(), m.texts.end()));
+    };
+    EXPECT_EQ(line(), "Design Your Own Filter, Settings: 2 1 1 1 -3 -1 1 -1 -1 , Divisor 1");
     m.texts[0] = "+02";
     m.texts[9] = "-1";
-    EXPECT_EQ(m.LogLine(), "Design Your Own Filter, Settings: +02 1 1 1 -3 -1 1 -1 -1 , Divisor -1");
+    EXPECT_EQ(line(), "Design Your Own Filter, Settings: +02 1 1 1 -3 -1 1 -1 -1 , Divisor -1");
 }
 
 TEST(FilterModel, DivisorMinusOneMakesOrdinaryPicturesBlack) {

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "effects/effect_numbers.h"
+
+#include "commands/dispatch.h"
+
 #include "core/pixel_math.h"
 #include "commands/session_commands.h"
 #include "effects/geometry.h"
@@ -233,7 +237,7 @@ TEST(ReSizeFastRoutine, DoublingMakesTwoByTwoBlocksAndLogsTheSize) {
     LoggedDocument f(Gradient(256, 256));
     const TFastDIB src = f.doc.WorkImage;
     f.host.sizeDialogAnswers.push_back(TypeSize("512", "512"));
-    ASSERT_TRUE(ReSizeFastRoutine(f.doc));
+    ASSERT_TRUE(EffectRoutineOf(kEffectReSizeFast)(f.doc));  // the row's routine, which logs the size
     ASSERT_EQ(f.doc.WorkImage.Width(), 512);
     ASSERT_EQ(f.doc.WorkImage.Height(), 512);
     for (int y = 0; y < 512; ++y)
@@ -289,7 +293,7 @@ TEST(ReSizeSmoothRoutine, ResamplesInEndPointModeAndLogs) {
     TFastDIB expected = f.doc.WorkImage;
     ASSERT_TRUE(SmoothResize(expected, 128, 100, false));
     f.host.sizeDialogAnswers.push_back(TypeSize("128", "100"));
-    ASSERT_TRUE(ReSizeSmoothRoutine(f.doc));
+    ASSERT_TRUE(EffectRoutineOf(kEffectReSizeSmooth)(f.doc));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     EXPECT_EQ(f.host.busyCalls, (std::vector<bool>{true, false}));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);

@@ -262,7 +262,7 @@ TEST(MakeSeamlessCommand, OneUndoStepAndItsLogLine) {
     f.doc.EffectLogName = "Twist";
     TFastDIB expected = source;
     ASSERT_TRUE(MakeSeamless(expected));
-    ASSERT_TRUE(MakeSeamlessCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "MakeSeamless1"));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     EXPECT_TRUE(SameImage(f.doc.Display, expected));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
@@ -271,7 +271,7 @@ TEST(MakeSeamlessCommand, OneUndoStepAndItsLogLine) {
     EXPECT_TRUE(f.host.errors.empty());
     EXPECT_EQ(f.host.status[4], MakeSeamlessStatusText(MeasureSeam(source).total, MeasureSeam(expected).total));
     EXPECT_EQ(MakeSeamlessStatusText(5.104, 1.0), "Make Seamless: seam 5.10 -> 1.00");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_TRUE(SameImage(f.doc.WorkImage, source));
     f.doc.Log.Close();
     EXPECT_EQ(f.Log(), "Make Seamless\r\nUnDo\r\n");

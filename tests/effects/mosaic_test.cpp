@@ -679,9 +679,10 @@ TEST(MosaicCommandLine, RefusalsFailTheRunAndNameTheReason) {
     std::string err;
     // The designer's gradient exists from the start, so Merge Gradient runs.
     EXPECT_EQ(Cli({"apply", in, dir + "/e.bmp", "Merge Gradient"}, &err), 0) << err;
-    EXPECT_EQ(Cli({"apply", in, dir + "/f.bmp", "Gradient Bars", "--set", "EffectVals47=0"}, &err), 1);
+    // A value outside its range is a usage error, found before any work.
+    EXPECT_EQ(Cli({"apply", in, dir + "/f.bmp", "Gradient Bars", "--set", "EffectVals47=0"}, &err), 2);
     EXPECT_NE(err.find("Number of Bars 0"), std::string::npos) << err;
-    EXPECT_EQ(Cli({"apply", in, dir + "/g.bmp", "Merge Gradient", "--set", "EffectVals49=101"}, &err), 1);
+    EXPECT_EQ(Cli({"apply", in, dir + "/g.bmp", "Merge Gradient", "--set", "EffectVals49=101"}, &err), 2);
     EXPECT_NE(err.find("% of Gradient 101"), std::string::npos) << err;
     EXPECT_TRUE(ReadFile(dir + "/f.bmp").empty());
     EXPECT_TRUE(ReadFile(dir + "/g.bmp").empty());

@@ -785,7 +785,7 @@ TEST(ReliefCommandLine, RunsWithPenBrushSeedAndClock) {
     EXPECT_NE(ReadFile(dir + "/b.bmp"), ReadFile(dir + "/d.bmp"));
 
     // A refused value fails the run and names the value.
-    EXPECT_EQ(Cli({"apply", in, dir + "/e.bmp", "SuperNova", "--set", "NovaSpok=0"}, &err), 1);
+    EXPECT_EQ(Cli({"apply", in, dir + "/e.bmp", "SuperNova", "--set", "NovaSpok=0"}, &err), 2);  // before any work
     EXPECT_NE(err.find("Spokes 0"), std::string::npos) << err;
     EXPECT_TRUE(ReadFile(dir + "/e.bmp").empty());
 }

@@ -91,7 +91,7 @@ TEST(PictureLimits, FourWayFlipPastTheLimitIsRefused) {
     EXPECT_EQ(f.Log(), "");
     // At the limit it is done.
     LoggedDocument g(Gradient(8192, 1));
-    EXPECT_TRUE(FourWayFlipCommand(g.doc));
+    EXPECT_TRUE(RunRowNamed(g.doc, "N4WayFlip1"));
     EXPECT_EQ(g.doc.WorkImage.Width(), 16384);
     EXPECT_EQ(g.Log(), "4 Way Flip\r\n");
 }

@@ -426,7 +426,7 @@ TEST(EdgeMergeCommand, MergesLogsAndUndoes) {
         const TFastDIB before = f.doc.WorkImage;
         TFastDIB expected = before;
         EdgeMerge(expected, c.divisor);
-        ASSERT_TRUE(EdgeMergeCommand(f.doc, c.divisor));
+        ASSERT_TRUE(RunRowNamed(f.doc, c.divisor == 16 ? "N1161" : c.divisor == 8 ? "N181" : "N141"));
         EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
         EXPECT_TRUE(SameImage(f.doc.Display, expected));
         EXPECT_EQ(f.host.busyCalls, (std::vector<bool>{true, false}));
@@ -434,7 +434,7 @@ TEST(EdgeMergeCommand, MergesLogsAndUndoes) {
         EXPECT_EQ(f.doc.CurrentEffect, 18);
         EXPECT_EQ(f.doc.EffectLogName, "Twist");
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
-        f.doc.UndoCommand();
+        RunRowNamed(f.doc, "UnDo1");
         EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
         EXPECT_EQ(f.LogText(), std::string(c.line) + "UnDo\r\n");
     }
@@ -458,12 +458,12 @@ TEST(EdgeMergeCommand, RefusesAPictureSmallerThanTheDivisorBothWays) {
 TEST(FourWayFlipCommand, DoublesTheDisplayLogsAndUndoes) {
     LoggedDocument f(Busy(17, 13));
     const TFastDIB before = f.doc.WorkImage;
-    ASSERT_TRUE(FourWayFlipCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "N4WayFlip1"));
     EXPECT_EQ(f.doc.WorkImage.Width(), 34);
     EXPECT_EQ(f.doc.Display.Height(), 26);
     EXPECT_EQ(f.host.status[0], "Width: 34");
     EXPECT_EQ(f.host.status[1], "Height: 26");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
     EXPECT_EQ(f.LogText(), "4 Way Flip\r\nUnDo\r\n");
 }
@@ -489,7 +489,7 @@ TEST(SeamlessRoutines, MenuCommandsRunThemAndLogTheirLines) {
         EXPECT_EQ(f.doc.CurrentEffect, c.effect);
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1) << c.effect;
         EXPECT_EQ(f.host.busyCalls, (std::vector<bool>{true, false})) << c.effect;
-        f.doc.UndoCommand();
+        RunRowNamed(f.doc, "UnDo1");
         EXPECT_TRUE(SameImage(f.doc.WorkImage, before)) << c.effect;
         EXPECT_EQ(f.LogText(), std::string(c.line) + "UnDo\r\n");
     }
@@ -550,12 +550,12 @@ TEST(ScrollStep, ScrollsByTheStoredAmountAndLogsEachDirection) {
         const TFastDIB before = f.doc.WorkImage;
         TFastDIB expected = before;
         WrapShift(expected, c.dx, c.dy);
-        ScrollStep(f.doc, c.direction);
+        ScrollAndLog(f.doc, c.direction);
         EXPECT_TRUE(SameImage(f.doc.WorkImage, expected)) << c.line;
         EXPECT_TRUE(SameImage(f.doc.Display, expected)) << c.line;
         EXPECT_EQ(f.host.busyCalls.empty(), !c.busy) << c.line;
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
-        f.doc.UndoCommand();
+        RunRowNamed(f.doc, "UnDo1");
         EXPECT_TRUE(SameImage(f.doc.WorkImage, before));
         EXPECT_EQ(f.LogText(), std::string(c.line) + "UnDo\r\n");
     }
@@ -565,17 +565,17 @@ TEST(ScrollStep, NegativeAndOversizedAmountsAreWellDefined) {
     LoggedDocument f(Busy(17, 13));
     const TFastDIB before = f.doc.WorkImage;
     f.doc.Params.EffectVals[45] = -3;
-    ScrollStep(f.doc, ScrollDirection::Right);  // three to the left
+    ScrollAndLog(f.doc, ScrollDirection::Right);  // three to the left
     TFastDIB expected = before;
     WrapShift(expected, 3, 0);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     f.doc.Params.EffectVals[45] = 13 * 2 + 1;
-    ScrollStep(f.doc, ScrollDirection::Down);  // the height modulo: one row down
+    ScrollAndLog(f.doc, ScrollDirection::Down);  // the height modulo: one row down
     WrapShift(expected, 0, -1);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     f.doc.Params.EffectVals[45] = std::numeric_limits<std::int32_t>::min();
-    ScrollStep(f.doc, ScrollDirection::Left);
-    ScrollStep(f.doc, ScrollDirection::Up);
+    ScrollAndLog(f.doc, ScrollDirection::Left);
+    ScrollAndLog(f.doc, ScrollDirection::Up);
     EXPECT_EQ(f.LogText(), "Scroll Right -3\r\nScroll Down 27\r\nScroll Left -2147483648\r\nScroll Up -2147483648\r\n");
 }
 

@@ -196,7 +196,7 @@ TEST(GradientDesigner, DesignOpensAtTheWorkImagesSizeAndOkFillsTheThumbnail) {
         g.SetBeginColor(RGBColour(255, 0, 0));
         return true;
     });
-    EXPECT_TRUE(DesignGradient(s.doc));
+    EXPECT_TRUE(RunRowNamed(s.doc, "Design1"));  // the menu item's row, which logs
     const GradientDesigner& g = s.doc.Gradient;
     EXPECT_EQ(g.ThumbnailHint, "W: 300  H: 200 - Dbl Click to Paste into Image");
     EXPECT_EQ(s.host.gradientReadyHint, g.ThumbnailHint);
@@ -219,13 +219,13 @@ TEST(GradientDesigner, DesignLogsTheTextsAsTheFieldsShowThem) {
         g.Default();
         return true;
     });
-    DesignGradient(s.doc);
+    RunRowNamed(s.doc, "Design1");
     EXPECT_EQ(s.Log(), "Design Gradient, Width 256, Height 256, " + kDefaultTexts + "\r\n");
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
         g.EditHigh("1");
         return true;
     });
-    DesignGradient(s.doc);
+    RunRowNamed(s.doc, "Design1");
     EXPECT_EQ(s.doc.Gradient.hGrad.Height(), 200);
     EXPECT_EQ(s.Log(), "Design Gradient, Width 256, Height 256, " + kDefaultTexts +
                            "\r\nDesign Gradient, Width 300, Height 1, " + kDefaultTexts + "\r\n");
@@ -254,7 +254,7 @@ TEST(GradientDesigner, PasteMakesTheGradientTheWholeNewPicture) {
     TestSession s;
     s.doc.Gradient.EditWide("17");
     s.doc.Gradient.EditHigh("13");
-    EXPECT_TRUE(PasteGradientToImage(s.doc));
+    EXPECT_TRUE(RunRowNamed(s.doc, "PasteToImage1"));  // the menu item's row, which logs
     const TFastDIB expected = Expected(17, 13, s.doc.Gradient.hGrad.Settings());
     EXPECT_TRUE(Same(s.doc.WorkImage, expected));
     EXPECT_TRUE(Same(s.doc.Display, expected));
@@ -281,7 +281,7 @@ TEST(GradientDesigner, PasteButtonWorksWithTheDialogOpen) {
         paste();
         return true;
     });
-    DesignGradient(s.doc);
+    RunRowNamed(s.doc, "Design1");
     EXPECT_EQ(s.doc.Undo.UndoCount(), 2);
     EXPECT_TRUE(Same(s.doc.WorkImage, Expected(300, 200, s.doc.Gradient.hGrad.Settings())));
     EXPECT_EQ(s.Log(), "Paste Gradient to Image\r\nPaste Gradient to Image\r\nDesign Gradient, Width 300, "
@@ -298,7 +298,6 @@ TEST(GradientDesigner, DrawGradientLogsOnlyTheEffectsRecord) {
     });
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 48), EffectOutcome::Done);
     const GradientDesigner& g = s.doc.Gradient;
-    EXPECT_FALSE(g.DrawGradientMark);
     EXPECT_TRUE(g.GradientExists);
     EXPECT_TRUE(Same(s.doc.WorkImage, Expected(300, 200, g.hGrad.Settings())));
     EXPECT_TRUE(Same(s.doc.LoadedImage, s.doc.WorkImage));

@@ -7,6 +7,8 @@
 #include "gradients/generators.h"
 #include "gradients/multi_gradient_model.h"
 #include "io/image_files.h"
+#include "commands/command_table.h"
+#include "log/log_template.h"
 #include "support/logged_document.h"
 #include "support/cli_run.h"
 #include "support/test_support.h"
@@ -15,6 +17,11 @@
 #include <sstream>
 
 namespace {
+
+// The model's line: the multi-gradient row's template filled with its texts.
+std::string LineOf(const MultiGradientModel& m) {
+    return FillLogTemplate(FindCommandRow("MultiGradient1")->log, m.LogTexts());
+}
 
 using H = MultiGradientModel;
 
@@ -45,7 +52,7 @@ TEST(MultiGradientModel, StartsWithTheThirdsAndTheDefaultColours) {
     EXPECT_EQ(m.Colour(MultiHandle::Right), 0xFFFF00u);
     EXPECT_EQ(m.WideText(), "256");
     EXPECT_EQ(m.HighText(), "256");
-    EXPECT_EQ(m.LogLine(), kDefaultLine);
+    EXPECT_EQ(LineOf(m), kDefaultLine);
     EXPECT_FALSE(m.Dragging(MultiHandle::Left));
     EXPECT_FALSE(m.SkippingPress(MultiHandle::Right));
 }
@@ -115,7 +122,7 @@ TEST(MultiGradientModel, DraggingKeepsTheHandlesInOrder) {
     // And the left end: the centre stops at 0.
     Drag(m, MultiHandle::Left, -40);
     EXPECT_EQ(m.LeftPosition(), 0);
-    EXPECT_EQ(m.LogLine().substr(m.LogLine().find(", Left Position")), ", Left Position 0, Right Position 256");
+    EXPECT_EQ(LineOf(m).substr(LineOf(m).find(", Left Position")), ", Left Position 0, Right Position 256");
 }
 
 TEST(MultiGradientModel, PositionsChangeOnlyWhenTheDragEnds) {
@@ -205,7 +212,7 @@ TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
         shown = m.Stops();
         return true;
     });
-    ASSERT_TRUE(MultiGradientCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "MultiGradient1"));
     ASSERT_EQ(f.doc.WorkImage.Width(), 640);
     ASSERT_EQ(f.doc.WorkImage.Height(), 480);
     TFastDIB expected(640, 480);
@@ -219,7 +226,7 @@ TEST(MultiGradientCommand, OkMakesThePictureAtTheWorkImagesSize) {
     EXPECT_EQ(f.LogText(),
               "MultiGradient,  Width 640, Height 480, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 255, "
               "Right Color R: 0 G: 255 B: 255, Left Position 85, Right Position 170\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(f.doc.WorkImage.Width(), 640);
     EXPECT_EQ(f.doc.WorkImage.PixelAt(0, 0), MakePixel(1, 1, 1));
 }
@@ -239,7 +246,7 @@ TEST(MultiGradientCommand, TheDesignersChoicesSizeTheNewPictureAndPersist) {
         Drag(m, MultiHandle::Left, 4);
         return true;
     });
-    ASSERT_TRUE(MultiGradientCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "MultiGradient1"));
     EXPECT_EQ(f.doc.WorkImage.Width(), 100);
     EXPECT_EQ(f.doc.WorkImage.Height(), 7);
     TFastDIB expected(100, 7);
@@ -255,7 +262,7 @@ TEST(MultiGradientCommand, TheDesignersChoicesSizeTheNewPictureAndPersist) {
         EXPECT_EQ(m.Colour(MultiHandle::Right), RGBColour(10, 20, 30));
         return true;
     });
-    ASSERT_TRUE(MultiGradientCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "MultiGradient1"));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 2);
     EXPECT_EQ(f.LogText(),
               "MultiGradient,  Width 100, Height 7, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 255, "
@@ -282,7 +289,7 @@ TEST(MultiGradientCommand, RefusedFieldsChangeNothing) {
 
 TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
     LoggedDocument f(Flat(640, 480, MakePixel(7, 7, 7)));
-    ASSERT_TRUE(ColorWheelCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "ColorWheel1"));
     ASSERT_EQ(f.doc.WorkImage.Width(), 256);
     ASSERT_EQ(f.doc.WorkImage.Height(), 256);
     TFastDIB wheel;
@@ -293,14 +300,14 @@ TEST(ColorWheelCommand, MakesTheWorkImage256SquareWithOneSnapshot) {
     EXPECT_EQ(f.host.status[0], "Width: 256");
     EXPECT_EQ(f.doc.LoadedImage.Width(), 640);
     EXPECT_EQ(f.LogText(), "Color Wheel\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(f.doc.WorkImage.Width(), 640);
     EXPECT_EQ(f.doc.WorkImage.PixelAt(479, 639), MakePixel(7, 7, 7));
 }
 
 TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
     LoggedDocument f(Gradient(17, 13));
-    ASSERT_TRUE(RainbowCommand(f.doc));
+    ASSERT_TRUE(RunRowNamed(f.doc, "Rainbow1"));
     TFastDIB expected(17, 13);
     PaintRainbow(expected);
     EXPECT_EQ(Bytes(f.doc.WorkImage), Bytes(expected));
@@ -308,7 +315,7 @@ TEST(RainbowCommand, FillsInPlaceWithoutABusyCursor) {
     EXPECT_TRUE(f.host.busyCalls.empty());
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
     EXPECT_EQ(f.LogText(), "Rainbow\r\n");
-    f.doc.UndoCommand();
+    RunRowNamed(f.doc, "UnDo1");
     EXPECT_EQ(Bytes(f.doc.WorkImage), Bytes(Gradient(17, 13)));
 }
 
@@ -389,7 +396,8 @@ TEST(MultiGradientCommand, TheDefaultHandlesStayOnTheBarAtEveryWidth) {
     const Case cases[] = {{60, 6, 54}, {80, 6, 74}, {166, 85, 160}, {256, 85, 170}, {176, 85, 170}, {175, 85, 169}};
     for (const Case& c : cases) {
         LoggedDocument f(Flat(c.width, 3, MakePixel(1, 1, 1)));
-        ASSERT_TRUE(MultiGradientCommand(f.doc, [](MultiGradientModel&) { return true; })) << c.width;
+        f.host.multiGradientAnswers.push_back([](MultiGradientModel&) { return true; });
+        ASSERT_TRUE(RunRowNamed(f.doc, "MultiGradient1")) << c.width;
         const MultiGradientModel& m = f.doc.MultiGradient;
         EXPECT_EQ(m.LeftPosition(), c.L) << c.width;
         EXPECT_EQ(m.RightPosition(), c.R) << c.width;

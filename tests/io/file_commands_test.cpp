@@ -11,6 +11,7 @@
 #include "io/gif_codec.h"
 #include "io/image_files.h"
 #include "io/jpeg_codec.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -263,19 +264,19 @@ TEST(GifSaving, TheDialogOnlyWhenAskedFor) {
 TEST(Clipboard, CopyAndPasteImage) {
     TestSession s;
     s.doc.Display = Gradient(9, 4);
-    CopyCommand(s.doc);
+    RunRowNamed(s.doc, "Copy1");
     ASSERT_TRUE(s.host.clipboard.has_value());
     EXPECT_TRUE(SameImage(*s.host.clipboard, Gradient(9, 4)));
 
     // Nothing on the clipboard: nothing happens.
     TestSession e;
-    EXPECT_FALSE(ReplaceImageCommand(e.doc));
+    EXPECT_FALSE(RunRowNamed(e.doc, "ReplaceImage1"));
     EXPECT_TRUE(e.doc.Undo.UndoEmpty());
     EXPECT_EQ(e.Log(), "");
 
     TestSession p;
     p.host.clipboard = Gradient(100, 50);
-    ASSERT_TRUE(ReplaceImageCommand(p.doc));
+    ASSERT_TRUE(RunRowNamed(p.doc, "ReplaceImage1"));
     EXPECT_EQ(p.doc.WorkImage.Width(), 100);
     EXPECT_EQ(p.doc.WorkImage.Height(), 50);
     EXPECT_TRUE(SameImage(p.doc.Display, p.doc.WorkImage));
@@ -283,11 +284,11 @@ TEST(Clipboard, CopyAndPasteImage) {
     EXPECT_EQ(p.host.status[1], "Height: 50");
     EXPECT_EQ(p.doc.LoadedImage.Width(), 256) << "the loaded picture stays";
     EXPECT_EQ(p.doc.PreviewImage.Width(), 256);
-    p.doc.ResetImage();
+    RunRowNamed(p.doc, "Reset1");
     EXPECT_EQ(p.doc.WorkImage.Width(), 256) << "Reset returns the picture last opened";
-    p.doc.UndoCommand();
+    RunRowNamed(p.doc, "UnDo1");
     EXPECT_EQ(p.doc.WorkImage.Width(), 100);
-    p.doc.UndoCommand();
+    RunRowNamed(p.doc, "UnDo1");
     EXPECT_EQ(p.doc.WorkImage.Width(), 256);
     EXPECT_EQ(s.Log(), "Copy Image to Clipboard\r\n");
     EXPECT_EQ(p.Log(), "Paste Clipboard to Image\r\nImage Reset\r\nUnDo\r\nUnDo\r\n");
@@ -297,37 +298,37 @@ TEST(Buffer, EmptyAtStartAndFilledByEachFillingCommand) {
     TestSession s;
     EXPECT_FALSE(s.doc.BufferFilled);
     EXPECT_FALSE(BufferDoubleClick(s.doc)) << "double-clicking the empty buffer does nothing";
-    EXPECT_FALSE(CopyBufferToClipboardCommand(s.doc));
+    EXPECT_FALSE(RunRowNamed(s.doc, "CopyBuffertoClipboard1"));
     EXPECT_FALSE(s.host.clipboard.has_value());
     EXPECT_TRUE(s.doc.Undo.UndoEmpty());
     EXPECT_EQ(s.Log(), "");
 
     s.doc.Display = Gradient(6, 5);
-    CopyImageToBufferCommand(s.doc);
+    RunRowNamed(s.doc, "CopyImagetoBuffer1");
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_TRUE(s.doc.BufferLabelRaised);
     EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(6, 5)));
     EXPECT_EQ(s.host.bufferChanges, 1);
     EXPECT_TRUE(s.doc.Undo.UndoEmpty()) << "the work image is not changed";
 
-    ASSERT_TRUE(BufferDoubleClick(s.doc));
+    ASSERT_TRUE(RunRowNamed(s.doc, "PasteBuffertoImage1"));  // as a double click on the buffer
     EXPECT_TRUE(SameImage(s.doc.WorkImage, Gradient(6, 5)));
     EXPECT_TRUE(SameImage(s.doc.Display, Gradient(6, 5)));
     EXPECT_EQ(s.host.status[0], "Width: 6");
-    s.doc.UndoCommand();
+    RunRowNamed(s.doc, "UnDo1");
     EXPECT_EQ(s.doc.WorkImage.Width(), 256);
 
-    ASSERT_TRUE(CopyBufferToClipboardCommand(s.doc));
+    ASSERT_TRUE(RunRowNamed(s.doc, "CopyBuffertoClipboard1"));
     EXPECT_TRUE(SameImage(*s.host.clipboard, Gradient(6, 5)));
     EXPECT_EQ(s.Log(), "Copy Image to Buffer\r\nPaste Buffer to Image\r\nUnDo\r\nCopy Buffer to Clipboard\r\n");
 }
 
 TEST(Buffer, PasteClipboardToBuffer) {
     TestSession s;
-    EXPECT_FALSE(PasteClipboardToBufferCommand(s.doc));
+    EXPECT_FALSE(RunRowNamed(s.doc, "PasteClipboardtoBuffer1"));
     EXPECT_FALSE(s.doc.BufferFilled);
     s.host.clipboard = Gradient(3, 8);
-    ASSERT_TRUE(PasteClipboardToBufferCommand(s.doc));
+    ASSERT_TRUE(RunRowNamed(s.doc, "PasteClipboardtoBuffer1"));
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised) << "only Copy Image to Buffer raises the label";
     EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(3, 8)));
@@ -351,7 +352,7 @@ TEST(Buffer, LoadBufferFromFile) {
 
     const std::string file = s.Picture("buf.bmp", Gradient(17, 13));
     s.host.openAnswers.push_back(file);
-    ASSERT_TRUE(LoadBufferFromFileCommand(s.doc));
+    ASSERT_TRUE(RunRowNamed(s.doc, "LoadBufferfromFile1"));  // the menu item's row, which logs the name
     EXPECT_TRUE(s.doc.BufferFilled);
     EXPECT_FALSE(s.doc.BufferLabelRaised);
     EXPECT_TRUE(SameImage(s.doc.BufferImage, Gradient(17, 13)));

@@ -5,6 +5,7 @@
 #include "core/colour.h"
 #include "commands/session_commands.h"
 #include "io/new_image.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 
 namespace {
@@ -55,9 +56,10 @@ TEST(NewImage, LogsTheBrushColour) {
     Session doc(host);
     const std::string path = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(doc.Log.StartNew(path, nullptr));
-    NewImage(doc);  // the brush starts white
+    NewImage(doc);  // the document alone writes no line
+    RunRowNamed(doc, "New1");  // the brush starts white
     doc.BrushColor = RGBColour(1, 2, 3);
-    NewImage(doc);
+    RunRowNamed(doc, "New1");
     doc.Log.Close();
     EXPECT_EQ(ReadFile(path), "New Image, Color R: 255 G: 255 B: 255\r\nNew Image, Color R: 1 G: 2 B: 3\r\n");
 }

@@ -3,10 +3,13 @@
 // picture, and a fresh log file; the usual setting for testing a routine's
 // picture, undo and log line together.
 
+#include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
+#include "commands/command_table.h"
 #include "commands/session_commands.h"
 #include "commands/panel_model.h"
 #include "support/test_support.h"
@@ -30,3 +33,14 @@ struct LoggedDocument {
         return ReadFile(logPath);
     }
 };
+
+// Runs the command row `name` as its menu item does: its routine, and its
+// log line when the command did something (the families write none).
+inline bool RunRowNamed(Session& doc, std::string_view name) {
+    const CommandRow* row = FindCommandRow(name);
+    EXPECT_TRUE(row) << name;
+    if (!row) return false;
+    PanelModel panel(doc);
+    std::ostringstream err;
+    return RunCommandRow(*row, doc, panel, nullptr, err);
+}

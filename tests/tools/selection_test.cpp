@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
+#include "support/logged_document.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
 
@@ -228,7 +229,7 @@ TEST_F(Pasting, TransparentNormalUsesTheBottomLeftPixelAndKeepsTheSize) {
         m.ReSize = false;
         return true;
     });
-    ASSERT_TRUE(PasteTransparentCommand(doc));
+    ASSERT_TRUE(RunRowNamed(doc, "Transparent1"));
     EXPECT_EQ(doc.WorkImage.Width(), 17);
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 17; ++x) {
@@ -240,7 +241,7 @@ TEST_F(Pasting, TransparentNormalUsesTheBottomLeftPixelAndKeepsTheSize) {
     EXPECT_EQ(doc.Display.PixelAt(0, 2), MakePixel(1, 1, 1));
     EXPECT_EQ(Log(), "Paste Transparent\r\n");
     EXPECT_EQ(doc.TransparentPaste.Captured, RGBColour(50, 60, 70));
-    doc.UndoCommand();
+    RunRowNamed(doc, "UnDo1");
     ExpectPart(doc.WorkImage, 0, 0, 17, 13, "undone");
 }
 
@@ -266,10 +267,10 @@ TEST_F(Pasting, TransparentResizeStretchesTheClipToThePicture) {
 
 TEST_F(Pasting, TransparentOfOneColourPastesNothingAndCancelTakesNoSnapshot) {
     host.clipboard = Flat(3, 3, MakePixel(9, 9, 9));
-    ASSERT_FALSE(PasteTransparentCommand(doc));  // cancelled
+    ASSERT_FALSE(RunRowNamed(doc, "Transparent1"));  // cancelled
     EXPECT_TRUE(doc.Undo.UndoEmpty());
     host.transparentAnswers.push_back([](TransparentPasteModel&) { return true; });
-    ASSERT_TRUE(PasteTransparentCommand(doc));
+    ASSERT_TRUE(RunRowNamed(doc, "Transparent1"));
     ExpectPart(doc.WorkImage, 0, 0, 17, 13, "nothing visible");
     EXPECT_EQ(Log(), "Paste Transparent\r\n");
 }

@@ -57,13 +57,15 @@ TEST(CommandProgress, ShowsAfterItsDelayTakesOnlyCancelAndEsc) {
 TEST(CommandProgress, EscStopsARunawayStretchBlurInTheWindow) {
     TfVornTile w;
     w.show();
-    w.Document().TakeNewPicture(Gradient(64, 48));
-    w.Document().Params.SBlurReps = 2147483647;
+    // The most repetitions its range accepts, on a picture large enough to
+    // take a while.
+    w.Document().TakeNewPicture(Gradient(1024, 768));
+    w.Document().Params.SBlurReps = 256;
     ASSERT_NE(w.HostForDialogs().progress, nullptr);
     w.HostForDialogs().progress->SetDelayMs(0);
     QTimer::singleShot(50, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
     w.Action("StretchBlurwithSelf1")->trigger();
-    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(64, 48)));
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(1024, 768)));
     EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
     EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }

@@ -84,3 +84,33 @@ TEST(SettingsAtStart, AnOversizedFileIsReportedOnceAndKept) {
     EXPECT_EQ(std::filesystem::file_size(SettingsPath()), text.size());
     std::filesystem::remove(SettingsPath());
 }
+
+// A stored value outside its range is refused at start with Apply's
+// message, once, and goes back to its default; the rest of the file is kept.
+TEST(SettingsAtStart, AValueOutsideItsRangeIsRefusedWithThePanelsMessage) {
+    WriteBytes(SettingsPath(), "[EffectVals]\nEffectVals6=120\nEffectVals60=2147483647\nSBlurReps=7\n");
+    int boxes = 0;
+    QString said;
+    {
+        TfVornTile w;
+        std::function<void()> dismiss = [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++boxes;
+                said = box->text();
+                box->button(QMessageBox::Ok)->click();
+            }
+            if (!w.DeferredStartDone()) QTimer::singleShot(10, &w, dismiss);
+        };
+        QTimer::singleShot(10, &w, dismiss);
+        w.show();
+        for (int i = 0; i < 200 && !w.DeferredStartDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_TRUE(w.DeferredStartDone());
+        EXPECT_EQ(w.Document().Params.EffectVals[60], 3);
+        EXPECT_EQ(w.Document().Params.EffectVals[6], 120);
+        EXPECT_EQ(w.Document().Params.SBlurReps, 7);
+    }
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(said.toStdString(),
+              "Split Gauss: Blur Amount 2147483647 cannot be used (Range: at most 100; advised: 0 - 100).");
+    std::filesystem::remove(SettingsPath());
+}
