@@ -6,9 +6,11 @@
 # used when it is installed.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh
+sh scripts/deps.sh test
 # The folders of src/ include each other one way only (scripts/folder_rules.txt).
 sh scripts/check_folders.sh
+# Every parallel loop goes through ParallelRows or says why not.
+sh scripts/check_row_loops.sh
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -11,8 +12,10 @@
 
 #include <QGuiApplication>
 
+#include "core/resource_limits.h"
 #include "cli/apply_options.h"
 #include "cli/cli_host.h"
+#include "cli/error_output.h"
 #include "cli/interrupt.h"
 #include "commands/log_replay.h"
 #include "commands/session.h"
@@ -38,6 +41,7 @@ ReplayRun ParseReplay(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
+        else if (a == "--allow-dir") r.replay.allowedFolders.push_back(value());
         else if (a == "--wrap-tools") r.replay.wrapTools = true;
         else if (a == "--out-dir") {
             r.outDir = value();
@@ -92,7 +96,7 @@ int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const st
         bool saved = false;
         {
             HoldInterrupts hold;  // the output whole or not at all
-            saved = SaveImageFile(output, doc.Display, &error, r.apply.quality);
+            saved = SaveImageFile(output, doc.ShownPicture(), &error, r.apply.quality);
             if (saved && !r.batch) MarkOutputWritten();
         }
         if (!saved) {
@@ -129,11 +133,41 @@ std::string BatchOutputName(const std::string& dir, const std::string& input) {
     return dir + "/" + name;
 }
 
+// The same file, whether named alike or not (links resolved; a file not
+// there yet by its resolved name).
+std::string SameFileKey(const std::string& path) {
+    std::error_code ec;
+    const auto resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : resolved.string();
+}
+
+// A batch never writes two results into one file, nor over one of its
+// inputs or the log: a usage error naming both, found before any work.
+void CheckBatchOutputs(const std::string& logPath, const std::string& dir, const std::vector<std::string>& inputs) {
+    std::map<std::string, std::string> readers;  // each input's file (and the log's) -> its name
+    readers.emplace(SameFileKey(logPath), logPath);
+    for (const std::string& input : inputs)
+        if (input.rfind("black:", 0) != 0) readers.emplace(SameFileKey(input), input);
+    std::map<std::string, std::string> writers;  // each output's file -> the input that gives it
+    for (const std::string& input : inputs) {
+        const std::string output = BatchOutputName(dir, input);
+        const std::string key = SameFileKey(output);
+        if (const auto read = readers.find(key); read != readers.end())
+            throw UsageError{"the output " + output + " of " + input + " would overwrite the input " + read->second};
+        const auto [at, added] = writers.emplace(key, input);
+        if (!added)
+            throw UsageError{"the inputs " + at->second + " and " + input + " would both give the output " + output};
+    }
+}
+
 }  // namespace
 
 int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
-    const ReplayRun r = ParseReplay(args);
+    ReplayRun r = ParseReplay(args);
     const std::string& logPath = r.apply.positional[0];
+    if (r.batch)
+        CheckBatchOutputs(logPath, r.outDir,
+                          std::vector<std::string>(r.apply.positional.begin() + 1, r.apply.positional.end()));
     std::vector<LogEntry> entries;
     std::string error;
     if (!ReadLogFile(logPath, entries, &error)) {
@@ -141,6 +175,10 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
     const std::vector<PlannedLine> plan = PlanReplay(entries);
+    if (const std::string why = PrepareReplay(logPath, plan, r.replay); !why.empty()) {
+        err << "tessellor: " << logPath << ": " << why << "\nNothing was written.\n";
+        return 1;
+    }
     const std::vector<std::string> unreplayable = UnreplayableLines(plan);
     if (!unreplayable.empty() && !r.replay.skipUnreplayable) {
         err << "tessellor: " << logPath << ": cannot replay " << unreplayable.front()
@@ -158,7 +196,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(r.outDir, ec);
     const std::vector<std::string> inputs(r.apply.positional.begin() + 1, r.apply.positional.end());
-    const bool progress = &err == &std::cerr && isatty(2);
+    const bool progress = (&err == &std::cerr || dynamic_cast<PrefixedLines*>(err.rdbuf())) && isatty(2);
     std::mutex lock;
     std::atomic<std::size_t> next{0}, done{0}, failed{0};
     auto worker = [&] {
@@ -174,7 +212,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
             if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
         }
     };
-    const std::size_t threads = std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = BatchWorkers(inputs.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
@@ -182,4 +220,8 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (progress) err << '\n';
     if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
     return failed == 0 ? 0 : 1;
+}
+
+std::size_t BatchWorkers(std::size_t inputs) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(inputs, static_cast<std::size_t>(AllowedWorkerThreads())));
 }

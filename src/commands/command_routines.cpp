@@ -12,6 +12,8 @@
 #include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "effects/make_seamless_commands.h"
+#include "effects/quilt_seamless_commands.h"
+#include "effects/synthesize_commands.h"
 #include "effects/seamless_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
@@ -85,6 +87,18 @@ namespace {
 bool Logged(CommandCall& call, bool done) {
     if (done) WriteRowLine(call);
     return done;
+}
+
+// Quilt Seamless's line, with its seed when that is not 0 (a row of its own).
+void WriteQuiltSeamlessLine(WorkingDocument& doc, const QuiltSeamlessRun& ran) {
+    if (ran.seed == 0) WriteRowLine(doc, "QuiltSeamless1", {std::to_string(ran.band)});
+    else WriteRowLine(doc, "QuiltSeamlessSeed", {std::to_string(ran.band), std::to_string(ran.seed)});
+}
+
+void WriteSynthesizeLine(WorkingDocument& doc, const SynthesizeRun& ran) {
+    const std::string w = std::to_string(ran.width), h = std::to_string(ran.height);
+    if (ran.seed == 0) WriteRowLine(doc, "Synthesize1", {w, h});
+    else WriteRowLine(doc, "SynthesizeSeed", {w, h, std::to_string(ran.seed)});
 }
 
 // The multi-gradient's line holds the designer's fields as it closed.
@@ -188,9 +202,37 @@ bool EdgeMerge(CommandCall& call) { return Logged(call, EdgeMergeCommand(call.do
 
 bool MakeSeamless(CommandCall& call) { return Logged(call, MakeSeamlessCommand(call.doc)); }
 
+// --band N (the default band when not given); the seed is the generator's
+// state (apply's --seed).  The line names the seed when it is not 0.
+bool QuiltSeamless(CommandCall& call) {
+    std::optional<int> band;
+    if (const std::string* given = Option(call, "--band")) {
+        const auto v = ParseInt32(*given);
+        if (!v) {
+            call.err << "--band takes the band's width in pixels, a whole number, not '" << *given << "'.\n";
+            return false;
+        }
+        band = *v;
+    }
+    QuiltSeamlessRun ran;
+    if (!QuiltSeamlessCommand(call.doc, band, std::nullopt, &ran)) return false;
+    WriteQuiltSeamlessLine(call.doc, ran);
+    return true;
+}
+
+// The size dialog (--size WxH on the command line); the seed is the
+// generator's state (apply's --seed).
+bool Synthesize(CommandCall& call) {
+    SynthesizeRun ran;
+    if (!SynthesizeCommand(call.doc, call.doc.Sizer, std::nullopt, &ran)) return false;
+    WriteSynthesizeLine(call.doc, ran);
+    return true;
+}
+
 bool FourWayFlip(CommandCall& call) { return Logged(call, FourWayFlipCommand(call.doc)); }
 
 bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
+bool SetAsWallpaperTiled(CommandCall& call) { return ::SetAsWallpaperTiled(call.doc); }
 
 bool SetJpegCompression(CommandCall& call) { return SetJpegCompressionCommand(call.doc); }
 
@@ -225,7 +267,7 @@ bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
     if (const std::string* multi = Option(call, "--multi")) {
         const char* const usage =
             "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
-            "positions, 0 <= LPOS <= RPOS <= the width.\n";
+            "positions, 0 <= LPOS <= RPOS <= the width less 6.\n";
         const auto parts = SplitCommas(*multi);
         TColor colours[3]{};
         if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
@@ -234,8 +276,17 @@ bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
             return false;
         }
         const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
-        if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
+        if (!l || !r) {
             call.err << usage;
+            return false;
+        }
+        // The positions are used as given or refused: the designer keeps a
+        // handle's centre at least half a handle inside the bar's right end.
+        const int last = MultiGradientModel::LastHandlePosition(model.PreviewWidth());
+        if (*l < 0 || *l > *r || *r > last) {
+            call.err << "--multi: the positions " << *l << " and " << *r
+                     << " are outside the designer's range for a width of " << model.PreviewWidth()
+                     << ": 0 <= LPOS <= RPOS <= " << last << ".\n";
             return false;
         }
         model.SetColour(MultiHandle::Side, colours[0]);
@@ -356,6 +407,14 @@ std::int32_t IntSlot(const CommandCall& call, std::size_t i) {
     return static_cast<std::int32_t>(LogInteger(Slot(call, i)).value_or(0));
 }
 TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(Slot(call, i)); }
+// A seed's slot: a whole number from 0 to 4294967295, else the step fails.
+bool SeedSlot(CommandCall& call, std::size_t i, std::uint32_t& seed) {
+    const auto v = LogInteger(Slot(call, i));
+    if (!v || *v < 0 || *v > 0xFFFFFFFFll)
+        return ReplayFail(*call.replay, "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
+    seed = static_cast<std::uint32_t>(*v);
+    return true;
+}
 
 bool NeedClipboard(CommandCall& call) {
     if (call.replay->host.clipboard) return true;
@@ -443,6 +502,29 @@ bool ColourBalanceLine(CommandCall& call) {
         if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
     if (!sliders.Pending()) return true;
     return sliders.Accept(call.doc);
+}
+
+// Quilt Seamless's and Synthesize's lines: the band or the size, and the
+// seed when the line names one (0 otherwise).
+bool QuiltSeamlessLine(CommandCall& call) {
+    if (!call.line || call.line->empty() || !call.replay) return false;
+    std::uint32_t seed = 0;
+    if (call.line->size() > 1 && !SeedSlot(call, 1, seed)) return false;
+    QuiltSeamlessRun ran;
+    if (!QuiltSeamlessCommand(call.doc, IntSlot(call, 0), seed, &ran)) return false;
+    WriteQuiltSeamlessLine(call.doc, ran);
+    return true;
+}
+
+bool SynthesizeLine(CommandCall& call) {
+    if (!call.line || call.line->size() < 2 || !call.replay) return false;
+    std::uint32_t seed = 0;
+    if (call.line->size() > 2 && !SeedSlot(call, 2, seed)) return false;
+    call.replay->host.size = std::make_pair(IntSlot(call, 0), IntSlot(call, 1));
+    SynthesizeRun ran;
+    if (!SynthesizeCommand(call.doc, call.doc.Sizer, seed, &ran)) return false;
+    WriteSynthesizeLine(call.doc, ran);
+    return true;
 }
 
 }  // namespace routines

@@ -2,8 +2,6 @@
 
 #include "core/picture_limits.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -46,20 +44,18 @@ inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(ClampByte
 
 }  // namespace
 
-bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode) {
-    const int W = source.Width(), H = source.Height();
-    if (&source == &target || newWidth < 1 || newHeight < 1 || source.Empty()) return false;
-    if (!scaleMode && (W < 2 || H < 2)) return false;
+void SmoothResizeRows(const std::uint8_t* source, std::ptrdiff_t sourceStride, int W, int H, std::uint8_t* target,
+                      std::ptrdiff_t targetStride, int newWidth, int newHeight, bool scaleMode) {
     const float sx = static_cast<float>(static_cast<long double>(newWidth) / (scaleMode ? W : W - 1));
     const float sy = static_cast<float>(static_cast<long double>(newHeight) / (scaleMode ? H : H - 1));
-    if (!target.Allocate(newWidth, newHeight)) return false;
     const std::vector<Tap> columns = Taps(newWidth, W, sx);
     const std::vector<Tap> rows = Taps(newHeight, H, sy);
+    auto sourceRow = [&](int y) { return reinterpret_cast<const TPixel24*>(source + y * sourceStride); };
     ParallelRows(newHeight, [&](int y) {
         const Tap& ty = rows[static_cast<std::size_t>(y)];
-        const TPixel24* top = source.PixelRow(ty.i0);
-        const TPixel24* below = source.PixelRow(ty.i1);
-        TPixel24* out = target.PixelRow(y);
+        const TPixel24* top = sourceRow(ty.i0);
+        const TPixel24* below = sourceRow(ty.i1);
+        TPixel24* out = reinterpret_cast<TPixel24*>(target + y * targetStride);
         for (int x = 0; x < newWidth; ++x) {
             const Tap& tx = columns[static_cast<std::size_t>(x)];
             const float w00 = tx.w0 * ty.w0, w01 = tx.w0 * ty.w1;
@@ -76,6 +72,15 @@ bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int 
             out[x] = TPixel24{channel(&TPixel24::b), channel(&TPixel24::g), channel(&TPixel24::r)};
         }
     });
+}
+
+bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode) {
+    const int W = source.Width(), H = source.Height();
+    if (&source == &target || newWidth < 1 || newHeight < 1 || source.Empty()) return false;
+    if (!scaleMode && (W < 2 || H < 2)) return false;
+    if (!target.Allocate(newWidth, newHeight)) return false;
+    SmoothResizeRows(source.Bits(), source.Stride(), W, H, target.Bits(), target.Stride(), newWidth, newHeight,
+                     scaleMode);
     return true;
 }
 
@@ -89,9 +94,9 @@ bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode
 
 void ReverseColumns(TFastDIB& surface) {
     const int W = surface.Width();
-    tbb::parallel_for(tbb::blocked_range<int>(0, surface.Height()), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(surface.Height(), [&](int first, int last) {
         std::vector<TPixel24> saved(static_cast<std::size_t>(W));
-        for (int y = range.begin(); y != range.end(); ++y) {
+        for (int y = first; y != last; ++y) {
             TPixel24* row = surface.PixelRow(y);
             std::memcpy(saved.data(), row, 3 * static_cast<std::size_t>(W));
             for (int x = 0; x < W; ++x) row[x] = saved[static_cast<std::size_t>(W - 1 - x)];
@@ -110,28 +115,31 @@ void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h) {
         srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
     auto sourceRow = [&](int j) { return static_cast<int>(static_cast<std::int64_t>(j) * H / h); };
     // Bands of at least 16 rows, so repeated rows are mostly copies.
-    tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& range) {
-        for (int j = range.begin(); j != range.end(); ++j) {
-            TPixel24* dst = target.PixelRow(j);
-            // A row that reads the same source row as the one above it is
-            // that row again (going up in height).
-            if (j > range.begin() && sourceRow(j) == sourceRow(j - 1)) {
-                std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
-                continue;
+    ParallelRowBlocks(
+        h,
+        [&](int first, int last) {
+            for (int j = first; j != last; ++j) {
+                TPixel24* dst = target.PixelRow(j);
+                // A row that reads the same source row as the one above it is
+                // that row again (going up in height).
+                if (j > first && sourceRow(j) == sourceRow(j - 1)) {
+                    std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
+                    continue;
+                }
+                const TPixel24* src = source.PixelRow(sourceRow(j));
+                for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
             }
-            const TPixel24* src = source.PixelRow(sourceRow(j));
-            for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
-        }
-    });
+        },
+        16);
 }
 
 void MirrorRows(TFastDIB& surface) {
     const int H = surface.Height();
     const std::size_t stride = static_cast<std::size_t>(surface.Stride());
     // Row pairs (top, bottom) swap through a row buffer, padding and all.
-    tbb::parallel_for(tbb::blocked_range<int>(0, H / 2), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(H / 2, [&](int first, int last) {
         std::vector<std::uint8_t> saved(stride);
-        for (int top = range.begin(); top != range.end(); ++top) {
+        for (int top = first; top != last; ++top) {
             std::uint8_t* a = surface.Row(top);
             std::uint8_t* b = surface.Row(H - 1 - top);
             std::memcpy(saved.data(), a, stride);

@@ -1,6 +1,7 @@
 #include "tools/drawing_tools.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 #include "core/number_format.h"
@@ -37,6 +38,7 @@ const std::array<ToolInfo, kToolCount> kTools = {{
     {DrawingTool::Select, "bSelect", "CROP", 9, 9},
     {DrawingTool::Fill, "bFill", "FILL", 11, 25},
     {DrawingTool::EyeDropper, "bEyeDrop", "EYEDROP", 6, 26},
+    {DrawingTool::Clone, "bClone", "CLONE", 15, 15},
 }};
 
 const ToolInfo& ToolInfoOf(DrawingTool tool) { return kTools[static_cast<std::size_t>(tool)]; }
@@ -45,12 +47,18 @@ namespace {
 
 std::string Num(int v) { return std::to_string(v); }
 
+// A drag's point moved by the press's wrap shift, kept within the int range.
+int Shifted(int v, long long shift) {
+    return static_cast<int>(
+        std::clamp<long long>(v + shift, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
 bool IsShapeTool(DrawingTool t) {
     return t == DrawingTool::Ellipse || t == DrawingTool::Rectangle || t == DrawingTool::Line ||
            t == DrawingTool::Select;
 }
 
-bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || IsShapeTool(t); }
+bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || t == DrawingTool::Clone || IsShapeTool(t); }
 
 // The select tool marks a rectangle of the picture itself: it never wraps.
 bool Wraps(const WorkingDocument& doc, DrawingTool t) { return doc.WrapTools && t != DrawingTool::Select; }
@@ -151,17 +159,36 @@ void DrawingTools::EraseRubberBand() {
 void DrawingTools::CopyDisplayToWork() { doc_.Display.PaintTo(doc_.WorkImage, 0, 0); }
 
 void DrawingTools::ShowShapeSize(int x, int y) {
-    doc_.host().SetStatusText(4, "Width: " + Num(std::abs(x - x1_)) + "  Height: " + Num(std::abs(y - y1_)));
+    // In 64 bits: a shape may run from one end of the int range to the other.
+    const long long w = std::llabs(static_cast<long long>(x) - x1_), h = std::llabs(static_cast<long long>(y) - y1_);
+    doc_.host().SetStatusText(4, "Width: " + std::to_string(w) + "  Height: " + std::to_string(h));
 }
 
 void DrawingTools::RestoreEffectPanel() {
     doc_.host().SetStatusText(4, doc_.EffectLogName.empty() ? std::string("Idle...") : doc_.EffectLogName);
 }
 
+void DrawingTools::SetCloneSource(int x, int y) {
+    if (dragging_) return;
+    if (doc_.WrapTools) {
+        x = WrapIndex(x, doc_.Display.Width());
+        y = WrapIndex(y, doc_.Display.Height());
+    }
+    cloneSourceSet_ = true;
+    cloneSource_ = {x, y};
+    doc_.host().SetStatusText(4, "Clone source X: " + Num(x) + "  Y: " + Num(y));
+    Changed();
+}
+
 void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     if (button == MouseButton::Right) return;
     // A second button while a drag runs would spoil its rubber band.
     if (dragging_) return;
+    // The clone brush paints nothing until it has a source: no snapshot.
+    if (tool_ == DrawingTool::Clone && button == MouseButton::Left && !cloneSourceSet_) {
+        doc_.host().SetStatusText(4, "Clone Brush: Ctrl+click sets the source first");
+        return;
+    }
     const bool startsDrag = button == MouseButton::Left && IsDragTool(tool_);
     int width = 1;
     if (startsDrag && tool_ != DrawingTool::Select) {
@@ -183,10 +210,11 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     // keeps the same shift, so its shape stays whole.
     wrapDx_ = wrapDy_ = 0;
     if (Wraps(doc_, tool_)) {
-        wrapDx_ = WrapIndex(x, doc_.Display.Width()) - x;
-        wrapDy_ = WrapIndex(y, doc_.Display.Height()) - y;
-        x += wrapDx_;
-        y += wrapDy_;
+        const int wx = WrapIndex(x, doc_.Display.Width()), wy = WrapIndex(y, doc_.Display.Height());
+        wrapDx_ = static_cast<long long>(wx) - x;
+        wrapDy_ = static_cast<long long>(wy) - y;
+        x = wx;
+        y = wy;
     }
 
     if (tool_ == DrawingTool::EyeDropper) {
@@ -229,6 +257,14 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     pen_.style = PenStyle::Solid;
     penX_ = x;
     penY_ = y;
+    if (tool_ == DrawingTool::Clone) {
+        // The stroke starts at the source: the offset holds for the stroke.
+        cloneDx_ = cloneSource_.x - x;
+        cloneDy_ = cloneSource_.y - y;
+        clonePath_.assign(1, ClonePoint{x, y});
+        CloneDisc(doc_.WorkImage, doc_.Display, x, y, width, cloneDx_, cloneDy_, doc_.WrapTools);
+        return;
+    }
     if (tool_ != DrawingTool::FreeHand) {
         pen_.colour = RGBColour(255, 255, 255);
         pen_.mode = RasterOp::XorPen;
@@ -248,8 +284,8 @@ void DrawingTools::MouseMove(int x, int y) {
         doc_.host().SetStatusText(2, "X: " + Num(WrapIndex(x, doc_.Display.Width())));
         doc_.host().SetStatusText(3, "Y: " + Num(WrapIndex(y, doc_.Display.Height())));
         if (dragging_) {
-            x += wrapDx_;
-            y += wrapDy_;
+            x = Shifted(x, wrapDx_);
+            y = Shifted(y, wrapDy_);
         }
     } else {
         doc_.host().SetStatusText(2, "X: " + Num(x));
@@ -257,6 +293,15 @@ void DrawingTools::MouseMove(int x, int y) {
     }
     if (TextPending) drawing_ = true;
     if (!drawing_ || !dragging_) return;
+    if (tool_ == DrawingTool::Clone) {
+        if (ClonePoint{x, y} == clonePath_.back()) return;
+        // The picture as it was at the press is the source, so the stroke
+        // never copies what it painted itself.
+        CloneSegment(doc_.WorkImage, doc_.Display, clonePath_.back(), {x, y}, pen_.width, cloneDx_, cloneDy_,
+                     doc_.WrapTools);
+        clonePath_.push_back({x, y});
+        return;
+    }
     if (tool_ == DrawingTool::FreeHand) {
         Canvas canvas(doc_.Display);
         canvas.pen = pen_;
@@ -284,8 +329,8 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     const bool middleClick = button == MouseButton::Middle && middlePressed_;
     middlePressed_ = false;
     if (dragged && Wraps(doc_, tool_)) {
-        x += wrapDx_;
-        y += wrapDy_;
+        x = Shifted(x, wrapDx_);
+        y = Shifted(y, wrapDy_);
     }
     drawing_ = false;
     dragging_ = false;
@@ -307,6 +352,16 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
         switch (tool_) {
             case DrawingTool::FreeHand:
                 doc_.WriteLogLine(FillLogTemplate(kFreeHandLogLine, {pressPenSize_, ColourText(doc_.PenColor)}));
+                break;
+            case DrawingTool::Clone:
+                if (!(ClonePoint{x, y} == clonePath_.back())) {
+                    CloneSegment(doc_.WorkImage, doc_.Display, clonePath_.back(), {x, y}, pen_.width, cloneDx_,
+                                 cloneDy_, doc_.WrapTools);
+                    clonePath_.push_back({x, y});
+                }
+                doc_.WriteLogLine(
+                    FillLogTemplate(kCloneBrushLogLine, {Num(cloneSource_.x), Num(cloneSource_.y), pressPenSize_,
+                                                         doc_.WrapTools ? "On" : "Off", ClonePathText(clonePath_)}));
                 break;
             case DrawingTool::Ellipse:
             case DrawingTool::Rectangle: {

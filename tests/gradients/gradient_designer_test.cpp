@@ -15,6 +15,7 @@
 #include "commands/panel_model.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -138,7 +139,8 @@ TEST(GradientDesigner, TextsThatAreNoWholeNumberAreReportedAndChangeNothing) {
     EXPECT_EQ(error, CheckPictureSize(20000, 256));
     EXPECT_EQ(g.hGrad.Width(), 256);
     EXPECT_TRUE(g.EditHigh("16384"));
-    EXPECT_FALSE(g.EditWide("8000", &error));  // 8000 x 16384 is more than the pixels allowed
+    EXPECT_FALSE(g.EditWide("16385", &error));  // 16385 x 16384 is more than the pixels allowed
+    EXPECT_EQ(error, CheckPictureSize(16385, 16384));
     EXPECT_EQ(g.hGrad.Width(), 256);
 }
 
@@ -399,7 +401,7 @@ TEST(GradientCommands, PasteAndDesignFromTheCommandLine) {
     std::ostringstream o, e;
     EXPECT_EQ(RunCommandLine({"apply", "black:30x20", out, "design-gradient", "paste-gradient", "--log", log}, o, e), 0)
         << e.str();
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Design Gradient, Width 30, Height 20, " + kDefaultTexts + "\r\nPaste Gradient to Image\r\n");
     TFastDIB written;
     std::string error;

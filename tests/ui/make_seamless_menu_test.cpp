@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "effects/make_seamless.h"
 #include "support/test_support.h"
 #include "ui/vorn_tile.h"
@@ -17,12 +18,13 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     const std::string log = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
 
-    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip.
+    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip, Quilt Seamless, Synthesize.
     auto* seamless = w.findChild<QMenu*>("Seamless1");
     ASSERT_NE(seamless, nullptr);
     QStringList items;
     for (QAction* a : seamless->actions()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip"}));
+    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip", "&Quilt Seamless",
+                                  "S&ynthesize..."}));
 
     w.Action("MakeSeamless1")->trigger();
     TFastDIB expected = picture;
@@ -36,10 +38,10 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(log), "Make Seamless\r\nUnDo\r\n");
 
-    // Not one of the numbered effects: the tree keeps its 66 leaves.
+    // Not one of the numbered effects: the tree keeps one leaf per effect.
     QTreeWidget* tree = w.Tree();
     int leaves = 0;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) leaves += tree->topLevelItem(i)->childCount();
-    EXPECT_EQ(leaves, 66);
+    EXPECT_EQ(leaves, kEffectCount);
     EXPECT_TRUE(tree->findItems("Make Seamless", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }
