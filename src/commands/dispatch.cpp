@@ -47,7 +47,8 @@ bool RunRoutine(Session& doc, int n) {
     bool done = false, stopped = false;
     doc.HoldChanges();
     try {
-        RowProgress progress([&](int percent) { return doc.host().Progress(name, percent); });
+        RowProgress progress([&](int percent) { return doc.host().Progress(name, percent); },
+                             doc.host().ProgressFromAnyThread());
         done = routine(doc);
         stopped = progress.Stopped();
     } catch (...) {

@@ -8,8 +8,8 @@
 
 std::atomic<RowProgress*> RowProgress::current_{nullptr};
 
-RowProgress::RowProgress(std::function<bool(int)> report)
-    : report_(std::move(report)), owner_(std::this_thread::get_id()) {
+RowProgress::RowProgress(std::function<bool(int)> report, bool anyThread)
+    : report_(std::move(report)), owner_(std::this_thread::get_id()), anyThread_(anyThread) {
     current_.store(this, std::memory_order_release);
 }
 
@@ -17,6 +17,11 @@ RowProgress::~RowProgress() { current_.store(nullptr, std::memory_order_release)
 
 bool RowProgress::Advance(long long done, long long total) {
     if (Stopped()) return false;
+    if (anyThread_ && total > 0) {
+        if (report_(static_cast<int>(std::min<long long>(100, 100 * done / total)))) return true;
+        stopped_.store(true, std::memory_order_relaxed);
+        return false;
+    }
     if (std::this_thread::get_id() != owner_ || reporting_ || total <= 0) return true;
     reporting_ = true;
     const int percent = static_cast<int>(std::min<long long>(100, 100 * done / total));
@@ -28,6 +33,23 @@ bool RowProgress::Advance(long long done, long long total) {
     if (!go) stopped_.store(true, std::memory_order_relaxed);
     return go;
 }
+
+namespace {
+thread_local const RowWindow* t_window = nullptr;
+}  // namespace
+
+RowWindow::RowWindow(int height_, int first_, int last_, int left_, int right_)
+    : height(height_), first(first_), last(last_), left(left_), right(right_), saved_(t_window) {
+    t_window = this;
+}
+
+RowWindow::~RowWindow() { t_window = saved_; }
+
+const RowWindow* RowWindow::Current() { return t_window; }
+
+RowWindow::Paused::Paused() : saved_(t_window) { t_window = nullptr; }
+
+RowWindow::Paused::~Paused() { t_window = saved_; }
 
 int BandCount(int height) {
     const auto threads = static_cast<int>(

@@ -10,6 +10,7 @@
 // plain parallel loops.  Which thread does which row never changes a byte:
 // the loops' rows are independent of each other.
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -19,8 +20,12 @@
 
 class RowProgress {
 public:
-    // `report` takes a percent (0 to 100) and answers false to stop.
-    explicit RowProgress(std::function<bool(int)> report);
+    // `report` takes a percent (0 to 100) and answers false to stop.  With
+    // `anyThread`, `report` is safe to call from every thread of the loops
+    // (it only reads and sets shared state, as when the command runs on a
+    // worker and the window shows the reports): every thread then reports,
+    // so a stop is seen as soon as the next row of any thread ends.
+    explicit RowProgress(std::function<bool(int)> report, bool anyThread = false);
     RowProgress(const RowProgress&) = delete;
     RowProgress& operator=(const RowProgress&) = delete;
     ~RowProgress();
@@ -39,29 +44,71 @@ private:
     std::function<bool(int)> report_;
     std::thread::id owner_;
     std::atomic<bool> stopped_{false};
+    bool anyThread_ = false;
     bool reporting_ = false;
+};
+
+// The part of a picture a preview shows.  While a RowWindow lives on a
+// thread, the row loops that thread starts over `height` rows (the
+// picture's) run only the rows `first` to `last`, and tile loops that ask
+// (the warps') only the tiles that meet columns `left` to `right` of them;
+// the other rows keep what they held, or hold nothing of use.  Only for
+// effects whose every output pixel reads an unchanged copy and whose result
+// is read back only inside the window (the live preview says which).
+class RowWindow {
+public:
+    RowWindow(int height, int first, int last, int left, int right);
+    RowWindow(const RowWindow&) = delete;
+    RowWindow& operator=(const RowWindow&) = delete;
+    ~RowWindow();
+    // The window of this thread, or nullptr.
+    static const RowWindow* Current();
+
+    // No window on this thread while alive (a loop over something else
+    // than the picture's rows).
+    class Paused {
+    public:
+        Paused();
+        Paused(const Paused&) = delete;
+        Paused& operator=(const Paused&) = delete;
+        ~Paused();
+
+    private:
+        const RowWindow* saved_;
+    };
+
+    const int height, first, last, left, right;
+
+private:
+    const RowWindow* saved_;
 };
 
 // body(y) for y in 0 .. height - 1, over the cores, in blocks of at least
 // `grain` rows.
 template <class Body>
 void ParallelRows(int height, Body&& body, int grain = 1) {
+    int begin = 0, end = height;
+    if (const RowWindow* window = RowWindow::Current(); window && window->height == height) {
+        begin = std::max(0, window->first);
+        end = std::max(begin, std::min(height, window->last + 1));
+    }
     RowProgress* progress = RowProgress::Current();
     if (!progress) {
-        tbb::parallel_for(tbb::blocked_range<int>(0, height, grain), [&](const tbb::blocked_range<int>& rows) {
+        tbb::parallel_for(tbb::blocked_range<int>(begin, end, grain), [&](const tbb::blocked_range<int>& rows) {
             for (int y = rows.begin(); y != rows.end(); ++y) body(y);
         });
         return;
     }
+    const long long total = end - begin;
     // One report before any row, from this thread, so even a loop whose rows
     // all go to other threads can be stopped at its start.
-    if (!progress->Advance(0, height)) return;
+    if (!progress->Advance(0, total)) return;
     std::atomic<long long> done{0};
-    tbb::parallel_for(tbb::blocked_range<int>(0, height, grain), [&](const tbb::blocked_range<int>& rows) {
+    tbb::parallel_for(tbb::blocked_range<int>(begin, end, grain), [&](const tbb::blocked_range<int>& rows) {
         for (int y = rows.begin(); y != rows.end(); ++y) {
             if (progress->Stopped()) return;
             body(y);
-            progress->Advance(done.fetch_add(1, std::memory_order_relaxed) + 1, height);
+            progress->Advance(done.fetch_add(1, std::memory_order_relaxed) + 1, total);
         }
     });
 }

@@ -146,4 +146,7 @@ public:
     // stopped or not.
     virtual bool Progress(std::string_view /*command*/, int /*percent*/) { return true; }
     virtual void ProgressDone() {}
+    // Whether Progress may be called from any thread at once (it then only
+    // records the report and answers a stop asked for meanwhile).
+    virtual bool ProgressFromAnyThread() const { return false; }
 };

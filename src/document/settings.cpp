@@ -177,6 +177,7 @@ bool LoadToolBoxSettings(const IniFile& ini, ToolBoxSettings& settings) {
     settings.PenColor = static_cast<TColor>(ini.ReadInteger(s, "Pen Color", 0));
     settings.BrushColor = static_cast<TColor>(ini.ReadInteger(s, "Brush Color", 16777215));
     settings.PenSize = ini.ReadString(s, "Pen Size", "2");
+    settings.Preview = ini.ReadBool(s, "Preview", false);
     return true;
 }
 
@@ -187,6 +188,9 @@ void SaveToolBoxSettings(IniFile& ini, const ToolBoxSettings& settings) {
     ini.WriteInteger(s, "Pen Color", static_cast<std::int32_t>(settings.PenColor));
     ini.WriteInteger(s, "Brush Color", static_cast<std::int32_t>(settings.BrushColor));
     ini.WriteString(s, "Pen Size", settings.PenSize);
+    // Written once the preview has been switched on, so a file that never
+    // had it stays as it was.
+    if (settings.Preview || ini.HasKey(s, "Preview")) ini.WriteBool(s, "Preview", settings.Preview);
 }
 
 

@@ -69,6 +69,7 @@ struct ToolBoxSettings {
     TColor PenColor = 0;           // black
     TColor BrushColor = 16777215;  // white
     std::string PenSize = "2";     // the field's text as typed
+    bool Preview = false;          // "Preview": the live preview of the panel's values
 };
 
 // The JPEG quality dialog's part: the text of its quality field, which also

@@ -175,12 +175,22 @@ constexpr int kTileHeight = 128;
 
 template <class Pixel>
 void ForTiles(int width, int height, Pixel pixel) {
-    const int tilesX = (width + kTileWidth - 1) / kTileWidth;
-    const int tilesY = (height + kTileHeight - 1) / kTileHeight;
+    // A preview's window: only the tiles that meet it, and only its rows.
+    int firstRow = 0, lastRow = height - 1, tileX0 = 0, tileX1 = (width + kTileWidth - 1) / kTileWidth;
+    if (const RowWindow* w = RowWindow::Current(); w && w->height == height) {
+        firstRow = std::max(0, w->first);
+        lastRow = std::min(height - 1, w->last);
+        tileX0 = std::clamp(w->left, 0, width - 1) / kTileWidth;
+        tileX1 = std::clamp(w->right, 0, width - 1) / kTileWidth + 1;
+    }
+    if (lastRow < firstRow) return;
+    const RowWindow::Paused tiles;
+    const int tilesX = tileX1 - tileX0;
+    const int tileY0 = firstRow / kTileHeight, tilesY = lastRow / kTileHeight + 1 - tileY0;
     ParallelRows(tilesX * tilesY, [&](int t) {
-        const int x0 = (t % tilesX) * kTileWidth, y0 = (t / tilesX) * kTileHeight;
+        const int x0 = (tileX0 + t % tilesX) * kTileWidth, y0 = (tileY0 + t / tilesX) * kTileHeight;
         const int x1 = std::min(width, x0 + kTileWidth), y1 = std::min(height, y0 + kTileHeight);
-        for (int y = y0; y < y1; ++y) pixel.Row(y, x0, x1);
+        for (int y = std::max(y0, firstRow); y < y1 && y <= lastRow; ++y) pixel.Row(y, x0, x1);
     });
 }
 

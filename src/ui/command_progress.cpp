@@ -10,8 +10,13 @@
 
 CommandProgress::CommandProgress(QStatusBar* bar) : QObject(bar), bar_(bar) {}
 
-CommandProgress::~CommandProgress() {
-    if (shown_) qApp->removeEventFilter(this);
+CommandProgress::~CommandProgress() { Filter(false); }
+
+void CommandProgress::Filter(bool on) {
+    if (on == filtering_) return;
+    filtering_ = on;
+    if (on) qApp->installEventFilter(this);
+    else qApp->removeEventFilter(this);
 }
 
 bool CommandProgress::Showing() const { return shown_; }
@@ -31,8 +36,31 @@ void CommandProgress::Show() {
     }
     progress_->show();
     cancel_->show();
-    qApp->installEventFilter(this);
+    Filter(true);
     shown_ = true;
+}
+
+void CommandProgress::BeginCommand() {
+    active_ = true;
+    stop_ = false;
+    Filter(true);
+}
+
+void CommandProgress::ShowRunning(std::string_view command, int percent, bool canStop) {
+    if (!shown_) Show();
+    if (percent < 0) {
+        progress_->setRange(0, 0);  // moves by itself
+        progress_->setFormat(QText(command));
+    } else {
+        progress_->setRange(0, 100);
+        progress_->setValue(percent);
+        progress_->setFormat(QString("%p% ") + QText(command));
+    }
+    cancel_->setVisible(canStop);
+}
+
+void CommandProgress::HoldInput(bool hold) {
+    if (active_) Filter(hold);
 }
 
 bool CommandProgress::Step(std::string_view command, int percent) {
@@ -57,8 +85,9 @@ bool CommandProgress::Step(std::string_view command, int percent) {
 }
 
 void CommandProgress::Done() {
+    Filter(false);
     if (shown_) {
-        qApp->removeEventFilter(this);
+        progress_->setRange(0, 100);
         progress_->hide();
         cancel_->hide();
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -18,10 +19,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/effect_table.h"
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
 #include "commands/panel_model.h"
 #include "effects/seamless_commands.h"
+#include "ui/field_steps.h"
 #include "ui/fine_scroll_bar.h"
 #include "ui/glyph_colours.h"
 #include "ui/glyphs.h"
@@ -56,13 +59,7 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     toolsSection_ = new QVBoxLayout;
     root->addLayout(toolsSection_);
 
-    lblEffect_ = new Label3D("");
-    lblEffect_->setObjectName("lblEffect");
-    lblEffect_->SetStyle3D(Label3D::Style::Raised);
-    lblEffect_->setFrameShape(QFrame::Panel);
-    lblEffect_->setFrameShadow(QFrame::Raised);
-    lblEffect_->setMinimumHeight(22);
-    root->addWidget(lblEffect_);
+    BuildEffectBar(root);
 
     // The parameter area keeps one height for every effect, so Apply, Undo
     // and the slider switch under it stay where the hand expects them.
@@ -86,8 +83,36 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     BuildColourPanel();
     root->addStretch();
 
-    resize(190, kHeightWithoutSliders);
+    // As wide as the longest effect name beside the Preview box needs.
+    setMinimumWidth(std::max(minimumWidth(), root->minimumSize().width()));
+    resize(std::max(190, minimumWidth()), kHeightWithoutSliders);
     Refresh();
+}
+
+void TfToolBox::BuildEffectBar(QVBoxLayout* root) {
+    lblEffect_ = new Label3D("");
+    lblEffect_->setObjectName("lblEffect");
+    lblEffect_->SetStyle3D(Label3D::Style::Raised);
+    lblEffect_->setFrameShape(QFrame::Panel);
+    lblEffect_->setFrameShadow(QFrame::Raised);
+    lblEffect_->setMinimumHeight(22);
+    // The live preview's box at the end of the effect's bar: off at start;
+    // the window keeps its state.
+    ckbxPreview_ = new QCheckBox("Preview", this);
+    ckbxPreview_->setObjectName("ckbxPreview");
+    ckbxPreview_->setToolTip("Show the chosen effect with these values before Apply");
+    // Room for the longest effect name beside it.
+    QFont bold = lblEffect_->font();
+    bold.setBold(true);
+    int longest = 0;
+    for (const EffectRow& e : EffectTable())
+        longest = std::max(longest, QFontMetrics(bold).horizontalAdvance(QText(e.name)));
+    lblEffect_->setMinimumWidth(longest + 12);
+    auto* effectBar = new QHBoxLayout;
+    effectBar->setSpacing(4);
+    effectBar->addWidget(lblEffect_, 1);
+    effectBar->addWidget(ckbxPreview_);
+    root->addLayout(effectBar);
 }
 
 void TfToolBox::BuildFields(QVBoxLayout* params) {
@@ -101,9 +126,17 @@ void TfToolBox::BuildFields(QVBoxLayout* params) {
         label = new QLabel(this);
         label->setObjectName(labelName);
         label->setBuddy(edit);
-        connect(edit, &QLineEdit::textEdited, this, [this] { ReadFieldsIntoModel(); });
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+            ReadFieldsIntoModel();
+            ValuesChanged();
+        });
         connect(edit, &QLineEdit::returnPressed, this, [this] {
             if (onApply) onApply();
+        });
+        // Up and Down step the number, as typing changes it.
+        new FieldSteps(edit, QChar(panel_.DecimalSeparator()), [this] {
+            ReadFieldsIntoModel();
+            ValuesChanged();
         });
     };
     makeEdit("eAmtMain", "lblMain", eAmtMain_, lblMain_);
@@ -140,9 +173,16 @@ void TfToolBox::BuildCheckBoxes(QVBoxLayout* params) {
     connect(ckbxPeaks_, &QCheckBox::clicked, this, [this](bool on) {
         panel_.SetPeaksChecked(on);
         Refresh();
+        ValuesChanged();
     });
-    connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) { panel_.SetWrapChecked(on); });
-    connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) { panel_.cbBump.checked = on; });
+    connect(ckbxWrap_, &QCheckBox::clicked, this, [this](bool on) {
+        panel_.SetWrapChecked(on);
+        ValuesChanged();
+    });
+    connect(cbBump_, &QCheckBox::clicked, this, [this](bool on) {
+        panel_.cbBump.checked = on;
+        ValuesChanged();
+    });
 }
 
 void TfToolBox::BuildScrollBars(QVBoxLayout* params) {
@@ -200,6 +240,7 @@ void TfToolBox::BuildHelpRow(QVBoxLayout* params) {
     connect(btnDefault_, &QToolButton::clicked, this, [this] {
         panel_.DefaultClick();
         Refresh();
+        ValuesChanged();
     });
 }
 
@@ -252,6 +293,7 @@ void TfToolBox::ReadFieldsIntoModel() {
 void TfToolBox::Refresh() {
     refreshing_ = true;
     lblEffect_->setText(QText(panel_.lblEffect));
+    lblEffect_->setToolTip(QText(panel_.lblEffect));
     auto show = [](QLineEdit* e, QLabel* l, const PanelEdit& m) {
         if (StdText(e->text()) != m.text) e->setText(QText(m.text));
         l->setText(QText(m.label));

@@ -65,6 +65,12 @@ public:
     // Gives the keyboard to the panel: its first field shown, else Apply.
     void FocusPanel();
 
+    // The live preview's switch under the parameter panel, and what the
+    // window does whenever a value of the panel changes (typing, the check
+    // boxes, the Default button).
+    QCheckBox* PreviewBox() const { return ckbxPreview_; }
+    std::function<void()> onValuesChanged;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -75,6 +81,7 @@ private:
     // The hint line in a colour that reads against the palette's window.
     void ShowHintInPaletteColour();
     // The constructor's steps, top to bottom.
+    void BuildEffectBar(QVBoxLayout* root);
     void BuildFields(QVBoxLayout* params);
     void BuildCheckBoxes(QVBoxLayout* params);
     void BuildScrollBars(QVBoxLayout* params);
@@ -93,6 +100,10 @@ private:
     QLineEdit *eAmtMain_, *eAmtSecond_, *ePeaks2_, *eHeight2_, *eYPos_;
     QLabel *lblMain_, *lblSecond_, *lblPeaks2_, *lblHeight2_, *lYPos_;
     QCheckBox *ckbxPeaks_, *ckbxWrap_, *cbBump_;
+    QCheckBox* ckbxPreview_ = nullptr;
+    void ValuesChanged() {
+        if (onValuesChanged) onValuesChanged();
+    }
     QScrollBar *sbLR_, *sbUD_;
     QLabel *lblBtn_, *lblHelp_;
     QToolButton* btnDefault_;

@@ -34,6 +34,8 @@
 #include "tools/text_tool.h"
 #include "ui/caption_fit.h"
 #include "ui/command_progress.h"
+#include "ui/command_runner.h"
+#include "ui/live_preview.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
 #include "ui/gif_dialog.h"
@@ -104,7 +106,8 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     resize(541, 445);
     // Every window of the program is shown wide enough for its caption.
     QApplication::instance()->installEventFilter(new CaptionFitter(this));
-    doc_ = std::make_unique<Session>(host_);
+    runner_ = std::make_unique<CommandRunner>(host_, [this] { return host_.progress; });
+    doc_ = std::make_unique<Session>(runner_->DocumentHost());
     const QString point = QLocale().decimalPoint();
     const char decimal = point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
     panel_ = std::make_unique<PanelModel>(*doc_, decimal);
@@ -156,6 +159,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     };
     BuildStatusBar();
     BuildLayout();
+    SetUpRunner();
     BuildMenus();
     BuildToolBar();
     ShowPicture(doc_->Display);
@@ -186,6 +190,7 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     toolBox_->Refresh();
     // F6 works from the tool box too, which is a window of its own.
     if (QAction* f6 = Action("ToolBoxFocus1")) f6->setShortcutContext(Qt::ApplicationShortcut);
+    SetUpPreview();
 
     logViewer_ = new TfLog(*doc_, this);
     logEditor_ = new TfELog(*doc_, this);
@@ -204,7 +209,14 @@ TfVornTile::TfVornTile(QStringList arguments, QWidget* parent)
     UpdateBufferState();
 }
 
-TfVornTile::~TfVornTile() { WriteSettings(); }
+TfVornTile::~TfVornTile() {
+    // No job may outlive the window's parts (a preview in flight), and the
+    // preview goes before the document it shows.
+    runner_->Drain();
+    delete preview_;
+    preview_ = nullptr;
+    WriteSettings();
+}
 
 QAction* TfVornTile::Action(const QString& name) const {
     const auto it = actions_.find(name);
@@ -247,7 +259,17 @@ void TfVornTile::ShowPicture(const TFastDIB& picture) {
         outcomeShown_ = false;
         SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
     }
-    imSine_->SetPicture(&picture);
+    if (CommandRunning()) {
+        // A dialog of the running command changed the picture while the
+        // worker waits for it: shown from the display's own copy, which the
+        // worker never touches.
+        CopySurface(picture, shownPicture_);
+        imSine_->SetPicture(&shownPicture_);
+    } else {
+        // Whatever changed the picture, a live preview of the old one goes.
+        if (preview_ && preview_->Showing()) preview_->Drop();
+        imSine_->SetPicture(&picture);
+    }
     pnlSine_->adjustSize();
     if (recovery_) recovery_->PictureChanged();
     // A new size moves the tiled view's centre copy: the floating pictures
@@ -383,7 +405,8 @@ void TfVornTile::OfferRecovery() {
 
 void TfVornTile::OpenStartupFile() {
     if (arguments_.isEmpty() || arguments_.first().isEmpty()) return;
-    LoadPictureIntoDocument(*doc_, StdText(arguments_.first()));
+    const std::string name = StdText(arguments_.first());
+    RunOnWorker("Open", [this, &name] { LoadPictureIntoDocument(*doc_, name); });
 }
 
 void TfVornTile::closeEvent(QCloseEvent* event) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include <QMainWindow>
 #include <QPointer>
@@ -94,6 +95,12 @@ public:
     }
     // Opens a picture file as Open does once the name is chosen.
     void OpenFile(const QString& name);
+    // The worker thread the commands run on (vorn_tile_runner.cpp).
+    class CommandRunner& Runner() { return *runner_; }
+    // Whether a command is running on the worker.
+    bool CommandRunning() const;
+    // The tool box's live preview (vorn_tile_runner.cpp).
+    class LivePreview& Preview() { return *preview_; }
     // Runs when the window closes for good (settings are written here).
     std::function<void()> onClosing;
 
@@ -158,6 +165,15 @@ private:
     QAction* AddItem(QMenu* menu, const char* name, const QString& text, const QString& shortcut = {},
                      Command command = {});
     void DeferredStart();
+    // Runs a command on the worker inside RunCommandSafely, the window kept
+    // answering meanwhile; returns when it has ended (vorn_tile_runner.cpp).
+    void RunOnWorker(std::string_view name, const std::function<void()>& command);
+    void SetUpRunner();
+    void SetUpPreview();
+    class LivePreview* preview_ = nullptr;
+    // What the display paints while a command runs, and what was disabled.
+    TFastDIB shownPicture_;
+    std::vector<QPointer<QWidget>> disabledWhileRunning_;
     void ShowPicture(const TFastDIB& picture);
     void SetStatus(int panel, const QString& text);
 
@@ -167,6 +183,8 @@ private:
     void PrintShortcutKeyList1Click();
 
     QtHost host_;
+    // Declared before the document, which talks to its host to the end.
+    std::unique_ptr<class CommandRunner> runner_;
     std::unique_ptr<Session> doc_;
     std::unique_ptr<PanelModel> panel_;
     std::unique_ptr<DrawingTools> drawing_;

@@ -43,6 +43,7 @@ void TfVornTile::dropEvent(QDropEvent* event) {
 }
 
 void TfVornTile::OpenFile(const QString& name) {
-    OpenFileCommand(*doc_, StdText(name));
+    const std::string file = StdText(name);
+    RunOnWorker("Open", [this, &file] { OpenFileCommand(*doc_, file); });
     AfterEffectCommand();
 }

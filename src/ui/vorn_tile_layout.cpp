@@ -32,6 +32,7 @@
 #include "tools/text_tool.h"
 #include "ui/display_tools.h"
 #include "ui/display_view.h"
+#include "ui/live_preview.h"
 #include "ui/floating_views.h"
 #include "ui/panel_widgets.h"
 #include "core/qt_text.h"
@@ -179,7 +180,7 @@ void TfVornTile::BuildLeftPanel(QWidget* panel) {
     connect(tree_, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) {
         if (!item || item->isDisabled()) return;
         const std::string text = StdText(item->text(0));
-        RunCommandSafely(*doc_, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
+        RunOnWorker(text, [this, &text] { DoubleClickTree(*doc_, *panel_, text); });
         AfterEffectCommand();
     });
     tree_->installEventFilter(this);
@@ -206,13 +207,14 @@ void TfVornTile::TreeChoose(QTreeWidgetItem* item) {
     if (!item) return;
     ChooseEffectFromTree(*doc_, *panel_, StdText(item->text(0)));
     if (toolBox_) toolBox_->Refresh();
+    if (preview_) preview_->EffectChosen();
 }
 
 bool TfVornTile::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tree_ && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            TreeEnterKey(*doc_, *panel_);
+            RunOnWorker(doc_->EffectLogName, [this] { TreeEnterKey(*doc_, *panel_); });
             AfterEffectCommand();
             return true;  // swallowed
         }
@@ -255,7 +257,7 @@ void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const Dis
 }
 
 void TfVornTile::MenuEffectClick(int n) {
-    RunMenuCommand(*doc_, *panel_, n);
+    RunOnWorker(kEffects[static_cast<std::size_t>(n)].name, [this, n] { RunMenuCommand(*doc_, *panel_, n); });
     ShowCurrentEffectInTree();
     AfterEffectCommand();
 }

@@ -65,15 +65,26 @@ QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text,
 }
 
 void TfVornTile::RunRow(const CommandRow& row) {
-    RunCommandSafely(*doc_, [this, &row] {
+    const auto hook = row.windowHook ? hooks_.find(row.name) : hooks_.end();
+    // The window's own handlers need the window's widgets and stay on this
+    // thread, except the replay, which is all engine work.
+    const bool onWorker = !row.windowHook || row.name == "ReplayLog1";
+    const auto command = [this, &row, hook] {
         if (row.windowHook) {
-            const auto hook = hooks_.find(row.name);
             if (hook != hooks_.end()) hook->second();
         } else if (row.run) {
             std::ostringstream err;
             RunCommandRow(row, *doc_, *panel_, nullptr, err);
-            if (!err.str().empty()) host_.ShowError(err.str());
+            if (!err.str().empty()) doc_->host().ShowError(err.str());
         }
+    };
+    if (onWorker) {
+        std::string name(row.caption);
+        std::erase(name, '&');
+        RunOnWorker(name, command);
+    }
+    RunCommandSafely(*doc_, [this, &row, &command, onWorker] {
+        if (!onWorker) command();
         if (row.after == AfterCommand::TreeAndPanels) ShowCurrentEffectInTree();
         if (row.after != AfterCommand::Nothing) AfterEffectCommand();
     });

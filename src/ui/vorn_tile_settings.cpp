@@ -9,6 +9,7 @@
 #include "commands/value_ranges.h"
 #include "document/program_folder.h"
 #include "ui/screen_placement.h"
+#include "ui/live_preview.h"
 #include "ui/tool_box.h"
 #include "ui/window_placement.h"
 
@@ -72,6 +73,7 @@ void TfVornTile::WriteSettings() {
     if (!doc_->Files.LastFolder.empty()) settings_.DefaultDirectory = doc_->Files.LastFolder;
     toolBoxSettings_.PenColor = doc_->PenColor;
     toolBoxSettings_.BrushColor = doc_->BrushColor;
+    if (preview_) toolBoxSettings_.Preview = preview_->On();
     if (toolBox_) {
         toolBoxSettings_.Left = toolBox_->pos().x();
         toolBoxSettings_.Top = toolBox_->pos().y();

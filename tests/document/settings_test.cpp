@@ -404,6 +404,26 @@ TEST(Settings, PenSizeTextIsKeptAsTyped) {
     EXPECT_EQ(back.PenSize, "fat pen");
 }
 
+// The live preview's box: no key until it has been switched on, then kept
+// either way, and read back.
+TEST(Settings, ThePreviewBoxIsWrittenOnceSwitchedOn) {
+    IniFile ini;
+    ToolBoxSettings tools;
+    SaveToolBoxSettings(ini, tools);
+    EXPECT_FALSE(ini.HasKey("ToolBox", "Preview"));
+    tools.Preview = true;
+    SaveToolBoxSettings(ini, tools);
+    EXPECT_EQ(ini.Value("ToolBox", "Preview"), "1");
+    ToolBoxSettings read;
+    ASSERT_TRUE(LoadToolBoxSettings(FromText(kPresent + ini.Text()), read));
+    EXPECT_TRUE(read.Preview);
+    tools.Preview = false;
+    SaveToolBoxSettings(ini, tools);
+    EXPECT_EQ(ini.Value("ToolBox", "Preview"), "0");
+    ASSERT_TRUE(LoadToolBoxSettings(FromText(kPresent + ini.Text()), read));
+    EXPECT_FALSE(read.Preview);
+}
+
 TEST(Settings, ShutDownKeepsUnknownSectionsAndKeysAndReplacesAnIgnoredFile) {
     const std::string path = TempFolder() + "/VornTile.ini";
     WriteText(path,

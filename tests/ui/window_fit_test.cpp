@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -65,7 +66,13 @@ TEST(WindowPlacement, TheMainWindowOpensWithItsFrameAtTheDesignedPlace) {
         ShowAndSettle(w);
         EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(196, 1));
         EXPECT_GE(w.geometry().top(), 1);
-        EXPECT_EQ(w.ToolBox()->frameGeometry().topLeft(), QPoint(3, 1));
+        // The tool box keeps its designed left edge; as wide as the longest
+        // effect name beside its Preview box needs, at its designed top it
+        // would cover the main window's menu bar, so it stands clear of it.
+        const QRect box = w.ToolBox()->frameGeometry();
+        EXPECT_EQ(box.left(), 3);
+        const QRect menus(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());
+        EXPECT_FALSE(box.intersects(menus)) << box.top();
         w.move(240, 30);
         QApplication::processEvents();
         w.close();
