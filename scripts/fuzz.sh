@@ -3,7 +3,8 @@
 # of them.
 # Usage: scripts/fuzz.sh [SECONDS [TARGET...]]
 #   SECONDS  how long each target runs (default 25); a long run: 3600
-#   TARGET   bmp jpeg gif png webp tiff tga settings (default: all)
+#   TARGET   bmp jpeg gif png webp tiff tga settings logline replay set
+#            settings_effects (default: all)
 # The corpus grows in build/fuzz/corpus/<target> from run to run; an input
 # that crashes is saved in build/fuzz/artifacts/.  Keep it as a regression
 # test: copy it into tests/fuzz/regressions/<target>/ (the test suite runs
@@ -12,7 +13,7 @@ set -e
 cd "$(dirname "$0")/.."
 SECONDS_EACH=${1:-25}
 [ $# -gt 0 ] && shift
-TARGETS=${*:-bmp jpeg gif png webp tiff tga settings}
+TARGETS=${*:-bmp jpeg gif png webp tiff tga settings logline replay set settings_effects}
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 CXX_FUZZ=${CXX_FUZZ:-$(command -v clang++-14 || command -v clang++)}
 CC_FUZZ=${CC_FUZZ:-$(command -v clang-14 || command -v clang)}

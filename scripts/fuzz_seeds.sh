@@ -8,7 +8,7 @@ out=$1
 cli=$2
 [ -n "$out" ] && [ -x "$cli" ] || { echo "usage: $0 OUTDIR TESSELLOR" >&2; exit 2; }
 cd "$(dirname "$0")/.."
-for t in bmp jpeg gif png webp tiff tga settings; do mkdir -p "$out/$t"; done
+for t in bmp jpeg gif png webp tiff tga settings logline replay set settings_effects; do mkdir -p "$out/$t"; done
 
 # Pictures: 1 x 1 to 16 x 16, flat and many-coloured, in each format.  A
 # format this build cannot write is skipped.
@@ -40,4 +40,20 @@ printf '[EffectVals]\nEffectVals6=250\nEffectVals18=100\nUDPeakVal=3\nFishVal=0.
 printf '\357\273\277[EffectVals]\r\nEffectVals6=250\r\n[MainForm]\r\nTop=2147483647\r\nLeft=-2147483648\r\nWidth=2147483647\r\nHeight=0\r\nStatus=3\r\n' > "$s/bom-crlf-extremes.ini"
 printf '\357\273\277\357\273\277[EffectVals]\nEffectVals6=1\n[mainform]\n top = 5 \n;comment\n[Broken\nkey=value\n[ToolBox]\nPen Color=-1\nPen Size=abc\n' > "$s/two-marks-odd-lines.ini"
 printf '[EffectVals]\nEffectVals6=0\nUDPeakVal=1e309\nScaleVal=nan\nWvPhsVal=99999999999\n[MainForm]\nUndoLevels=-5\n' > "$s/absent-and-out-of-range.ini"
+# Logs: written by the command line itself, a few commands each, and lines
+# of every kind the drawing tools, the designers and the file commands log.
+l=$out/logline
+"$cli" apply --log "$l/effects.txt" black:8x8 "$l/x.bmp" negative twist 41 rainbow >/dev/null 2>&1 || true
+"$cli" apply --log "$l/named.txt" black:8x8 "$l/x.bmp" four-way-flip edge-merge-8 copy-to-buffer paste-buffer >/dev/null 2>&1 || true
+rm -f "$l/x.bmp"
+printf 'Log starts  - current Gradient: Width 4, Height 3, Gradient vertical centre, From Color R: 0 G: 0 B: 128, To Color R: 0 G: 255 B: 255, Angle 0\r\nEllipse from X 1 Y 1, To X 5 Y 4, Pen Size 2, Pen Color R: 1 G: 2 B: 3, Brush Color R: 4 G: 5 B: 6, Filled\r\nFloodFill at location X 2 Y 2, Brush Color R: 9 G: 9 B: 9\r\nText Tool, Font Sans, Size 8, Color R: 0 G: 0 B: 0, Style Bold "two\r\nlines" , Location X 1 Y 1\r\nSelect Area From Left 0 Top 0, Right 3 Bottom 3, Copy to Buffer\r\nPaste Buffer to Image\r\nMultiGradient,  Width 100, Height 20, Back Color R: 0 G: 0 B: 0, Left Color R: 255 G: 0 B: 0, Right Color R: 0 G: 0 B: 255, Left Position 10, Right Position 50\r\nUnDo\r\nReplay Log inner.txt\r\nOpen File pic.bmp\r\n' > "$l/tools.txt"
+cp "$l"/*.txt "$out/replay/"
+# --set values: the first byte chooses the effect.
+printf '\022EffectVals18=70\nEffectVals6=250' > "$out/set/twist.txt"
+printf '\065SBlurReps=3\nUDSBlurSelf=2' > "$out/set/stretch.txt"
+printf '\015WhPchVal=-0.5\nFishVal=0.75\nNovaX=7' > "$out/set/named.txt"
+# Settings files driving an effect: the first byte chooses it.
+for f in "$s"/*.ini; do
+    { printf '\022'; cat "$f"; } > "$out/settings_effects/$(basename "$f")"
+done
 echo "seeds in $out: $(find "$out" -type f | wc -l) files"

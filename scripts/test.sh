@@ -9,6 +9,8 @@ cd "$(dirname "$0")/.."
 sh scripts/deps.sh
 # The folders of src/ include each other one way only (scripts/folder_rules.txt).
 sh scripts/check_folders.sh
+# Every parallel loop goes through ParallelRows or says why not.
+sh scripts/check_row_loops.sh
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 LAUNCHER=""
 if command -v ccache >/dev/null 2>&1; then

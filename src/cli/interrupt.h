@@ -1,21 +1,20 @@
 #pragma once
-// SIGINT and SIGTERM during `tessellor apply`: the program stops at once
-// with status 128 + the signal's number and says whether OUTPUT was written.
-// While OUTPUT is being written the two signals wait, so the file is never
-// left half written; the commands before it change nothing on disk.
+// SIGINT and SIGTERM on the command line: the program stops at once with
+// status 128 + the signal's number and says whether OUTPUT was written.
+// The signals are taken by one thread (core/signal_hold.h); while any file
+// is being written they wait, so no file is left half written and no
+// temporary file is left behind; the commands before it change nothing on
+// disk.
 
-// Installs the handlers (the command line's own process only).
+#include "core/signal_hold.h"
+
+// Takes the signals in one place; called first in main, before any other
+// thread starts.
 void InstallInterruptHandlers();
 
 // Holds SIGINT and SIGTERM back while it lives; a signal that came
-// meanwhile is taken when it ends.
-class HoldInterrupts {
-public:
-    HoldInterrupts();
-    ~HoldInterrupts();
-    HoldInterrupts(const HoldInterrupts&) = delete;
-    HoldInterrupts& operator=(const HoldInterrupts&) = delete;
-};
+// meanwhile is taken when the last hold ends.
+using HoldInterrupts = HoldSignals;
 
-// Tells the handlers that OUTPUT has been written.
+// Tells the handler that OUTPUT has been written.
 void MarkOutputWritten();

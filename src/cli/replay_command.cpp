@@ -4,6 +4,7 @@
 #include <atomic>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <thread>
@@ -38,6 +39,7 @@ ReplayRun ParseReplay(const std::vector<std::string>& args) {
             return args[++i];
         };
         if (a == "--skip-unreplayable") r.replay.skipUnreplayable = true;
+        else if (a == "--allow-dir") r.replay.allowedFolders.push_back(value());
         else if (a == "--wrap-tools") r.replay.wrapTools = true;
         else if (a == "--out-dir") {
             r.outDir = value();
@@ -129,11 +131,41 @@ std::string BatchOutputName(const std::string& dir, const std::string& input) {
     return dir + "/" + name;
 }
 
+// The same file, whether named alike or not (links resolved; a file not
+// there yet by its resolved name).
+std::string SameFileKey(const std::string& path) {
+    std::error_code ec;
+    const auto resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    return ec ? path : resolved.string();
+}
+
+// A batch never writes two results into one file, nor over one of its
+// inputs or the log: a usage error naming both, found before any work.
+void CheckBatchOutputs(const std::string& logPath, const std::string& dir, const std::vector<std::string>& inputs) {
+    std::map<std::string, std::string> readers;  // each input's file (and the log's) -> its name
+    readers.emplace(SameFileKey(logPath), logPath);
+    for (const std::string& input : inputs)
+        if (input.rfind("black:", 0) != 0) readers.emplace(SameFileKey(input), input);
+    std::map<std::string, std::string> writers;  // each output's file -> the input that gives it
+    for (const std::string& input : inputs) {
+        const std::string output = BatchOutputName(dir, input);
+        const std::string key = SameFileKey(output);
+        if (const auto read = readers.find(key); read != readers.end())
+            throw UsageError{"the output " + output + " of " + input + " would overwrite the input " + read->second};
+        const auto [at, added] = writers.emplace(key, input);
+        if (!added)
+            throw UsageError{"the inputs " + at->second + " and " + input + " would both give the output " + output};
+    }
+}
+
 }  // namespace
 
 int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
-    const ReplayRun r = ParseReplay(args);
+    ReplayRun r = ParseReplay(args);
     const std::string& logPath = r.apply.positional[0];
+    if (r.batch)
+        CheckBatchOutputs(logPath, r.outDir,
+                          std::vector<std::string>(r.apply.positional.begin() + 1, r.apply.positional.end()));
     std::vector<LogEntry> entries;
     std::string error;
     if (!ReadLogFile(logPath, entries, &error)) {
@@ -141,6 +173,10 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
         return 1;
     }
     const std::vector<PlannedLine> plan = PlanReplay(entries);
+    if (const std::string why = PrepareReplay(logPath, plan, r.replay); !why.empty()) {
+        err << "tessellor: " << logPath << ": " << why << "\nNothing was written.\n";
+        return 1;
+    }
     const std::vector<std::string> unreplayable = UnreplayableLines(plan);
     if (!unreplayable.empty() && !r.replay.skipUnreplayable) {
         err << "tessellor: " << logPath << ": cannot replay " << unreplayable.front()

@@ -12,7 +12,10 @@
 // caller chose to skip such lines.
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "core/fast_dib.h"
+#include "core/picture_limits.h"
 #include "document/host.h"
 #include "commands/effect_log.h"
 
@@ -33,6 +37,17 @@ struct LogEntry {
     std::string text;
 };
 std::vector<LogEntry> ReadLogEntries(std::string_view content);
+
+// The line that replays another log.
+inline constexpr std::string_view kReplayLogLine = "Replay Log {*:file}";
+
+// A log line (a text stamp's entry too) is at most this long.
+inline constexpr std::size_t kMaxLogLineBytes = std::size_t(1) << 20;
+// The farthest a place a log line gives (a press, a corner) may lie from
+// the picture's origin: the largest picture's tiled view and more.
+inline constexpr long long kMaxLogCoordinate = 4LL * kMaxPictureSide;
+// The lines one replay reads, the lines of the logs it replays included.
+inline constexpr std::size_t kReplayLineBudget = 100'000;
 
 // The templates of the log lines that are not effects' (the table the
 // replay reads them with), for tests and for the help.
@@ -121,8 +136,15 @@ struct ReplayOptions {
     int textAlignment = 0;
     // Pen > Wrap Tools, which the drawing tools' lines do not hold.
     bool wrapTools = false;
-    // How deep "Replay Log" lines may nest.
+    // How deep "Replay Log" lines nest: 0 for the log itself, 1 inside a
+    // log it replays (which may replay none).
     int depth = 0;
+    // Folders besides the log's own (and those below them) from which its
+    // lines may open files (the command line's --allow-dir).
+    std::vector<std::string> allowedFolders;
+    // The logs the "Replay Log" lines replay, read and planned by
+    // PrepareReplay before the run, by the name the line gives.
+    std::shared_ptr<const std::map<std::string, std::vector<PlannedLine>>> nestedPlans;
 };
 
 struct ReplayResult {
@@ -139,11 +161,40 @@ std::vector<std::string> UnreplayableLines(const std::vector<PlannedLine>& plan)
 ReplayResult ReplayPlan(Session& doc, ReplayHost& host, const std::vector<PlannedLine>& plan,
                         const ReplayOptions& options);
 
-// Reads a log file's entries; false with `error` set when it cannot be read.
+// Reads a log file's entries as a stream, line by line; false with `error`
+// set when it cannot be read, when a line is longer than kMaxLogLineBytes
+// (naming the line) or when it has more lines than kReplayLineBudget.
 bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::string* error);
 
-// The window's Log > Replay Log...: the log at `path` run on a copy of the
-// document (its picture, buffer, stored values and colours); on success the
+// A file a planned log opens when it runs: the picture of an "Open File"
+// line once a command has changed the picture (before that the input stands
+// for it), the file of a "Load Buffer from File" line, a texture's "Use
+// File", and a log a "Replay Log" line replays.
+struct ReplayFile {
+    int line = 0;
+    std::string text;  // the line
+    std::string path;  // as the line names it
+    bool log = false;  // a log to replay
+};
+std::vector<ReplayFile> FilesOpened(const std::vector<PlannedLine>& plan);
+
+// Checks a planned log before anything runs or is written, and reads and
+// plans the logs its "Replay Log" lines replay (kept in `options`).  A file
+// a line opens must lie in the log's own folder (`logPath`'s) or below it,
+// or in one of options.allowedFolders or below; with `ask` (the window) the
+// user is asked before each file instead, shown its path, and No stops.  A
+// log that is replayed may replay no other, every line of a replayed log
+// must be replayable, and all the lines together are within
+// kReplayLineBudget.  A file none of whose lines is a log line is no log,
+// and its content is never quoted.  Empty when the plan may run, else why
+// not, naming the line and the path.
+std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedLine>& plan, ReplayOptions& options,
+                          Host* ask = nullptr);
+
+// The window's Log > Replay Log...: the log at `path` checked by
+// PrepareReplay (the host is asked before each file a line opens) and run
+// on a copy of the document (its picture, buffer, stored values and
+// colours); a "Replay Log" line runs the plan prepared for it.  On success the
 // result becomes the picture as one undo step and "Replay Log " + the full
 // file name is logged.  When lines cannot be replayed the host is asked
 // whether to replay the rest.  False (nothing changed) when it did not run;

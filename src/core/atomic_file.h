@@ -4,12 +4,25 @@
 // the disk (fsync) and the close are checked, and only when all of them
 // succeeded is the temporary file renamed over the target.  On any failure
 // the temporary file is removed and the target keeps its old bytes (or stays
-// absent).  An existing target keeps its permission bits; a symbolic link is
-// followed, so the file it names is replaced and the link stays.
+// absent).  An existing target keeps its owner and group (where the process
+// may set them) and its mode bits, set-user-id and set-group-id included
+// where allowed; the temporary file is created with mode 0600 and given
+// them only once it is complete.  A symbolic link is followed, so the file
+// it names is replaced and the link stays.  A target that is not a regular
+// file (a device, a FIFO, a socket, also through a link) is refused and
+// left alone.  SIGINT and SIGTERM are held from Open to the commit or the
+// abandon (core/signal_hold.h), so a signal never leaves the temporary file
+// behind; a temporary file left by a process that was killed outright
+// (kill -9) is removed, once that process is gone, by the first save of a
+// process into that folder (a batch writing thousands of files into one
+// folder reads it once).
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/signal_hold.h"
 
 class AtomicFileWriter {
 public:
@@ -31,14 +44,18 @@ public:
     void Abandon();
 
     // After a failure: the system's error number and its message
-    // ("No space left on device").
+    // ("No space left on device"), or the program's own reason.
     int ErrorNumber() const { return errno_; }
     std::string ErrorText() const;
 
 private:
-    bool Fail(int error);
+    bool Fail(int error, std::string text = {});
+
+    std::optional<HoldSignals> hold_;
+    std::string errorText_;
 
     int fd_ = -1;
+    unsigned mode_ = 0600;
     std::string target_;
     std::string temp_;
     int errno_ = 0;
@@ -54,3 +71,10 @@ bool WriteFileAtomically(const std::string& path, const void* data, std::size_t 
 // on the write that passes it; ignored, the write fails with EFBIG and is
 // reported like a full disk.  Called once at program start.
 void IgnoreFileSizeSignal();
+
+// The reason a save refuses a target that is not a regular file.
+inline constexpr const char* kNotARegularFile = "it is not a regular file (a device, a pipe or a socket)";
+
+// Removes the temporary files of this writer's naming in `folder` whose
+// process has gone; returns how many it removed.
+int RemoveStaleTemporaryFiles(const std::string& folder);

@@ -9,6 +9,8 @@
 inline constexpr int kMaxPictureSide = 16384;
 // 16384 x 16384, the size of large game textures: 768 MiB a surface.
 inline constexpr std::int64_t kMaxPicturePixels = 256LL * 1024 * 1024;
+// The largest picture file the readers take, in bytes.
+inline constexpr std::int64_t kMaxPictureFileBytes = 1LL << 30;
 
 // Empty when the size is acceptable, else the message naming size and limit.
 // Any 64-bit values may be passed; nothing is multiplied before both sides

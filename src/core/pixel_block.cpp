@@ -75,6 +75,8 @@ void CopyBlock(void* target, const void* source, std::size_t bytes) {
     auto* to = static_cast<std::uint8_t*>(target);
     const auto* from = static_cast<const std::uint8_t*>(source);
     const std::size_t pieces = (bytes + kPiece - 1) / kPiece;
+    // Not ParallelRows: megabyte pieces of a block, not rows, and a copy (an
+    // undo snapshot) must never stop halfway.
     tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces), [&](const tbb::blocked_range<std::size_t>& r) {
         const std::size_t begin = r.begin() * kPiece, end = std::min(bytes, r.end() * kPiece);
         std::memcpy(to + begin, from + begin, end - begin);

@@ -66,6 +66,30 @@ void ParallelRows(int height, Body&& body, int grain = 1) {
     });
 }
 
+// body(begin, end) for blocks of rows [begin, end) that together cover
+// 0 .. height - 1, over the cores: the form for loops that keep a scratch
+// buffer per block or treat a block's rows in order.  A block holds at least
+// half of `grain` rows where there are that many (TBB halves a block while it
+// is larger than `grain`).  Progress and stop as ParallelRows, counted a
+// block at a time; a block not begun before "stop" is skipped whole.
+template <class Body>
+void ParallelRowBlocks(int height, Body&& body, int grain = 1) {
+    RowProgress* progress = RowProgress::Current();
+    if (!progress) {
+        tbb::parallel_for(tbb::blocked_range<int>(0, height, grain),
+                          [&](const tbb::blocked_range<int>& rows) { body(rows.begin(), rows.end()); });
+        return;
+    }
+    if (!progress->Advance(0, height)) return;
+    std::atomic<long long> done{0};
+    tbb::parallel_for(tbb::blocked_range<int>(0, height, grain), [&](const tbb::blocked_range<int>& rows) {
+        if (progress->Stopped()) return;
+        body(rows.begin(), rows.end());
+        const long long size = rows.end() - rows.begin();
+        progress->Advance(done.fetch_add(size, std::memory_order_relaxed) + size, height);
+    });
+}
+
 // Bands of rows for a drawing that each band repeats in full, keeping its
 // own rows: three for every two threads allowed, at most one per 32 rows
 // (and at least one).

@@ -2,7 +2,12 @@
 // The activity log file: while logging is on, every line is appended with
 // CR LF and written through to the file at once, so nothing is lost if the
 // program dies.  A line is whole or absent: when appending it fails (a full
-// disk, a file-size limit), the file is cut back to its length before it.
+// disk, a file-size limit), the bytes of it that reached the file are cut
+// off again, while they are the file's end.  Each line is appended under an
+// advisory lock (flock), so two processes sharing a log keep each other's
+// lines; when the file at the path has been replaced (an editor's save by
+// rename), the log reopens the path before the next line.  SIGINT and
+// SIGTERM wait while a line is written (core/signal_hold.h).
 
 #include <string>
 #include <string_view>
@@ -20,8 +25,8 @@ public:
     // Creates the file anew (an existing one is emptied) and starts logging.
     // False with `error` set when the file cannot be created.
     bool StartNew(const std::string& path, std::string* error);
-    // Opens the file for appending and starts logging.  A Ctrl+Z (code 26)
-    // in the last 128 bytes cuts the file at the first such character.
+    // Opens the file for appending and starts logging.  A run of Ctrl+Z
+    // (code 26) that ends the file is cut off; one with text after it stays.
     bool Append(const std::string& path, std::string* error);
     void Close();
 

@@ -174,10 +174,10 @@ void GBlur(TFastDIB& bitmap, double radius) {
     // across the bytes of a row does not change a result.
     TFastDIB across(W, H);
     if (across.Empty()) return;
-    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(H, [&](int first, int last) {
         // The row as doubles with k edge pixels repeated on either side.
         std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
-        for (int y = range.begin(); y != range.end(); ++y) {
+        for (int y = first; y != last; ++y) {
             const std::uint8_t* src = bitmap.Row(y);
             for (int i = 0; i < W + 2 * k; ++i) {
                 const int x = std::clamp(i - k, 0, W - 1);
@@ -235,9 +235,9 @@ bool GaussianBlur(TFastDIB& work, TFastDIB& frame, std::int32_t r) {
     std::vector<int> column(static_cast<std::size_t>(W + 2 * k));
     for (int t = 0; t < W + 2 * k; ++t)
         column[static_cast<std::size_t>(t)] = Wrap64(std::clamp(F - k + t, 0, FW - 1) - F, W);
-    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(H, [&](int first, int last) {
         std::vector<double> padded(3 * static_cast<std::size_t>(W + 2 * k));
-        for (int y = range.begin(); y != range.end(); ++y) {
+        for (int y = first; y != last; ++y) {
             const std::uint8_t* src = work.Row(y);
             for (std::size_t t = 0; t < column.size(); ++t) {
                 const std::uint8_t* px = src + 3 * static_cast<std::size_t>(column[t]);
@@ -297,6 +297,8 @@ void SplitBlur(TFastDIB& image, std::int32_t s) {
     // the pass from the top.
     constexpr int kSpan = 1024;
     const int spans = (W + kSpan - 1) / kSpan;
+    // Not ParallelRows: one loop per block of rows, over pieces of its rows;
+    // Split Gauss, which repeats Split Blur, reports between its passes.
     for (int first = 0; first < H; first += sy) {
         const int rows = std::min(sy, H - first);
         tbb::parallel_for(tbb::blocked_range<int>(0, rows * spans), [&](const tbb::blocked_range<int>& r) {

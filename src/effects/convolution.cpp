@@ -1,7 +1,3 @@
-// TBB before Qt: Qt's keywords are off in the engine, but keep the order anyway.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-
 #include "effects/convolution.h"
 
 #include <immintrin.h>
@@ -13,6 +9,7 @@
 #include <vector>
 
 #include "core/number_format.h"
+#include "core/row_progress.h"
 #include "core/pixel_math.h"
 
 namespace {
@@ -179,14 +176,18 @@ bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel) {
                                               std::uint8_t[2 * static_cast<std::size_t>(bands) * rowBytes]);
     if (!edges) return false;
     auto bandEnd = [&](int band) { return std::min(h, (band + 1) * kBandRows); };
-    tbb::parallel_for(tbb::blocked_range<int>(0, bands, 8), [&](const tbb::blocked_range<int>& r) {
-        for (int band = r.begin(); band != r.end(); ++band) {
-            std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band)) * rowBytes, image.Row(band * kBandRows),
-                        rowBytes);
-            std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band) + 1) * rowBytes, image.Row(bandEnd(band) - 1),
-                        rowBytes);
-        }
-    });
+    // The loops below run over bands of rows, not rows: their progress counts bands.
+    ParallelRowBlocks(
+        bands,
+        [&](int first, int last) {
+            for (int band = first; band != last; ++band) {
+                std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band)) * rowBytes, image.Row(band * kBandRows),
+                            rowBytes);
+                std::memcpy(edges.get() + (2 * static_cast<std::size_t>(band) + 1) * rowBytes,
+                            image.Row(bandEnd(band) - 1), rowBytes);
+            }
+        },
+        8);
     // The padded frame's corner cells: the picture's own nearest corner.
     const TPixel24 topLeft = image.PixelAt(0, 0), topRight = image.PixelAt(0, w - 1);
     const TPixel24 bottomLeft = image.PixelAt(h - 1, 0), bottomRight = image.PixelAt(h - 1, w - 1);
@@ -244,10 +245,10 @@ bool Convolve3x3(TFastDIB& image, const Kernel3x3& kernel) {
     };
 
     const std::size_t padded = rowBytes + 6;
-    tbb::parallel_for(tbb::blocked_range<int>(0, bands, 1), [&](const tbb::blocked_range<int>& r) {
+    ParallelRowBlocks(bands, [&](int first, int last) {
         std::vector<std::uint8_t> buffer(3 * padded);
         std::uint8_t* rows[3] = {buffer.data(), buffer.data() + padded, buffer.data() + 2 * padded};
-        for (int band = r.begin(); band != r.end(); ++band) {
+        for (int band = first; band != last; ++band) {
             const int y0 = band * kBandRows, y1 = bandEnd(band);
             buildPadded(y0, rows[0]);      // the row above y0
             buildPadded(y0 + 1, rows[1]);  // y0 itself
@@ -267,8 +268,9 @@ void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount) {
     CopySurface(image, scratch);
     if (scratch.Empty()) return;
     const int half = amount / 2;
-    tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) {
+    ParallelRows(
+        h,
+        [&](int y) {
             const std::uint8_t* here = scratch.Row(y);
             const std::uint8_t* ahead = scratch.Row(WrapIndex(y + 2, h));
             std::uint8_t* out = image.Row(y);
@@ -278,8 +280,8 @@ void ClassicEmboss(TFastDIB& image, TFastDIB& scratch, std::int32_t amount) {
                     out[3 * x + c] =
                         static_cast<std::uint8_t>(ClampFilter(int(ahead[3 * xa + c]) + half - int(here[3 * x + c])));
             }
-        }
-    });
+        },
+        16);
 }
 
 FilterModel::FilterModel() {

@@ -2,8 +2,6 @@
 
 #include "core/picture_limits.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -96,9 +94,9 @@ bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode
 
 void ReverseColumns(TFastDIB& surface) {
     const int W = surface.Width();
-    tbb::parallel_for(tbb::blocked_range<int>(0, surface.Height()), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(surface.Height(), [&](int first, int last) {
         std::vector<TPixel24> saved(static_cast<std::size_t>(W));
-        for (int y = range.begin(); y != range.end(); ++y) {
+        for (int y = first; y != last; ++y) {
             TPixel24* row = surface.PixelRow(y);
             std::memcpy(saved.data(), row, 3 * static_cast<std::size_t>(W));
             for (int x = 0; x < W; ++x) row[x] = saved[static_cast<std::size_t>(W - 1 - x)];
@@ -117,28 +115,31 @@ void NearestResizeTo(const TFastDIB& source, TFastDIB& target, int w, int h) {
         srcX[static_cast<std::size_t>(i)] = static_cast<int>(static_cast<std::int64_t>(i) * W / w);
     auto sourceRow = [&](int j) { return static_cast<int>(static_cast<std::int64_t>(j) * H / h); };
     // Bands of at least 16 rows, so repeated rows are mostly copies.
-    tbb::parallel_for(tbb::blocked_range<int>(0, h, 16), [&](const tbb::blocked_range<int>& range) {
-        for (int j = range.begin(); j != range.end(); ++j) {
-            TPixel24* dst = target.PixelRow(j);
-            // A row that reads the same source row as the one above it is
-            // that row again (going up in height).
-            if (j > range.begin() && sourceRow(j) == sourceRow(j - 1)) {
-                std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
-                continue;
+    ParallelRowBlocks(
+        h,
+        [&](int first, int last) {
+            for (int j = first; j != last; ++j) {
+                TPixel24* dst = target.PixelRow(j);
+                // A row that reads the same source row as the one above it is
+                // that row again (going up in height).
+                if (j > first && sourceRow(j) == sourceRow(j - 1)) {
+                    std::memcpy(dst, target.PixelRow(j - 1), 3 * static_cast<std::size_t>(w));
+                    continue;
+                }
+                const TPixel24* src = source.PixelRow(sourceRow(j));
+                for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
             }
-            const TPixel24* src = source.PixelRow(sourceRow(j));
-            for (int i = 0; i < w; ++i) dst[i] = src[srcX[static_cast<std::size_t>(i)]];
-        }
-    });
+        },
+        16);
 }
 
 void MirrorRows(TFastDIB& surface) {
     const int H = surface.Height();
     const std::size_t stride = static_cast<std::size_t>(surface.Stride());
     // Row pairs (top, bottom) swap through a row buffer, padding and all.
-    tbb::parallel_for(tbb::blocked_range<int>(0, H / 2), [&](const tbb::blocked_range<int>& range) {
+    ParallelRowBlocks(H / 2, [&](int first, int last) {
         std::vector<std::uint8_t> saved(stride);
-        for (int top = range.begin(); top != range.end(); ++top) {
+        for (int top = first; top != last; ++top) {
             std::uint8_t* a = surface.Row(top);
             std::uint8_t* b = surface.Row(H - 1 - top);
             std::memcpy(saved.data(), a, stride);

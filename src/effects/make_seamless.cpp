@@ -32,7 +32,8 @@ std::recursive_mutex& PlannerLock() {
 }
 
 // FFTW's threaded plans hand their jobs to TBB, so they share the program's
-// worker threads and obey its parallelism limit.
+// worker threads and obey its parallelism limit.  Not ParallelRows: these are
+// FFTW's jobs, not rows, and a transform must not be left half done.
 void RunJobsOnTbb(void* (*work)(char*), char* jobData, std::size_t jobSize, int jobs, void*) {
     tbb::parallel_for(0, jobs, [&](int i) { work(jobData + jobSize * static_cast<std::size_t>(i)); });
 }

@@ -1,11 +1,4 @@
-#include <tbb/blocked_range.h>
-
-#include "core/number_format.h"
-#include <tbb/parallel_for.h>
-
 #include "effects/mosaic.h"
-
-#include "core/row_progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +6,9 @@
 #include <numbers>
 #include <vector>
 
+#include "core/number_format.h"
 #include "core/pixel_math.h"
+#include "core/row_progress.h"
 #include "effects/geometry.h"
 
 namespace {
@@ -283,14 +278,11 @@ void BlendPictures(TFastDIB& work, const TFastDIB& scaled, int percent) {
     const MergeWeights m = MergeWeightsOf(percent);
     const double ws = m.second, ww = m.work;
     // Each pixel reads only its own position of the two pictures.
-    tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) {
-            std::uint8_t* out = work.Row(y);
-            const std::uint8_t* in = scaled.Row(y);
-            for (int i = 0; i < 3 * W; ++i)
-                out[i] =
-                    static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(ws * in[i] + ww * out[i]))));
-        }
+    ParallelRows(H, [&](int y) {
+        std::uint8_t* out = work.Row(y);
+        const std::uint8_t* in = scaled.Row(y);
+        for (int i = 0; i < 3 * W; ++i)
+            out[i] = static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(ws * in[i] + ww * out[i]))));
     });
 }
 

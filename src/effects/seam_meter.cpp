@@ -1,7 +1,6 @@
 #include "effects/seam_meter.h"
 
 #include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
@@ -9,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <limits>
+
+#include "core/row_progress.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ int PixelDiff(const std::uint8_t* a, const std::uint8_t* b) {
 SeamScores MeasureSeam(const TFastDIB& picture) {
     const int w = picture.Width(), h = picture.Height();
     if (w < 2 || h < 2) return {};
+    // Not ParallelRows: the rows' sums are added up (a reduction, whole
+    // numbers, so in any order), and a measure is no command to stop.
     const Sums sums = tbb::parallel_reduce(
         tbb::blocked_range<int>(0, h), Sums{},
         [&](const tbb::blocked_range<int>& rows, Sums acc) {
@@ -111,26 +114,24 @@ TFastDIB SeamHeatMap(const TFastDIB& picture) {
     const int w = picture.Width(), h = picture.Height();
     if (picture.Empty() || !map.TryAllocate(w, h)) return map;  // no memory: no map
     const int hx = w / 2, hy = h / 2;
-    tbb::parallel_for(tbb::blocked_range<int>(0, h), [&](const tbb::blocked_range<int>& rows) {
-        for (int y = rows.begin(); y != rows.end(); ++y) {
-            const int sy = (y + hy) % h;
-            const std::uint8_t* row = picture.Row(sy);
-            const std::uint8_t* below = picture.Row((sy + 1) % h);
-            std::uint8_t* out = map.Row(y);
-            int sx = hx;
-            for (int x = 0; x < w; ++x) {
-                const int right = sx + 1 == w ? 0 : sx + 1;
-                const std::uint8_t* p = row + 3 * sx;
-                const int d = std::max(PixelDiff(p, row + 3 * right), PixelDiff(p, below + 3 * sx));
-                const int a = d >= 96 ? 765 : d * 8;
-                // Blue, green, red: red rises first, then green, then blue.
-                const int heat[3] = {a > 510 ? a - 510 : 0, a > 510 ? 255 : (a > 255 ? a - 255 : 0), a > 255 ? 255 : a};
-                for (int c = 0; c < 3; ++c) {
-                    const int v = p[c] / 4 + heat[c];
-                    out[3 * x + c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
-                }
-                if (++sx == w) sx = 0;
+    ParallelRows(h, [&](int y) {
+        const int sy = (y + hy) % h;
+        const std::uint8_t* row = picture.Row(sy);
+        const std::uint8_t* below = picture.Row((sy + 1) % h);
+        std::uint8_t* out = map.Row(y);
+        int sx = hx;
+        for (int x = 0; x < w; ++x) {
+            const int right = sx + 1 == w ? 0 : sx + 1;
+            const std::uint8_t* p = row + 3 * sx;
+            const int d = std::max(PixelDiff(p, row + 3 * right), PixelDiff(p, below + 3 * sx));
+            const int a = d >= 96 ? 765 : d * 8;
+            // Blue, green, red: red rises first, then green, then blue.
+            const int heat[3] = {a > 510 ? a - 510 : 0, a > 510 ? 255 : (a > 255 ? a - 255 : 0), a > 255 ? 255 : a};
+            for (int c = 0; c < 3; ++c) {
+                const int v = p[c] / 4 + heat[c];
+                out[3 * x + c] = static_cast<std::uint8_t>(v > 255 ? 255 : v);
             }
+            if (++sx == w) sx = 0;
         }
     });
     return map;

@@ -1,7 +1,5 @@
 #include "effects/seamless.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
@@ -240,9 +238,9 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     // stays where it is.
     if (rows == 0) {
         // Each row turns on its own pixels, through a row buffer.
-        tbb::parallel_for(tbb::blocked_range<int>(0, H), [&](const tbb::blocked_range<int>& range) {
+        ParallelRowBlocks(H, [&](int first, int last) {
             std::vector<std::uint8_t> saved(head);
-            for (int y = range.begin(); y != range.end(); ++y) {
+            for (int y = first; y != last; ++y) {
                 std::uint8_t* row = image.Row(y);
                 std::memcpy(saved.data(), row, head);
                 std::memmove(row, row + head, rowBytes - head);

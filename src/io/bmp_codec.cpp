@@ -12,7 +12,8 @@
 #include <cstring>
 #include <vector>
 
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 #include "io/jpeg_codec.h"
 #include "io/qt_formats.h"
 
@@ -75,7 +76,16 @@ bool MakeMask(std::uint32_t m, int bitCount, Mask& out) {
     return true;
 }
 
-bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* error) {
+// What the file header and the bitmap header say beyond the layout: the
+// header's size and kind, and the colour count it gives.
+struct HeaderFacts {
+    std::uint32_t size = 0;
+    bool os2v1 = false;
+    std::uint32_t colorsUsed = 0;
+};
+
+// The signature, the bitmap header's kind, the size, the planes.
+bool ReadHeader(const std::uint8_t* d, std::size_t n, Layout& L, HeaderFacts& H, std::string* error) {
     if (n < 18) return FailWith(error, "The file is too short to be a bitmap.");
     if (d[0] != 'B' || d[1] != 'M') return FailWith(error, "The file is not a bitmap (it does not begin with \"BM\").");
     const std::uint32_t headerSize = U32(d + 14);
@@ -87,8 +97,9 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         return FailWith(
             error, "The bitmap header has a size of " + Num(headerSize) + " bytes, which no kind of BMP file uses.");
     if (n < 14 + std::size_t(headerSize)) return FailWith(error, "The bitmap is cut short inside its header.");
+    H.size = headerSize;
+    H.os2v1 = os2v1;
     L.os2 = !windows;
-    std::uint32_t colorsUsed = 0;
     int planes = 1;
     if (os2v1) {
         L.width = U16(d + 18);
@@ -106,7 +117,7 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
         planes = U16(h.data() + 12);
         L.bitCount = U16(h.data() + 14);
         L.compression = U32(h.data() + 16);
-        colorsUsed = U32(h.data() + 32);
+        H.colorsUsed = U32(h.data() + 32);
     }
     if (planes != 1)
         return FailWith(error, "The bitmap header gives " + Num(planes) + " colour planes; a BMP file has 1.");
@@ -115,9 +126,13 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
                                    Num(L.topDown ? -L.height : L.height) + " pixels.");
     if (const std::string tooLarge = CheckPictureSize(L.width, L.height); !tooLarge.empty())
         return FailWith(error, tooLarge);
+    return true;
+}
 
+// The compression against the header's kind and the bit count.
+bool CheckCompression(Layout& L, const HeaderFacts& H, std::string* error) {
     // Compression by header kind: OS/2 2.x uses 3 for Huffman and 4 for RLE24.
-    if (L.os2 && !os2v1) {
+    if (L.os2 && !H.os2v1) {
         if (L.compression == 3)
             return FailWith(error, "The bitmap uses OS/2's Huffman compression, which this program cannot read.");
         if (L.compression == 4) {
@@ -149,19 +164,24 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
     }
     if ((c == kRle8 || c == kRle4 || L.rle24) && L.topDown)
         return FailWith(error, "The bitmap is compressed and stored top-down, which BMP files do not allow.");
+    return true;
+}
 
-    // Bit masks: inside the larger headers, else after a 40-byte header.
-    std::size_t afterHeader = 14 + std::size_t(headerSize);
+// Bit masks: inside the larger headers, else after a 40-byte header (which
+// moves `afterHeader` past them); the 16- and 32-bit defaults otherwise.
+bool ReadMasks(const std::uint8_t* d, std::size_t n, Layout& L, const HeaderFacts& H, std::size_t& afterHeader,
+               std::string* error) {
+    const std::uint32_t c = L.compression;
     std::uint32_t masks[4] = {0, 0, 0, 0};
     if (!L.rle24 && (c == kBitFields || c == kAlphaBitFields)) {
         const int count = c == kAlphaBitFields ? 4 : 3;
         const std::uint8_t* at = d + 54;
-        if (headerSize == 40) {
+        if (H.size == 40) {
             if (n < afterHeader + 4 * count) return FailWith(error, "The bitmap is cut short inside its bit masks.");
             afterHeader += 4 * count;
         }
         for (int i = 0; i < count; ++i) masks[i] = U32(at + 4 * i);
-        if (c == kBitFields && headerSize >= 56) masks[3] = U32(d + 66);
+        if (c == kBitFields && H.size >= 56) masks[3] = U32(d + 66);
     } else if (L.bitCount == 16) {
         masks[0] = 0x7C00, masks[1] = 0x03E0, masks[2] = 0x001F;
     } else if (L.bitCount == 32) {
@@ -180,35 +200,50 @@ bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* er
             for (int j = i + 1; j < 4; ++j)
                 if (masks[i] & masks[j]) return FailWith(error, "The bitmap's bit masks overlap.");
     }
+    return true;
+}
 
+// The colour table of a bitmap of 8 bits or fewer, which ends before the
+// pixel offset `offset` when that is given; with no offset (0) the pixels
+// follow the table, so `afterHeader` moves past it.
+bool ReadPalette(const std::uint8_t* d, std::size_t n, Layout& L, const HeaderFacts& H, std::uint32_t offset,
+                 std::size_t& afterHeader, std::string* error) {
+    const std::uint32_t c = L.compression;
+    if (L.bitCount > 8 || c == kJpeg || c == kPng) return true;
+    const std::size_t entrySize = H.os2v1 ? 3 : 4;
+    const std::uint32_t full = 1u << L.bitCount;
+    std::uint64_t count = H.colorsUsed == 0 ? full : H.colorsUsed;
+    const std::uint64_t room = offset > afterHeader ? (offset - afterHeader) / entrySize : count;
+    if (count > full) {
+        // More entries than the depth can use: fine when they are really there.
+        if (count > room)
+            return FailWith(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) + " colours; a " +
+                                       Num(L.bitCount) + "-bit bitmap has at most " + Num(full) + ".");
+        count = full;
+    }
+    // OS/2 files may carry a shorter table than their depth; the pixel
+    // offset tells how long it is.
+    if (offset > afterHeader && room < count) count = room;
+    if (count == 0) return FailWith(error, "The bitmap has no colour table.");
+    if (afterHeader + count * entrySize > n) return FailWith(error, "The bitmap is cut short inside its colour table.");
+    L.palette.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint8_t* e = d + afterHeader + i * entrySize;
+        L.palette[i] = TPixel24{e[0], e[1], e[2]};
+    }
+    if (offset == 0) afterHeader += count * entrySize;
+    return true;
+}
+
+bool ReadLayout(const std::uint8_t* d, std::size_t n, Layout& L, std::string* error) {
+    HeaderFacts H;
+    if (!ReadHeader(d, n, L, H, error) || !CheckCompression(L, H, error)) return false;
+    std::size_t afterHeader = 14 + std::size_t(H.size);
+    if (!ReadMasks(d, n, L, H, afterHeader, error)) return false;
     // Where the pixels start; a zero offset means right after the colours.
     const std::uint32_t offset = U32(d + 10);
-    const std::size_t entrySize = os2v1 ? 3 : 4;
-    if (L.bitCount <= 8 && c != kJpeg && c != kPng) {
-        const std::uint32_t full = 1u << L.bitCount;
-        std::uint64_t count = colorsUsed == 0 ? full : colorsUsed;
-        const std::uint64_t room = offset > afterHeader ? (offset - afterHeader) / entrySize : count;
-        if (count > full) {
-            // More entries than the depth can use: fine when they are really there.
-            if (count > room)
-                return FailWith(error, "The bitmap's colour table claims " + Num(std::int64_t(count)) + " colours; a " +
-                                           Num(L.bitCount) + "-bit bitmap has at most " + Num(full) + ".");
-            count = full;
-        }
-        // OS/2 files may carry a shorter table than their depth; the pixel
-        // offset tells how long it is.
-        if (offset > afterHeader && room < count) count = room;
-        if (count == 0) return FailWith(error, "The bitmap has no colour table.");
-        if (afterHeader + count * entrySize > n)
-            return FailWith(error, "The bitmap is cut short inside its colour table.");
-        L.palette.resize(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint8_t* e = d + afterHeader + i * entrySize;
-            L.palette[i] = TPixel24{e[0], e[1], e[2]};
-        }
-        if (offset == 0) afterHeader += count * entrySize;
-    }
-    if (offset != 0 && offset < 14 + headerSize)
+    if (!ReadPalette(d, n, L, H, offset, afterHeader, error)) return false;
+    if (offset != 0 && offset < 14 + H.size)
         return FailWith(error, "The bitmap's pixel data would start inside its header (at byte " + Num(offset) + ").");
     L.dataOffset = offset != 0 ? offset : afterHeader;
     if (L.dataOffset >= n) return FailWith(error, "The bitmap is cut short: it holds no pixel data.");

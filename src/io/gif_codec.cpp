@@ -8,7 +8,8 @@
 
 #include <gif_lib.h>
 
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 
 namespace {
 
@@ -76,108 +77,131 @@ TPixel24 MapColour(const ColorMapObject* map, int index) {
     return MakePixel(c.Red, c.Green, c.Blue);
 }
 
-}  // namespace
-
-bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, std::string* error) {
-    const std::string damaged = "The GIF picture is damaged or cut short (";
-    MemoryReader reader{data, size, 0};
-    int code = 0;
-    std::unique_ptr<GifFileType, CloseReader> gif(DGifOpen(&reader, ReadMemory, &code));
-    if (!gif) return FailWith(error, "This is not a readable GIF picture (" + GifError(code) + ").");
-
-    // Records up to and including the first frame.
-    int pendingTransparent = -1;
-    int frameTransparent = -1;
+// The first frame: its place, its transparent index (-1 for none), its
+// pixels as indices and its colours.
+struct Frame {
+    int width = 0, height = 0, left = 0, top = 0;
+    int transparent = -1;
     std::vector<GifByteType> indices;
-    int frameW = 0, frameH = 0, frameL = 0, frameT = 0;
-    const ColorMapObject* frameMap = nullptr;
-    for (bool haveFrame = false; !haveFrame;) {
+    std::vector<TPixel24> colours;
+    TPixel24 ColourOf(int index) const {
+        return index < int(colours.size()) ? colours[std::size_t(index)] : MakePixel(0, 0, 0);
+    }
+};
+
+const char* const kDamaged = "The GIF picture is damaged or cut short (";
+
+// The frame's rows, in the interlaced order when the frame is interlaced.
+bool ReadFrameRows(GifFileType* gif, Frame& frame, std::string* error) {
+    static constexpr std::array<int, 4> kStart{0, 4, 2, 1}, kStep{8, 8, 4, 2};
+    const bool interlaced = gif->Image.Interlace;
+    const int passes = interlaced ? 4 : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int start = interlaced ? kStart[std::size_t(pass)] : 0;
+        const int step = interlaced ? kStep[std::size_t(pass)] : 1;
+        for (int y = start; y < frame.height; y += step)
+            if (DGifGetLine(gif, frame.indices.data() + std::size_t(y) * std::size_t(frame.width), frame.width) ==
+                GIF_ERROR)
+                return FailWith(error, kDamaged + GifError(gif->Error) + ").");
+    }
+    return true;
+}
+
+// The records up to and including the first frame.
+bool ReadFirstFrame(GifFileType* gif, Frame& frame, std::string* error) {
+    int pendingTransparent = -1;
+    for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR)
-            return FailWith(error, damaged + GifError(gif->Error) + ").");
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR) return FailWith(error, kDamaged + GifError(gif->Error) + ").");
         if (type == TERMINATE_RECORD_TYPE) return FailWith(error, "The GIF file holds no picture.");
         if (type == EXTENSION_RECORD_TYPE) {
             int extCode = 0;
             GifByteType* ext = nullptr;
-            if (DGifGetExtension(gif.get(), &extCode, &ext) == GIF_ERROR)
-                return FailWith(error, damaged + GifError(gif->Error) + ").");
+            if (DGifGetExtension(gif, &extCode, &ext) == GIF_ERROR)
+                return FailWith(error, kDamaged + GifError(gif->Error) + ").");
             if (extCode == GRAPHICS_EXT_FUNC_CODE) pendingTransparent = TransparentIndexOf(ext);
-            if (!SkipExtension(gif.get(), ext)) return FailWith(error, damaged + GifError(gif->Error) + ").");
+            if (!SkipExtension(gif, ext)) return FailWith(error, kDamaged + GifError(gif->Error) + ").");
             continue;
         }
-        if (type != IMAGE_DESC_RECORD_TYPE) return FailWith(error, damaged + "unknown record).");
-        if (DGifGetImageDesc(gif.get()) == GIF_ERROR) return FailWith(error, damaged + GifError(gif->Error) + ").");
+        if (type != IMAGE_DESC_RECORD_TYPE) return FailWith(error, std::string(kDamaged) + "unknown record).");
+        if (DGifGetImageDesc(gif) == GIF_ERROR) return FailWith(error, kDamaged + GifError(gif->Error) + ").");
         const GifImageDesc& d = gif->Image;
         const std::string tooLarge = CheckPictureSize(d.Width, d.Height);
         if (!tooLarge.empty()) return FailWith(error, tooLarge);
-        frameW = d.Width, frameH = d.Height, frameL = d.Left, frameT = d.Top;
-        frameMap = MapOf(gif.get());
-        frameTransparent = pendingTransparent;
-        pendingTransparent = -1;
-        indices.assign(std::size_t(frameW) * std::size_t(frameH), 0);
-        static constexpr std::array<int, 4> kStart{0, 4, 2, 1}, kStep{8, 8, 4, 2};
-        const int passes = d.Interlace ? 4 : 1;
-        for (int pass = 0; pass < passes; ++pass) {
-            const int start = d.Interlace ? kStart[std::size_t(pass)] : 0;
-            const int step = d.Interlace ? kStep[std::size_t(pass)] : 1;
-            for (int y = start; y < frameH; y += step)
-                if (DGifGetLine(gif.get(), indices.data() + std::size_t(y) * std::size_t(frameW), frameW) == GIF_ERROR)
-                    return FailWith(error, damaged + GifError(gif->Error) + ").");
-        }
-        haveFrame = true;
+        frame.width = d.Width, frame.height = d.Height, frame.left = d.Left, frame.top = d.Top;
+        frame.transparent = pendingTransparent;
+        const ColorMapObject* map = MapOf(gif);
+        frame.indices.assign(std::size_t(frame.width) * std::size_t(frame.height), 0);
+        if (!ReadFrameRows(gif, frame, error)) return false;
+        // The frame's colour map may be freed by the next image descriptor,
+        // so take the colours now.
+        if (map)
+            for (int i = 0; i < map->ColorCount; ++i) frame.colours.push_back(MapColour(map, i));
+        return true;
     }
-    // The frame's colour map may be freed by the next image descriptor, so
-    // take the colours now.
-    std::vector<TPixel24> colours;
-    if (frameMap)
-        for (int i = 0; i < frameMap->ColorCount; ++i) colours.push_back(MapColour(frameMap, i));
-    auto colourOf = [&](int index) {
-        return index < int(colours.size()) ? colours[std::size_t(index)] : MakePixel(0, 0, 0);
-    };
+}
 
-    std::optional<TPixel24> fill;
-    if (frameTransparent >= 0) fill = colourOf(frameTransparent);
-    // A later frame's transparency also decides the fill.  The picture shown
-    // is complete already, so damage past the first frame ends the search.
-    for (bool scanning = !fill; scanning;) {
+// The colour of a later frame's transparent index, where the first frame has
+// none: it decides the fill too.  The picture shown is complete already, so
+// damage past the first frame ends the search.
+std::optional<TPixel24> LaterFrameFill(GifFileType* gif) {
+    int pendingTransparent = -1;
+    for (;;) {
         GifRecordType type = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif.get(), &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) break;
+        if (DGifGetRecordType(gif, &type) == GIF_ERROR || type == TERMINATE_RECORD_TYPE) return std::nullopt;
         if (type == EXTENSION_RECORD_TYPE) {
             int extCode = 0;
             GifByteType* ext = nullptr;
-            if (DGifGetExtension(gif.get(), &extCode, &ext) == GIF_ERROR) break;
+            if (DGifGetExtension(gif, &extCode, &ext) == GIF_ERROR) return std::nullopt;
             if (extCode == GRAPHICS_EXT_FUNC_CODE) pendingTransparent = TransparentIndexOf(ext);
-            if (!SkipExtension(gif.get(), ext)) break;
+            if (!SkipExtension(gif, ext)) return std::nullopt;
         } else if (type == IMAGE_DESC_RECORD_TYPE) {
-            if (DGifGetImageDesc(gif.get()) == GIF_ERROR) break;
-            if (pendingTransparent >= 0) {
-                fill = MapColour(MapOf(gif.get()), pendingTransparent);
-                break;
-            }
-            if (!SkipImageData(gif.get())) break;
+            if (DGifGetImageDesc(gif) == GIF_ERROR) return std::nullopt;
+            if (pendingTransparent >= 0) return MapColour(MapOf(gif), pendingTransparent);
+            if (!SkipImageData(gif)) return std::nullopt;
         } else {
-            break;
+            return std::nullopt;
         }
     }
+}
+
+// The frame's opaque pixels where they fall on the screen.
+void PaintFrame(const Frame& frame, TFastDIB& decoded) {
+    const int width = decoded.Width(), height = decoded.Height();
+    const int x0 = std::max(0, frame.left), x1 = std::min(width, frame.left + frame.width);
+    const int y0 = std::max(0, frame.top), y1 = std::min(height, frame.top + frame.height);
+    for (int y = y0; y < y1; ++y) {
+        const GifByteType* src = frame.indices.data() + std::size_t(y - frame.top) * std::size_t(frame.width);
+        TPixel24* out = decoded.PixelRow(y);
+        for (int x = x0; x < x1; ++x) {
+            const int index = src[x - frame.left];
+            if (index != frame.transparent) out[x] = frame.ColourOf(index);
+        }
+    }
+}
+
+}  // namespace
+
+bool DecodeGif(const std::uint8_t* data, std::size_t size, TFastDIB& picture, std::string* error) {
+    MemoryReader reader{data, size, 0};
+    int code = 0;
+    std::unique_ptr<GifFileType, CloseReader> gif(DGifOpen(&reader, ReadMemory, &code));
+    if (!gif) return FailWith(error, "This is not a readable GIF picture (" + GifError(code) + ").");
+    Frame frame;
+    if (!ReadFirstFrame(gif.get(), frame, error)) return false;
+    std::optional<TPixel24> fill;
+    if (frame.transparent >= 0) fill = frame.ColourOf(frame.transparent);
+    else fill = LaterFrameFill(gif.get());
 
     // A screen of no size takes the frame's.
     int width = gif->SWidth, height = gif->SHeight;
-    if (width < 1 || height < 1) width = frameW, height = frameH, frameL = 0, frameT = 0;
+    if (width < 1 || height < 1) width = frame.width, height = frame.height, frame.left = 0, frame.top = 0;
     const std::string tooLarge = CheckPictureSize(width, height);
     if (!tooLarge.empty()) return FailWith(error, tooLarge);
     TFastDIB decoded;
     if (!decoded.TryAllocate(width, height)) return FailWith(error, "Not enough memory to decode the GIF picture.");
     if (fill) decoded.Fill(*fill);
-    const int x0 = std::max(0, frameL), x1 = std::min(width, frameL + frameW);
-    const int y0 = std::max(0, frameT), y1 = std::min(height, frameT + frameH);
-    for (int y = y0; y < y1; ++y) {
-        const GifByteType* src = indices.data() + std::size_t(y - frameT) * std::size_t(frameW);
-        TPixel24* out = decoded.PixelRow(y);
-        for (int x = x0; x < x1; ++x) {
-            const int index = src[x - frameL];
-            if (index != frameTransparent) out[x] = colourOf(index);
-        }
-    }
+    PaintFrame(frame, decoded);
     picture = std::move(decoded);
     return true;
 }

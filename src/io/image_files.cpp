@@ -17,11 +17,6 @@
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
 
-bool FailWith(std::string* error, const std::string& text) {
-    if (error) *error = text;
-    return false;
-}
-
 std::string FileExtension(const std::string& fileName) {
     const std::string name = std::filesystem::path(fileName).filename().string();
     const auto dot = name.rfind('.');

@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/fast_dib.h"
-#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, CheckPictureSize
+#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
+#include "io/file_errors.h"       // FailWith
 
 enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Tga };
 
@@ -52,11 +53,7 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
                    std::string* error);
 
 // Whole files in and out.  Reading refuses files above kMaxPictureFileBytes.
-constexpr std::int64_t kMaxPictureFileBytes = 1LL << 30;
 bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error);
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error);
-// The readers' and writers' way out: `text` into *error (when one is asked
-// for), and false.
-bool FailWith(std::string* error, const std::string& text);
 // Lower-case extension without the dot ("bmp"), or empty.
 std::string FileExtension(const std::string& fileName);

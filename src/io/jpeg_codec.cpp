@@ -9,7 +9,8 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 
 // libjpeg reports a fatal error by calling error_exit, which must not return.
 // We leave with longjmp.  To keep that well defined, each function that calls

@@ -9,7 +9,8 @@
 #include <QImageWriter>
 
 #include "core/qt_text.h"
-#include "io/image_files.h"
+#include "core/picture_limits.h"
+#include "io/file_errors.h"
 
 namespace {
 

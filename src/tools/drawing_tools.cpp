@@ -1,6 +1,7 @@
 #include "tools/drawing_tools.h"
 
 #include <algorithm>
+#include <limits>
 #include <cstdlib>
 
 #include "core/number_format.h"
@@ -44,6 +45,12 @@ const ToolInfo& ToolInfoOf(DrawingTool tool) { return kTools[static_cast<std::si
 namespace {
 
 std::string Num(int v) { return std::to_string(v); }
+
+// A drag's point moved by the press's wrap shift, kept within the int range.
+int Shifted(int v, long long shift) {
+    return static_cast<int>(
+        std::clamp<long long>(v + shift, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
 
 bool IsShapeTool(DrawingTool t) {
     return t == DrawingTool::Ellipse || t == DrawingTool::Rectangle || t == DrawingTool::Line ||
@@ -151,7 +158,9 @@ void DrawingTools::EraseRubberBand() {
 void DrawingTools::CopyDisplayToWork() { doc_.Display.PaintTo(doc_.WorkImage, 0, 0); }
 
 void DrawingTools::ShowShapeSize(int x, int y) {
-    doc_.host().SetStatusText(4, "Width: " + Num(std::abs(x - x1_)) + "  Height: " + Num(std::abs(y - y1_)));
+    // In 64 bits: a shape may run from one end of the int range to the other.
+    const long long w = std::llabs(static_cast<long long>(x) - x1_), h = std::llabs(static_cast<long long>(y) - y1_);
+    doc_.host().SetStatusText(4, "Width: " + std::to_string(w) + "  Height: " + std::to_string(h));
 }
 
 void DrawingTools::RestoreEffectPanel() {
@@ -183,10 +192,11 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     // keeps the same shift, so its shape stays whole.
     wrapDx_ = wrapDy_ = 0;
     if (Wraps(doc_, tool_)) {
-        wrapDx_ = WrapIndex(x, doc_.Display.Width()) - x;
-        wrapDy_ = WrapIndex(y, doc_.Display.Height()) - y;
-        x += wrapDx_;
-        y += wrapDy_;
+        const int wx = WrapIndex(x, doc_.Display.Width()), wy = WrapIndex(y, doc_.Display.Height());
+        wrapDx_ = static_cast<long long>(wx) - x;
+        wrapDy_ = static_cast<long long>(wy) - y;
+        x = wx;
+        y = wy;
     }
 
     if (tool_ == DrawingTool::EyeDropper) {
@@ -248,8 +258,8 @@ void DrawingTools::MouseMove(int x, int y) {
         doc_.host().SetStatusText(2, "X: " + Num(WrapIndex(x, doc_.Display.Width())));
         doc_.host().SetStatusText(3, "Y: " + Num(WrapIndex(y, doc_.Display.Height())));
         if (dragging_) {
-            x += wrapDx_;
-            y += wrapDy_;
+            x = Shifted(x, wrapDx_);
+            y = Shifted(y, wrapDy_);
         }
     } else {
         doc_.host().SetStatusText(2, "X: " + Num(x));
@@ -284,8 +294,8 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     const bool middleClick = button == MouseButton::Middle && middlePressed_;
     middlePressed_ = false;
     if (dragged && Wraps(doc_, tool_)) {
-        x += wrapDx_;
-        y += wrapDy_;
+        x = Shifted(x, wrapDx_);
+        y = Shifted(y, wrapDy_);
     }
     drawing_ = false;
     dragging_ = false;

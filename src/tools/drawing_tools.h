@@ -142,7 +142,7 @@ private:
     int bandX2_ = 0, bandY2_ = 0;
     int penX_ = 0, penY_ = 0;  // the canvas's current position
     // Wrap Tools: what the press added to wrap its point into the picture.
-    int wrapDx_ = 0, wrapDy_ = 0;
+    long long wrapDx_ = 0, wrapDy_ = 0;  // 64 bits: a press may lie anywhere in the int range
     std::string pressPenSize_;
     CanvasPen pen_;
     CanvasBrush brush_;

@@ -88,7 +88,17 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     setObjectName("TfGradMulti");
     setWindowTitle("Multi Gradient");
     auto* root = new QGridLayout(this);
+    BuildFields(root);
+    BuildBarAndPreview(root);
+    BuildHint(root);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    UseStandardDialogs();
+    WireHandles();
+    WireFields();
+}
 
+// The size fields, the handles' positions and OK, in the top row.
+void TfGradMulti::BuildFields(QGridLayout* root) {
     auto* fields = new QGridLayout;
     fields->addWidget(new QLabel("Width", this), 0, 0);
     eWide_ = new QLineEdit("256", this);
@@ -113,14 +123,15 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     Button1_->setDefault(true);
     fields->addWidget(Button1_, 0, 4, 2, 1);
     root->addLayout(fields, 0, 0);
+}
 
-    // The bar and the preview scroll together.
+// The bar with its two handles over the preview; the two scroll together.
+void TfGradMulti::BuildBarAndPreview(QGridLayout* root) {
     auto* content = new QWidget;
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    auto* sides = new MousePanel(content);
-    pSides_ = sides;
+    pSides_ = new MousePanel(content);
     pSides_->setObjectName("pSides");
     pSides_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     column->addWidget(pSides_, 0, Qt::AlignLeft);
@@ -134,6 +145,10 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     scroll_->setWidgetResizable(false);
     scroll_->setFrameShape(QFrame::NoFrame);
     root->addWidget(scroll_, 1, 0);
+}
+
+// How the bar is used, under it.
+void TfGradMulti::BuildHint(QGridLayout* root) {
     auto* hint = new QLabel(
         "Drag a handle along the bar to move its colour; double-click a handle, or the bar "
         "for the side colour, to change the colour.",
@@ -142,15 +157,20 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     hint->setWordWrap(true);
     hint->setMaximumWidth(300);
     root->addWidget(hint, 2, 0);
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
 
+// The colour dialog and the message box, until a test replaces them.
+void TfGradMulti::UseStandardDialogs() {
     chooseColour = [this](TColor initial) -> std::optional<TColor> {
         const QColor c = QColorDialog::getColor(ToQColor(initial), this);
         if (!c.isValid()) return std::nullopt;
         return RGBColour(c.red(), c.green(), c.blue());
     };
     onMessage = [this](const QString& text) { QMessageBox::warning(this, windowTitle(), text); };
+}
 
+// The handles' colour panels drag and pick colours; the bar picks the side colour.
+void TfGradMulti::WireHandles() {
     auto wire = [this](MultiHandlePanel* panel, MultiHandle h) {
         panel->colour->onPress = [this, h](QPoint g) { Pressed(h, g); };
         panel->colour->onMove = [this, h](QPoint g) { Moved(h, g); };
@@ -159,8 +179,12 @@ TfGradMulti::TfGradMulti(QWidget* parent) : QDialog(parent) {
     };
     wire(pL_, MultiHandle::Left);
     wire(pR_, MultiHandle::Right);
-    sides->onDoubleClick = [this] { PickColour(MultiHandle::Side); };
+    static_cast<MousePanel*>(pSides_)->onDoubleClick = [this] { PickColour(MultiHandle::Side); };
+}
 
+// The size fields go to the model as typed; OK closes only on a size the
+// program can make.
+void TfGradMulti::WireFields() {
     auto edited = [this](QLineEdit* field, bool wide) {
         connect(field, &QLineEdit::textEdited, this, [this, wide](const QString& text) {
             if (!model_ || showing_) return;

@@ -14,6 +14,7 @@
 #include "gradients/multi_gradient_model.h"
 
 class QFrame;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,13 @@ public:
 
 private:
     friend class MultiHandlePanel;
+    // The constructor's steps.
+    void BuildFields(QGridLayout* root);
+    void BuildBarAndPreview(QGridLayout* root);
+    void BuildHint(QGridLayout* root);
+    void UseStandardDialogs();
+    void WireHandles();
+    void WireFields();
     void ShowModel();
     void PickColour(MultiHandle h);
     void Pressed(MultiHandle h, QPoint global);

@@ -21,8 +21,6 @@
 #include "tools/text_tool.h"
 #include "core/qt_text.h"
 
-namespace {}  // namespace
-
 QColor SampleBackground(TColor text) {
     // Light letters on black, dark ones on white.
     const int luma = (299 * RedOf(text) + 587 * GreenOf(text) + 114 * BlueOf(text)) / 1000;
@@ -33,6 +31,16 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     setObjectName("TfText");
     setWindowTitle("Text");
     auto* grid = new QGridLayout(this);
+    BuildLists(grid);
+    BuildSample(grid);
+    BuildMemo(grid);
+    BuildButtons(grid);
+    ConnectEdits();
+    setFixedSize(sizeHint().expandedTo(QSize(371, 440)));
+}
+
+// The font, style and size fields over their lists, in the top two rows.
+void TfText::BuildLists(QGridLayout* grid) {
     eFontName_ = new QLineEdit(this);
     eFontName_->setObjectName("eFontName");
     lbFonts_ = new QListWidget(this);
@@ -54,6 +62,10 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     grid->addWidget(lbStyle_, 1, 1);
     grid->addWidget(eSize_, 0, 2);
     grid->addWidget(lbSize_, 1, 2);
+}
+
+// The sample panel across the dialog.
+void TfText::BuildSample(QGridLayout* grid) {
     tPnl1_ = new QLabel(this);
     tPnl1_->setObjectName("tPnl1");
     tPnl1_->setAlignment(Qt::AlignCenter);
@@ -61,17 +73,23 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     tPnl1_->setFrameShape(QFrame::Panel);
     tPnl1_->setFrameShadow(QFrame::Sunken);
     tPnl1_->setAutoFillBackground(true);
-    {
-        // Room for two lines at 36 points, the size a caption is often set in.
-        QFont big = font();
-        big.setPointSize(36);
-        tPnl1_->setMinimumHeight(2 * QFontMetrics(big).lineSpacing() + 2 * tPnl1_->frameWidth() + 4);
-    }
+    // Room for two lines at 36 points, the size a caption is often set in.
+    QFont big = font();
+    big.setPointSize(36);
+    tPnl1_->setMinimumHeight(2 * QFontMetrics(big).lineSpacing() + 2 * tPnl1_->frameWidth() + 4);
     grid->addWidget(tPnl1_, 2, 0, 1, 3);
+}
+
+// The text itself, under the sample.
+void TfText::BuildMemo(QGridLayout* grid) {
     Memo1_ = new QPlainTextEdit(this);
     Memo1_->setObjectName("Memo1");
     Memo1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     grid->addWidget(Memo1_, 3, 0, 1, 3);
+}
+
+// The alignment buttons and Color in a row, then OK and Cancel.
+void TfText::BuildButtons(QGridLayout* grid) {
     auto* row = new QHBoxLayout;
     const char* alignNames[] = {"Left", "Center", "Right"};
     for (int i = 0; i < 3; ++i) {
@@ -95,7 +113,10 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
     grid->addWidget(BitBtn2_, 5, 2);
     connect(BitBtn1_, &QPushButton::clicked, this, &QDialog::accept);
     connect(BitBtn2_, &QPushButton::clicked, this, &QDialog::reject);
+}
 
+// Every edit goes to the model, and the dialog shows the model again.
+void TfText::ConnectEdits() {
     connect(lbFonts_, &QListWidget::itemClicked, this, [this] {
         if (!model_ || showing_) return;
         Report(model_->FontsClick(lbFonts_->currentRow()));
@@ -134,7 +155,6 @@ TfText::TfText(QWidget* parent) : QDialog(parent) {
         model_->ColourChange(RGBColour(chosen.red(), chosen.green(), chosen.blue()));
         ShowSample();
     });
-    setFixedSize(sizeHint().expandedTo(QSize(371, 440)));
 }
 
 void TfText::Report(const std::optional<std::string>& error) {

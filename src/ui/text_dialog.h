@@ -10,6 +10,7 @@
 #include "core/colour.h"
 
 class TextDialogModel;
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -43,6 +44,12 @@ public:
     QPushButton* ColourButton() const { return bColor_; }
 
 private:
+    // The constructor's steps, in the order the widgets are made.
+    void BuildLists(QGridLayout* grid);
+    void BuildSample(QGridLayout* grid);
+    void BuildMemo(QGridLayout* grid);
+    void BuildButtons(QGridLayout* grid);
+    void ConnectEdits();
     void ShowModel();
     void ShowSample();
     void Report(const std::optional<std::string>& error);

@@ -51,7 +51,7 @@ TEST(CommandLine, EffectsListsEveryEffectInNumberOrder) {
         EXPECT_EQ(line.rfind(std::to_string(n) + "\t", 0), 0u) << line;
         ++n;
     }
-    EXPECT_EQ(n, 66);
+    EXPECT_EQ(n, kEffectCount);
     EXPECT_NE(r.out.find("18\tTwist\tDistortions\n"), std::string::npos);
     EXPECT_NE(r.out.find("7\tHi Pass\tFilters\n"), std::string::npos);
     const CliRun p = Cli({"effects", "--params"});
@@ -170,7 +170,7 @@ TEST(CommandLine, EffectsListsOnlyTheEffectsAndCommandsTheNamedOnes) {
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line); ++lines)
             EXPECT_EQ(line.rfind(std::to_string(lines) + "\t", 0), 0u) << line;
-        EXPECT_EQ(lines, 66) << params;
+        EXPECT_EQ(lines, kEffectCount) << params;
     }
     const CliRun c = Cli({"commands"});
     ASSERT_EQ(c.status, 0);

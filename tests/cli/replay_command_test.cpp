@@ -176,7 +176,8 @@ TEST_F(ReplayCommand, ABatchReplaysEveryInputAndReportsTheFailures) {
 
 TEST_F(ReplayCommand, HelpNamesTheCommands) {
     const CliRun r = Cli({"--help"});
-    for (const char* text : {"tessellor replay [options] LOG INPUT OUTPUT", "--out-dir DIR", "--skip-unreplayable",
+    for (const char* text : {"tessellor replay [options] LOG INPUT OUTPUT", "--out-dir DIR", "--allow-dir DIR",
+                             "--skip-unreplayable",
                              "tessellor seam FILE [--map OUT]"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
 }

@@ -19,7 +19,7 @@ TEST(Catalogue, RowsAreInNumberOrderWithUniqueNamesMenuItemsAndShortcuts) {
         EXPECT_TRUE(keys.insert(std::string(e.shortcut)).second) << e.shortcut;
         EXPECT_EQ(EffectNames()[static_cast<std::size_t>(n)], e.name);
     }
-    EXPECT_EQ(EffectNames().size(), 66u);
+    EXPECT_EQ(EffectNames().size(), EffectTable().size());
 }
 
 TEST(Catalogue, ShortcutsAreQtPortableText) {
@@ -82,7 +82,7 @@ TEST(Catalogue, GroupsAndTheirMenus) {
         }
         total += MenuEffects(g.group).size();
     }
-    EXPECT_EQ(total, 66u);
+    EXPECT_EQ(total, EffectTable().size());
 }
 
 TEST(Catalogue, MenuOrderOfDistortionsAndColor) {
@@ -134,7 +134,7 @@ struct FindCase {
 const FindCase kFind[] = {
     {"Hi Pass", 7},      {"hipass", 7},        {"HIPASS", 7},     {"Twist", 18},      {"fisheye", 19},
     {"Draw Gradient", 48}, {"Gradient", 48},   {"SineWave Up/Down", 15}, {"sinewave u/d", 15},
-    {"18", 18},          {"0", 0},             {"65", 65},        {"66", -1},         {"-1", -1},
+    {"18", 18},          {"0", 0},             {"65", 65},        {"-1", -1},
     {"", -1},            {"Filters", -1},      {"Size/Aspect", -1}, {"Design Your Own", 14},
     {"Rotate 90", 40},
 };
@@ -144,6 +144,7 @@ TEST(Catalogue, FindEffectByNameLogNameOrNumber) {
         const EffectInfo* e = FindEffect(c.text);
         EXPECT_EQ(e ? e->number : -1, c.number) << '"' << c.text << '"';
     }
+    EXPECT_EQ(FindEffect(std::to_string(kEffectCount)), nullptr);  // one past the last number
 }
 
 TEST(Catalogue, EffectNumberOfNameIsTheTreesLookup) {

@@ -527,15 +527,15 @@ TEST(Dispatch, TheWiredEffects) {
     // Every effect has its routine but Scroll, whose scroll bars do the work.
     std::set<int> built;
     for (int n = 0; n < kEffectCount; ++n)
-        if (n != 45) built.insert(n);
+        if (n != kEffectScroll) built.insert(n);
     for (int n = 0; n < kEffectCount; ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;
-        EXPECT_EQ(EffectAvailable(n), wired || n == 45) << n;
+        EXPECT_EQ(EffectAvailable(n), wired || n == kEffectScroll) << n;
     }
     EXPECT_FALSE(EffectAvailable(-1));
-    EXPECT_FALSE(EffectAvailable(66));
-    EXPECT_EQ(ReplaceEffectRoutine(66, &Stub), nullptr);
+    EXPECT_FALSE(EffectAvailable(kEffectCount));
+    EXPECT_EQ(ReplaceEffectRoutine(kEffectCount, &Stub), nullptr);
 }
 
 TEST(Dispatch, SineWaveApplyFollowsUsePeaks) {

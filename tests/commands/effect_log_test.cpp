@@ -81,16 +81,21 @@ const std::map<int, std::string> kDefaultLines = {
     {65, "Whirl/Pinch, Angle 270, Pinch 0.50, Radius 1.00"},
 };
 
+// The lines above with their values; an effect whose template holds no more
+// than its name logs the name alone; Scroll logs nothing.  (An effect not
+// listed whose line has values is pinned by the golden results.)
 TEST_F(EffectLog, EveryEffectsLineWithTheDefaultStore) {
-    for (int n = 0; n < kEffectCount; ++n) {
-        const std::string name(kEffects[static_cast<std::size_t>(n)].name);
-        std::string expected;
-        if (n != 45) {
-            const auto it = kDefaultLines.find(n);
-            expected = (it == kDefaultLines.end() ? name : it->second) + "\r\n";
+    for (const auto& [n, line] : kDefaultLines) EXPECT_EQ(Logged(n), line + "\r\n") << n;
+    for (const EffectRow& row : EffectTable()) {
+        const std::string name(row.name);
+        if (row.Has(kPanelOnly)) {
+            EXPECT_EQ(Logged(row.number), "") << name;
+        } else if (row.logSuffix && row.logSuffix->empty()) {
+            EXPECT_FALSE(kDefaultLines.count(row.number)) << name;
+            EXPECT_EQ(Logged(row.number), name + "\r\n") << name;
         }
-        EXPECT_EQ(Logged(n), expected) << n << " " << name;
     }
+    EXPECT_EQ(Logged(kEffectScroll), "");
 }
 
 TEST_F(EffectLog, LinesFollowTheStore) {
@@ -187,8 +192,8 @@ TEST_F(EffectLog, NothingWhenLoggingIsOffOrNoEffect) {
     WriteEffectLogLine(doc);
     EXPECT_EQ(ReadFile(path_), "");
     EXPECT_FALSE(EffectLogLine(doc, -1, "").has_value());
-    EXPECT_FALSE(EffectLogLine(doc, 66, "x").has_value());
-    EXPECT_FALSE(EffectLogLine(doc, 45, "Scroll").has_value());
+    EXPECT_FALSE(EffectLogLine(doc, kEffectCount, "x").has_value());
+    EXPECT_FALSE(EffectLogLine(doc, kEffectScroll, "Scroll").has_value());
     EXPECT_EQ(EffectLogLine(doc, 18, "Twist"), "Twist, Looseness 100");
 }
 

@@ -30,7 +30,7 @@ TEST(EffectTable, TheProgramsTableIsSound) {
 struct BrokenCase {
     const char* what;
     std::function<void(std::vector<EffectRow>&)> breakIt;
-    const char* problem;  // a text the check must report
+    std::string problem;  // a text the check must report
 };
 
 const NamedValue* Owned(const EffectRow& e, std::string_view key) {
@@ -69,7 +69,8 @@ const BrokenCase kBroken[] = {
     {"a row out of order", [](auto& t) { std::swap(t[kEffectTwist], t[kEffectFishEye]); },
      "effect 18 (Twist): stands in row 19"},
     {"a number outside the effects", [](auto& t) { t[kEffectWhirlPinch].number = kEffectCount; },
-     "row 65: number 66 is outside 0..65"},
+     "row " + std::to_string(kEffectWhirlPinch) + ": number " + std::to_string(kEffectCount) + " is outside 0.." +
+         std::to_string(kEffectCount - 1)},
     {"a named value owned twice",
      [](auto& t) { t[kEffectSineWaveLR].owns[0] = *Owned(t[kEffectSineWaveUD], "UDPeakVal"); },
      "effect 16 (SineWave L/R): named value \"UDPeakVal\" owned twice"},
@@ -78,7 +79,7 @@ const BrokenCase kBroken[] = {
      "effect 15 (SineWave U/D): a field names \"UDPeakVal\", which no effect owns"},
     {"a field naming an EffectVals entry that does not exist",
      [](auto& t) { t[kEffectTwist].panel.fields[0].value.ev = kEffectCount; },
-     "effect 18 (Twist): a field names EffectVals66"},
+     "effect 18 (Twist): a field names EffectVals" + std::to_string(kEffectCount)},
     {"a check box naming a value no effect owns", [](auto& t) { t[kEffectHeightMap].panel.checkKey = "HytBump"; },
      "effect 58 (HeightMap): the check box names \"HytBump\", which no effect owns"},
     {"a log slot no line knows", [](auto& t) { t[kEffectTwist].logSuffix = ", Looseness {Loose}"; },

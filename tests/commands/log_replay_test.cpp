@@ -534,7 +534,12 @@ TEST_F(ReplaySessions, ReplayLogOntoTheDocumentIsOneUndoStep) {
     ReplayHost host(outer);
     Session again(host);
     again.TakeNewPicture(Gradient(4, 3));
-    const ReplayResult r = ReplayPlan(again, host, PlanReplay({{1, "Replay Log " + recipe}}), {});
+    // (The replayed log is read and checked before the run, as beside a
+    // log in its folder.)
+    const std::vector<PlannedLine> calling = PlanReplay({{1, "Replay Log " + recipe}});
+    ReplayOptions prepared;
+    ASSERT_EQ(PrepareReplay(folder + "/outer.txt", calling, prepared), "");
+    const ReplayResult r = ReplayPlan(again, host, calling, prepared);
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_TRUE(SameImage(again.WorkImage, expected));
 
@@ -589,6 +594,35 @@ TEST_F(ReplaySessions, TheWindowsReplayBringsBackTheDesignersGradient) {
     EXPECT_EQ(doc.Gradient.WideText(), "8");
     EXPECT_GT(h.gradientReadyCalls, before);
     EXPECT_EQ(h.gradientReadySize, std::make_pair(8, 6));
+}
+
+}  // namespace
+
+namespace {
+
+// The window's replay asks before it opens any file a line names, showing
+// the path; No replays nothing.
+TEST_F(ReplaySessions, TheWindowsReplayAsksBeforeEachFileALineOpens) {
+    const std::string folder = TempFolder(), elsewhere = TempFolder();
+    const std::string recipe = folder + "/recipe.txt", picture = elsewhere + "/buffer.bmp";
+    ASSERT_TRUE(SaveImageFile(picture, Gradient(3, 2), nullptr));
+    const std::string text = "Negative\r\nLoad Buffer from File " + picture + "\r\n";
+    ASSERT_TRUE(WriteWholeFile(recipe, std::vector<std::uint8_t>(text.begin(), text.end()), nullptr));
+    for (const bool yes : {false, true}) {
+        ScriptedHost h;
+        h.confirmAnswers.push_back(yes);
+        Session doc(h);
+        doc.TakeNewPicture(Flat(2, 2, MakePixel(10, 20, 30)));
+        EXPECT_EQ(ReplayLogOntoDocument(doc, recipe, {}), yes);
+        ASSERT_EQ(h.confirms.size(), 1u);
+        EXPECT_EQ(h.confirms[0], "Line 2 of the log \"" + recipe + "\" opens the file\n" + picture + "\n\nOpen it?");
+        EXPECT_EQ(doc.BufferFilled, yes);
+        EXPECT_EQ(At(doc.WorkImage, 1, 1), yes ? MakePixel(245, 235, 225) : MakePixel(10, 20, 30));
+        if (!yes) {
+            ASSERT_EQ(h.errors.size(), 1u);
+            EXPECT_NE(h.errors[0].find("line 2: Load Buffer from File " + picture), std::string::npos) << h.errors[0];
+        }
+    }
 }
 
 }  // namespace

@@ -115,11 +115,25 @@ TEST(PanelModel, EveryEffectsConfiguration) {
         panel.ConfigurePanel(n, name);
         EXPECT_EQ(panel.lblEffect, name) << what;
         EXPECT_EQ(host.status[4], name) << what;
-        EXPECT_EQ(PanelModel::HasParameters(n), rows.count(n) == 1) << what;
         const auto it = rows.find(n);
-        if (it == rows.end()) {
+        const PanelSpec& spec = kEffects[static_cast<std::size_t>(n)].panel;
+        EXPECT_EQ(PanelModel::HasParameters(n), it != rows.end() || spec.Shown()) << what;
+        if (it == rows.end() && !spec.Shown()) {
             EXPECT_EQ(panel.lblHelp, "No User Settings") << what;
             ExpectNoFields(panel, what);
+            continue;
+        }
+        if (it == rows.end()) {
+            // An effect not listed above: its row's help line and labels.
+            EXPECT_EQ(panel.lblHelp, spec.help) << what;
+            const PanelEdit* edits[] = {&panel.eAmtMain, &panel.eAmtSecond, &panel.ePeaks2, &panel.eHeight2,
+                                        &panel.eYPos};
+            for (std::size_t i = 0; i < 5; ++i) {
+                EXPECT_EQ(edits[i]->visible, spec.fields[i].value.Used()) << what << " field " << i;
+                if (spec.fields[i].value.Used()) {
+                    EXPECT_EQ(edits[i]->label, spec.fields[i].label) << what;
+                }
+            }
             continue;
         }
         const PanelCase& c = *it->second;
@@ -303,6 +317,24 @@ std::set<std::string> RestoredKeys(const EffectStore& s) {
     return keys;
 }
 
+// What the "D" button of an effect not listed below restores: its own value
+// and the values its row's fields, check box and trace colour name.
+std::set<std::string> ValuesNamedByThePanel(int n) {
+    const PanelSpec& spec = kEffects[static_cast<std::size_t>(n)].panel;
+    std::set<std::string> keys = {"EffectVals" + std::to_string(n)};
+    auto add = [&keys](const PanelValue& v) {
+        if (v.ev >= 0) keys.insert("EffectVals" + std::to_string(v.ev));
+        if (!v.key.empty()) keys.insert(std::string(v.key));
+    };
+    for (const PanelField& f : spec.fields) {
+        add(f.value);
+        add(f.unpeaked);
+    }
+    if (!spec.checkKey.empty()) keys.insert(std::string(spec.checkKey));
+    if (spec.extras & kPenToTrace) keys.insert("TrColVal");
+    return keys;
+}
+
 TEST(PanelModel, DefaultButtonRestoresTheEffectsValuesOnly) {
     const std::map<int, std::set<std::string>> extras = {
         {15, {"UDPeakVal", "UDWavVal"}},
@@ -331,6 +363,7 @@ TEST(PanelModel, DefaultButtonRestoresTheEffectsValuesOnly) {
         panel.DefaultClick();
         std::set<std::string> expected = {"EffectVals" + std::to_string(n)};
         if (auto it = extras.find(n); it != extras.end()) expected.insert(it->second.begin(), it->second.end());
+        else expected = ValuesNamedByThePanel(n);
         EXPECT_EQ(RestoredKeys(doc.Params), expected) << n;
         EXPECT_EQ(panel.lblEffect, EffectNames()[static_cast<std::size_t>(n)]) << n;
         EXPECT_TRUE(doc.Undo.UndoEmpty()) << n;

@@ -3,8 +3,15 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include <cstring>
+
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "core/atomic_file.h"
@@ -97,4 +104,101 @@ TEST(AtomicFile, AnAbandonedWriterLeavesNothing) {
     }
     EXPECT_EQ(ReadFile(folder + "/a.txt"), "old");
     EXPECT_EQ(EntryCount(folder), 1);
+}
+
+// A target that is not a regular file is refused and left as it was, also
+// through a link; nothing is left in its folder.  The device is a node of
+// its own in the test's folder (made where the test may), never one the
+// system uses.
+TEST(AtomicFile, ATargetThatIsNotARegularFileIsRefused) {
+    const std::string folder = TempFolder();
+    std::vector<std::string> names = {"fifo", "socket", "fifo-link"};
+    ASSERT_EQ(mkfifo((folder + "/fifo").c_str(), 0644), 0);
+    const int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder + "/socket";
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    fs::create_symlink("fifo", folder + "/fifo-link");
+    if (mknod((folder + "/null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+        fs::create_symlink("null", folder + "/null-link");
+        names.insert(names.end(), {"null", "null-link"});
+    }
+    for (const std::string& name : names) {
+        const std::string path = folder + "/" + name;
+        struct stat before {};
+        ASSERT_EQ(lstat(path.c_str(), &before), 0);
+        std::string reason;
+        EXPECT_FALSE(WriteFileAtomically(path, "new", 3, &reason)) << name;
+        EXPECT_EQ(reason, kNotARegularFile) << name;
+        struct stat after {};
+        ASSERT_EQ(lstat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << name << " was replaced";
+        EXPECT_EQ(after.st_mode, before.st_mode) << name;
+    }
+    EXPECT_EQ(EntryCount(folder), static_cast<int>(names.size())) << "a temporary file was left";
+    close(sock);
+}
+
+// The temporary file is private (0600) from its creation; the saved file
+// gets the usual mode of a new file, or the old file's owner, group and
+// mode, set-user-id included.
+TEST(AtomicFile, TheTemporaryFileIsPrivateAndTheTargetKeepsOwnerGroupAndMode) {
+    const std::string folder = TempFolder();
+    const mode_t mask = umask(022);
+    {
+        AtomicFileWriter w;
+        ASSERT_TRUE(w.Open(folder + "/new.txt"));
+        for (const auto& e : fs::directory_iterator(folder)) {
+            struct stat st {};
+            ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, 0600u) << e.path();
+        }
+        ASSERT_TRUE(w.Write("new"));
+        ASSERT_TRUE(w.Commit());
+    }
+    struct stat st {};
+    ASSERT_EQ(stat((folder + "/new.txt").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
+
+    const std::string path = folder + "/owned.txt";
+    WriteBytes(path, "old");
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(chown(path.c_str(), 4321, 4322), 0);
+    }
+    ASSERT_EQ(chmod(path.c_str(), 04751), 0);
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomically(path, "new", 3, &reason)) << reason;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 04751u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 4321u);
+        EXPECT_EQ(st.st_gid, 4322u);
+    }
+    EXPECT_EQ(ReadFile(path), "new");
+    umask(mask);
+}
+
+// A temporary file of a process that has gone (killed outright) is removed
+// by the next save into its folder; one of a live process is kept, and so
+// are files of other names.
+TEST(AtomicFile, TheNextSaveRemovesTheTemporaryFilesOfAGoneProcess) {
+    const std::string folder = TempFolder();
+    const pid_t gone = fork();
+    if (gone == 0) _exit(0);
+    ASSERT_GT(gone, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(gone, &status, 0), gone);
+    const std::string stale = ".a.bmp.tmp" + std::to_string(gone) + "-3";
+    const std::string live = ".b.bmp.tmp" + std::to_string(getppid()) + "-0";
+    for (const std::string& name : {stale, live, std::string(".c.tmp-x"), std::string("d.tmp" + std::to_string(gone) + "-1")})
+        WriteBytes(folder + "/" + name, "left");
+    std::string reason;
+    ASSERT_TRUE(WriteFileAtomically(folder + "/e.bmp", "new", 3, &reason)) << reason;
+    EXPECT_FALSE(fs::exists(folder + "/" + stale));
+    EXPECT_TRUE(fs::exists(folder + "/" + live));
+    EXPECT_EQ(EntryCount(folder), 4);
 }

@@ -72,11 +72,13 @@ TEST(Settings, FirstRunKeepsStartValuesAndShutDownCreatesEverySection) {
     const std::string text = ReadFile(path);
     const IniFile back = LoadSettingsFile(path);
     EXPECT_EQ(back.Sections(), (std::vector<std::string>{"EffectVals", "MainForm", "ToolBox", "Filter"}));
-    EXPECT_EQ(back.Keys("EffectVals").size(), 66u + NamedValues().size());
-    EXPECT_EQ(back.Keys("EffectVals").front(), "EffectVals0");
-    EXPECT_EQ(back.Keys("EffectVals")[65], "EffectVals65");
-    EXPECT_EQ(back.Keys("EffectVals")[66], "UDPeakVal");
-    EXPECT_EQ(back.Keys("EffectVals").back(), "WhRadVal");
+    // Every effect's value in number order, then every named value in the
+    // effects' table's order, SineWave U/D's first.
+    std::vector<std::string> keys;
+    for (int n = 0; n < kEffectCount; ++n) keys.push_back("EffectVals" + std::to_string(n));
+    for (const NamedValue& v : NamedValues()) keys.emplace_back(v.key);
+    EXPECT_EQ(back.Keys("EffectVals"), keys);
+    EXPECT_EQ(back.Keys("EffectVals")[kEffectCount], "UDPeakVal");
     EXPECT_EQ(back.Keys("MainForm"),
               (std::vector<std::string>{"SaveDlg", "SaveWithLog", "PenStyle", "Default Directory", "Top",
                                         "Left", "Width", "Height", "Status", "UndoLevels", "JPGComp"}));

@@ -22,7 +22,7 @@ TEST(DesktopFile, PassesDesktopFileValidate) {
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
     QProcess run;
     run.start(validator, {QString::fromStdString(kResources + "/tessellor99.desktop")});
-    ASSERT_TRUE(run.waitForFinished(30000));
+    ASSERT_TRUE(run.waitForFinished(120000));  // a hang guard only
     const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(run.exitCode(), 0) << output.toStdString();

@@ -101,10 +101,16 @@ TEST_F(LogCommands, AppendContinuesTheExistingFile) {
     EXPECT_TRUE(host.confirms.empty());
 }
 
+// The end-of-file mark an old editor leaves ends the file; a code 26 with
+// text after it is part of the text and stays.
 TEST_F(LogCommands, AppendCutsAtAnEndOfFileMarkFirst) {
-    PutFile("kept\r\n\x1A old editor's tail");
+    PutFile("kept\r\n\x1A\x1A");
     AppendtoLog1Click(doc);
     EXPECT_EQ(Contents(), "kept\r\n<=Appending to Existing Log=>\r\n");
+    CloseLog1Click(doc);
+    PutFile("kept\r\n\x1A typed text\r\n");
+    AppendtoLog1Click(doc);
+    EXPECT_EQ(Contents(), "kept\r\n\x1A typed text\r\n<=Appending to Existing Log=>\r\n");
 }
 
 TEST_F(LogCommands, AppendWithoutAFileOffersANewLog) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "core/number_format.h"
 #include "commands/session_commands.h"
 #include "support/sketch.h"
@@ -409,3 +411,32 @@ TEST_F(Drawing, TheColourButtonsAskTheHostAndCancelKeepsTheColour) {
     EXPECT_EQ(doc.BrushColor, kWhite);
     EXPECT_EQ(host.colourInitials, (std::vector<TColor>{kBlack, kWhite}));
 }
+
+namespace {
+
+// The shape's size in the status bar is worked out in 64 bits: a drag from
+// one end of the int range to the other shows its true size.
+TEST_F(Drawing, TheShapeSizeOfADragAcrossTheWholeIntRange) {
+    tools.SelectTool(DrawingTool::Select);
+    tools.MouseDown(MouseButton::Left, std::numeric_limits<int>::min(), 0);
+    tools.MouseMove(std::numeric_limits<int>::max(), 3);
+    EXPECT_EQ(host.status[4], "Width: 4294967295  Height: 3");
+}
+
+}  // namespace
+
+namespace {
+
+// With Wrap Tools a press at the far end of the int range is the picture
+// pixel it repeats, worked out without overflow.
+TEST_F(Drawing, AWrappedPressAtTheEndOfTheIntRangeIsAPicturePixel) {
+    doc.WrapTools = true;
+    tools.SelectTool(DrawingTool::EyeDropper);
+    Picture(Gradient(5, 5));
+    const int min = std::numeric_limits<int>::min();  // -2^31 = 2 (mod 5)
+    tools.MouseDown(MouseButton::Left, min, min + 1);
+    tools.MouseUp(MouseButton::Left, min, min + 1);
+    EXPECT_EQ(doc.PenColor, ColourOf(doc.Display.PixelAt(3, 2)));
+}
+
+}  // namespace

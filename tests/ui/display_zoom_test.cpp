@@ -4,7 +4,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
@@ -369,7 +371,10 @@ TEST(ViewMenuInTheWindow, TheFloatingPasteStaysOnItsPixelWhenThePictureChangesSi
     EXPECT_EQ(overlay->pos(), w.Display()->pos() + QPoint(20, 10));
     w.Document().TakeNewPicture(Gradient(40, 30));
     EXPECT_EQ(overlay->pos(), w.Display()->pos() + QPoint(40, 30));
-    QTest::qWait(250);  // the position timer reads the overlay's place
+    // The position timer reads the overlay's place: wait for its next tick
+    // (the deadline only guards against a timer that never runs).
+    QSignalSpy ticks(overlay->Timer(), &QTimer::timeout);
+    ASSERT_TRUE(ticks.wait(60'000));
     EXPECT_EQ(w.Document().Floating.Left(), 0);
     EXPECT_EQ(w.Document().Floating.Top(), 0);
 }

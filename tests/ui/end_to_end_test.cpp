@@ -1,11 +1,17 @@
 // Starts the real program under Xvfb, looks at the screen, stops it with
 // SIGTERM and checks what it left behind.
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "support/test_support.h"
 
@@ -67,28 +73,75 @@ bool HasBlackSquare(const Screen& s, int side) {
     return false;
 }
 
+// Takes screen dumps of `display` (with the X authority file `authority`)
+// until one shows the black 256 x 256 picture; the deadline only guards
+// against a program that never shows it.
+bool WaitForBlackSquare(const std::string& display, const std::string& authority, const std::string& shot) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    const std::string cmd = "XAUTHORITY='" + authority + "' xwd -display '" + display + "' -root -silent > '" + shot +
+                            "' 2>/dev/null";
+    while (std::chrono::steady_clock::now() < deadline) {
+        Screen screen;
+        if (std::system(cmd.c_str()) == 0 && ReadXwd(ReadFile(shot), screen) && HasBlackSquare(screen, 256))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
+// The script under Xvfb says which display it runs on through one pipe and
+// waits on another until the test has seen the picture: no fixed wait.
 TEST(EndToEnd, TheProgramShowsTheBlackPictureAndWritesItsSettings) {
     if (!OnPath("xvfb-run") || !OnPath("xwd")) GTEST_SKIP() << "xvfb-run and xwd are needed";
     const std::string dir = TempFolder();
     const std::string home = dir + "/home", shot = dir + "/screen.xwd", script = dir + "/run.sh";
+    const std::string ready = dir + "/ready", stop = dir + "/stop";
     std::filesystem::create_directories(home);
+    ASSERT_EQ(::mkfifo(ready.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(stop.c_str(), 0600), 0);
     {
         std::ofstream f(script);
         f << "TESSELLOR_HOME='" << home << "' '" << TESSELLOR_APP_PATH << "' --no-splash &\n"
           << "pid=$!\n"
-          << "sleep 4\n"
-          << "xwd -root -silent > '" << shot << "'\n"
+          << "exec 3<> '" << stop << "'\n"
+          << "echo \"$DISPLAY $XAUTHORITY\" > '" << ready << "'\n"
+          << "read done <&3\n"
           << "kill -TERM $pid\n"
           << "wait $pid\n";
     }
     const std::string cmd = "ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb xvfb-run -a -s '-screen 0 1024x768x24 -wr' sh '" +
                             script + "' > '" + dir + "/out.txt' 2>&1";
-    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(dir + "/out.txt");
-    Screen screen;
-    ASSERT_TRUE(ReadXwd(ReadFile(shot), screen)) << "no screen dump";
-    EXPECT_TRUE(HasBlackSquare(screen, 256)) << "the black 256 x 256 picture is not on the screen";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // Opened for reading and writing, so a script that died before it said
+    // its display cannot leave the test waiting for a writer.
+    const int readyFd = ::open(ready.c_str(), O_RDWR | O_CLOEXEC);
+    std::string display;
+    for (char c; display.find('\n') == std::string::npos;) {
+        pollfd p{readyFd, POLLIN, 0};
+        if (::poll(&p, 1, 120'000) != 1 || ::read(readyFd, &c, 1) != 1) break;
+        display += c;
+    }
+    ::close(readyFd);
+    ASSERT_NE(display.find(' '), std::string::npos) << "the script never said its display";
+    display.pop_back();
+    const std::string authority = display.substr(display.find(' ') + 1);
+    display.resize(display.find(' '));
+    const bool shown = WaitForBlackSquare(display, authority, shot);
+    // The script holds the stop pipe open from before it said its display.
+    if (const int stopFd = ::open(stop.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); stopFd >= 0) {
+        [[maybe_unused]] auto n = ::write(stopFd, "done\n", 5);
+        ::close(stopFd);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir + "/out.txt");
+    EXPECT_TRUE(shown) << "the black 256 x 256 picture is not on the screen";
     const std::string ini = ReadFile(home + "/VornTile.ini");
     for (const char* section : {"[EffectVals]", "[MainForm]", "[ToolBox]", "[Filter]"})
         EXPECT_NE(ini.find(section), std::string::npos) << section << " missing from\n" << ini;

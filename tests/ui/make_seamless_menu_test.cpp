@@ -4,6 +4,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "effects/make_seamless.h"
 #include "support/test_support.h"
 #include "ui/vorn_tile.h"
@@ -36,10 +37,10 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(log), "Make Seamless\r\nUnDo\r\n");
 
-    // Not one of the numbered effects: the tree keeps its 66 leaves.
+    // Not one of the numbered effects: the tree keeps one leaf per effect.
     QTreeWidget* tree = w.Tree();
     int leaves = 0;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) leaves += tree->topLevelItem(i)->childCount();
-    EXPECT_EQ(leaves, 66);
+    EXPECT_EQ(leaves, kEffectCount);
     EXPECT_TRUE(tree->findItems("Make Seamless", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }

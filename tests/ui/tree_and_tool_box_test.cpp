@@ -47,7 +47,7 @@ TEST(EffectTree, HoldsTheFiveGroupsSortedAndExpands) {
     EXPECT_EQ(filters->child(0)->text(0), "Blur");
     int leaves = 0;
     for (int i = 0; i < 5; ++i) leaves += tree->topLevelItem(i)->childCount();
-    EXPECT_EQ(leaves, 66);
+    EXPECT_EQ(leaves, kEffectCount);
     w.ExpandButton()->click();
     EXPECT_EQ(w.ExpandButton()->text(), "C");
     EXPECT_TRUE(filters->isExpanded());

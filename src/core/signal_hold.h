@@ -1,0 +1,35 @@
+#pragma once
+// SIGINT and SIGTERM taken in one place, and held back while a file is
+// being written.
+//
+// `TakeSignalsInOnePlace` blocks the two signals in the calling thread and
+// starts a thread that waits for them (sigwait); every thread started
+// afterwards inherits the blocked mask, so no worker of the thread pool can
+// take a signal in the middle of a write.  It must be called before any
+// other thread starts.  A signal that arrives while a `HoldSignals` lives
+// (in any thread) waits until the last one ends; then `onSignal` runs on
+// the waiting thread, and must end the program (`_exit`).
+//
+// Every file write holds them (`AtomicFileWriter` from Open to its commit or
+// abandon, the activity log's line), so a signal never leaves a temporary
+// file or half a line behind.  Without `TakeSignalsInOnePlace` a hold only
+// counts.
+
+// The waiting thread's name (while it waits, the system shows the two
+// signals unblocked in it).
+inline constexpr const char* kSignalThreadName = "signals";
+
+// Starts the signal thread once; later calls do nothing.
+void TakeSignalsInOnePlace(void (*onSignal)(int signal));
+
+// Holds SIGINT and SIGTERM back while it lives (counted over all threads).
+class HoldSignals {
+public:
+    HoldSignals();
+    ~HoldSignals();
+    HoldSignals(const HoldSignals&) = delete;
+    HoldSignals& operator=(const HoldSignals&) = delete;
+};
+
+// Whether the calling thread has SIGINT and SIGTERM blocked.
+bool SignalsBlockedInThisThread();
