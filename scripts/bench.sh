@@ -9,7 +9,7 @@
 # not runs with each other, nor times between machines.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh
+sh scripts/deps.sh bench
 JOBS=${JOBS:-4}
 # BUILD names another Release build folder with the benchmarks on.
 BUILD=${BUILD:-build/bench}

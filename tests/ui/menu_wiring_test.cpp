@@ -228,7 +228,7 @@ TEST(MenuWiring, MenuItemsMatchTheirCommandLineCommands) {
 
         EXPECT_TRUE(SameImage(w.Document().WorkImage, fromCli));
         EXPECT_FALSE(ReadFile(cliLog).empty());
-        EXPECT_EQ(ReadFile(windowLog), ReadFile(cliLog));
+        EXPECT_EQ(ReadFile(windowLog), LoggedLines(cliLog));
     }
 }
 
@@ -243,7 +243,7 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
                   &err),
               0)
         << err;
-    const std::string cliText = ReadFile(cliLog);
+    const std::string cliText = LoggedLines(cliLog);
     EXPECT_NE(cliText.find("Angle 45"), std::string::npos) << cliText;
 
     TfVornTile w;
@@ -363,6 +363,20 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     // The undo history's memory budget, in this machine's figure.
     EXPECT_TRUE(page.contains("keeps within " + QText(MemoryBudgetText(UndoRing::DefaultMemoryBudget())) + " (a third"))
         << MemoryBudgetText(UndoRing::DefaultMemoryBudget());
+    help->close();
+}
+
+// The help page says where each file lives and what the desktop commands do.
+TEST(MenuWiring, TheHelpPageSaysWhereTheFilesLive) {
+    TfVornTile w;
+    w.Action("Contents1")->trigger();
+    auto* help = w.findChild<QTextBrowser*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const char* text : {"~/.config/tessellor99", "~/.local/state/tessellor99", "~/.local/share/tessellor99",
+                             "TESSELLOR_HOME", "portable install", "Set as Wallpaper (Tiled)", "96 pixels per inch",
+                             "--format bmp|png|jpg|gif|webp", "tessellor info [--json] FILE"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
     help->close();
 }
 
