@@ -5,6 +5,25 @@
 
 #include "core/text_case.h"
 
+std::string FileExtension(const std::string& fileName) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos) return {};
+    return AsciiLowered(name.substr(dot + 1));
+}
+
+std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
+    const std::string ext = FileExtension(fileName);
+    if (ext == "bmp") return PictureFormat::Bmp;
+    if (ext == "jpg" || ext == "jpeg") return PictureFormat::Jpeg;
+    if (ext == "gif") return PictureFormat::Gif;
+    if (ext == "png") return PictureFormat::Png;
+    if (ext == "webp") return PictureFormat::Webp;
+    if (ext == "tif" || ext == "tiff") return PictureFormat::Tiff;
+    if (ext == "tga") return PictureFormat::Tga;
+    return std::nullopt;
+}
+
 std::string_view FormatName(PictureFormat format) {
     switch (format) {
         case PictureFormat::Bmp: return "BMP";
@@ -37,21 +56,14 @@ std::optional<PictureFormat> FormatFromContent(const std::uint8_t* d, std::size_
     return std::nullopt;
 }
 
-std::string FileExtension(const std::string& fileName) {
-    const std::string name = std::filesystem::path(fileName).filename().string();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos) return {};
-    return AsciiLowered(name.substr(dot + 1));
+PictureFormat SaveFormatForName(const std::string& fileName) {
+    // Only the name itself counts: a folder called "old.gifs" must not turn
+    // every picture saved in it into a GIF.
+    const std::string upper = AsciiUppered(std::filesystem::path(fileName).filename().string());
+    if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
+    if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
+    if (upper.find(".PNG") != std::string::npos) return PictureFormat::Png;
+    if (upper.find(".WEBP") != std::string::npos) return PictureFormat::Webp;
+    return PictureFormat::Jpeg;
 }
 
-std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
-    const std::string ext = FileExtension(fileName);
-    if (ext == "bmp") return PictureFormat::Bmp;
-    if (ext == "jpg" || ext == "jpeg") return PictureFormat::Jpeg;
-    if (ext == "gif") return PictureFormat::Gif;
-    if (ext == "png") return PictureFormat::Png;
-    if (ext == "webp") return PictureFormat::Webp;
-    if (ext == "tif" || ext == "tiff") return PictureFormat::Tiff;
-    if (ext == "tga") return PictureFormat::Tga;
-    return std::nullopt;
-}

@@ -1,7 +1,7 @@
 #pragma once
-// The picture formats the program knows, apart from reading and writing
-// them, so that the codecs and the header reader, which image_files.h
-// includes, need not include it back.
+// The picture formats and what a file's name or first bytes say of its
+// format, apart from the readers and writers so that the header reader, the
+// codecs and image_files can all include it without including each other.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,5 +29,10 @@ constexpr int kPictureDotsPerMeter = 3780;
 // "bmp", "jpg" or "jpeg", "gif", "png", "webp", "tif" or "tiff", "tga";
 // nullopt for any other.
 std::optional<PictureFormat> FormatFromExtension(const std::string& fileName);
-// Lower-case extension without the dot ("bmp"), or empty.
+// The format Save As writes, from the upper-cased name (without its folder):
+// ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else ".PNG" anywhere
+// PNG, else ".WEBP" anywhere WebP, else JPEG ("tile.gif.jpg" is a GIF).
+PictureFormat SaveFormatForName(const std::string& fileName);
+
+// The name's last extension, lower-cased, without its dot; empty for none.
 std::string FileExtension(const std::string& fileName);
