@@ -10,32 +10,14 @@
 #include <vector>
 
 #include "core/fast_dib.h"
-#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
-#include "io/file_errors.h"       // FailWith
-
-enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Tga };
-
-// "BMP", "JPEG", "GIF", "PNG", "WebP", "TIFF", "TGA".
-std::string_view FormatName(PictureFormat format);
-// Whether the program writes the format (TIFF and TGA are read only).
-bool CanWriteFormat(PictureFormat format);
-// The format the bytes' signature shows; nullopt for none known (TGA has none).
-std::optional<PictureFormat> FormatFromContent(const std::uint8_t* data, std::size_t size);
-
-// The resolution written into BMP and PNG files, whoever writes them: 96
-// pixels per inch (3780 per metre), the reference pixel of the web and of
-// desktop screens, and the "screen size" the print layout assumes.  Qt's own
-// default follows the screen, or 100 without one, so the window and the
-// command line would differ.
-constexpr int kPictureDotsPerMeter = 3780;
+#include "core/picture_limits.h"    // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
+#include "io/picture_resolution.h"  // kPictureDotsPerMeter
+#include "io/file_errors.h"         // FailWith
+#include "io/picture_format.h"      // PictureFormat, FormatName, FormatFromExtension, FileExtension
 
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 
-// The format a file is read in, from its last extension in any letter case:
-// "bmp", "jpg" or "jpeg", "gif", "png", "webp", "tif" or "tiff", "tga";
-// nullopt for any other.
-std::optional<PictureFormat> FormatFromExtension(const std::string& fileName);
 // The format Save As writes, from the upper-cased name (without its folder):
 // ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else ".PNG" anywhere
 // PNG, else ".WEBP" anywhere WebP, else JPEG ("tile.gif.jpg" is a GIF).
@@ -67,5 +49,3 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
 // Whole files in and out.  Reading refuses files above kMaxPictureFileBytes.
 bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error);
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error);
-// Lower-case extension without the dot ("bmp"), or empty.
-std::string FileExtension(const std::string& fileName);

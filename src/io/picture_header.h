@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "io/image_files.h"
+#include "io/picture_format.h"
 
 struct PictureHeader {
     PictureFormat format = PictureFormat::Bmp;
