@@ -3,7 +3,9 @@
 // Then the moves that are plain copies in disguise (scroll with wrap, the
 // two mirrors, the quarter turn) beside libvips, and ReSize Fast beside
 // ReSize Smooth going up to 8192 x 8192.
+#include <fcntl.h>
 #include <tbb/global_control.h>
+#include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
@@ -24,7 +26,9 @@
 #include "commands/dispatch.h"
 #include "effects/geometry.h"
 #include "commands/panel_model.h"
+#include "effects/effect_numbers.h"
 #include "effects/seamless.h"
+#include "effects/seamless_commands.h"
 #include "io/image_files.h"
 
 namespace fs = std::filesystem;
@@ -61,6 +65,26 @@ void CopyFile(benchmark::State& state) {
     fs::remove(out);
 }
 BENCHMARK(CopyFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same copy made durable, as the program writes every file: into a
+// temporary file beside the target, the file synced, renamed over the
+// target, the folder synced.  The floor of a whole command.
+void DurableCopy(benchmark::State& state) {
+    const std::string out = OutputFile("tessellor-bench-durable.bmp");
+    const std::string temporary = out + ".tmp";
+    for (auto _ : state) {
+        fs::copy_file(PictureFile(), temporary, fs::copy_options::overwrite_existing);
+        const int fd = ::open(temporary.c_str(), O_RDONLY);
+        ::fsync(fd);
+        ::close(fd);
+        fs::rename(temporary, out);
+        const int folder = ::open(fs::path(out).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
+    }
+    fs::remove(out);
+}
+BENCHMARK(DurableCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One copy of the picture: a plain memcpy into memory made once (the floor
 // the commands are measured against), and the same split over the cores as
@@ -107,12 +131,16 @@ BENCHMARK(ApplyNothing)->Unit(benchmark::kMillisecond)->UseRealTime();
 // all, every 15 commands), commands back to back.  Arg 2: the same at a
 // person's pace, 100 ms (not timed) between commands, which is when the
 // ring readies its next slot.
+// Arg 3 and 4: the command line's form of 0 and 1 (the display's copy made
+// only when a command reads it).
 void OneMoreCommand(benchmark::State& state) {
-    const int mode = static_cast<int>(state.range(0));
+    const int mode = static_cast<int>(state.range(0)) % 3;
+    const bool commandLine = state.range(0) >= 3;
     std::ostringstream err;
     CliHost host(CliAnswers{}, err);
     Session doc(host);
     PanelModel panel(doc, '.');
+    doc.SetCopiesOnDemand(commandLine);
     doc.TakeNewPicture(TFastDIB(Picture()));
     for (int i = 0; mode == 0 && i < 15; ++i) RunMenuCommand(doc, panel, kNegative);
     for (auto _ : state) {
@@ -129,11 +157,62 @@ void OneMoreCommand(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
-    state.SetLabel(mode == 0   ? "undo ring slots reused"
-                   : mode == 1 ? "undo ring filling, back to back"
-                               : "undo ring filling, 100 ms apart");
+    state.SetLabel(std::string(mode == 0   ? "undo ring slots reused"
+                               : mode == 1 ? "undo ring filling, back to back"
+                                           : "undo ring filling, 100 ms apart") +
+                   (commandLine ? ", command line" : ", window"));
 }
-BENCHMARK(OneMoreCommand)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(30);
+BENCHMARK(OneMoreCommand)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(30);
+
+// --- Moves as whole commands ------------------------------------------------------
+// Run as a person runs them in the window: the undo snapshot (slots reused,
+// as in a session under way), the kernel, the display's copy.  Arg 1: one
+// thread, else all.
+
+template <class Command>
+void WholeCommand(benchmark::State& state, Command command) {
+    std::unique_ptr<tbb::global_control> threads;
+    SetThreads(state, threads);
+    std::ostringstream err;
+    CliHost host(CliAnswers{}, err);
+    Session doc(host);
+    PanelModel panel(doc, '.');
+    doc.TakeNewPicture(TFastDIB(Picture()));
+    for (int i = 0; i < doc.Undo.MaxUndo(); ++i) command(doc, panel);
+    for (auto _ : state) {
+        command(doc, panel);
+        benchmark::DoNotOptimize(doc.Display.Bits());
+    }
+}
+
+void MirrorLRCommand(benchmark::State& state) {
+    WholeCommand(state, [](Session& doc, PanelModel& panel) { RunMenuCommand(doc, panel, kEffectMirrorLR); });
+}
+BENCHMARK(MirrorLRCommand)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void MirrorUDCommand(benchmark::State& state) {
+    WholeCommand(state, [](Session& doc, PanelModel& panel) { RunMenuCommand(doc, panel, kEffectMirrorUD); });
+}
+BENCHMARK(MirrorUDCommand)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void Rotate90Command(benchmark::State& state) {
+    WholeCommand(state, [](Session& doc, PanelModel& panel) { RunMenuCommand(doc, panel, kEffectRotate90); });
+}
+BENCHMARK(Rotate90Command)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The scroll buttons' step down by 64 rows.
+void ScrollDownCommand(benchmark::State& state) {
+    WholeCommand(state, [](Session& doc, PanelModel&) { ScrollStep(doc, ScrollDirection::Down); });
+}
+BENCHMARK(ScrollDownCommand)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // --- Moves ---------------------------------------------------------------------------
 
@@ -198,6 +277,12 @@ void VipsWrap64(benchmark::State& state) {
             [](VipsImage* in, VipsImage** out) { return vips_wrap(in, out, "x", 64, "y", 64, nullptr); });
 }
 BENCHMARK(VipsWrap64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void VipsWrapRows64(benchmark::State& state) {
+    RunVips(state, kSide, kSide,
+            [](VipsImage* in, VipsImage** out) { return vips_wrap(in, out, "x", 0, "y", 64, nullptr); });
+}
+BENCHMARK(VipsWrapRows64)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void VipsFlipH(benchmark::State& state) {
     RunVips(state, kSide, kSide,

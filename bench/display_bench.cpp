@@ -1,5 +1,6 @@
 // The display's paint path: one frame of a 1280 x 800 window onto a
-// 4096 x 4096 picture, at zooms from 1/16 to 16, shown once or tiled 3 x 3,
+// 4096 x 4096 picture (and a 16384 x 16384 one, the size of large game
+// textures), at zooms from 1/16 to 16, shown once or tiled 3 x 3,
 // painted on one thread as a paint event does (only the exposed rectangle's
 // surface pixels are scaled).  Beside it libvips scales the same part of the
 // picture to the same frame, and the floor is a plain copy of the frame.
@@ -26,10 +27,17 @@ const TFastDIB& Picture() {
     return pic;
 }
 
-// range(0): zoom step index; range(1): 1 for the tiled view.
+const TFastDIB& Picture(int side) {
+    if (side == kSide) return Picture();
+    static const TFastDIB large = BenchPicture(16384, 16384);
+    return large;
+}
+
+// range(0): zoom step index; range(1): 1 for the tiled view; range(2): the
+// picture's side.
 void PaintFrame(benchmark::State& state) {
     DisplayView view;
-    view.SetPicture(&Picture());
+    view.SetPicture(&Picture(static_cast<int>(state.range(2))));
     view.Viewport().SetStepIndex(static_cast<int>(state.range(0)));
     view.Viewport().SetTiled(state.range(1) != 0);
     view.ViewChanged();
@@ -48,7 +56,10 @@ void PaintFrame(benchmark::State& state) {
     const ZoomStep z = kZoomSteps[static_cast<std::size_t>(state.range(0))];
     state.SetLabel(std::to_string(z.num) + ":" + std::to_string(z.den) + (state.range(1) ? " tiled" : ""));
 }
-BENCHMARK(PaintFrame)->ArgsProduct({{0, 4, 7, 9, 14}, {0, 1}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PaintFrame)
+    ->ArgsProduct({{0, 4, 7, 9, 14}, {0, 1}, {kSide, 16384}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // libvips: the picture part under the frame, scaled to the frame (nearest
 // when enlarging, its shrink when reducing), one thread.

@@ -1,24 +1,34 @@
 #!/bin/sh
 # Builds the benchmarks (Release) and prints our kernels beside libvips and
 # the plain-copy floor, all timed in-process on the same pictures, then the
-# ratios of bench/ratios.txt from this one run.  Extra arguments go to every
-# benchmark (e.g. --benchmark_filter=Gauss).  The machine's other load shows
-# in the numbers: compare the ratios of one run, not runs with each other.
+# ratios of bench/ratios.txt from this one run: each row's floor or peer (the
+# durable copy of the file, a memcpy on as many threads as the row uses,
+# libvips at its default threads and at one) is timed in the same run.
+# Extra arguments go to every benchmark (e.g. --benchmark_filter=Gauss).  The
+# machine's other load shows in the numbers: compare the ratios of one run,
+# not runs with each other, nor times between machines.
 set -e
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh bench
 JOBS=${JOBS:-4}
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLOR_TESTS=OFF -DTESSELLOR_BENCH=ON
-cmake --build build/bench -j "$JOBS"
-results=build/bench/results
+# BUILD names another Release build folder with the benchmarks on.
+BUILD=${BUILD:-build/bench}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLOR_TESTS=OFF -DTESSELLOR_BENCH=ON
+cmake --build "$BUILD" -j "$JOBS"
+results="$BUILD/results"
 rm -rf "$results"
 mkdir -p "$results"
-for b in build/bench/bench/*_bench; do
+for b in "$BUILD"/bench/*_bench; do
     name=$(basename "$b")
     echo "== $name"
-    "$b" --benchmark_min_time=0.2 --benchmark_out="$results/$name.txt" --benchmark_out_format=console "$@"
+    QUILT_SHEET="$results/quilt_sheet.png" "$b" --benchmark_min_time=0.2 --benchmark_out="$results/$name.txt" --benchmark_out_format=console "$@"
 done
 echo "== ratios (one run)"
+# The machine the figures come from: the ratios carry over to another one,
+# the times do not.
+model=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+memory=$(awk '/^MemTotal:/ { printf "%.0f GiB", $2 / 1048576 }' /proc/meminfo)
+echo "machine: ${model:-unknown processor}, $(nproc) cores, $memory, load average $(cut -d ' ' -f 1-3 /proc/loadavg)"
 awk -v ratios=bench/ratios.txt '
     FILENAME != ratios {
         # name, real time, its unit, cpu time, its unit, iterations, ...

@@ -155,7 +155,9 @@ int ListNamedCommands(std::ostream& out) {
 std::string MissingAnswer(int effect, const NamedCommand* named, const ApplyOptions& o) {
     if (named) {
         const std::string_view needed = named->row->cliRequired;
-        if (needed.empty() || o.extra.count(std::string(needed.substr(0, needed.find(' '))))) return {};
+        const std::string option(needed.substr(0, needed.find(' ')));
+        // The size dialog's answer is an option of its own (Synthesize asks it).
+        if (needed.empty() || o.extra.count(option) || (option == "--size" && o.answers.size)) return {};
         return std::string(needed);
     }
     if (effect == kEffectTint && !o.answers.colour) return "--colour RRGGBB";  // Tint's colour dialog
@@ -329,9 +331,18 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     CliHost host(o.answers, err);
     Session doc(host);
     PanelModel panel(doc, '.');
+    // Nothing is shown, so the display copy is made only if a command turns
+    // out to need it, and the opened picture is kept for Reset only when a
+    // command resets.
+    doc.SetCopiesOnDemand(true);
+    doc.KeepLoadedPicture =
+        std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.named && s.named->name == "reset"; });
     if (const int status = PrepareDocument(o, doc, host, input, err)) return status;
 
-    for (const Step& s : steps) {
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const Step& s = steps[i];
+        // The undo ring readies its next slot ahead only for a command to come.
+        doc.Undo.SetReadyAhead(i + 1 < steps.size());
         bool ok = true;
         bool notAvailable = false;
         // Out of memory ends the step with a message (the host's error).
@@ -355,9 +366,9 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     bool saved = false;
     {
         HoldInterrupts hold;  // OUTPUT whole or not at all
-        saved = toStandardOutput ? WritePictureToStandardOutput(doc.Display, *o.format, o.quality, &error)
-                : o.format       ? SavePictureAs(output, doc.Display, *o.format, o.quality, &error)
-                                 : SaveImageFile(output, doc.Display, &error, o.quality);
+        saved = toStandardOutput ? WritePictureToStandardOutput(doc.ShownPicture(), *o.format, o.quality, &error)
+                : o.format       ? SavePictureAs(output, doc.ShownPicture(), *o.format, o.quality, &error)
+                                 : SaveImageFile(output, doc.ShownPicture(), &error, o.quality);
         if (saved) MarkOutputWritten();
     }
     if (!saved) {

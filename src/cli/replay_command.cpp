@@ -96,7 +96,7 @@ int ReplayOne(const ReplayRun& r, const std::vector<PlannedLine>& plan, const st
         bool saved = false;
         {
             HoldInterrupts hold;  // the output whole or not at all
-            saved = SaveImageFile(output, doc.Display, &error, r.apply.quality);
+            saved = SaveImageFile(output, doc.ShownPicture(), &error, r.apply.quality);
             if (saved && !r.batch) MarkOutputWritten();
         }
         if (!saved) {

@@ -12,6 +12,8 @@
 #include "commands/dispatch.h"
 #include "effects/effect_numbers.h"
 #include "effects/make_seamless_commands.h"
+#include "effects/quilt_seamless_commands.h"
+#include "effects/synthesize_commands.h"
 #include "effects/seamless_commands.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
@@ -85,6 +87,18 @@ namespace {
 bool Logged(CommandCall& call, bool done) {
     if (done) WriteRowLine(call);
     return done;
+}
+
+// Quilt Seamless's line, with its seed when that is not 0 (a row of its own).
+void WriteQuiltSeamlessLine(WorkingDocument& doc, const QuiltSeamlessRun& ran) {
+    if (ran.seed == 0) WriteRowLine(doc, "QuiltSeamless1", {std::to_string(ran.band)});
+    else WriteRowLine(doc, "QuiltSeamlessSeed", {std::to_string(ran.band), std::to_string(ran.seed)});
+}
+
+void WriteSynthesizeLine(WorkingDocument& doc, const SynthesizeRun& ran) {
+    const std::string w = std::to_string(ran.width), h = std::to_string(ran.height);
+    if (ran.seed == 0) WriteRowLine(doc, "Synthesize1", {w, h});
+    else WriteRowLine(doc, "SynthesizeSeed", {w, h, std::to_string(ran.seed)});
 }
 
 // The multi-gradient's line holds the designer's fields as it closed.
@@ -187,6 +201,33 @@ bool PasteClipboardToBuffer(CommandCall& call) { return Logged(call, PasteClipbo
 bool EdgeMerge(CommandCall& call) { return Logged(call, EdgeMergeCommand(call.doc, call.argument)); }
 
 bool MakeSeamless(CommandCall& call) { return Logged(call, MakeSeamlessCommand(call.doc)); }
+
+// --band N (the default band when not given); the seed is the generator's
+// state (apply's --seed).  The line names the seed when it is not 0.
+bool QuiltSeamless(CommandCall& call) {
+    std::optional<int> band;
+    if (const std::string* given = Option(call, "--band")) {
+        const auto v = ParseInt32(*given);
+        if (!v) {
+            call.err << "--band takes the band's width in pixels, a whole number, not '" << *given << "'.\n";
+            return false;
+        }
+        band = *v;
+    }
+    QuiltSeamlessRun ran;
+    if (!QuiltSeamlessCommand(call.doc, band, std::nullopt, &ran)) return false;
+    WriteQuiltSeamlessLine(call.doc, ran);
+    return true;
+}
+
+// The size dialog (--size WxH on the command line); the seed is the
+// generator's state (apply's --seed).
+bool Synthesize(CommandCall& call) {
+    SynthesizeRun ran;
+    if (!SynthesizeCommand(call.doc, call.doc.Sizer, std::nullopt, &ran)) return false;
+    WriteSynthesizeLine(call.doc, ran);
+    return true;
+}
 
 bool FourWayFlip(CommandCall& call) { return Logged(call, FourWayFlipCommand(call.doc)); }
 
@@ -366,6 +407,14 @@ std::int32_t IntSlot(const CommandCall& call, std::size_t i) {
     return static_cast<std::int32_t>(LogInteger(Slot(call, i)).value_or(0));
 }
 TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(Slot(call, i)); }
+// A seed's slot: a whole number from 0 to 4294967295, else the step fails.
+bool SeedSlot(CommandCall& call, std::size_t i, std::uint32_t& seed) {
+    const auto v = LogInteger(Slot(call, i));
+    if (!v || *v < 0 || *v > 0xFFFFFFFFll)
+        return ReplayFail(*call.replay, "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
+    seed = static_cast<std::uint32_t>(*v);
+    return true;
+}
 
 bool NeedClipboard(CommandCall& call) {
     if (call.replay->host.clipboard) return true;
@@ -453,6 +502,29 @@ bool ColourBalanceLine(CommandCall& call) {
         if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
     if (!sliders.Pending()) return true;
     return sliders.Accept(call.doc);
+}
+
+// Quilt Seamless's and Synthesize's lines: the band or the size, and the
+// seed when the line names one (0 otherwise).
+bool QuiltSeamlessLine(CommandCall& call) {
+    if (!call.line || call.line->empty() || !call.replay) return false;
+    std::uint32_t seed = 0;
+    if (call.line->size() > 1 && !SeedSlot(call, 1, seed)) return false;
+    QuiltSeamlessRun ran;
+    if (!QuiltSeamlessCommand(call.doc, IntSlot(call, 0), seed, &ran)) return false;
+    WriteQuiltSeamlessLine(call.doc, ran);
+    return true;
+}
+
+bool SynthesizeLine(CommandCall& call) {
+    if (!call.line || call.line->size() < 2 || !call.replay) return false;
+    std::uint32_t seed = 0;
+    if (call.line->size() > 2 && !SeedSlot(call, 2, seed)) return false;
+    call.replay->host.size = std::make_pair(IntSlot(call, 0), IntSlot(call, 1));
+    SynthesizeRun ran;
+    if (!SynthesizeCommand(call.doc, call.doc.Sizer, seed, &ran)) return false;
+    WriteSynthesizeLine(call.doc, ran);
+    return true;
 }
 
 }  // namespace routines

@@ -35,6 +35,8 @@ bool PasteClipboardToBuffer(CommandCall& call);
 // Image.
 bool EdgeMerge(CommandCall& call);  // argument: the divisor
 bool MakeSeamless(CommandCall& call);
+bool QuiltSeamless(CommandCall& call);  // --band N on the command line
+bool Synthesize(CommandCall& call);     // the size dialog: --size WxH on the command line
 bool FourWayFlip(CommandCall& call);
 bool SetAsWallpaper(CommandCall& call);
 bool SetAsWallpaperTiled(CommandCall& call);
@@ -72,5 +74,7 @@ bool LoadBufferLine(CommandCall& call);
 bool PasteClipboardToBufferLine(CommandCall& call);
 bool MultiGradientLine(CommandCall& call);
 bool ColourBalanceLine(CommandCall& call);
+bool QuiltSeamlessLine(CommandCall& call);  // with or without the seed
+bool SynthesizeLine(CommandCall& call);     // with or without the seed
 
 }  // namespace routines

@@ -176,6 +176,25 @@ const CommandRow kRows[] = {
      .cliName = "make-seamless", .cliPlace = 10,
      .cliHelp = "Make Seamless: keep the picture, take out its seams (periodic-plus-smooth split); a gradient "
                 "loses its ramp, so use edge-merge for gradients"},
+    {.name = "QuiltSeamless1", .menu = "Seamless1", .place = 4, .caption = "&Quilt Seamless",
+     .run = routines::QuiltSeamless, .log = "Quilt Seamless, Band {i:band}", .replay = routines::QuiltSeamlessLine,
+     .cliName = "quilt-seamless", .cliPlace = 19,
+     .cliHelp = "Quilt Seamless: the band about the seams (--band N pixels, default 1/8 of the shorter side) "
+                "rebuilt from patches of the picture joined along least-error cuts, so lines and blocks run on "
+                "across the seam; the generator's seed (--seed N) chooses among equally good patches",
+     .cliOptions = "--band"},
+    {.name = "Synthesize1", .menu = "Seamless1", .place = 5, .caption = "S&ynthesize...",
+     .run = routines::Synthesize, .log = "Synthesize, Width {i:w}, Height {i:h}", .replay = routines::SynthesizeLine,
+     .cliName = "synthesize", .cliPlace = 20,
+     .cliHelp = "Synthesize: a new seamless tile of --size WxH made from the picture as the sample (patches "
+                "matched coarse to fine over neighbourhoods that wrap); the generator's seed (--seed N) chooses "
+                "among equally good patches",
+     .cliOptions = "--size", .cliRequired = "--size WxH"},
+    // Their lines with a seed other than 0, which the rows above write.
+    {.name = "QuiltSeamlessSeed", .run = routines::QuiltSeamlessLine,
+     .log = "Quilt Seamless, Band {i:band}, Seed {seed}"},
+    {.name = "SynthesizeSeed", .run = routines::SynthesizeLine,
+     .log = "Synthesize, Width {i:w}, Height {i:h}, Seed {seed}"},
     {.name = "N4WayFlip1", .menu = "Seamless1", .place = 3, .caption = "&4-Way Flip",
      .run = routines::FourWayFlip, .log = "4 Way Flip",
      .cliName = "four-way-flip", .cliPlace = 9, .cliHelp = "4 Way Flip: the picture and three mirrors, 2W x 2H"},

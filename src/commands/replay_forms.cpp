@@ -84,6 +84,27 @@ const ReplayForm kForms[] = {
          return true;
      },
      true},
+    {"clone brush", kCloneBrushLogLine, LineKind::Command, {},
+     [](Ctx& c, const Texts& v) {
+         if (v[3] != "On" && v[3] != "Off") return Fail(c, "\"" + v[3] + "\" is neither On nor Off.");
+         std::vector<ClonePoint> path;
+         if (!ParseClonePath(v[4], path)) return Fail(c, "\"" + v[4] + "\" is not a path of points x,y.");
+         // The line says whether the stroke wrapped; the setting is put back.
+         const bool wrapTools = c.doc.WrapTools;
+         c.doc.WrapTools = v[3] == "On";
+         c.tools.PenSize = v[2];
+         c.tools.SelectTool(DrawingTool::Clone);
+         c.tools.SetCloneSource(Int(v[0]), Int(v[1]));
+         c.tools.MouseDown(MouseButton::Left, path.front().x, path.front().y);
+         const bool stroke = c.tools.Drawing();  // false: the pen size was refused, and said so
+         if (stroke) {
+             for (std::size_t i = 1; i < path.size(); ++i) c.tools.MouseMove(path[i].x, path[i].y);
+             c.tools.MouseUp(MouseButton::Left, path.back().x, path.back().y);
+         }
+         c.doc.WrapTools = wrapTools;
+         return stroke;
+     },
+     true},
     {"free-hand stroke", kFreeHandLogLine, LineKind::Unreplayable,
      "the log does not hold a free-hand stroke's path", nullptr, true},
     {"ellipse",

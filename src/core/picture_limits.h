@@ -7,7 +7,8 @@
 #include <string>
 
 inline constexpr int kMaxPictureSide = 16384;
-inline constexpr std::int64_t kMaxPicturePixels = 64LL * 1024 * 1024;
+// 16384 x 16384, the size of large game textures: 768 MiB a surface.
+inline constexpr std::int64_t kMaxPicturePixels = 256LL * 1024 * 1024;
 // The largest picture file the readers take, in bytes.
 inline constexpr std::int64_t kMaxPictureFileBytes = 1LL << 30;
 

@@ -26,9 +26,9 @@ bool RunCommandSafely(WorkingDocument& doc, const std::function<void()>& command
     try {
         if (doc.SnapshotsTaken != snapshotsBefore) {
             if (doc.Undo.RestoreSnapshot(doc.WorkImage)) host.UndoAvailable(!doc.Undo.UndoEmpty());
-        } else if (doc.WorkImage.Empty() && !doc.Display.Empty()) {
+        } else if (doc.WorkImage.Empty() && !doc.ShownPicture().Empty()) {
             // The command had no snapshot; the display still shows the picture.
-            CopySurface(doc.Display, doc.WorkImage);
+            CopySurface(doc.ShownPicture(), doc.WorkImage);
         }
         doc.RefreshDisplay(doc.WorkImage);
     } catch (const std::bad_alloc&) {}

@@ -1,6 +1,10 @@
 #include "document/undo_ring.h"
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <system_error>
@@ -10,7 +14,57 @@ namespace {
 constexpr std::size_t kKeepSlack = std::size_t{4} << 20;
 }  // namespace
 
+std::string MemoryBudgetText(std::size_t bytes) {
+    char text[32];
+    const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    if (mib < 1024) std::snprintf(text, sizeof text, "%.0f MiB", mib);
+    else std::snprintf(text, sizeof text, "%.1f GiB", mib / 1024);
+    return text;
+}
+
 UndoRing::~UndoRing() { TakeSpare(); }
+
+std::size_t UndoRing::DefaultMemoryBudget() {
+    static const std::size_t budget = [] {
+        const long pages = ::sysconf(_SC_PHYS_PAGES), pageSize = ::sysconf(_SC_PAGESIZE);
+        // Unknown: no limit beyond the slots' count.
+        if (pages <= 0 || pageSize <= 0) return ~std::size_t{0};
+        return static_cast<std::size_t>(pages) / 3 * static_cast<std::size_t>(pageSize);
+    }();
+    return budget;
+}
+
+void UndoRing::KeepWithinBudget(std::size_t bytes) {
+    for (;;) {
+        bool overwrite = false;
+        const int next = NextSlot(overwrite);
+        // What the slots would hold after the push: the filled one at least
+        // the snapshot's bytes.
+        std::size_t total = 0;
+        for (int i = 0; i < maxUndo_; ++i) {
+            const std::size_t held = slots_[static_cast<std::size_t>(i)].pixels.Capacity();
+            total += i == next ? std::max(held, bytes) : held;
+        }
+        if (total <= budget_) return;
+        bool freed = false;
+        for (int i = 0; i < maxUndo_; ++i) {
+            Slot& slot = slots_[static_cast<std::size_t>(i)];
+            if (i == next || slot.pixels.Capacity() == 0 || std::find(order_.begin(), order_.end(), i) != order_.end())
+                continue;
+            slot.pixels.Release();
+            freed = true;
+        }
+        if (freed) continue;
+        if (order_.empty()) return;
+        // The oldest snapshot goes, and its memory with it.
+        Slot& oldest = slots_[static_cast<std::size_t>(order_.front())];
+        oldest.pixels.Release();
+        oldest.width = oldest.height = 0;
+        order_.erase(order_.begin());
+        full_ = false;
+        empty_ = order_.empty();
+    }
+}
 
 void UndoRing::Reset(int maxUndo) {
     TakeSpare();
@@ -27,14 +81,20 @@ void UndoRing::PushSnapshot(const TFastDIB& work) {
     DropRedo();
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(work.Width());
     const std::size_t bytes = rowBytes * static_cast<std::size_t>(work.Height());
+    KeepWithinBudget(bytes);
     // The slot this push fills: the oldest one when the ring is full.
     bool overwrite = false;
     const int slotNumber = NextSlot(overwrite);
     Slot& slot = slots_[static_cast<std::size_t>(slotNumber)];
-    PixelBlock spare = TakeSpare();
-    if (!overwrite && slot.pixels.Capacity() < bytes && spare.Capacity() >= bytes &&
-        spare.Capacity() <= 2 * bytes + kKeepSlack)
-        slot.pixels = std::move(spare);
+    // The block readied in the background, when it is needed and ready: a
+    // push never waits for it (a command right after the last one would),
+    // but copies into fresh memory over the cores, which then take the
+    // first touch of the pages between them; the block still being readied
+    // serves a later push.
+    if (!overwrite && slot.pixels.Capacity() < bytes) {
+        PixelBlock spare = TakeSpareIfReady();
+        if (spare.Capacity() >= bytes && spare.Capacity() <= 2 * bytes + kKeepSlack) slot.pixels = std::move(spare);
+    }
     // Find the memory first, so a refusal (std::bad_alloc) changes nothing.
     // A block far larger than needed (the picture shrank) is given back.
     if (slot.pixels.Capacity() < bytes || slot.pixels.Capacity() > 2 * bytes + kKeepSlack) {
@@ -80,10 +140,10 @@ int UndoRing::NextSlot(bool& overwrite) const {
 void UndoRing::PrepareNextSlot(std::size_t bytes) {
     // Only worth a thread for large pictures, and only while slots are new.
     constexpr std::size_t kWorthIt = std::size_t{4} << 20;
-    if (bytes < kWorthIt) return;
+    if (bytes < kWorthIt || !readyAhead_) return;
     bool overwrite = false;
     const Slot& next = slots_[static_cast<std::size_t>(NextSlot(overwrite))];
-    if (overwrite || next.pixels.Capacity() >= bytes) return;
+    if (overwrite || next.pixels.Capacity() >= bytes || BytesReserved() + bytes > budget_ || spare_.valid()) return;
     try {
         spare_ = std::async(std::launch::async, [bytes] {
             PixelBlock block;
@@ -94,6 +154,11 @@ void UndoRing::PrepareNextSlot(std::size_t bytes) {
     } catch (const std::system_error&) {
         // No thread to be had: the next push takes its memory itself.
     }
+}
+
+PixelBlock UndoRing::TakeSpareIfReady() {
+    if (!spare_.valid() || spare_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return {};
+    return TakeSpare();
 }
 
 PixelBlock UndoRing::TakeSpare() {

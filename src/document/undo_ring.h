@@ -12,10 +12,14 @@
 
 #include <cstdint>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "core/fast_dib.h"
 #include "core/pixel_block.h"
+
+// A memory budget as the help page shows it: "7.8 GiB", "512 MiB".
+std::string MemoryBudgetText(std::size_t bytes);
 
 class UndoRing {
 public:
@@ -39,6 +43,21 @@ public:
     bool UndoFull() const { return full_; }
     bool UndoEmpty() const { return empty_; }
     const std::vector<int>& Order() const { return order_; }
+    // Whether a snapshot of a large picture readies the next slot's memory
+    // on a helper thread while the ring fills (on at start).  The command
+    // line turns it off for its last command, which no other follows.
+    void SetReadyAhead(bool on) { readyAhead_ = on; }
+    // The most memory the ring's slots may hold.  A snapshot that would
+    // take them past it first frees the memory slots keep without a
+    // snapshot, then gives up the oldest snapshots, one by one; the new
+    // snapshot itself is always taken.  At start a third of the machine's
+    // physical memory (DefaultMemoryBudget), so that the history never
+    // drives the system into swapping, however large the picture.
+    void SetMemoryBudget(std::size_t bytes) { budget_ = bytes; }
+    std::size_t MemoryBudget() const { return budget_; }
+    static std::size_t DefaultMemoryBudget();
+    // Whether memory for the next slot is being readied (or ready).
+    bool NextSlotReadying() const { return spare_.valid(); }
     // Bytes held by the snapshots (for the memory figures).
     std::size_t BytesHeld() const;
     // Bytes the slots keep for reuse, snapshots held or not.
@@ -63,10 +82,15 @@ public:
 private:
     // The slot the next push fills, and whether it overwrites a snapshot.
     int NextSlot(bool& overwrite) const;
+    // Frees slot memory and gives up the oldest snapshots until a snapshot
+    // of `bytes` fits the budget (or no snapshot is left to give up).
+    void KeepWithinBudget(std::size_t bytes);
     // Starts making the next slot's memory ready when the ring still fills.
     void PrepareNextSlot(std::size_t bytes);
     // The block made ready in the background, if any (waits for it).
     PixelBlock TakeSpare();
+    // The same, but only when it is ready already (else it stays pending).
+    PixelBlock TakeSpareIfReady();
 
     struct Slot {
         int width = 0;
@@ -79,6 +103,8 @@ private:
     std::vector<int> order_;
     bool full_ = false;
     bool empty_ = true;
+    bool readyAhead_ = true;
+    std::size_t budget_ = DefaultMemoryBudget();
     std::future<PixelBlock> spare_;
     // The pictures StepBack replaced, newest last.
     std::vector<Slot> redo_;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/number_format.h"
+#include "core/pixel_block.h"
 #include "core/pixel_math.h"
 
 bool Refused(WorkingDocument& doc, const std::optional<std::string>& error) {
@@ -112,11 +113,26 @@ void WorkingDocument::EndChange() {
 }
 
 void WorkingDocument::RefreshDisplay(const TFastDIB& surface) {
+    // A display of a new size is fresh memory the system supplies on first
+    // touch, so giving it the size costs next to nothing.
     Display.Allocate(surface.Width(), surface.Height());
     host_->SetStatusText(0, "Width: " + std::to_string(Display.Width()));
     host_->SetStatusText(1, "Height: " + std::to_string(Display.Height()));
-    surface.PaintTo(Display, 0, 0);
+    if (copiesOnDemand_ && &surface == &WorkImage) {
+        displayBehind_ = true;
+        return;
+    }
+    displayBehind_ = false;
+    // The same size is the same layout: one block, over the cores.
+    if (&surface != &Display && Display.Stride() == surface.Stride() && Display.Height() == surface.Height())
+        CopyBlock(Display.Bits(), surface.Bits(), static_cast<std::size_t>(surface.ImageBytes()));
+    else surface.PaintTo(Display, 0, 0);
     host_->ShowPicture(Display);
+}
+
+void WorkingDocument::SetCopiesOnDemand(bool on) {
+    copiesOnDemand_ = on;
+    if (!on && displayBehind_) RefreshDisplay(WorkImage);
 }
 
 bool WorkingDocument::UndoCommand() {
@@ -147,7 +163,8 @@ void WorkingDocument::ResetImage() {
 
 void WorkingDocument::TakeNewPicture(TFastDIB&& picture) {
     WorkImage = std::move(picture);
-    CopySurface(WorkImage, LoadedImage);
+    if (KeepLoadedPicture) CopySurface(WorkImage, LoadedImage);
+    else LoadedImage = TFastDIB();
     PreviewImage.Allocate(WorkImage.Width(), WorkImage.Height());
     RefreshDisplay(WorkImage);
 }

@@ -87,6 +87,20 @@ public:
     // Shows a surface in the display (size, panels 0 and 1, pixels).
     void RefreshDisplay(const TFastDIB& surface);
 
+    // The command line shows no picture.  With copies on demand, showing
+    // the work image gives the display its size but copies no pixels:
+    // saving, the clipboard and the buffer read the work image through
+    // ShownPicture instead, and turning copies on demand off makes the copy.
+    // The window keeps the display a copy of its own, which the drawing
+    // tools paint on.
+    void SetCopiesOnDemand(bool on);
+    // The picture the display shows, for reading: the work image itself
+    // while the display's copy has not been made.
+    const TFastDIB& ShownPicture() const { return displayBehind_ ? WorkImage : Display; }
+    // Whether TakeNewPicture keeps a copy of the new picture for Reset (on
+    // at start; the command line turns it off when no command resets).
+    bool KeepLoadedPicture = true;
+
     // A command that can be stopped: between HoldChanges and
     // ReleaseHeldChanges, BeginChange and PushSnapshot keep the picture
     // aside instead of pushing it on the undo ring, so the ring and what can
@@ -122,6 +136,9 @@ public:
 
 private:
     Host* host_;
+    bool copiesOnDemand_ = false;
+    // The display has the work image's size but not yet its pixels.
+    bool displayBehind_ = false;
     bool holding_ = false;
     // What the held command's first snapshot would have pushed, and
     // whether it has been taken (or, when there was no memory for it,

@@ -322,64 +322,126 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 // --- StretchBlur -----------------------------------------------------------------
 
-void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement) {
-    const int W = source.Width(), H = source.Height();
-    w.resize(Area(W, H));
-    complement.resize(Area(W, H));
-    ParallelRows(H, [&](int y) {
-        const TPixel24* row = source.PixelRow(y);
-        float* wr = w.data() + Area(W, y);
-        float* cr = complement.data() + Area(W, y);
-        for (int x = 0; x < W; ++x) {
-            const float v = static_cast<float>(row[x].r + row[x].g + row[x].b) / 765.0f;
-            wr[x] = v;
-            cr[x] = 1.0f - v;
+namespace {
+
+// One repetition's blend of n pixels: out := shifted x (1 - w) + before x w,
+// rounded half to even, where w = (R + G + B) / 765 in single precision of
+// the map: the pixels before the shift for Self, else the sums given.  The
+// blend is extended precision in the definition; double gives the same
+// exact value: a channel (8 bits) times a float in 2^-10..1 is exact, both
+// products are multiples of 2^-33 and their sum is below 2^9, which fits
+// 53 bits.  w + (1 - w) may exceed 1 by a rounding step, never enough to
+// round past 255, so no clamp is needed.  Built for the processors with
+// wider vectors too and picked at start-up: every step is exact or rounded
+// the one IEEE way (no fused multiply-add), so the bytes are the same.
+__attribute__((target_clones("avx2", "default"))) void BlendSelf(std::uint8_t* __restrict out,
+                                                                 const std::uint8_t* __restrict shifted,
+                                                                 const std::uint8_t* __restrict before, int n) {
+    for (int x = 0; x < n; ++x) {
+        const float v = static_cast<float>(before[3 * x] + before[3 * x + 1] + before[3 * x + 2]) / 765.0f;
+        const double keep = v, take = 1.0f - v;
+        for (int c = 0; c < 3; ++c) {
+            const double r =
+                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
         }
-    });
+    }
 }
+
+__attribute__((target_clones("avx2", "default"))) void BlendMap(std::uint8_t* __restrict out,
+                                                                const std::uint8_t* __restrict shifted,
+                                                                const std::uint8_t* __restrict before,
+                                                                const std::uint16_t* __restrict sums, int n) {
+    for (int x = 0; x < n; ++x) {
+        const float v = static_cast<float>(sums[x]) / 765.0f;
+        const double keep = v, take = 1.0f - v;
+        for (int c = 0; c < 3; ++c) {
+            const double r =
+                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
+            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
+        }
+    }
+}
+
+}  // namespace
 
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
                  std::int32_t count, const std::function<bool(int percent)>& keepGoing) {
     if (dx == 0 && dy == 0) return true;
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
-    if (!preview.Allocate(W, H)) return true;
-    if (buffer) buffer->StretchTo(preview, 0, 0, W, H);
-    else work.PaintTo(preview, 0, 0);
-    std::vector<float> w, cw;
-    BuildBrightnessMap(preview, w, cw);
-    work.PaintTo(preview, 0, 0);
     if (count < 1) return true;  // nothing blended, so nothing to shift back
-    for (std::int32_t rep = 0; rep < count; ++rep) {
-        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
-        WrapShift(work, dx, dy);
-        // The blend is extended precision in the definition; double gives
-        // the same exact value: a channel (8 bits) times a float in 2^-10..1
-        // is exact, both products are multiples of 2^-33 and their sum is
-        // below 2^9, which fits 53 bits.  (w = 0 or 1 - w = 0 add nothing.)
+    // Two surfaces made once: each repetition reads the one and writes the
+    // other, so it is one pass over the picture with no copy and no
+    // allocation.  The padding of both is the work picture's, which no pass
+    // touches.
+    if (!preview.Allocate(W, H)) return true;
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    const std::size_t pad = static_cast<std::size_t>(work.RowPadding());
+    if (pad)
+        for (int y = 0; y < H; ++y) std::memcpy(preview.Row(y) + rowBytes, work.Row(y) + rowBytes, pad);
+    // With a buffer, the map's R + G + B per pixel, of the buffer stretched
+    // to the picture (nearest neighbour).
+    std::vector<std::uint16_t> sums;
+    if (buffer) {
+        sums.resize(Area(W, H));
+        std::vector<int> srcX(static_cast<std::size_t>(W));
+        for (int x = 0; x < W; ++x)
+            srcX[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * buffer->Width() / W);
         ParallelRows(H, [&](int y) {
-            std::uint8_t* out = work.Row(y);
-            const std::uint8_t* before = preview.Row(y);
-            const float* wr = w.data() + Area(W, y);
-            const float* cr = cw.data() + Area(W, y);
-            // w + (1 - w) may exceed 1 by a rounding step, never enough to
-            // round past 255, so no clamp is needed.
+            const TPixel24* src =
+                buffer->PixelRow(static_cast<int>(static_cast<std::int64_t>(y) * buffer->Height() / H));
+            std::uint16_t* out = sums.data() + Area(W, y);
             for (int x = 0; x < W; ++x) {
-                const double keep = wr[x], take = cr[x];
-                const int i = 3 * x;
-                const double v0 = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
-                const double v1 = static_cast<double>(out[i + 1]) * take + static_cast<double>(before[i + 1]) * keep;
-                const double v2 = static_cast<double>(out[i + 2]) * take + static_cast<double>(before[i + 2]) * keep;
-                out[i] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v0)));
-                out[i + 1] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v1)));
-                out[i + 2] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(v2)));
+                const TPixel24 p = src[srcX[static_cast<std::size_t>(x)]];
+                out[x] = static_cast<std::uint16_t>(p.r + p.g + p.b);
             }
         });
-        work.PaintTo(preview, 0, 0);
-        if (!buffer) BuildBrightnessMap(preview, w, cw);
     }
+    // Each repetition shifts by (dx, dy); the last one also writes its
+    // result moved back by half the total shift, so the way back costs no
+    // pass of its own.  new (x, y) = old ((x + cols) mod W, (y + rows) mod H).
+    const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     const std::int64_t total = static_cast<std::int64_t>(count);
-    WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+    const int backRows = Wrap64(-(dy * total) / 2, H), backCols = Wrap64(-(dx * total) / 2, W);
+    TFastDIB* from = &work;
+    TFastDIB* to = &preview;
+    for (std::int32_t rep = 0; rep < count; ++rep) {
+        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
+        const bool last = rep + 1 == count;
+        const int outRows = last ? backRows : 0, outCols = last ? backCols : 0;
+        const TFastDIB& a = *from;
+        TFastDIB& b = *to;
+        ParallelRows(H, [&](int y) {
+            // Output row y holds the blended row yb = y + outRows, and its
+            // column x the blended column (x + outCols) mod W.
+            const int yb = y + outRows >= H ? y + outRows - H : y + outRows;
+            const int ys = yb + rows >= H ? yb + rows - H : yb + rows;
+            const std::uint8_t* before = a.Row(yb);
+            const std::uint8_t* shifted = a.Row(ys);
+            const std::uint16_t* sumRow = buffer ? sums.data() + Area(W, yb) : nullptr;
+            std::uint8_t* out = b.Row(y);
+            // The blended columns [x0, x1) into out + 3 (x0 - first), in the
+            // pieces where the shifted column does not wrap.
+            auto blend = [&](int x0, int x1, std::uint8_t* dst) {
+                while (x0 < x1) {
+                    const int xs = x0 + cols >= W ? x0 + cols - W : x0 + cols;
+                    const int n = std::min(x1 - x0, W - xs);
+                    const std::uint8_t* bp = before + 3 * static_cast<std::size_t>(x0);
+                    const std::uint8_t* sp = shifted + 3 * static_cast<std::size_t>(xs);
+                    if (sumRow) BlendMap(dst, sp, bp, sumRow + x0, n);
+                    else BlendSelf(dst, sp, bp, n);
+                    dst += 3 * static_cast<std::size_t>(n);
+                    x0 += n;
+                }
+            };
+            blend(outCols, W, out);
+            blend(0, outCols, out + 3 * static_cast<std::size_t>(W - outCols));
+        });
+        std::swap(from, to);
+    }
+    // The result lies in `from`: in the work picture's place with it.
+    if (from != &work) std::swap(work, preview);
     return true;
 }
 
@@ -399,20 +461,27 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     const int W = target.Width(), H = target.Height();
     if (target.Empty()) return true;
     if (WaterMapError(map, W, H)) return false;
+    // The height map as max(R, G, B) per pixel, one byte each (v is that
+    // over 255 in single precision), read before the target changes, so the
+    // map may be the target itself.  A map of another size is resampled
+    // into `temp` first, which then takes the target's copy.
+    std::vector<std::uint8_t> level(Area(W, H));
+    auto readLevels = [&](const TFastDIB& from) {
+        ParallelRows(H, [&](int y) {
+            const TPixel24* row = from.PixelRow(y);
+            std::uint8_t* lr = level.data() + Area(W, y);
+            for (int x = 0; x < W; ++x) lr[x] = std::max({row[x].r, row[x].g, row[x].b});
+        });
+    };
     TFastDIB temp;
     if (map.Width() == W && map.Height() == H) {
-        CopySurface(map, temp);
+        readLevels(map);
     } else {
         if (!SmoothResizeTo(map, temp, W, H, false)) return false;
+        readLevels(temp);
     }
-    if (temp.Empty()) return false;
-    std::vector<float> v(Area(W, H));
-    ParallelRows(H, [&](int y) {
-        const TPixel24* row = temp.PixelRow(y);
-        float* vr = v.data() + Area(W, y);
-        for (int x = 0; x < W; ++x) vr[x] = static_cast<float>(std::max({row[x].r, row[x].g, row[x].b})) / 255.0f;
-    });
     CopySurface(target, temp);
+    if (temp.Empty()) return false;
     // The positions are extended precision by definition.  With amounts and
     // sizes below 2^16 double gives the same exact sums: v is a multiple of
     // 2^-31, a x v (40 bits) is exact, and y + a + a x v, below 2^18, needs
@@ -422,11 +491,11 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
     // Every pixel reads the unchanged copy, so rows may run in any order.
     ParallelRows(H, [&](int y) {
         TPixel24* out = target.PixelRow(y);
-        const float* vr = v.data() + Area(W, y);
+        const std::uint8_t* lr = level.data() + Area(W, y);
         if (exactInDouble) {
             const double ya = static_cast<double>(y) + a;
             for (int x = 0; x < W; ++x) {
-                const double m = vr[x];
+                const double m = static_cast<float>(lr[x]) / 255.0f;
                 const auto row = static_cast<std::int64_t>(NearestEven(ya + a * m));
                 const auto col = static_cast<std::int64_t>(NearestEven(static_cast<double>(x) + b + b * m));
                 out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));
@@ -434,7 +503,7 @@ bool Water(TFastDIB& target, const TFastDIB& map, std::int32_t a, std::int32_t b
             return;
         }
         for (int x = 0; x < W; ++x) {
-            const long double m = vr[x];
+            const long double m = static_cast<float>(lr[x]) / 255.0f;
             const std::int64_t row = RoundHalfEven(static_cast<long double>(y) + a + a * m);
             const std::int64_t col = RoundHalfEven(static_cast<long double>(x) + b + b * m);
             out[x] = temp.PixelAt(Wrap64(row, H), Wrap64(col, W));

@@ -60,14 +60,14 @@ void SplitBlur(TFastDIB& image, std::int32_t s);
 // half done (the caller works on a copy).
 bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing = {});
 
-// w = (R + G + B) / 765 and 1 - w per pixel, single precision, row-major.
-void BuildBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement);
 // StretchBlur: `count` times, shift the work picture by dx columns left and
 // dy rows up with wrap-around and blend it with the state before the shift,
 // work x (1 - w) + before x w, rounded half to even; then shift back by half
 // the total.  The map is `buffer` stretched to the picture (nearest
 // neighbour), or with a null buffer the picture itself, rebuilt after every
-// repetition.  `preview` is scratch.  Nothing happens when dx and dy are 0;
+// repetition.  `preview` is scratch: each repetition reads one of the two
+// and writes the other, so afterwards they may have traded their memory.
+// Nothing happens when dx and dy are 0;
 // a count below 1 blends nothing and shifts nothing.
 // `keepGoing` as for SplitGauss, asked before each repetition.
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,

@@ -44,20 +44,18 @@ inline std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(ClampByte
 
 }  // namespace
 
-bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode) {
-    const int W = source.Width(), H = source.Height();
-    if (&source == &target || newWidth < 1 || newHeight < 1 || source.Empty()) return false;
-    if (!scaleMode && (W < 2 || H < 2)) return false;
+void SmoothResizeRows(const std::uint8_t* source, std::ptrdiff_t sourceStride, int W, int H, std::uint8_t* target,
+                      std::ptrdiff_t targetStride, int newWidth, int newHeight, bool scaleMode) {
     const float sx = static_cast<float>(static_cast<long double>(newWidth) / (scaleMode ? W : W - 1));
     const float sy = static_cast<float>(static_cast<long double>(newHeight) / (scaleMode ? H : H - 1));
-    if (!target.Allocate(newWidth, newHeight)) return false;
     const std::vector<Tap> columns = Taps(newWidth, W, sx);
     const std::vector<Tap> rows = Taps(newHeight, H, sy);
+    auto sourceRow = [&](int y) { return reinterpret_cast<const TPixel24*>(source + y * sourceStride); };
     ParallelRows(newHeight, [&](int y) {
         const Tap& ty = rows[static_cast<std::size_t>(y)];
-        const TPixel24* top = source.PixelRow(ty.i0);
-        const TPixel24* below = source.PixelRow(ty.i1);
-        TPixel24* out = target.PixelRow(y);
+        const TPixel24* top = sourceRow(ty.i0);
+        const TPixel24* below = sourceRow(ty.i1);
+        TPixel24* out = reinterpret_cast<TPixel24*>(target + y * targetStride);
         for (int x = 0; x < newWidth; ++x) {
             const Tap& tx = columns[static_cast<std::size_t>(x)];
             const float w00 = tx.w0 * ty.w0, w01 = tx.w0 * ty.w1;
@@ -74,6 +72,15 @@ bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int 
             out[x] = TPixel24{channel(&TPixel24::b), channel(&TPixel24::g), channel(&TPixel24::r)};
         }
     });
+}
+
+bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode) {
+    const int W = source.Width(), H = source.Height();
+    if (&source == &target || newWidth < 1 || newHeight < 1 || source.Empty()) return false;
+    if (!scaleMode && (W < 2 || H < 2)) return false;
+    if (!target.Allocate(newWidth, newHeight)) return false;
+    SmoothResizeRows(source.Bits(), source.Stride(), W, H, target.Bits(), target.Stride(), newWidth, newHeight,
+                     scaleMode);
     return true;
 }
 

@@ -3,6 +3,8 @@
 // operations other effects build on: the bilinear resampler and the
 // left-right mirror.
 
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,6 +20,12 @@
 // source is empty, narrower or lower than 2 pixels in end-point mode, or the
 // memory cannot be had.  `target` must not be `source`.
 bool SmoothResizeTo(const TFastDIB& source, TFastDIB& target, int newWidth, int newHeight, bool scaleMode);
+// The same between rows of pixels that need not be surfaces of their own
+// (a rectangle inside one): `source` the top-left pixel of W x H pixels,
+// rows `sourceStride` bytes apart, into the newWidth x newHeight pixels at
+// `target`.  The sizes are the caller's to check; the two must not overlap.
+void SmoothResizeRows(const std::uint8_t* source, std::ptrdiff_t sourceStride, int W, int H, std::uint8_t* target,
+                      std::ptrdiff_t targetStride, int newWidth, int newHeight, bool scaleMode);
 // The same in place; nothing happens (true) when the size is already the
 // new size.  False, the surface unchanged, on the refusals above.
 bool SmoothResize(TFastDIB& surface, int newWidth, int newHeight, bool scaleMode);

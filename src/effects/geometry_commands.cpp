@@ -1,6 +1,7 @@
 #include "effects/geometry_commands.h"
 
 #include <string>
+#include <utility>
 
 #include "document/working_document.h"
 #include "effects/geometry.h"
@@ -67,7 +68,10 @@ bool Rotate90Routine(WorkingDocument& doc) {
         return false;
     }
     doc.BeginChange();
-    CopySurface(doc.PreviewImage, doc.WorkImage);
+    // The turned picture takes the work image's place; the scratch keeps
+    // the picture's size.
+    std::swap(doc.WorkImage, doc.PreviewImage);
+    doc.PreviewImage.Allocate(doc.WorkImage.Width(), doc.WorkImage.Height());
     doc.EndChange();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -31,23 +32,67 @@ void FillBlock(TFastDIB& work, std::int64_t x0, std::int64_t y0, std::int64_t x1
 
 }  // namespace
 
+namespace {
+
+// Copies the w x h pixels at `source` (rows `stride` bytes apart) to (x0, y0)
+// of `work`, which holds them whole; with a frame width, only the frame of
+// that width around the edge (what the next, smaller copy leaves showing).
+void PaintCopy(const std::uint8_t* source, std::ptrdiff_t stride, int w, int h, TFastDIB& work, int x0, int y0,
+               std::int64_t frame = -1) {
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(w);
+    const bool whole = frame < 0 || 2 * frame >= w || 2 * frame >= h;
+    const std::size_t side = whole ? rowBytes : 3 * static_cast<std::size_t>(frame);
+    ParallelRows(
+        h,
+        [&](int y) {
+            const std::uint8_t* in = source + y * stride;
+            std::uint8_t* out = work.Row(y0 + y) + 3 * static_cast<std::size_t>(x0);
+            if (whole || y < frame || y >= h - frame) {
+                std::memcpy(out, in, rowBytes);
+                return;
+            }
+            std::memcpy(out, in, side);
+            std::memcpy(out + rowBytes - side, in + rowBytes - side, side);
+        },
+        16);
+}
+
+}  // namespace
+
 int ConcentricRects(TFastDIB& work, int s, const std::function<bool(int percent)>& keepGoing) {
     if (s <= 0) return 0;
     const int W = work.Width(), H = work.Height();
-    TFastDIB copy = work;
+    // Each copy is resampled from the one before (the first from the
+    // picture) into one of two surfaces made once, in turn; of each only the
+    // frame the next copy leaves showing is painted, and of the last one all.
+    TFastDIB scratch[2];
+    const std::uint8_t* from = work.Bits();
+    std::ptrdiff_t fromStride = work.Stride();
+    int cw = W, ch = H;
+    std::int64_t at = 0;
     int copies = 0;
     // The run ends about where b reaches W / 4 + s / 2.
     const std::int64_t end = W / 4 + s / 2 + 1;
     // b grows by s each time; 64 bits so a huge step cannot overflow.
-    for (std::int64_t b = s; copy.Width() > W / 2 - s; b += s) {
+    for (std::int64_t b = s; cw > W / 2 - s; b += s) {
         if (keepGoing && !keepGoing(static_cast<int>(std::min<std::int64_t>(99, b * 100 / end)))) return -1;
         const std::int64_t w = W - 2 * b, h = H - 2 * b;
         // The next copy would have no pixels: the run ends here.
         if (w <= 0 || h <= 0) break;
-        if (!SmoothResize(copy, static_cast<int>(w), static_cast<int>(h), true)) break;
-        copy.PaintTo(work, static_cast<int>((W - w) / 2), static_cast<int>((H - h) / 2));
+        // The first use of each surface is its largest copy.
+        TFastDIB& next = scratch[copies % 2];
+        if (next.Empty() && !next.Allocate(static_cast<int>(w), static_cast<int>(h))) break;
+        SmoothResizeRows(from, fromStride, cw, ch, next.Bits(), next.Stride(), static_cast<int>(w), static_cast<int>(h),
+                         true);
+        from = next.Bits();
+        fromStride = next.Stride();
+        cw = static_cast<int>(w);
+        ch = static_cast<int>(h);
+        at = (W - w) / 2;
+        PaintCopy(from, fromStride, cw, ch, work, static_cast<int>(at), static_cast<int>((H - h) / 2), s);
         ++copies;
     }
+    if (copies > 0) PaintCopy(from, fromStride, cw, ch, work, static_cast<int>(at), static_cast<int>((H - ch) / 2));
     return copies;
 }
 

@@ -103,10 +103,15 @@ bool FourWayFlip(TFastDIB& image) {
     return true;
 }
 
-void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, long double angleDegrees) {
-    const int sw = source.Width(), sh = source.Height();
-    const int tw = target.Width(), th = target.Height();
-    if (source.Empty() || target.Empty() || &source == &target) return;
+namespace {
+
+// The turn of RotateWrapped over a source of sw x sh read through
+// `pixel(column, row)`, for a target of tw x th of which only the window at
+// (left, top) of out's size is computed, into `out`.  Every pixel of the
+// window gets the bytes the whole turn gives it.
+template <class Pixel>
+void TurnWindow(Pixel pixel, int sw, int sh, int tw, int th, int cx, int cy, long double angleDegrees, TFastDIB& out,
+                int left, int top) {
     const float theta = static_cast<float>(-angleDegrees * std::numbers::pi_v<long double> / 180);
     const float sinT = static_cast<float>(std::sin(static_cast<long double>(theta)));
     const float cosT = static_cast<float>(std::cos(static_cast<long double>(theta)));
@@ -116,10 +121,12 @@ void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, lon
     auto channel = [](float sum) { return static_cast<std::uint8_t>(ClampByte(static_cast<int>(RoundHalfEven(sum)))); };
 
     // Every target row reads only the source.
-    ParallelRows(th, [&](int y) {
-        TPixel24* out = target.PixelRow(y);
+    ParallelRows(out.Height(), [&](int oyRow) {
+        TPixel24* row = out.PixelRow(oyRow);
+        const int y = top + oyRow;
         const long double ry = static_cast<long double>(y) - cy;
-        for (int x = 0; x < tw; ++x) {
+        for (int ox0 = 0; ox0 < out.Width(); ++ox0) {
+            const int x = left + ox0;
             const long double rx = static_cast<long double>(x) - cx;
             const float u = static_cast<float>(rx * cosT + cx - ry * sinT - ox);
             const float v = static_cast<float>(rx * sinT + cy + ry * cosT - oy);
@@ -129,15 +136,23 @@ void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, lon
             float b = 0, g = 0, r = 0;
             for (int a = 0; a < 2; ++a)
                 for (int c = 0; c < 2; ++c) {
-                    const TPixel24 s = source.PixelRow(j[c])[i[a]];
+                    const TPixel24 s = pixel(i[a], j[c]);
                     const float w = wx[a] * wy[c];
                     b = std::fma(static_cast<float>(s.b), w, b);
                     g = std::fma(static_cast<float>(s.g), w, g);
                     r = std::fma(static_cast<float>(s.r), w, r);
                 }
-            out[x] = TPixel24{channel(b), channel(g), channel(r)};
+            row[ox0] = TPixel24{channel(b), channel(g), channel(r)};
         }
     });
+}
+
+}  // namespace
+
+void RotateWrapped(const TFastDIB& source, TFastDIB& target, int cx, int cy, long double angleDegrees) {
+    if (source.Empty() || target.Empty() || &source == &target) return;
+    TurnWindow([&](int i, int j) { return source.PixelRow(j)[i]; }, source.Width(), source.Height(), target.Width(),
+               target.Height(), cx, cy, angleDegrees, target, 0, 0);
 }
 
 int ReducedTileSide(int n) {
@@ -153,26 +168,40 @@ std::optional<std::string> RotateSeamlessError(int width, int height) {
     return std::nullopt;
 }
 
-bool RotateSeamless(TFastDIB& image) {
+bool RotateSeamlessInto(const TFastDIB& image, TFastDIB& result) {
     const int W = image.Width(), H = image.Height();
-    if (RotateSeamlessError(W, H)) return false;
+    if (RotateSeamlessError(W, H) || &image == &result) return false;
     // One pixel turned and cut out again is that pixel.
-    if (W == 1) return true;
+    if (W == 1) {
+        CopySurface(image, result);
+        return !result.Empty();
+    }
     const int f = ReducedTileSide(W), e = ReducedTileSide(H);
-    // Every surface is had before the picture changes.
-    TFastDIB reduced, tiles, doubled, turned, result;
-    if (!reduced.Allocate(f, e) || !tiles.Allocate(3 * f, 3 * e) || !doubled.Allocate(2 * f, 2 * e) ||
-        !turned.Allocate(2 * f, 2 * e) || !result.Allocate(W, H))
-        return false;
+    // Every surface is had before the result is written.
+    TFastDIB reduced;
+    if (!reduced.Allocate(f, e) || !result.Allocate(W, H)) return false;
     if (!SmoothResizeTo(image, reduced, f, e, false)) return false;
-    // A 2 x 2 tiling of the reduced tile, shifted by half a tile.
-    reduced.TileTo(tiles, 0, 0, 3 * f, 3 * e);
-    tiles.PaintRectTo(doubled, 0, 0, 2 * f, 2 * e, f / 2, e / 2);
-    tiles.Allocate(0, 0);
-    RotateWrapped(doubled, turned, (2 * f) / 2, (2 * e) / 2, 45);
-    // The reduced tile repeats every f pixels, its turn every f x sqrt 2,
-    // about W: the centre cut out at W x H is again a seamless tile.
-    turned.PaintRectTo(result, 0, 0, W, H, (2 * f - W) / 2, (2 * e - H) / 2);
+    // The turn reads a 2f x 2e tiling of the reduced tile shifted by half a
+    // tile, (i, j) -> reduced ((i + f / 2) mod f, (j + e / 2) mod e), through
+    // these index tables instead of a tiled copy.  The reduced tile repeats
+    // every f pixels, its turn every f x sqrt 2, about W: the centre cut out
+    // at W x H is again a seamless tile, and only that window is turned.
+    std::vector<int> column(static_cast<std::size_t>(2 * f)), row(static_cast<std::size_t>(2 * e));
+    for (int i = 0; i < 2 * f; ++i) column[static_cast<std::size_t>(i)] = (i + f / 2) % f;
+    for (int j = 0; j < 2 * e; ++j) row[static_cast<std::size_t>(j)] = (j + e / 2) % e;
+    TurnWindow(
+        [&](int i, int j) {
+            return reduced.PixelRow(row[static_cast<std::size_t>(j)])[column[static_cast<std::size_t>(i)]];
+        },
+        2 * f, 2 * e, 2 * f, 2 * e, (2 * f) / 2, (2 * e) / 2, 45, result, (2 * f - W) / 2, (2 * e - H) / 2);
+    return true;
+}
+
+bool RotateSeamless(TFastDIB& image) {
+    if (RotateSeamlessError(image.Width(), image.Height())) return false;
+    if (image.Width() == 1) return true;
+    TFastDIB result;
+    if (!RotateSeamlessInto(image, result)) return false;
     image = std::move(result);
     return true;
 }
@@ -183,13 +212,28 @@ void ScrollColumns(TFastDIB& image, std::int64_t n) {
     WrapShift(image, -static_cast<std::int64_t>(Wrap64(n, image.Width())), 0);
 }
 
+void WrapShiftInto(const TFastDIB& image, TFastDIB& target, std::int64_t dx, std::int64_t dy) {
+    const int W = image.Width(), H = image.Height();
+    if (&image == &target || !target.Allocate(W, H) || image.Empty()) return;
+    const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
+    const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
+    const std::size_t head = 3 * static_cast<std::size_t>(cols), pad = static_cast<std::size_t>(image.RowPadding());
+    ParallelRows(H, [&](int y) {
+        const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
+        std::uint8_t* dst = target.Row(y);
+        std::memcpy(dst, src + head, rowBytes - head);
+        std::memcpy(dst + rowBytes - head, src, head);
+        if (pad) std::memcpy(dst + rowBytes, image.Row(y) + rowBytes, pad);
+    });
+}
+
 void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     const int W = image.Width(), H = image.Height();
     if (image.Empty()) return;
     const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     if (rows == 0 && cols == 0) return;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
-    const std::size_t head = 3 * static_cast<std::size_t>(cols), pad = static_cast<std::size_t>(image.RowPadding());
+    const std::size_t head = 3 * static_cast<std::size_t>(cols);
     // new (x, y) = old ((x + cols) mod W, (y + rows) mod H); the padding
     // stays where it is.
     if (rows == 0) {
@@ -209,13 +253,7 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     // then takes the picture's place.
     TFastDIB moved;
     if (moved.Allocate(W, H)) {
-        ParallelRows(H, [&](int y) {
-            const std::uint8_t* src = image.Row(static_cast<int>((static_cast<std::int64_t>(y) + rows) % H));
-            std::uint8_t* dst = moved.Row(y);
-            std::memcpy(dst, src + head, rowBytes - head);
-            std::memcpy(dst + rowBytes - head, src, head);
-            if (pad) std::memcpy(dst + rowBytes, image.Row(y) + rowBytes, pad);
-        });
+        WrapShiftInto(image, moved, dx, dy);
         image = std::move(moved);
         return;
     }
@@ -228,16 +266,43 @@ void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy) {
     if (cols != 0) WrapShift(image, dx, 0);
 }
 
-bool Swizzle(TFastDIB& image, std::int32_t height) {
+bool SwizzleInto(const TFastDIB& image, TFastDIB& result, std::int32_t height) {
     const int W = image.Width(), H = image.Height();
-    if (image.Empty()) return true;
-    TFastDIB flipped, result;
-    if (!flipped.Allocate(2 * W, 2 * H) || !result.Allocate(W, H)) return false;
+    if (image.Empty() || &image == &result) return false;
+    if (!result.Allocate(W, H)) return false;
     // Peaks W - 1: sin(pi x (W - 1) / W) alternates its sign from column to
     // column.  A picture one column wide has no peaks and does not move.
-    if (W > 1) SineWaveUD(image, height, static_cast<float>(W - 1), true, true);
-    FourWayFlipInto(image, flipped);
-    flipped.StretchTo(result, 0, 0, W, H);
+    std::vector<int> d(static_cast<std::size_t>(W), 0);
+    if (W > 1) d = SineWaveUDShifts(W, H, height, static_cast<float>(W - 1), true);
+    // The reduction of the 2W x 2H four-way mirror takes its every second
+    // column and row, (2i, 2j): column 2i of the mirror is column 2i of the
+    // waved picture, or 2W - 1 - 2i past its width, and so for the rows.  So
+    // each pixel is read straight from the picture: row r of waved column c
+    // is row r - d[c] (wrapped once) of column c.
+    std::vector<int> column(static_cast<std::size_t>(W));
+    for (int i = 0; i < W; ++i) {
+        const std::int64_t c = 2 * static_cast<std::int64_t>(i);
+        column[static_cast<std::size_t>(i)] = static_cast<int>(c < W ? c : 2 * static_cast<std::int64_t>(W) - 1 - c);
+    }
+    ParallelRows(H, [&](int j) {
+        const std::int64_t r2 = 2 * static_cast<std::int64_t>(j);
+        const int r = static_cast<int>(r2 < H ? r2 : 2 * static_cast<std::int64_t>(H) - 1 - r2);
+        TPixel24* out = result.PixelRow(j);
+        for (int i = 0; i < W; ++i) {
+            const int c = column[static_cast<std::size_t>(i)];
+            int from = r - d[static_cast<std::size_t>(c)];
+            if (from < 0) from += H;
+            else if (from > H - 1) from -= H;
+            out[i] = image.PixelRow(from)[c];
+        }
+    });
+    return true;
+}
+
+bool Swizzle(TFastDIB& image, std::int32_t height) {
+    if (image.Empty()) return true;
+    TFastDIB result;
+    if (!SwizzleInto(image, result, height)) return false;
     image = std::move(result);
     return true;
 }

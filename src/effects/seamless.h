@@ -50,6 +50,9 @@ int ReducedTileSide(int n);
 // turned, and its centre cut out at the starting size.  False, unchanged,
 // when the picture is refused (RotateSeamlessError) or memory is short.
 bool RotateSeamless(TFastDIB& image);
+// The same turn written into `result` (made W x H), the picture unchanged:
+// besides the two pictures it needs only the reduced tile, half a picture.
+bool RotateSeamlessInto(const TFastDIB& image, TFastDIB& result);
 // "Image must be square.  ReSize and try again." for a picture that is not
 // square, and a refusal for one too small to reduce; nullopt when usable.
 std::optional<std::string> RotateSeamlessError(int width, int height);
@@ -61,9 +64,14 @@ void ScrollColumns(TFastDIB& image, std::int64_t n);
 // (negative values move it down and to the right): new (x, y) is old
 // ((x + dx) mod W, (y + dy) mod H).  The row padding is not touched.
 void WrapShift(TFastDIB& image, std::int64_t dx, std::int64_t dy);
+// The same shift written into `target` (given the picture's size), the
+// picture unchanged: the bytes WrapShift leaves in the picture, padding too.
+void WrapShiftInto(const TFastDIB& image, TFastDIB& target, std::int64_t dx, std::int64_t dy);
 
 // VornSwizzle: the Up/Down sine wave with peaks W - 1 (neighbouring columns
 // pushed in opposite directions, by up to `height` in the middle; the
 // height is limited to -H..H), the four-way flip, and the nearest-neighbour
 // reduction back to W x H.
 bool Swizzle(TFastDIB& image, std::int32_t height);
+// The same written into `result` (made W x H), the picture unchanged.
+bool SwizzleInto(const TFastDIB& image, TFastDIB& result, std::int32_t height);

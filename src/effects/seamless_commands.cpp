@@ -3,6 +3,7 @@
 #include "core/picture_limits.h"
 
 #include <string>
+#include <utility>
 
 #include "core/number_format.h"
 #include "document/working_document.h"
@@ -20,9 +21,10 @@ std::string SizeText(const TFastDIB& image) {
 }  // namespace
 
 bool VornSwizzleRoutine(WorkingDocument& doc) {
-    // Worked on a copy, so a shortage of memory leaves no snapshot behind.
-    TFastDIB swizzled = doc.WorkImage;
-    if (swizzled.Empty() || !Swizzle(swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
+    // Written into a surface of its own, so a shortage of memory leaves no
+    // snapshot behind.
+    TFastDIB swizzled;
+    if (doc.WorkImage.Empty() || !SwizzleInto(doc.WorkImage, swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
@@ -55,8 +57,10 @@ bool RotateSeamlessRoutine(WorkingDocument& doc) {
         doc.host().ShowError(*error);
         return false;
     }
-    TFastDIB turned = doc.WorkImage;
-    if (turned.Empty() || !RotateSeamless(turned)) {
+    // Turned from the picture into a surface of its own, so a shortage of
+    // memory changes nothing.
+    TFastDIB turned;
+    if (doc.WorkImage.Empty() || !RotateSeamlessInto(doc.WorkImage, turned)) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
@@ -120,7 +124,10 @@ void ScrollStep(WorkingDocument& doc, ScrollDirection direction) {
         case ScrollDirection::Up: {
             const bool down = direction == ScrollDirection::Down;
             doc.PushSnapshot();
-            WrapShift(doc.WorkImage, 0, down ? -amount : amount);
+            // Into the scratch of the picture's size, which then trades
+            // places with it: no fresh memory for each step.
+            WrapShiftInto(doc.WorkImage, doc.PreviewImage, 0, down ? -amount : amount);
+            std::swap(doc.WorkImage, doc.PreviewImage);
             doc.RefreshDisplay(doc.WorkImage);
             break;
         }

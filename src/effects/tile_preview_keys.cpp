@@ -5,12 +5,26 @@
 
 #include "core/qt_text.h"
 
+PreviewShows NextPreviewShows(PreviewShows shows) {
+    switch (shows) {
+        case PreviewShows::Picture: return PreviewShows::MakeSeamless;
+        case PreviewShows::MakeSeamless:
+        case PreviewShows::MakeSeamlessRefused: return PreviewShows::QuiltSeamless;
+        case PreviewShows::QuiltSeamless:
+        case PreviewShows::QuiltSeamlessRefused: return PreviewShows::Picture;
+    }
+    return PreviewShows::Picture;
+}
+
 std::string TilePreviewKeysText(PreviewShows shows) {
     switch (shows) {
         case PreviewShows::Picture: return "Showing: the picture   (key: M Make Seamless, to compare)";
-        case PreviewShows::MakeSeamless: return "Showing: Make Seamless   (key: M the picture as it is)";
+        case PreviewShows::MakeSeamless: return "Showing: Make Seamless   (key: M Quilt Seamless)";
         case PreviewShows::MakeSeamlessRefused:
-            return "Showing: the picture, not enough memory for Make Seamless   (key: M Make Seamless)";
+            return "Showing: the picture, not enough memory for Make Seamless   (key: M Quilt Seamless)";
+        case PreviewShows::QuiltSeamless: return "Showing: Quilt Seamless   (key: M the picture as it is)";
+        case PreviewShows::QuiltSeamlessRefused:
+            return "Showing: the picture, too small for Quilt Seamless   (key: M the picture as it is)";
     }
     return {};
 }

@@ -61,14 +61,19 @@ bool FiniteNonZero(float v) { return std::isfinite(v) && v != 0; }
 
 // --- Sine waves ----------------------------------------------------------
 
-bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks, bool wrap) {
-    if (!FiniteNonZero(value) || (!wrap && height < 0)) return false;
-    const int W = work.Width(), H = work.Height();
-    if (work.Empty()) return true;
+std::vector<int> SineWaveUDShifts(int W, int H, std::int32_t height, float value, bool usePeaks) {
     const int h = ClampInt(height, -H, H);
     const long double b = usePeaks ? static_cast<long double>(W) / kPiL / value : static_cast<long double>(value);
     std::vector<int> d(static_cast<std::size_t>(W));
     for (int x = 0; x < W; ++x) d[static_cast<std::size_t>(x)] = static_cast<int>(RoundHalfEven(h * std::sin(x / b)));
+    return d;
+}
+
+bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks, bool wrap) {
+    if (!FiniteNonZero(value) || (!wrap && height < 0)) return false;
+    const int W = work.Width(), H = work.Height();
+    if (work.Empty()) return true;
+    const std::vector<int> d = SineWaveUDShifts(W, H, height, value, usePeaks);
 
     if (wrap) {
         TFastDIB temp(W, H);

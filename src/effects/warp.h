@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/fast_dib.h"
 
@@ -21,6 +22,9 @@
 // False (nothing changed) for a value of 0 or not finite, or a negative
 // height without wrap.
 bool SineWaveUD(TFastDIB& work, std::int32_t height, float value, bool usePeaks, bool wrap);
+// The rows SineWaveUD moves each of the W columns down by (value finite and
+// nonzero).
+std::vector<int> SineWaveUDShifts(int W, int H, std::int32_t height, float value, bool usePeaks);
 // The same with rows and columns exchanged (rows move right).
 bool SineWaveLR(TFastDIB& work, std::int32_t height, float value, bool usePeaks, bool wrap);
 // Both at once from the unchanged picture, always by peaks and with wrap.

@@ -1,7 +1,15 @@
 #include "io/bmp_codec.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "core/picture_limits.h"
@@ -417,6 +425,59 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, 
     } else if (!DecodeRows(stream, std::size_t(stride), L, background, out, error)) {
         return false;
     }
+    picture = std::move(out);
+    return true;
+}
+
+bool ReadPlainBmpFile(const std::string& fileName, TFastDIB& picture) {
+    const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxPictureFileBytes) return false;
+    const auto fileSize = static_cast<std::size_t>(st.st_size);
+    // The largest Windows header ends at byte 14 + 124.
+    std::array<std::uint8_t, 14 + 124> head{};
+    const ssize_t got = ::pread(fd, head.data(), head.size(), 0);
+    if (got < 54) return false;
+    const std::uint32_t headerSize = U32(head.data() + 14);
+    const bool windows =
+        headerSize == 40 || headerSize == 52 || headerSize == 56 || headerSize == 108 || headerSize == 124;
+    if (head[0] != 'B' || head[1] != 'M' || !windows || std::size_t(got) < 14 + headerSize) return false;
+    if (U16(head.data() + 28) != 24 || U32(head.data() + 30) != kRgb) return false;
+    // For this kind the layout reads nothing past the header, so the file's
+    // size stands in for the bytes not read.
+    Layout L;
+    if (!ReadLayout(head.data(), fileSize, L, nullptr)) return false;
+    const std::int64_t stride = ((L.width * 24 + 31) / 32) * 4;
+    if (stride * L.height > std::int64_t(fileSize - L.dataOffset)) return false;
+    TFastDIB out;
+    if (!out.TryAllocate(int(L.width), int(L.height)) || out.Stride() != stride) return false;
+    // A file row is a surface row, padding included: each goes to its place
+    // (bottom-up files from the last row), many rows to one call.
+    const int h = int(L.height);
+    std::vector<iovec> rows(static_cast<std::size_t>(std::min(h, IOV_MAX)));
+    off_t at = static_cast<off_t>(L.dataOffset);
+    for (int first = 0; first < h;) {
+        const int count = std::min(h - first, static_cast<int>(rows.size()));
+        for (int i = 0; i < count; ++i) {
+            const int y = L.topDown ? first + i : h - 1 - (first + i);
+            rows[static_cast<std::size_t>(i)] = iovec{out.Row(y), static_cast<std::size_t>(stride)};
+        }
+        const std::size_t want = static_cast<std::size_t>(stride) * static_cast<std::size_t>(count);
+        // A regular file gives every byte asked for that it holds; anything
+        // less (the file shrank meanwhile) sends it the general way.
+        if (::preadv(fd, rows.data(), count, at) != static_cast<ssize_t>(want)) return false;
+        at += static_cast<off_t>(want);
+        first += count;
+    }
+    // The decoder leaves the row padding 0, whatever the file holds there.
+    if (const int pad = out.RowPadding(); pad != 0)
+        for (int y = 0; y < h; ++y)
+            std::memset(out.Row(y) + 3 * static_cast<std::size_t>(L.width), 0, static_cast<std::size_t>(pad));
     picture = std::move(out);
     return true;
 }

@@ -21,5 +21,13 @@
 // `picture` is then unchanged.
 bool DecodeBmp(const std::uint8_t* data, std::size_t size, TPixel24 background, TFastDIB& picture, std::string* error);
 
+// Reads a plain BMP file (a Windows header, 24 bits per pixel, no
+// compression, every row present) straight into the surface: the rows go
+// from the file into their place in `picture` with no buffer between and no
+// pass over the pixels, and give the bytes DecodeBmp gives.  False, with
+// `picture` unchanged, for any other file or any failure to read it: the
+// caller then reads it the general way, which explains what is wrong.
+bool ReadPlainBmpFile(const std::string& fileName, TFastDIB& picture);
+
 // Widens (or rounds) a `bits`-bit channel value to 8 bits.
 std::uint8_t WidenChannel(std::uint32_t value, int bits);

@@ -30,7 +30,7 @@ bool SaveGif(WorkingDocument& doc, FileState& files, const std::string& fileName
     PalettePicture reduced;
     std::string why;
     host.SetBusy(true);
-    const bool reducedOk = ReduceForGif(doc.Display, reduced, &why);
+    const bool reducedOk = ReduceForGif(doc.ShownPicture(), reduced, &why);
     host.SetBusy(false);
     if (!reducedOk) {
         host.ShowError("Cannot write \"" + fileName + "\": " + why);
@@ -104,13 +104,13 @@ bool SaveDisplayAs(WorkingDocument& doc, FileState& files, const std::string& fi
     if (format == PictureFormat::Gif) return SaveGif(doc, files, fileName);
     std::string error;
     doc.host().SetBusy(true);
-    const bool ok = SavePictureAs(fileName, doc.Display, format, files.JpegQuality, &error);
+    const bool ok = SavePictureAs(fileName, doc.ShownPicture(), format, files.JpegQuality, &error);
     doc.host().SetBusy(false);
     if (!ok) doc.host().ShowError(error);
     return ok;
 }
 
-void CopyCommand(WorkingDocument& doc) { doc.host().SetClipboardPicture(doc.Display); }
+void CopyCommand(WorkingDocument& doc) { doc.host().SetClipboardPicture(doc.ShownPicture()); }
 
 bool ReplaceImageCommand(WorkingDocument& doc) {
     TFastDIB picture;
@@ -122,7 +122,7 @@ bool ReplaceImageCommand(WorkingDocument& doc) {
 }
 
 void CopyImageToBufferCommand(WorkingDocument& doc) {
-    CopySurface(doc.Display, doc.BufferImage);
+    CopySurface(doc.ShownPicture(), doc.BufferImage);
     doc.BufferLabelRaised = true;
     doc.BufferFilled = true;
     doc.host().BufferChanged();

@@ -18,17 +18,6 @@
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
 
-PictureFormat SaveFormatForName(const std::string& fileName) {
-    // Only the name itself counts: a folder called "old.gifs" must not turn
-    // every picture saved in it into a GIF.
-    const std::string upper = AsciiUppered(std::filesystem::path(fileName).filename().string());
-    if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
-    if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
-    if (upper.find(".PNG") != std::string::npos) return PictureFormat::Png;
-    if (upper.find(".WEBP") != std::string::npos) return PictureFormat::Webp;
-    return PictureFormat::Jpeg;
-}
-
 bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error) {
     auto fail = [&](const std::string& text) {
         if (error) *error = text;
@@ -93,6 +82,8 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
                                  : "\"." + ext + "\" is not a picture format this program reads") +
                     " (it reads .bmp, .jpg, .jpeg, .gif, .png, .webp, .tif, .tiff and .tga files).");
     }
+    // The common plain BMP goes from the file into the surface directly.
+    if (*format == PictureFormat::Bmp && ReadPlainBmpFile(fileName, picture)) return true;
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(fileName, bytes, error)) return false;
     if (bytes.empty()) return fail("Cannot open \"" + fileName + "\": the file is empty.");

@@ -10,18 +10,13 @@
 #include <vector>
 
 #include "core/fast_dib.h"
-#include "core/picture_limits.h"    // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
-#include "io/picture_resolution.h"  // kPictureDotsPerMeter
-#include "io/file_errors.h"         // FailWith
-#include "io/picture_format.h"      // PictureFormat, FormatName, FormatFromExtension, FileExtension
+#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
+#include "io/file_errors.h"       // FailWith
+#include "io/picture_format.h"     // PictureFormat and what names and signatures say of it
 
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 
-// The format Save As writes, from the upper-cased name (without its folder):
-// ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else ".PNG" anywhere
-// PNG, else ".WEBP" anywhere WebP, else JPEG ("tile.gif.jpg" is a GIF).
-PictureFormat SaveFormatForName(const std::string& fileName);
 
 // Loads the file into `picture` (24-bit), in the format its extension names.
 // A picture with an alpha channel is composed over `background`.  False with

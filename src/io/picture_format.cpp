@@ -55,3 +55,15 @@ std::optional<PictureFormat> FormatFromContent(const std::uint8_t* d, std::size_
     }
     return std::nullopt;
 }
+
+PictureFormat SaveFormatForName(const std::string& fileName) {
+    // Only the name itself counts: a folder called "old.gifs" must not turn
+    // every picture saved in it into a GIF.
+    const std::string upper = AsciiUppered(std::filesystem::path(fileName).filename().string());
+    if (upper.find(".GIF") != std::string::npos) return PictureFormat::Gif;
+    if (upper.find(".BMP") != std::string::npos) return PictureFormat::Bmp;
+    if (upper.find(".PNG") != std::string::npos) return PictureFormat::Png;
+    if (upper.find(".WEBP") != std::string::npos) return PictureFormat::Webp;
+    return PictureFormat::Jpeg;
+}
+

@@ -11,7 +11,7 @@
 #include "core/qt_text.h"
 #include "core/picture_limits.h"
 #include "io/file_errors.h"
-#include "io/picture_resolution.h"
+#include "io/picture_format.h"
 
 namespace {
 

@@ -226,7 +226,7 @@ bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, co
     // Absolute, so the path can never be read as an option.
     const std::string path = WallpaperPath(folder);
     std::string error;
-    if (!SaveImageFile(path, doc.Display, &error)) {
+    if (!SaveImageFile(path, doc.ShownPicture(), &error)) {
         host.ShowError(error);
         return false;
     }

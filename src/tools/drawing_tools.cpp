@@ -38,6 +38,7 @@ const std::array<ToolInfo, kToolCount> kTools = {{
     {DrawingTool::Select, "bSelect", "CROP", 9, 9},
     {DrawingTool::Fill, "bFill", "FILL", 11, 25},
     {DrawingTool::EyeDropper, "bEyeDrop", "EYEDROP", 6, 26},
+    {DrawingTool::Clone, "bClone", "CLONE", 15, 15},
 }};
 
 const ToolInfo& ToolInfoOf(DrawingTool tool) { return kTools[static_cast<std::size_t>(tool)]; }
@@ -57,7 +58,7 @@ bool IsShapeTool(DrawingTool t) {
            t == DrawingTool::Select;
 }
 
-bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || IsShapeTool(t); }
+bool IsDragTool(DrawingTool t) { return t == DrawingTool::FreeHand || t == DrawingTool::Clone || IsShapeTool(t); }
 
 // The select tool marks a rectangle of the picture itself: it never wraps.
 bool Wraps(const WorkingDocument& doc, DrawingTool t) { return doc.WrapTools && t != DrawingTool::Select; }
@@ -167,10 +168,27 @@ void DrawingTools::RestoreEffectPanel() {
     doc_.host().SetStatusText(4, doc_.EffectLogName.empty() ? std::string("Idle...") : doc_.EffectLogName);
 }
 
+void DrawingTools::SetCloneSource(int x, int y) {
+    if (dragging_) return;
+    if (doc_.WrapTools) {
+        x = WrapIndex(x, doc_.Display.Width());
+        y = WrapIndex(y, doc_.Display.Height());
+    }
+    cloneSourceSet_ = true;
+    cloneSource_ = {x, y};
+    doc_.host().SetStatusText(4, "Clone source X: " + Num(x) + "  Y: " + Num(y));
+    Changed();
+}
+
 void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     if (button == MouseButton::Right) return;
     // A second button while a drag runs would spoil its rubber band.
     if (dragging_) return;
+    // The clone brush paints nothing until it has a source: no snapshot.
+    if (tool_ == DrawingTool::Clone && button == MouseButton::Left && !cloneSourceSet_) {
+        doc_.host().SetStatusText(4, "Clone Brush: Ctrl+click sets the source first");
+        return;
+    }
     const bool startsDrag = button == MouseButton::Left && IsDragTool(tool_);
     int width = 1;
     if (startsDrag && tool_ != DrawingTool::Select) {
@@ -239,6 +257,14 @@ void DrawingTools::MouseDown(MouseButton button, int x, int y) {
     pen_.style = PenStyle::Solid;
     penX_ = x;
     penY_ = y;
+    if (tool_ == DrawingTool::Clone) {
+        // The stroke starts at the source: the offset holds for the stroke.
+        cloneDx_ = cloneSource_.x - x;
+        cloneDy_ = cloneSource_.y - y;
+        clonePath_.assign(1, ClonePoint{x, y});
+        CloneDisc(doc_.WorkImage, doc_.Display, x, y, width, cloneDx_, cloneDy_, doc_.WrapTools);
+        return;
+    }
     if (tool_ != DrawingTool::FreeHand) {
         pen_.colour = RGBColour(255, 255, 255);
         pen_.mode = RasterOp::XorPen;
@@ -267,6 +293,15 @@ void DrawingTools::MouseMove(int x, int y) {
     }
     if (TextPending) drawing_ = true;
     if (!drawing_ || !dragging_) return;
+    if (tool_ == DrawingTool::Clone) {
+        if (ClonePoint{x, y} == clonePath_.back()) return;
+        // The picture as it was at the press is the source, so the stroke
+        // never copies what it painted itself.
+        CloneSegment(doc_.WorkImage, doc_.Display, clonePath_.back(), {x, y}, pen_.width, cloneDx_, cloneDy_,
+                     doc_.WrapTools);
+        clonePath_.push_back({x, y});
+        return;
+    }
     if (tool_ == DrawingTool::FreeHand) {
         Canvas canvas(doc_.Display);
         canvas.pen = pen_;
@@ -317,6 +352,16 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
         switch (tool_) {
             case DrawingTool::FreeHand:
                 doc_.WriteLogLine(FillLogTemplate(kFreeHandLogLine, {pressPenSize_, ColourText(doc_.PenColor)}));
+                break;
+            case DrawingTool::Clone:
+                if (!(ClonePoint{x, y} == clonePath_.back())) {
+                    CloneSegment(doc_.WorkImage, doc_.Display, clonePath_.back(), {x, y}, pen_.width, cloneDx_,
+                                 cloneDy_, doc_.WrapTools);
+                    clonePath_.push_back({x, y});
+                }
+                doc_.WriteLogLine(
+                    FillLogTemplate(kCloneBrushLogLine, {Num(cloneSource_.x), Num(cloneSource_.y), pressPenSize_,
+                                                         doc_.WrapTools ? "On" : "Off", ClonePathText(clonePath_)}));
                 break;
             case DrawingTool::Ellipse:
             case DrawingTool::Rectangle: {

@@ -18,6 +18,7 @@
 
 #include "core/canvas.h"
 #include "core/colour.h"
+#include "tools/clone_brush.h"
 
 class WorkingDocument;
 
@@ -29,9 +30,10 @@ enum class DrawingTool : int {
     Text = 4,
     Select = 5,
     Fill = 6,
-    EyeDropper = 7
+    EyeDropper = 7,
+    Clone = 8
 };
-inline constexpr int kToolCount = 8;
+inline constexpr int kToolCount = 9;
 
 enum class MouseButton { Left, Middle, Right };
 
@@ -91,6 +93,13 @@ public:
     void MouseMove(int x, int y);
     void MouseUp(MouseButton button, int x, int y);
 
+    // The clone brush's source point (a Ctrl+click with the clone tool):
+    // the next stroke paints the picture from there, offset as the stroke
+    // moves.  Status panel 4 says where it is.
+    void SetCloneSource(int x, int y);
+    bool HasCloneSource() const { return cloneSourceSet_; }
+    ClonePoint CloneSource() const { return cloneSource_; }
+
     bool Drawing() const { return drawing_; }
     int PressX() const { return x1_; }
     int PressY() const { return y1_; }
@@ -144,6 +153,12 @@ private:
     // Wrap Tools: what the press added to wrap its point into the picture.
     long long wrapDx_ = 0, wrapDy_ = 0;  // 64 bits: a press may lie anywhere in the int range
     std::string pressPenSize_;
+    // The clone brush: its source, and the stroke in progress (its points,
+    // radius and the offset from the brush to the source).
+    bool cloneSourceSet_ = false;
+    ClonePoint cloneSource_;
+    std::vector<ClonePoint> clonePath_;
+    int cloneDx_ = 0, cloneDy_ = 0;
     CanvasPen pen_;
     CanvasBrush brush_;
     std::vector<std::function<void()>> listeners_;
@@ -160,5 +175,9 @@ inline constexpr std::string_view kEllipseLogLine =
 inline constexpr std::string_view kRectangleLogLine =
     "Rectangle from X {i:x1} Y {i:y1}, To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Brush Color "
     "{c:brush}, {s:fill}";
+// The clone brush's stroke: the source point, the pen size, whether it wrapped
+// ("On" or "Off") and the path's points "x,y x,y ..." from the press on.
+inline constexpr std::string_view kCloneBrushLogLine =
+    "Clone Brush from X {i:sx} Y {i:sy}, Pen Size {s:size}, Wrap Tools {s:wrap}, Path {path}";
 inline constexpr std::string_view kLineLogLine =
     "Line from X {i:x1} Y {i:y1} To X {i:x2} Y {i:y2}, Pen Size {s:size}, Pen Color {c:pen}, Pen {s:mode}";

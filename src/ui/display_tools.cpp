@@ -47,7 +47,11 @@ bool DisplayTools::eventFilter(QObject* watched, QEvent* event) {
             default: return false;
         }
         // A double click arrives instead of the second press.
-        if (type == QEvent::MouseButtonRelease) tools_.MouseUp(button, x, y);
+        // With the clone brush a Ctrl+click sets its source.
+        const bool setsSource = type != QEvent::MouseButtonRelease && button == MouseButton::Left &&
+                                (mouse->modifiers() & Qt::ControlModifier) && tools_.Tool() == DrawingTool::Clone;
+        if (setsSource) tools_.SetCloneSource(x, y);
+        else if (type == QEvent::MouseButtonRelease) tools_.MouseUp(button, x, y);
         else tools_.MouseDown(button, x, y);
     }
     display_->update();

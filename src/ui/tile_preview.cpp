@@ -9,6 +9,7 @@
 #include <QPushButton>
 
 #include "effects/make_seamless.h"
+#include "effects/quilt_seamless.h"
 #include "effects/seam_meter.h"
 #include "effects/tile_preview_model.h"
 #include "core/qt_text.h"
@@ -29,6 +30,8 @@ void TfTester::ShowTiles(const TFastDIB& picture) {
     shows_ = PreviewShows::Picture;
     seamless_ = TFastDIB();
     seamlessMade_ = false;
+    quilt_ = TFastDIB();
+    quiltMade_ = false;
     // The seam score of what is shown, measured afresh at every showing.
     setWindowTitle(QText(TilePreviewCaption(MeasureSeam(picture_))));
     showMaximized();
@@ -83,7 +86,7 @@ void TfTester::keyPressEvent(QKeyEvent* event) {
         case Qt::Key_G: SetLayout(TileLayout::Grid); return;
         case Qt::Key_B: SetLayout(TileLayout::Brick); return;
         case Qt::Key_H: SetLayout(TileLayout::HalfDrop); return;
-        case Qt::Key_M: ToggleMakeSeamless(); return;
+        case Qt::Key_M: NextShown(); return;
         default: QDialog::keyPressEvent(event);
     }
 }
@@ -102,26 +105,48 @@ void TfTester::PlaceButton() {
 
 void TfTester::Button1Click() { hide(); }
 
-void TfTester::ToggleMakeSeamless() {
-    if (shows_ == PreviewShows::MakeSeamless) {
-        shows_ = PreviewShows::Picture;
-    } else {
-        if (!seamlessMade_) {
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-            try {
-                seamless_ = picture_;
-                seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
-            } catch (const std::bad_alloc&) {  // no memory for the copy
-                seamlessMade_ = false;
-            }
-            QGuiApplication::restoreOverrideCursor();
-            if (!seamlessMade_) seamless_ = TFastDIB();
-        }
-        shows_ = seamlessMade_ ? PreviewShows::MakeSeamless : PreviewShows::MakeSeamlessRefused;
+void TfTester::MakeSeamlessResult() {
+    if (seamlessMade_) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        seamless_ = picture_;
+        seamlessMade_ = !seamless_.Empty() && MakeSeamless(seamless_);
+    } catch (const std::bad_alloc&) {  // no memory for the copy
+        seamlessMade_ = false;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!seamlessMade_) seamless_ = TFastDIB();
+}
+
+void TfTester::QuiltSeamlessResult() {
+    if (quiltMade_) return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        quilt_ = picture_;
+        quiltMade_ = QuiltSeamless(quilt_, DefaultQuiltBand(quilt_.Width(), quilt_.Height()), 0);
+    } catch (const std::bad_alloc&) {
+        quiltMade_ = false;
+    }
+    QGuiApplication::restoreOverrideCursor();
+    if (!quiltMade_) quilt_ = TFastDIB();
+}
+
+void TfTester::NextShown() {
+    switch (NextPreviewShows(shows_)) {
+        case PreviewShows::MakeSeamless:
+        case PreviewShows::MakeSeamlessRefused:
+            MakeSeamlessResult();
+            shows_ = seamlessMade_ ? PreviewShows::MakeSeamless : PreviewShows::MakeSeamlessRefused;
+            break;
+        case PreviewShows::QuiltSeamless:
+        case PreviewShows::QuiltSeamlessRefused:
+            QuiltSeamlessResult();
+            shows_ = quiltMade_ ? PreviewShows::QuiltSeamless : PreviewShows::QuiltSeamlessRefused;
+            break;
+        case PreviewShows::Picture: shows_ = PreviewShows::Picture; break;
     }
     // The caption's seam score is that of the tiles shown.
-    const TFastDIB& shown = shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_;
-    setWindowTitle(QText(TilePreviewCaption(MeasureSeam(shown))));
+    setWindowTitle(QText(TilePreviewCaption(MeasureSeam(ShownPicture()))));
     update();
 }
 

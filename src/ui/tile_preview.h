@@ -33,9 +33,14 @@ public:
 
     QPushButton* Button() const { return Button1_; }
     const TFastDIB& Picture() const { return picture_; }
-    // What the tiles show: the picture, or its Make Seamless result after M.
+    // What the tiles show: the picture, its Make Seamless result after M,
+    // its Quilt Seamless result after M again.
     PreviewShows Shows() const { return shows_; }
-    const TFastDIB& ShownPicture() const { return shows_ == PreviewShows::MakeSeamless ? seamless_ : picture_; }
+    const TFastDIB& ShownPicture() const {
+        return shows_ == PreviewShows::MakeSeamless    ? seamless_
+               : shows_ == PreviewShows::QuiltSeamless ? quilt_
+                                                       : picture_;
+    }
 
     // The layout shown: the grid at first; the keys G, B and H switch to
     // grid, brick and half-drop (named in the line of text at the bottom).
@@ -53,7 +58,9 @@ protected:
 private:
     void Button1Click();
     void PlaceButton();
-    void ToggleMakeSeamless();
+    void NextShown();
+    void MakeSeamlessResult();
+    void QuiltSeamlessResult();
 
     QPointer<QWidget> mainWindow_;
     QPushButton* Button1_;
@@ -62,6 +69,8 @@ private:
     PreviewShows shows_ = PreviewShows::Picture;
     TFastDIB seamless_;  // the picture's Make Seamless result, made at the first M
     bool seamlessMade_ = false;
+    TFastDIB quilt_;  // its Quilt Seamless result (default band, seed 0), made when first shown
+    bool quiltMade_ = false;
     TileLayout layout_ = TileLayout::Grid;
     void PaintLayoutText(QPainter& painter);
 };

@@ -85,6 +85,15 @@ void Draw(QPainter& p, DrawingTool tool) {
             p.setPen(QPen(kBlue, 1.4, Qt::SolidLine, Qt::RoundCap));
             p.drawLine(QPointF(6, 10), QPointF(2, 14));
             break;
+        case DrawingTool::Clone:
+            // A rubber stamp: handle, block and the print under it.
+            Handle(p, QPointF(8, 1.5), QPointF(8, 6), kWood, 2.4);
+            p.setPen(QPen(kInk, 1.0));
+            p.setBrush(kAmber);
+            p.drawRect(QRectF(3.5, 6.5, 9, 4));
+            p.setPen(QPen(kRed, 1.6, Qt::SolidLine, Qt::RoundCap));
+            p.drawLine(QPointF(3, 13.5), QPointF(13, 13.5));
+            break;
     }
 }
 
@@ -158,6 +167,11 @@ void DrawCursor(QPainter& p, const ToolInfo& t) {
             shape.lineTo(x + 0.5, y + 0.5);
             break;
         }
+        case DrawingTool::Clone:
+            // Cross hairs in a circle: the brush's centre.
+            shape = Cross(x, y);
+            shape.addEllipse(QRectF(x - 4.5, y - 4.5, 10, 10));
+            break;
         case DrawingTool::Text: break;
     }
     Ink(p, shape);

@@ -16,8 +16,9 @@
 
 namespace {
 
-const char* const kTips[kToolCount] = {"Free Hand", "Ellipse",     "Rectangle",  "Line",
-                                       "Text",      "Select Area", "Flood Fill", "Eyedropper"};
+const char* const kTips[kToolCount] = {"Free Hand",  "Ellipse",    "Rectangle",
+                                       "Line",       "Text",       "Select Area",
+                                       "Flood Fill", "Eyedropper", "Clone Brush: Ctrl+click sets the source"};
 
 QIcon Swatch(TColor c) {
     QPixmap pm(14, 14);
@@ -34,7 +35,8 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
     setObjectName("ToolPalette");
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(1);
+    grid->setHorizontalSpacing(0);
+    grid->setVerticalSpacing(1);
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
     for (const ToolInfo& info : kTools) {
@@ -45,7 +47,7 @@ ToolPalette::ToolPalette(DrawingTools& tools, QWidget* parent) : QWidget(parent)
         b->setAutoRaise(true);
         b->setIcon(ToolIcon(info.tool));
         b->setIconSize(QSize(16, 16));
-        b->setFixedSize(21, 21);
+        b->setFixedSize(20, 20);  // nine buttons across the narrow tool box
         b->setToolTip(kTips[i]);
         group->addButton(b, i);
         connect(b, &QToolButton::clicked, this, [this, tool = info.tool] { tools_.SelectTool(tool); });

@@ -18,6 +18,7 @@
 #include "ui/about_box.h"
 #include "ui/print_dialog.h"
 #include "core/qt_text.h"
+#include "document/undo_ring.h"
 #include "ui/tool_box.h"
 
 namespace {
@@ -45,12 +46,15 @@ protected:
             commands += "<tr><td class=\"key\">" + QText(r->cliName).toHtmlEscaped() + "</td><td>" +
                         QText(r->cliHelp).toHtmlEscaped() + "</td></tr>\n";
         commands += "</table>";
-        return page.replace(kKeysMark, keys).replace(kCommandsMark, commands);
+        return page.replace(kKeysMark, keys)
+            .replace(kCommandsMark, commands)
+            .replace(kBudgetMark, QText(MemoryBudgetText(UndoRing::DefaultMemoryBudget())));
     }
 
 private:
     static constexpr const char* kKeysMark = "<!-- the menus' shortcut keys -->";
     static constexpr const char* kCommandsMark = "<!-- the command line's named commands -->";
+    static constexpr const char* kBudgetMark = "<!-- the undo history's memory budget -->";
 };
 
 }  // namespace

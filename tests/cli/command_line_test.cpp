@@ -238,3 +238,37 @@ TEST(CommandLine, RotateSeamlessLeavesASinglePixelAsItIs) {
     EXPECT_EQ(got.PixelAt(0, 0), MakePixel(10, 20, 30));
     EXPECT_EQ(LoggedLines(log), "Rotate Seamless\r\n");
 }
+
+// The command line makes the display's copy and keeps the opened picture
+// only for the commands that read them: what each command sees is still
+// the picture as it stands.
+TEST(CommandLine, CommandsSeeThePictureWithoutTheWindowsCopies) {
+    const std::string dir = TempFolder();
+    const std::string in = dir + "/copies-in.bmp", out = dir + "/copies-out.bmp";
+    const TFastDIB picture = BusyPicture(23, 17);
+    ASSERT_TRUE(SaveImageFile(in, picture, nullptr));
+    TFastDIB negative = picture;
+    for (int y = 0; y < negative.Height(); ++y)
+        for (int x = 0; x < 3 * negative.Width(); ++x) negative.Row(y)[x] = static_cast<std::uint8_t>(255 - negative.Row(y)[x]);
+    const struct {
+        std::vector<std::string> commands;
+        const TFastDIB& expected;
+    } cases[] = {
+        {{"undo"}, picture},
+        {{"Negative"}, negative},
+        {{"Negative", "undo"}, picture},
+        {{"Negative", "undo", "redo"}, negative},
+        {{"Negative", "reset"}, picture},
+        {{"copy-to-buffer", "Negative", "paste-buffer"}, picture},
+        {{"Negative", "copy-to-buffer", "undo", "paste-buffer"}, negative},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"apply", in, out};
+        args.insert(args.end(), c.commands.begin(), c.commands.end());
+        std::string err;
+        ASSERT_EQ(Cli(args, &err), 0) << err;
+        TFastDIB written;
+        ASSERT_TRUE(LoadImageFile(out, written, nullptr));
+        EXPECT_TRUE(SameImage(written, c.expected)) << c.commands.back() << " after " << c.commands.size();
+    }
+}

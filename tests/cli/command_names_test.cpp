@@ -17,6 +17,7 @@ const std::vector<std::string> kCommandNames = {
     "colour-balance", "new-image",     "undo",            "redo",           "reset",          "edge-merge-16",
     "edge-merge-8",   "edge-merge-4",  "four-way-flip",   "make-seamless",  "scroll",         "design-gradient",
     "paste-gradient", "color-wheel",   "multi-gradient",  "rainbow",        "copy-to-buffer", "paste-buffer",
+    "quilt-seamless", "synthesize",
 };
 
 TEST(CommandNames, TessellorCommandsListsThePinnedNames) {

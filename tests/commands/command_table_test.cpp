@@ -202,7 +202,7 @@ TEST(CommandTable, TheCommandLineFindsItsCommandsAndOptions) {
     ASSERT_NE(FindCommandLineRow("Edge-Merge-8"), nullptr);
     EXPECT_EQ(FindCommandLineRow("Edge-Merge-8")->name, "N181");
     EXPECT_EQ(FindCommandLineRow("Open1"), nullptr);  // a window command only
-    for (const char* option : {"--sliders", "--scroll", "--multi", "--multi-size"})
+    for (const char* option : {"--sliders", "--scroll", "--multi", "--multi-size", "--band"})
         EXPECT_TRUE(IsCommandLineOption(option)) << option;
     EXPECT_FALSE(IsCommandLineOption("--multi-"));
     std::vector<std::string_view> names;
@@ -210,5 +210,5 @@ TEST(CommandTable, TheCommandLineFindsItsCommandsAndOptions) {
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "colour-balance");
     EXPECT_EQ(names[1], "new-image");
-    EXPECT_EQ(names.back(), "paste-buffer");
+    EXPECT_EQ(names.back(), "synthesize");
 }

@@ -180,3 +180,62 @@ TEST(UndoRing, LargeSnapshotsInReadiedSlotsComeBackExactly) {
         EXPECT_TRUE(std::equal(work.Bits(), work.Bits() + work.ImageBytes(), pictures[static_cast<std::size_t>(i)].Bits())) << i;
     }
 }
+
+// The next slot is readied ahead only while that is asked for: the command
+// line's last command readies nothing that no command would use.
+TEST(UndoRing, ReadiesTheNextSlotOnlyWhenAsked) {
+    const TFastDIB large = Gradient(1400, 1000);
+    UndoRing ahead(3);
+    ahead.PushSnapshot(large);
+    EXPECT_TRUE(ahead.NextSlotReadying());
+    UndoRing last(3);
+    last.SetReadyAhead(false);
+    last.PushSnapshot(large);
+    EXPECT_FALSE(last.NextSlotReadying());
+    EXPECT_LT(last.BytesReserved(), 2u * 3u * 1400u * 1000u);  // the one slot in use
+    last.SetReadyAhead(true);
+    last.PushSnapshot(large);
+    EXPECT_TRUE(last.NextSlotReadying());
+    TFastDIB work;
+    ASSERT_TRUE(last.RestoreSnapshot(work));
+    EXPECT_TRUE(SameImage(work, large));
+}
+
+// A snapshot that would take the ring past its memory budget gives up the
+// oldest snapshots first; the newest ones stay, and so does the new one.
+TEST(UndoRing, GivesUpTheOldestSnapshotsToStayWithinItsBudget) {
+    // Slots reserve whole 2 MiB pages for large pictures: the budget is set
+    // in what the slots really hold.
+    UndoRing probe(1);
+    probe.SetReadyAhead(false);
+    probe.PushSnapshot(Marked(0, 1024, 1024));
+    const std::size_t slot = probe.BytesReserved();
+    ASSERT_GE(slot, 3u * 1024u * 1024u);
+
+    UndoRing ring(15);
+    ring.SetMemoryBudget(3 * slot + slot / 2);
+    for (int v = 1; v <= 6; ++v) {
+        ring.PushSnapshot(Marked(v, 1024, 1024));
+        EXPECT_LE(ring.BytesReserved(), ring.MemoryBudget()) << v;
+    }
+    EXPECT_EQ(ring.UndoCount(), 3);
+    TFastDIB work;
+    for (int v = 6; v >= 4; --v) {
+        ASSERT_TRUE(ring.RestoreSnapshot(work));
+        EXPECT_EQ(Mark(work), v);
+    }
+    EXPECT_FALSE(ring.RestoreSnapshot(work));
+    // A budget smaller than one snapshot still keeps the newest one.
+    ring.SetMemoryBudget(slot / 2);
+    ring.PushSnapshot(Marked(7, 1024, 1024));
+    ring.PushSnapshot(Marked(8, 1024, 1024));
+    EXPECT_EQ(ring.UndoCount(), 1);
+    ASSERT_TRUE(ring.RestoreSnapshot(work));
+    EXPECT_EQ(Mark(work), 8);
+    // Small pictures are far within any budget: all fifteen are kept.
+    UndoRing small(15);
+    for (int v = 0; v < 20; ++v) small.PushSnapshot(Marked(v));
+    EXPECT_EQ(small.UndoCount(), 15);
+    EXPECT_EQ(small.MemoryBudget(), UndoRing::DefaultMemoryBudget());
+    EXPECT_GT(UndoRing::DefaultMemoryBudget(), std::size_t{1} << 28);
+}

@@ -93,3 +93,55 @@ TEST(WorkingDocument, LogLinesForUndoAndReset) {
     RunRowNamed(doc, "Reset1");
     EXPECT_EQ(ReadFile(path), "UnDo\r\nImage Reset\r\n");
 }
+
+TEST(WorkingDocument, CopiesOnDemandShowTheWorkImageWithoutADisplayCopy) {
+    ScriptedHost host;
+    WorkingDocument doc(host);
+    doc.SetCopiesOnDemand(true);
+    const TFastDIB picture = BusyPicture(30, 20);
+    doc.TakeNewPicture(TFastDIB(picture));
+    // The size is shown at once; the pixels are read from the work image.
+    EXPECT_EQ(doc.Display.Width(), 30);
+    EXPECT_EQ(doc.Display.Height(), 20);
+    EXPECT_EQ(host.status[0], "Width: 30");
+    EXPECT_EQ(&doc.ShownPicture(), &doc.WorkImage);
+    const int repaints = host.repaints;
+    doc.BeginChange();
+    doc.WorkImage.PutPixel(3, 4, MakePixel(1, 2, 3));
+    doc.EndChange();
+    EXPECT_EQ(host.repaints, repaints);  // nothing shown, nothing copied
+    EXPECT_EQ(doc.ShownPicture().PixelAt(3, 4), MakePixel(1, 2, 3));
+    // Another surface shown is copied as always.
+    doc.RefreshDisplay(picture);
+    EXPECT_EQ(&doc.ShownPicture(), &doc.Display);
+    EXPECT_TRUE(SameImage(doc.Display, picture));
+    // Turning them off brings the display's copy up to date.
+    doc.RefreshDisplay(doc.WorkImage);
+    doc.SetCopiesOnDemand(false);
+    EXPECT_EQ(&doc.ShownPicture(), &doc.Display);
+    EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage));
+    EXPECT_EQ(host.repaints, repaints + 2);
+}
+
+TEST(WorkingDocument, SavingTheClipboardAndTheBufferReadThePictureShown) {
+    ScriptedHost host;
+    WorkingDocument doc(host);
+    doc.SetCopiesOnDemand(true);
+    doc.TakeNewPicture(BusyPicture(9, 7));
+    CopyCommand(doc);
+    ASSERT_TRUE(host.clipboard.has_value());
+    EXPECT_TRUE(SameImage(*host.clipboard, BusyPicture(9, 7)));
+    CopyImageToBufferCommand(doc);
+    EXPECT_TRUE(SameImage(doc.BufferImage, BusyPicture(9, 7)));
+}
+
+TEST(WorkingDocument, ThePictureIsKeptForResetOnlyWhenAsked) {
+    ScriptedHost host;
+    WorkingDocument doc(host);
+    doc.KeepLoadedPicture = false;
+    doc.TakeNewPicture(BusyPicture(9, 7));
+    EXPECT_TRUE(doc.LoadedImage.Empty());
+    doc.KeepLoadedPicture = true;
+    doc.TakeNewPicture(BusyPicture(5, 4));
+    EXPECT_TRUE(SameImage(doc.LoadedImage, BusyPicture(5, 4)));
+}

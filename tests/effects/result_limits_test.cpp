@@ -37,8 +37,8 @@ TEST(PictureLimits, SizesAtAndPastTheLimits) {
     };
     const Case cases[] = {
         {1, 1, true},           {16384, 4096, true},  {8192, 8192, true},   {16385, 1, false},
-        {1, 16385, false},      {8193, 8192, false},  {0, 5, false},        {5, -1, false},
-        {i32, i32, false},      {big, big, false},    {-big, 3, false},     {16384, 16384, false},
+        {1, 16385, false},      {8193, 8192, true},  {0, 5, false},        {5, -1, false},
+        {i32, i32, false},      {big, big, false},    {-big, 3, false},     {16384, 16384, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CheckPictureSize(c.w, c.h).empty(), c.ok) << c.w << " x " << c.h;
@@ -46,15 +46,15 @@ TEST(PictureLimits, SizesAtAndPastTheLimits) {
     // Twice each side, without overflow for any value.
     EXPECT_TRUE(CheckScaledPictureSize(8192, 2048, 2).empty());
     EXPECT_FALSE(CheckScaledPictureSize(8193, 1, 2).empty());
-    EXPECT_FALSE(CheckScaledPictureSize(4097, 4097, 2).empty());  // 8194 x 8194 passes 64 megapixels
-    EXPECT_TRUE(CheckScaledPictureSize(4096, 4096, 2).empty());
+    EXPECT_FALSE(CheckScaledPictureSize(8193, 4097, 2).empty());  // 16386 x 8194 passes the side
+    EXPECT_TRUE(CheckScaledPictureSize(8192, 8192, 2).empty());  // 16384 x 16384, 256 megapixels
     EXPECT_FALSE(CheckScaledPictureSize(big, big, 2).empty());
     EXPECT_FALSE(CheckScaledPictureSize(-big, 1, 2).empty());
 }
 
 TEST(PictureLimits, ANewSizeOfAnyValueIsCheckedWithoutOverflow) {
     constexpr int i32 = std::numeric_limits<int>::max();
-    for (const auto& [w, h] : {std::pair{i32, i32}, {16385, 1}, {8193, 8193}, {i32, 1}, {1, i32}}) {
+    for (const auto& [w, h] : {std::pair{i32, i32}, {16385, 1}, {16384, 16385}, {i32, 1}, {1, i32}}) {
         const auto error = NewSizeError(w, h);
         ASSERT_TRUE(error) << w << " x " << h;
         EXPECT_NE(error->find("too large"), std::string::npos) << *error;
@@ -66,7 +66,7 @@ TEST(PictureLimits, ResizingPastTheLimitIsRefusedAndChangesNothing) {
     bool (*const routines[])(Session&) = {ReSizeFastRoutine, ReSizeSmoothRoutine};
     for (const auto routine : routines) {
         constexpr int i32 = std::numeric_limits<int>::max();
-        for (const auto& [w, h] : {std::pair{16385, 1}, {8193, 8193}, {26000, 26000}, {i32, i32}}) {
+        for (const auto& [w, h] : {std::pair{16385, 1}, {16384, 16385}, {26000, 26000}, {i32, i32}}) {
             LoggedDocument f(Gradient(5, 5));
             const DocumentState before(f);
             f.host.sizeDialogAnswers.push_back(GiveSize(w, h));

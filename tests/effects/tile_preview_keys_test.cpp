@@ -3,10 +3,25 @@
 #include "effects/tile_preview_keys.h"
 #include "support/test_support.h"
 
-TEST(TilePreviewKeys, TheLineNamesMakeSeamlessAndWhatIsShown) {
+TEST(TilePreviewKeys, TheLineNamesWhatIsShownAndWhatMShowsNext) {
     EXPECT_EQ(TilePreviewKeysText(PreviewShows::Picture), "Showing: the picture   (key: M Make Seamless, to compare)");
-    EXPECT_EQ(TilePreviewKeysText(PreviewShows::MakeSeamless), "Showing: Make Seamless   (key: M the picture as it is)");
+    EXPECT_EQ(TilePreviewKeysText(PreviewShows::MakeSeamless), "Showing: Make Seamless   (key: M Quilt Seamless)");
+    EXPECT_EQ(TilePreviewKeysText(PreviewShows::QuiltSeamless),
+              "Showing: Quilt Seamless   (key: M the picture as it is)");
     EXPECT_NE(TilePreviewKeysText(PreviewShows::MakeSeamlessRefused).find("not enough memory"), std::string::npos);
+    EXPECT_NE(TilePreviewKeysText(PreviewShows::QuiltSeamlessRefused).find("too small for Quilt Seamless"),
+              std::string::npos);
+}
+
+TEST(TilePreviewKeys, MCyclesThePictureMakeSeamlessAndQuiltSeamless) {
+    const std::pair<PreviewShows, PreviewShows> steps[] = {
+        {PreviewShows::Picture, PreviewShows::MakeSeamless},
+        {PreviewShows::MakeSeamless, PreviewShows::QuiltSeamless},
+        {PreviewShows::MakeSeamlessRefused, PreviewShows::QuiltSeamless},
+        {PreviewShows::QuiltSeamless, PreviewShows::Picture},
+        {PreviewShows::QuiltSeamlessRefused, PreviewShows::Picture},
+    };
+    for (const auto& [from, to] : steps) EXPECT_EQ(NextPreviewShows(from), to) << static_cast<int>(from);
 }
 
 TEST(TilePreviewKeys, WrittenWhiteOverBlackAtTheBottomLeftOnly) {

@@ -139,7 +139,8 @@ TEST(GradientDesigner, TextsThatAreNoWholeNumberAreReportedAndChangeNothing) {
     EXPECT_EQ(error, CheckPictureSize(20000, 256));
     EXPECT_EQ(g.hGrad.Width(), 256);
     EXPECT_TRUE(g.EditHigh("16384"));
-    EXPECT_FALSE(g.EditWide("8000", &error));  // 8000 x 16384 is more than the pixels allowed
+    EXPECT_FALSE(g.EditWide("16385", &error));  // 16385 x 16384 is more than the pixels allowed
+    EXPECT_EQ(error, CheckPictureSize(16385, 16384));
     EXPECT_EQ(g.hGrad.Width(), 256);
 }
 

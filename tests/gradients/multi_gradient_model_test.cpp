@@ -165,7 +165,7 @@ TEST(MultiGradientModel, OkRefusesFieldsThatMakeNoPicture) {
     const Case cases[] = {
         {"256", "256", true}, {"1", "1", true},      {"16384", "4096", true}, {"abc", "256", false},
         {"256", "", false},   {"0", "256", true},    {"256", "-3", false},    {"16385", "1", false},
-        {"16384", "4097", false}, {"-7", "9", true},
+        {"16384", "16385", false}, {"-7", "9", true},
     };
     for (const Case& c : cases) {
         H m;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -315,4 +316,107 @@ TEST(BmpSuite, AlphaIsComposedOverTheBackground) {
     }
     // A 32-bit file without an alpha mask ignores the fourth byte.
     EXPECT_TRUE(Same(Suite("q/rgb32fakealpha.bmp", MakePixel(0, 0, 0)), Suite("g/rgb24.bmp")));
+}
+
+// --- Plain BMP files read straight into the surface ------------------------------------
+
+namespace {
+
+// Every byte of the two surfaces, the row padding too.
+bool SameBytes(const TFastDIB& a, const TFastDIB& b) {
+    if (a.Width() != b.Width() || a.Height() != b.Height() || a.Stride() != b.Stride()) return false;
+    return a.Empty() || std::memcmp(a.Bits(), b.Bits(), static_cast<std::size_t>(a.ImageBytes())) == 0;
+}
+
+// 24-bit rows of w x h with every byte different, the row padding included
+// (the decoder leaves that 0 whatever the file holds).
+std::vector<std::uint8_t> Rows24(int w, int h) {
+    const int stride = (3 * w + 3) / 4 * 4;
+    std::vector<std::uint8_t> v(static_cast<std::size_t>(stride) * h);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    return v;
+}
+
+// The same file with a header of `size` bytes (40, 52, 56, 108 or 124) and
+// `gap` bytes between the header and the pixels.
+std::vector<std::uint8_t> WithHeader(std::vector<std::uint8_t> bmp, std::uint32_t size, std::uint32_t gap = 0) {
+    std::vector<std::uint8_t> extra(size - 40 + gap, 0x5A);
+    bmp[14] = std::uint8_t(size);
+    bmp.insert(bmp.begin() + 54, extra.begin(), extra.end());
+    const std::uint32_t offset = 54 + std::uint32_t(extra.size());
+    for (int i = 0; i < 4; ++i) bmp[10 + i] = std::uint8_t(offset >> (8 * i));
+    return bmp;
+}
+
+}  // namespace
+
+TEST(PlainBmpFile, GivesTheDecodersBytesOrLeavesTheFileToIt) {
+    const struct {
+        std::string name;
+        std::vector<std::uint8_t> bytes;
+        bool plain;
+    } cases[] = {
+        {"bottom-up", MakeBmp(5, 3, 24, 0, {}, Rows24(5, 3)), true},
+        {"top-down", MakeBmp(6, -4, 24, 0, {}, Rows24(6, 4)), true},
+        {"one pixel", MakeBmp(1, 1, 24, 0, {}, Rows24(1, 1)), true},
+        {"no padding", MakeBmp(4, 2, 24, 0, {}, Rows24(4, 2)), true},
+        {"header 108", WithHeader(MakeBmp(7, 5, 24, 0, {}, Rows24(7, 5)), 108), true},
+        {"header 124 and a gap", WithHeader(MakeBmp(3, 9, 24, 0, {}, Rows24(3, 9)), 124, 10), true},
+        {"header 52", WithHeader(MakeBmp(2, 2, 24, 0, {}, Rows24(2, 2)), 52), true},
+        {"bytes after the rows", [] {
+             auto v = MakeBmp(5, 3, 24, 0, {}, Rows24(5, 3));
+             v.insert(v.end(), 17, 0xEE);
+             return v;
+         }(), true},
+        {"cut short by one byte", [] {
+             auto v = MakeBmp(5, 3, 24, 0, {}, Rows24(5, 3));
+             v.pop_back();
+             return v;
+         }(), false},
+        {"32 bits", MakeBmp(2, 2, 32, 0, {}, std::vector<std::uint8_t>(16, 9)), false},
+        {"8 bits", MakeBmp(4, 1, 8, 0, RedGreen(), {0, 1, 0, 1}), false},
+        {"RLE8", MakeBmp(2, 1, 8, 1, RedGreen(), {2, 1, 0, 1}), false},
+        {"no pixel data", MakeBmp(5, 3, 24, 0, {}, {}), false},
+        {"zero width", MakeBmp(0, 3, 24, 0, {}, Rows24(1, 3)), false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = WriteTemp("plain.bmp", c.bytes);
+        TFastDIB fast = BusyPicture(2, 2);
+        const TFastDIB before = fast;
+        const bool read = ReadPlainBmpFile(path, fast);
+        EXPECT_EQ(read, c.plain) << c.name;
+        std::string decodeError;
+        TFastDIB decoded;
+        const bool decodes = Decode(c.bytes, decoded, &decodeError);
+        if (read) {
+            ASSERT_TRUE(decodes) << c.name;
+            EXPECT_TRUE(SameBytes(fast, decoded)) << c.name;
+        } else {
+            EXPECT_TRUE(SameBytes(fast, before)) << c.name << ": a refusal leaves the picture as it was";
+        }
+        // Opening the file gives the decoder's answer either way.
+        TFastDIB opened;
+        std::string error;
+        EXPECT_EQ(LoadImageFile(path, opened, &error), decodes) << c.name;
+        if (decodes) EXPECT_TRUE(SameBytes(opened, decoded)) << c.name;
+        else EXPECT_NE(error.find(decodeError), std::string::npos) << c.name << ": " << error;
+    }
+    TFastDIB none;
+    EXPECT_FALSE(ReadPlainBmpFile(TempFolder() + "/no such file.bmp", none));
+}
+
+TEST(PlainBmpFile, TheSuitesFilesReadAsTheDecoderReadsThem) {
+    int plain = 0;
+    for (const char* folder : {"g", "q", "b"})
+        for (const auto& entry : fs::directory_iterator(kSuite + folder)) {
+            const std::string path = entry.path().string();
+            TFastDIB fast;
+            if (!ReadPlainBmpFile(path, fast)) continue;
+            ++plain;
+            const std::vector<std::uint8_t> bytes = FileBytes(path);
+            TFastDIB decoded;
+            ASSERT_TRUE(Decode(bytes, decoded)) << path;
+            EXPECT_TRUE(SameBytes(fast, decoded)) << path;
+        }
+    EXPECT_GE(plain, 1);  // rgb24.bmp at least
 }

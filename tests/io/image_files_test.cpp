@@ -73,7 +73,8 @@ TEST(ImageFiles, HugePicturesAreRefusedByTheirHeader) {
     EXPECT_NE(error.find("too large"), std::string::npos) << error;
     EXPECT_EQ(CheckPictureSize(16384, 4096), "");
     EXPECT_NE(CheckPictureSize(16385, 1), "");
-    EXPECT_NE(CheckPictureSize(8193, 8192), "");  // above 64 megapixels
+    EXPECT_EQ(CheckPictureSize(16384, 16384), "");  // 256 megapixels, the most
+    EXPECT_NE(CheckPictureSize(16384, 16385), "");
     EXPECT_NE(CheckPictureSize(0, 5), "");
 }
 

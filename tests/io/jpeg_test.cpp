@@ -128,7 +128,7 @@ TEST(Jpeg, AHugeHeaderIsRefusedBeforeDecoding) {
     struct Size {
         int w, h;
     };
-    for (Size s : {Size{20000, 8}, Size{8, 16385}, Size{9000, 9000}}) {
+    for (Size s : {Size{20000, 8}, Size{8, 16385}, Size{16385, 16385}}) {
         auto bad = good;
         bad[sof + 3] = std::uint8_t(s.h >> 8), bad[sof + 4] = std::uint8_t(s.h);
         bad[sof + 5] = std::uint8_t(s.w >> 8), bad[sof + 6] = std::uint8_t(s.w);

@@ -168,7 +168,9 @@ TEST(PictureFormats, LyingDamagedAndMisnamedFilesAreRefusedNamingTheFile) {
     };
     const Case cases[] = {
         {"huge.png", hugePng, "too large"},
-        {"huge.webp", webp, "too large"},
+        // 16384 x 16384, the most a WebP holds, is within the limits: its
+        // missing data is what is wrong.
+        {"huge.webp", webp, "damaged or cut short"},
         {"huge.tif", tiff, "too large"},
         {"huge.tga", Tga(65535, 65535, "abc"), "too large"},
         {"cut.png", png.substr(0, png.size() / 2), "damaged"},

@@ -86,3 +86,23 @@ TEST(CommandProgress, EscStopsAnAstroidInTheWindow) {
     EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
     EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }
+
+// Quilt Seamless reports after each block: Esc stops it, and the picture,
+// the display and the undo ring stay as they were; without Esc it runs to
+// its end as one undo step.
+TEST(CommandProgress, EscStopsQuiltSeamlessInTheWindow) {
+    TfVornTile w;
+    w.show();
+    w.Document().TakeNewPicture(Gradient(256, 256));
+    ASSERT_NE(w.HostForDialogs().progress, nullptr);
+    w.HostForDialogs().progress->SetDelayMs(0);
+    QTimer::singleShot(0, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });
+    w.Action("QuiltSeamless1")->trigger();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(256, 256)));
+    EXPECT_TRUE(SameImage(w.Document().Display, Gradient(256, 256)));
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 0);
+    EXPECT_FALSE(w.HostForDialogs().progress->Showing());
+    w.Action("QuiltSeamless1")->trigger();
+    EXPECT_FALSE(SameImage(w.Document().WorkImage, Gradient(256, 256)));
+    EXPECT_EQ(w.Document().Undo.UndoCount(), 1);
+}

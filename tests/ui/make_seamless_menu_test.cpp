@@ -18,12 +18,13 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     const std::string log = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
 
-    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip.
+    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip, Quilt Seamless, Synthesize.
     auto* seamless = w.findChild<QMenu*>("Seamless1");
     ASSERT_NE(seamless, nullptr);
     QStringList items;
     for (QAction* a : seamless->actions()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip"}));
+    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip", "&Quilt Seamless",
+                                  "S&ynthesize..."}));
 
     w.Action("MakeSeamless1")->trigger();
     TFastDIB expected = picture;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "commands/command_table.h"
+#include "document/undo_ring.h"
 #include "commands/session_commands.h"
 #include "commands/catalogue.h"
 #include "commands/dispatch.h"
@@ -359,6 +360,9 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     // A table row's cells stand on lines of their own in the plain text.
     for (const CommandRow* r : CommandLineRows())
         EXPECT_TRUE(page.contains(QText(r->cliName) + "\n" + QText(r->cliHelp) + "\n")) << r->cliName;
+    // The undo history's memory budget, in this machine's figure.
+    EXPECT_TRUE(page.contains("keeps within " + QText(MemoryBudgetText(UndoRing::DefaultMemoryBudget())) + " (a third"))
+        << MemoryBudgetText(UndoRing::DefaultMemoryBudget());
     help->close();
 }
 

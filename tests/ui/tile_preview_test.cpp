@@ -94,6 +94,11 @@ TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
     EXPECT_FALSE(SameImage(tester.ShownPicture(), picture));
     EXPECT_TRUE(SameImage(tester.Picture(), picture));  // the picture itself stays
     tester.repaint();
+    // Then Quilt Seamless, which a picture under 32 high is too small for,
+    // then the picture again.
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::QuiltSeamlessRefused);
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), picture));
     QTest::keyClick(&tester, Qt::Key_M);
     EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
     EXPECT_TRUE(SameImage(tester.ShownPicture(), picture));
@@ -107,6 +112,8 @@ TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
     const TPixel24 want = At(expected, (450 + 20) % 40, 5);
     EXPECT_EQ(tester.grab().toImage().pixel(450, 35) & 0xFFFFFF, qRgb(want.r, want.g, want.b) & 0xFFFFFF);
     QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
     QTest::keyClick(&tester, Qt::Key_G);
 
     // Short of memory for the transforms: the picture stays, with a note.
@@ -118,4 +125,27 @@ TEST(TfTester, TheMKeyComparesThePictureWithItsMakeSeamlessResult) {
     EXPECT_TRUE(SameImage(tester.ShownPicture(), Gradient(12, 10)));
     tester.Button()->click();
     EXPECT_TRUE(main.isVisible());
+}
+
+#include "effects/quilt_seamless.h"
+
+TEST(TfTester, TheMKeyShowsQuiltSeamlessAfterMakeSeamless) {
+    QMainWindow main;
+    main.show();
+    TfTester tester(&main);
+    const TFastDIB picture = Gradient(64, 48);
+    tester.ShowTiles(picture);
+    QApplication::processEvents();
+    QTest::keyClick(&tester, Qt::Key_M);
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::QuiltSeamless);
+    TFastDIB expected = picture;
+    ASSERT_TRUE(QuiltSeamless(expected, DefaultQuiltBand(64, 48), 0));
+    EXPECT_TRUE(SameImage(tester.ShownPicture(), expected));
+    EXPECT_TRUE(SameImage(tester.Picture(), picture));
+    // The caption's seam score is that of the quilted tiles.
+    EXPECT_EQ(tester.windowTitle().toStdString(), TilePreviewCaption(MeasureSeam(expected)));
+    QTest::keyClick(&tester, Qt::Key_M);
+    EXPECT_EQ(tester.Shows(), PreviewShows::Picture);
+    tester.Button()->click();
 }

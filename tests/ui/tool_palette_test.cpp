@@ -38,11 +38,12 @@ struct Bench {
         EXPECT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
     }
 
-    void Send(QEvent::Type type, Qt::MouseButton button, int x, int y) {
+    void Send(QEvent::Type type, Qt::MouseButton button, int x, int y,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
         const QPointF local(x + 0.25, y + 0.75);
         QMouseEvent event(type, local, view.mapToGlobal(local), type == QEvent::MouseMove ? Qt::NoButton : button,
-                          held, Qt::NoModifier);
+                          held, modifiers);
         QApplication::sendEvent(&view, &event);
     }
     void Drag(std::initializer_list<QPoint> points, Qt::MouseButton button = Qt::LeftButton) {
@@ -144,4 +145,26 @@ TEST(DisplayTools, TheDisplayShowsTheToolsCursor) {
     EXPECT_EQ(b.view.cursor().pixmap().size(), QSize(32, 32));
     b.palette.ToolButton(DrawingTool::Text)->click();
     EXPECT_EQ(b.view.cursor().shape(), Qt::IBeamCursor);
+}
+
+TEST(ToolPalette, TheCloneBrushSitsBesideTheOtherToolsAndCtrlClickSetsItsSource) {
+    Bench b(FromSketch({"....#", ".....", ".....", ".....", "....."}));
+    QToolButton* clone = b.palette.findChild<QToolButton*>("bClone");
+    ASSERT_NE(clone, nullptr);
+    EXPECT_FALSE(clone->toolTip().isEmpty());
+    clone->click();
+    EXPECT_EQ(b.tools.Tool(), DrawingTool::Clone);
+    b.palette.PenSizeField()->selectAll();
+    QTest::keyClicks(b.palette.PenSizeField(), "0");
+    // Ctrl+click on the white pixel: the source, and no undo step.
+    b.Send(QEvent::MouseButtonPress, Qt::LeftButton, 4, 0, Qt::ControlModifier);
+    b.Send(QEvent::MouseButtonRelease, Qt::LeftButton, 4, 0, Qt::ControlModifier);
+    ASSERT_TRUE(b.tools.HasCloneSource());
+    EXPECT_EQ(b.tools.CloneSource(), (ClonePoint{4, 0}));
+    EXPECT_EQ(b.doc.Undo.UndoCount(), 0);
+    EXPECT_EQ(Sketch(b.doc.WorkImage), (Rows{"....#", ".....", ".....", ".....", "....."}));
+    // A drag paints from there: the white pixel and the black ones after it.
+    b.Drag({QPoint(1, 2), QPoint(0, 2)});
+    EXPECT_EQ(Sketch(b.doc.WorkImage), (Rows{"....#", ".....", ".#...", ".....", "....."}));
+    EXPECT_EQ(b.doc.Undo.UndoCount(), 1);
 }
