@@ -12,7 +12,7 @@
 #include "core/fast_dib.h"
 #include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
 #include "io/file_errors.h"       // FailWith
-#include "io/picture_format.h"     // PictureFormat and what names and signatures say of it
+#include "io/picture_format.h"    // PictureFormat and what names and signatures say of it
 
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
