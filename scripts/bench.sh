@@ -6,7 +6,7 @@
 # in the numbers: compare the ratios of one run, not runs with each other.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh
+sh scripts/deps.sh bench
 JOBS=${JOBS:-4}
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSELLOR_TESTS=OFF -DTESSELLOR_BENCH=ON
 cmake --build build/bench -j "$JOBS"

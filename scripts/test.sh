@@ -6,7 +6,7 @@
 # used when it is installed.
 set -e
 cd "$(dirname "$0")/.."
-sh scripts/deps.sh
+sh scripts/deps.sh test
 # The folders of src/ include each other one way only (scripts/folder_rules.txt).
 sh scripts/check_folders.sh
 # Every parallel loop goes through ParallelRows or says why not.

@@ -30,6 +30,7 @@ struct ApplyOptions {
     std::optional<bool> peaks, wrap;
     std::optional<std::uint32_t> seed, clock;
     int quality = kDefaultJpegQuality;
+    std::optional<PictureFormat> format;  // --format: OUTPUT "-"'s format
     std::string logFile;
     std::string bufferFile;
     std::optional<GradientChoice> gradient;
@@ -39,8 +40,10 @@ struct ApplyOptions {
 
 // The options from args[start] on, and at least `minPositional` names
 // besides them (else a UsageError saying `tooFew`).
-ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 3,
-                        const char* tooFew = "apply needs INPUT, OUTPUT and at least one COMMAND");
+ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start, std::size_t minPositional = 2,
+                        const char* tooFew =
+                            "apply needs INPUT and OUTPUT (and the COMMANDs to run; without one "
+                            "the picture is converted)");
 
 // The options' state in a new document, the input picture, the buffer and
 // the log file: 0, or the exit status of a failure (reported on `err`).

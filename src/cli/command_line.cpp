@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <new>
@@ -9,16 +10,22 @@
 
 #include "cli/apply_options.h"
 #include "cli/cli_host.h"
+#include "cli/cli_input.h"
+#include "cli/error_output.h"
 #include "cli/interrupt.h"
 #include "cli/file_tools.h"
 #include "cli/named_commands.h"
 #include "cli/replay_command.h"
 #include "cli/usage_text.h"
 #include "cli/seam_command.h"
+#include "cli/shell_files.h"
+#include "core/atomic_file.h"
 #include "core/number_format.h"
 #include "document/command_guard.h"
 #include "document/settings.h"
 #include "commands/session.h"
+#include "commands/session_commands.h"
+#include "log/log_commands.h"
 #include "commands/catalogue.h"
 #include "commands/effect_log.h"
 #include "effects/texture_model.h"
@@ -209,6 +216,10 @@ ApplyOptions ParseApply(const std::vector<std::string>& args, std::size_t start,
             const auto q = ParseInt32(need(i));
             if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
             o.quality = *q;
+        } else if (a == "--format") {
+            const std::string& v = need(i);
+            o.format = StandardOutputFormat(v);
+            if (!o.format) throw UsageError{"--format takes bmp, png, jpg, gif or webp, not \"" + v + "\""};
         } else if (a == "--texture") o.answers.texture = need(i);
         else if (a == "--buffer") o.bufferFile = need(i);
         else if (a == "--gradient") {
@@ -241,16 +252,20 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
     if (o.peaks) doc.UsePeaks = *o.peaks;
     if (o.wrap) doc.WrapAround = *o.wrap;
     if (o.seed) doc.Random.SetSeed(*o.seed);
-    if (o.clock) doc.Random.SetClock([ms = *o.clock] { return ms; });
+    // A seed alone makes the run reproducible: the reseeding effects then read
+    // a clock stopped at 0 unless --clock says otherwise.
+    if (o.clock || o.seed) doc.Random.SetClock([ms = o.clock.value_or(0)] { return ms; });
     if (o.answers.kernel) doc.CustomFilter.texts = *o.answers.kernel;
 
-    if (input.rfind("black:", 0) == 0) {
-        int w = 0, h = 0;
-        if (!ParseSize(input.substr(6), w, h)) throw UsageError{"INPUT black:WxH needs a size, e.g. black:256x256"};
-        const std::string tooLarge = CheckPictureSize(w, h);
-        if (!tooLarge.empty()) throw UsageError{tooLarge};
-        TFastDIB black(w, h);
-        doc.TakeNewPicture(std::move(black));
+    std::string usage;
+    if (BlackInputSize(input, &usage) || input == kStandardStream) {
+        TFastDIB picture;
+        std::string message;
+        switch (LoadCliInput(input, picture, &message, PixelOf(doc.BrushColor))) {
+            case InputResult::Loaded: doc.TakeNewPicture(std::move(picture)); break;
+            case InputResult::Usage: throw UsageError{message};
+            case InputResult::Failed: err << message << '\n'; return 1;
+        }
     } else if (!LoadPictureIntoDocument(doc, input)) {
         return 1;
     }
@@ -264,8 +279,16 @@ int PrepareDocument(const ApplyOptions& o, Session& doc, CliHost& host, const st
     }
 
     if (!o.logFile.empty()) {
+        // The same file the window's Log menu writes: a new log begins with
+        // its start line, an existing one is continued after the append line.
+        std::error_code ec;
+        const bool exists = std::filesystem::exists(o.logFile, ec);
         std::string error;
-        if (!doc.Log.Append(o.logFile, &error)) {
+        const bool ok = exists ? doc.Log.Append(o.logFile, &error) && doc.Log.Write(kAppendingLine, &error)
+                               : doc.Log.StartNew(o.logFile, &error) &&
+                                     doc.Log.Write(LogStartLine(doc, GradientLogTextsOf(doc)), &error);
+        if (!ok) {
+            doc.Log.Close();
             err << error << '\n';
             return 1;
         }
@@ -280,7 +303,10 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     ApplyOptions o = ParseApply(args, start);
     const std::string& input = o.positional[0];
     const std::string& output = o.positional[1];
-    if (const std::string why = UnwritableNameReason(output); !why.empty())
+    const bool toStandardOutput = output == kStandardStream;
+    if (toStandardOutput && !o.format)
+        throw UsageError{"OUTPUT - (standard output) needs --format bmp|png|jpg|gif|webp"};
+    if (const std::string why = UnwritableNameReason(output); !toStandardOutput && !why.empty())
         throw UsageError{"cannot write OUTPUT \"" + output + "\": " + why};
     // Resolve every command before any work, so a typo is a usage error.
     struct Step {
@@ -329,7 +355,9 @@ int Apply(const std::vector<std::string>& args, std::size_t start, std::ostream&
     bool saved = false;
     {
         HoldInterrupts hold;  // OUTPUT whole or not at all
-        saved = SaveImageFile(output, doc.Display, &error, o.quality);
+        saved = toStandardOutput ? WritePictureToStandardOutput(doc.Display, *o.format, o.quality, &error)
+                : o.format       ? SavePictureAs(output, doc.Display, *o.format, o.quality, &error)
+                                 : SaveImageFile(output, doc.Display, &error, o.quality);
         if (saved) MarkOutputWritten();
     }
     if (!saved) {
@@ -344,6 +372,7 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     TileLayout layout = TileLayout::Grid;
     int columns = 3, rows = 3;
     int quality = kDefaultJpegQuality;
+    std::optional<PictureFormat> format;
     std::vector<std::string> files;
     for (std::size_t i = start; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -364,6 +393,10 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
             const auto q = ParseInt32(value());
             if (!q || *q < 0 || *q > 100) throw UsageError{"--quality takes a whole number from 0 to 100"};
             quality = *q;
+        } else if (a == "--format") {
+            const std::string& v = value();
+            format = StandardOutputFormat(v);
+            if (!format) throw UsageError{"--format takes bmp, png, jpg, gif or webp, not \"" + v + "\""};
         } else if (a.size() > 2 && a.compare(0, 2, "--") == 0) {
             throw UsageError{"unknown option " + a + " for preview"};
         } else {
@@ -371,13 +404,16 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
         }
     }
     if (files.size() != 2) throw UsageError{"preview needs INPUT and OUTPUT"};
-    if (const std::string why = UnwritableNameReason(files[1]); !why.empty())
+    const bool toStandardOutput = files[1] == kStandardStream;
+    if (toStandardOutput && !format) throw UsageError{"OUTPUT - (standard output) needs --format bmp|png|jpg|gif|webp"};
+    if (const std::string why = UnwritableNameReason(files[1]); !toStandardOutput && !why.empty())
         throw UsageError{"cannot write OUTPUT \"" + files[1] + "\": " + why};
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(files[0], picture, &error)) {
-        err << error << '\n';
-        return 1;
+    switch (LoadCliInput(files[0], picture, &error)) {
+        case InputResult::Loaded: break;
+        case InputResult::Usage: throw UsageError{error};
+        case InputResult::Failed: err << error << '\n'; return 1;
     }
     const std::int64_t width = std::int64_t(columns) * picture.Width(), height = std::int64_t(rows) * picture.Height();
     if (const std::string tooLarge = CheckPictureSize(width, height); !tooLarge.empty()) {
@@ -386,7 +422,10 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
     }
     TFastDIB sheet(static_cast<int>(width), static_cast<int>(height));
     FillTileLayout(picture, sheet, layout);
-    if (!SaveImageFile(files[1], sheet, &error, quality)) {
+    const bool saved = toStandardOutput ? WritePictureToStandardOutput(sheet, *format, quality, &error)
+                       : format         ? SavePictureAs(files[1], sheet, *format, quality, &error)
+                                        : SaveImageFile(files[1], sheet, &error, quality);
+    if (!saved) {
         err << error << '\n';
         return 1;
     }
@@ -395,7 +434,8 @@ int Preview(const std::vector<std::string>& args, std::size_t start, std::ostrea
 
 }  // namespace
 
-int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    const CliStreams streams(in, out);
     try {
         if (args.empty()) throw UsageError{"no command given"};
         const std::string& cmd = args[0];
@@ -435,6 +475,21 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             if (args.size() > 1) throw UsageError{"commands takes no options, not " + args[1]};
             return ListNamedCommands(out);
         }
+        if (cmd == kShellFileCommand) {
+            // The build's step: KIND, and the file to write (else standard output).
+            const std::string text = args.size() == 2 || args.size() == 3 ? ShellFile(args[1]) : std::string();
+            if (text.empty()) throw UsageError{"__shell-file takes man, man-window, bash, zsh or fish [FILE]"};
+            if (args.size() == 2) {
+                out << text;
+                return 0;
+            }
+            std::string reason;
+            if (!WriteFileAtomically(args[2], text.data(), text.size(), &reason)) {
+                err << "Cannot write \"" << args[2] << "\": " << reason << ".\n";
+                return 1;
+            }
+            return 0;
+        }
         if (cmd == "apply") return Apply(args, 1, err);
         if (cmd == "seam") return RunSeamCommand(args, out, err);
         if (cmd == "replay") return ReplayCommandLine(args, err);
@@ -455,8 +510,17 @@ int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
 }
 
+int RunCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    return RunCommandLine(args, std::cin, out, err);
+}
+
 int RunCommandLine(int argc, char** argv) {
     InstallInterruptHandlers();
+    RouteLibraryMessages();
     std::vector<std::string> args(argv + 1, argv + argc);
-    return RunCommandLine(args, std::cout, std::cerr);
+    PrefixedLines prefixed(std::cerr.rdbuf());
+    std::ostream err(&prefixed);
+    const int status = RunCommandLine(args, std::cin, std::cout, err);
+    err.flush();
+    return status;
 }

@@ -1,16 +1,23 @@
 #include "cli/file_tools.h"
 
+#include <istream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 
+#include "cli/cli_input.h"
+#include "cli/json_text.h"
 #include "core/number_format.h"
 #include "commands/catalogue.h"
 #include "io/image_files.h"
+#include "io/picture_header.h"
 #include "io/print_layout.h"
 #include "io/print_pdf.h"
 
 const char* const kFileToolsUsage =
-    "  tessellor info FILE               width, height and format of a picture file\n"
+    "  tessellor info [--json] FILE      width, height and format from the file's header\n"
+    "                                    (a picture past the limits is told so);\n"
+    "                                    --json prints one JSON object\n"
     "  tessellor print INPUT OUTPUT.pdf [--mode N] [--width IN] [--height IN]\n"
     "        [--scale S] [--landscape] [--center] [--paper a4|letter]\n"
     "                                    the picture printed as the Print command\n"
@@ -30,15 +37,44 @@ bool EndsWithNoCase(const std::string& s, const std::string& tail) {
 }  // namespace
 
 int InfoCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    if (args.size() != 2) return Usage(err, "info takes exactly one FILE");
-    const std::string& file = args[1];
-    TFastDIB picture;
+    bool json = false;
+    std::vector<std::string> files;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--json") json = true;
+        else if (args[i].size() > 2 && args[i].compare(0, 2, "--") == 0)
+            return Usage(err, "unknown info option " + args[i]);
+        else files.push_back(args[i]);
+    }
+    if (files.size() != 1) return Usage(err, "info takes exactly one FILE");
+    const std::string& file = files[0];
+    // Only the header is read: a picture too large to open is still told.
     std::string error;
-    if (!LoadImageFile(file, picture, &error)) {
+    std::optional<PictureHeader> header;
+    if (file == kStandardStream) {
+        std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(CliStandardInput())),
+                                        std::istreambuf_iterator<char>());
+        header = ReadPictureHeader(bytes, std::nullopt, &error);
+        if (!header) error = "Cannot read a picture from standard input: " + error;
+    } else {
+        header = ReadPictureFileHeader(file, &error);
+    }
+    if (!header) {
         err << error << '\n';
         return 1;
     }
-    out << picture.Width() << " x " << picture.Height() << ' ' << FormatName(*FormatFromExtension(file)) << '\n';
+    const std::string past = CheckPictureSize(header->width, header->height);
+    const std::string_view format = FormatName(header->format);
+    if (json) {
+        out << "{\"file\":" << JsonString(file) << ",\"format\":" << JsonString(format)
+            << ",\"width\":" << header->width << ",\"height\":" << header->height
+            << ",\"withinLimits\":" << (past.empty() ? "true" : "false");
+        if (!past.empty()) out << ",\"limits\":" << JsonString(past);
+        out << "}\n";
+        return 0;
+    }
+    out << header->width << " x " << header->height << ' ' << format;
+    if (!past.empty()) out << " (past the limits, the program cannot open it: " << past << ")";
+    out << '\n';
     return 0;
 }
 
@@ -92,9 +128,10 @@ int PrintCommandLine(const std::vector<std::string>& args, std::ostream& err) {
 
     TFastDIB picture;
     std::string error;
-    if (!LoadImageFile(input, picture, &error)) {
-        err << error << '\n';
-        return 1;
+    switch (LoadCliInput(input, picture, &error)) {
+        case InputResult::Loaded: break;
+        case InputResult::Usage: return Usage(err, error);
+        case InputResult::Failed: err << error << '\n'; return 1;
     }
     // The dialog's own rules: a screen of unknown width (scale 1.0) at 96
     // pixels per inch, the mode's sizes, then what was typed.

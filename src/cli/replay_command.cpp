@@ -12,8 +12,10 @@
 
 #include <QGuiApplication>
 
+#include "core/resource_limits.h"
 #include "cli/apply_options.h"
 #include "cli/cli_host.h"
+#include "cli/error_output.h"
 #include "cli/interrupt.h"
 #include "commands/log_replay.h"
 #include "commands/session.h"
@@ -194,7 +196,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     std::error_code ec;
     std::filesystem::create_directories(r.outDir, ec);
     const std::vector<std::string> inputs(r.apply.positional.begin() + 1, r.apply.positional.end());
-    const bool progress = &err == &std::cerr && isatty(2);
+    const bool progress = (&err == &std::cerr || dynamic_cast<PrefixedLines*>(err.rdbuf())) && isatty(2);
     std::mutex lock;
     std::atomic<std::size_t> next{0}, done{0}, failed{0};
     auto worker = [&] {
@@ -210,7 +212,7 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
             if (progress) err << "replay: " << done << '/' << inputs.size() << " done" << std::flush;
         }
     };
-    const std::size_t threads = std::min<std::size_t>(inputs.size(), std::max(1u, std::thread::hardware_concurrency()));
+    const std::size_t threads = BatchWorkers(inputs.size());
     std::vector<std::thread> pool;
     for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(worker);
     worker();
@@ -218,4 +220,8 @@ int ReplayCommandLine(const std::vector<std::string>& args, std::ostream& err) {
     if (progress) err << '\n';
     if (failed > 0) err << "tessellor: " << failed << " of " << inputs.size() << " inputs failed.\n";
     return failed == 0 ? 0 : 1;
+}
+
+std::size_t BatchWorkers(std::size_t inputs) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(inputs, static_cast<std::size_t>(AllowedWorkerThreads())));
 }

@@ -191,6 +191,7 @@ bool MakeSeamless(CommandCall& call) { return Logged(call, MakeSeamlessCommand(c
 bool FourWayFlip(CommandCall& call) { return Logged(call, FourWayFlipCommand(call.doc)); }
 
 bool SetAsWallpaper(CommandCall& call) { return ::SetAsWallpaper(call.doc); }
+bool SetAsWallpaperTiled(CommandCall& call) { return ::SetAsWallpaperTiled(call.doc); }
 
 bool SetJpegCompression(CommandCall& call) { return SetJpegCompressionCommand(call.doc); }
 
@@ -225,7 +226,7 @@ bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
     if (const std::string* multi = Option(call, "--multi")) {
         const char* const usage =
             "--multi takes SIDE,LEFT,RIGHT,LPOS,RPOS: three colours RRGGBB and the left and right "
-            "positions, 0 <= LPOS <= RPOS <= the width.\n";
+            "positions, 0 <= LPOS <= RPOS <= the width less 6.\n";
         const auto parts = SplitCommas(*multi);
         TColor colours[3]{};
         if (parts.size() != 5 || !ParseHexColour(parts[0], colours[0]) || !ParseHexColour(parts[1], colours[1]) ||
@@ -234,8 +235,17 @@ bool MultiGradientFromOptions(CommandCall& call, MultiGradientModel& model) {
             return false;
         }
         const auto l = ParseInt32(parts[3]), r = ParseInt32(parts[4]);
-        if (!l || !r || *l < 0 || *l > *r || *r > model.PreviewWidth()) {
+        if (!l || !r) {
             call.err << usage;
+            return false;
+        }
+        // The positions are used as given or refused: the designer keeps a
+        // handle's centre at least half a handle inside the bar's right end.
+        const int last = MultiGradientModel::LastHandlePosition(model.PreviewWidth());
+        if (*l < 0 || *l > *r || *r > last) {
+            call.err << "--multi: the positions " << *l << " and " << *r
+                     << " are outside the designer's range for a width of " << model.PreviewWidth()
+                     << ": 0 <= LPOS <= RPOS <= " << last << ".\n";
             return false;
         }
         model.SetColour(MultiHandle::Side, colours[0]);

@@ -37,6 +37,7 @@ bool EdgeMerge(CommandCall& call);  // argument: the divisor
 bool MakeSeamless(CommandCall& call);
 bool FourWayFlip(CommandCall& call);
 bool SetAsWallpaper(CommandCall& call);
+bool SetAsWallpaperTiled(CommandCall& call);
 // Options.
 bool SetJpegCompression(CommandCall& call);
 bool ShowGifDialog(CommandCall& call);  // argument: 1 shows the dialog during saves, 0 hides it

@@ -153,8 +153,11 @@ const CommandRow kRows[] = {
      .hint = "Preview the picture as tiles", .windowHook = true},
     {.name = "SetAsWallpaper1", .menu = "Image1", .place = 3, .caption = "Set as &Wallpaper",
      .run = routines::SetAsWallpaper},
+    // The same, with the desktop's tiled style where it has one.
+    {.name = "SetAsWallpaperTiled1", .menu = "Image1", .place = 4, .caption = "Set as Wallpaper (T&iled)",
+     .run = routines::SetAsWallpaperTiled},
     // The seam map over the display while checked.
-    {.name = "SeamMap1", .menu = "Image1", .place = 4, .caption = "Seam &Map", .kind = ItemKind::Check,
+    {.name = "SeamMap1", .menu = "Image1", .place = 5, .caption = "Seam &Map", .kind = ItemKind::Check,
      .windowHook = true},
     // Image > Seamless > Edge Merge
     {.name = "N1161", .menu = "EdgeMerge1", .place = 1, .caption = "1/16",

@@ -28,8 +28,11 @@ inline bool SaveDisplayAs(Session& s, const std::string& fileName) { return Save
 inline bool SetJpegCompressionCommand(Session& s) { return SetJpegCompressionCommand(s, s.Files); }
 inline bool PrintCommand(Session& s) { return PrintCommand(s, s.Printing); }
 inline bool SetAsWallpaper(Session& s) { return SetAsWallpaper(s, s.Files.WallpaperFolder); }
-inline bool SetAsWallpaper(Session& s, const DesktopEnvironment& env) {
-    return SetAsWallpaper(s, s.Files.WallpaperFolder, env);
+inline bool SetAsWallpaperTiled(Session& s) {
+    return SetAsWallpaper(s, s.Files.WallpaperFolder, WallpaperStyle::Tiled);
+}
+inline bool SetAsWallpaper(Session& s, const DesktopEnvironment& env, WallpaperStyle style = WallpaperStyle::Keep) {
+    return SetAsWallpaper(s, s.Files.WallpaperFolder, env, style);
 }
 
 // The log: its first line records the gradient designer's settings.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <thread>
 
+#include <sched.h>
 #include <sys/resource.h>
 
 #include <tbb/global_control.h>
@@ -22,12 +23,26 @@ int WorkerThreadsForAddressSpace(unsigned long long limitBytes, int cores) {
     return static_cast<int>(std::clamp<unsigned long long>(fit, 1, static_cast<unsigned long long>(cores)));
 }
 
-void FitWorkerThreadsToAddressSpace() {
+int UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0) {
+        const int n = CPU_COUNT(&set);
+        if (n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int AllowedWorkerThreads() {
+    const int cores = UsableCores();
     rlimit r{};
-    if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return;
-    const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const int threads = WorkerThreadsForAddressSpace(r.rlim_cur, cores);
-    if (threads >= cores) return;
+    if (getrlimit(RLIMIT_AS, &r) != 0 || r.rlim_cur == RLIM_INFINITY) return cores;
+    return WorkerThreadsForAddressSpace(r.rlim_cur, cores);
+}
+
+void FitWorkerThreadsToAddressSpace() {
+    const int threads = AllowedWorkerThreads();
+    if (threads >= static_cast<int>(std::max(1u, std::thread::hardware_concurrency()))) return;
     // Held for the rest of the program and never destroyed: taking it down
     // among the static destructors at exit races with the thread library's
     // own teardown.

@@ -10,6 +10,7 @@
 // lines and leave the current effect alone.
 
 #include <cstdint>
+#include <string_view>
 
 class WorkingDocument;
 
@@ -17,6 +18,9 @@ class WorkingDocument;
 bool VornSwizzleRoutine(WorkingDocument& doc);
 // EffectVals[63] is the seam width.
 bool SeamlessEdgeRoutine(WorkingDocument& doc);
+// The line Rotate Seamless logs (also when it refuses a picture that is not
+// square, which it logs before it stops).
+inline constexpr std::string_view kRotateSeamlessLogLine = "Rotate Seamless";
 bool RotateSeamlessRoutine(WorkingDocument& doc);
 
 // Edge Merge 1/16, 1/8 and 1/4 (menu N1161, N181, N141): divisor 16, 8

@@ -23,7 +23,7 @@ void MultiGradientModel::OnShow(int width, int height) {
 }
 
 void MultiGradientModel::KeepHandlesOnBar() {
-    const int lastEdge = std::max(0, previewWidth_ - kHandleWidth);
+    const int lastEdge = LastHandlePosition(previewWidth_) - kHandleHalf;
     if (rightEdge_ > lastEdge) {
         rightEdge_ = lastEdge;
         rightPos_ = rightEdge_ + kHandleHalf;

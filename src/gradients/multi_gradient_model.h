@@ -19,6 +19,10 @@ class MultiGradientModel {
 public:
     static constexpr int kHandleWidth = 12;
     static constexpr int kHandleHalf = 6;
+    // The last position a handle's centre can take on a bar `width` wide.
+    static constexpr int LastHandlePosition(int width) {
+        return (width - kHandleWidth > 0 ? width - kHandleWidth : 0) + kHandleHalf;
+    }
     // The preview (and the bar) only follow widths above this.
     static constexpr int kNarrowestPreview = 74;
 

@@ -14,59 +14,11 @@
 #include "io/bmp_codec.h"
 #include "io/gif_codec.h"
 #include "io/jpeg_codec.h"
+#include "io/picture_header.h"
 #include "io/qt_formats.h"
 #include "io/tga_codec.h"
 
-std::string FileExtension(const std::string& fileName) {
-    const std::string name = std::filesystem::path(fileName).filename().string();
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos) return {};
-    return AsciiLowered(name.substr(dot + 1));
-}
-
-std::optional<PictureFormat> FormatFromExtension(const std::string& fileName) {
-    const std::string ext = FileExtension(fileName);
-    if (ext == "bmp") return PictureFormat::Bmp;
-    if (ext == "jpg" || ext == "jpeg") return PictureFormat::Jpeg;
-    if (ext == "gif") return PictureFormat::Gif;
-    if (ext == "png") return PictureFormat::Png;
-    if (ext == "webp") return PictureFormat::Webp;
-    if (ext == "tif" || ext == "tiff") return PictureFormat::Tiff;
-    if (ext == "tga") return PictureFormat::Tga;
-    return std::nullopt;
-}
-
-std::string_view FormatName(PictureFormat format) {
-    switch (format) {
-        case PictureFormat::Bmp: return "BMP";
-        case PictureFormat::Jpeg: return "JPEG";
-        case PictureFormat::Gif: return "GIF";
-        case PictureFormat::Png: return "PNG";
-        case PictureFormat::Webp: return "WebP";
-        case PictureFormat::Tiff: return "TIFF";
-        case PictureFormat::Tga: return "TGA";
-    }
-    return "";
-}
-
 bool CanWriteFormat(PictureFormat format) { return format != PictureFormat::Tiff && format != PictureFormat::Tga; }
-
-std::optional<PictureFormat> FormatFromContent(const std::uint8_t* d, std::size_t n) {
-    auto starts = [&](const char* magic, std::size_t at = 0) {
-        const std::size_t len = std::strlen(magic);
-        return n >= at + len && std::memcmp(d + at, magic, len) == 0;
-    };
-    if (starts("BM")) return PictureFormat::Bmp;
-    if (starts("\xFF\xD8\xFF")) return PictureFormat::Jpeg;
-    if (starts("GIF87a") || starts("GIF89a")) return PictureFormat::Gif;
-    if (starts("\x89PNG\r\n\x1A\n")) return PictureFormat::Png;
-    if (starts("RIFF") && starts("WEBP", 8)) return PictureFormat::Webp;
-    if (starts("II*") || starts("MM")) {
-        if (n >= 4 && ((d[0] == 'I' && d[2] == 42 && d[3] == 0) || (d[0] == 'M' && d[2] == 0 && d[3] == 42)))
-            return PictureFormat::Tiff;
-    }
-    return std::nullopt;
-}
 
 PictureFormat SaveFormatForName(const std::string& fileName) {
     // Only the name itself counts: a folder called "old.gifs" must not turn
@@ -114,10 +66,14 @@ namespace {
 bool SaveBmp(const std::string& fileName, const TFastDIB& picture, std::string* error) {
     // The same bytes as Qt's 24-bit BMP of the picture, written straight
     // from the surface (through a temporary file, see WritePlainBmp).
-    const QImage view = picture.ConstView();
-    return WritePlainBmp(fileName, picture, view.dotsPerMeterX(), view.dotsPerMeterY(), error);
+    return WritePlainBmp(fileName, picture, kPictureDotsPerMeter, kPictureDotsPerMeter, error);
 }
 
+}  // namespace
+
+namespace {
+bool DecodeAs(const std::vector<std::uint8_t>& bytes, PictureFormat format, std::optional<PictureFormat> content,
+              const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background);
 }  // namespace
 
 bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background) {
@@ -147,9 +103,38 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     if (content && *content != *format && *format != PictureFormat::Tga)
         return fail("Cannot open \"" + fileName + "\": it is named as a " + std::string(FormatName(*format)) +
                     " picture but holds a " + std::string(FormatName(*content)) + " picture.");
+    return DecodeAs(bytes, *format, content, fileName, picture, error, background);
+}
+
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, const std::string& source, TFastDIB& picture,
+                        std::string* error, TPixel24 background) {
+    if (bytes.empty()) return FailWith(error, "Cannot read a picture from " + source + ": it is empty.");
+    const auto content = FormatFromContent(bytes.data(), bytes.size());
+    if (!content)
+        return FailWith(error, "Cannot read a picture from " + source +
+                                   ": its first bytes are those of no picture format this program reads "
+                                   "(a TGA picture needs a file name ending in .tga).");
+    return DecodeAs(bytes, *content, content, source, picture, error, background);
+}
+
+namespace {
+
+bool DecodeAs(const std::vector<std::uint8_t>& bytes, PictureFormat format, std::optional<PictureFormat> content,
+              const std::string& fileName, TFastDIB& picture, std::string* error, TPixel24 background) {
+    auto fail = [&](const std::string& text) { return FailWith(error, text); };
+    // The header's size first: a picture past the limits is refused as
+    // such, whether or not its decoder would get that far.
+    // (A TGA has no signature: bytes of another format are not read as one.)
+    const bool headerOfFormat = format != PictureFormat::Tga || !content;
+    // (A size of 0 or less is left to the decoder, which says what is wrong.)
+    if (const auto header = headerOfFormat ? ReadPictureHeader(bytes, format, nullptr) : std::nullopt;
+        header && header->width > 0 && header->height > 0) {
+        if (const std::string tooLarge = CheckPictureSize(header->width, header->height); !tooLarge.empty())
+            return fail("Cannot open \"" + fileName + "\": " + tooLarge);
+    }
     std::string why;
     bool ok = false;
-    switch (*format) {
+    switch (format) {
         case PictureFormat::Bmp: ok = DecodeBmp(bytes.data(), bytes.size(), background, picture, &why); break;
         case PictureFormat::Jpeg: ok = DecodeJpeg(bytes.data(), bytes.size(), picture, &why); break;
         case PictureFormat::Gif: ok = DecodeGif(bytes.data(), bytes.size(), picture, &why); break;
@@ -164,12 +149,14 @@ bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* 
     }
     // A TGA is read whatever its first bytes are; when that fails and they
     // are another format's signature, that is the likelier story.
-    if (!ok && *format == PictureFormat::Tga && content)
+    if (!ok && format == PictureFormat::Tga && content)
         return fail("Cannot open \"" + fileName + "\": it is named as a TGA picture but holds a " +
                     std::string(FormatName(*content)) + " picture.");
     if (!ok) return fail("Cannot open \"" + fileName + "\": " + why);
     return true;
 }
+
+}  // namespace
 
 bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, PictureFormat format, int jpegQuality,
                    std::string* error) {

@@ -10,25 +10,20 @@
 #include <vector>
 
 #include "core/fast_dib.h"
-#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize
+#include "core/picture_limits.h"  // kMaxPictureSide, kMaxPicturePixels, kMaxPictureFileBytes, CheckPictureSize, kPictureDotsPerMeter
 #include "io/file_errors.h"       // FailWith
 
-enum class PictureFormat { Bmp, Jpeg, Gif, Png, Webp, Tiff, Tga };
+#include "io/picture_format.h"  // PictureFormat, FormatName, FormatFromContent, FormatFromExtension, FileExtension
 
-// "BMP", "JPEG", "GIF", "PNG", "WebP", "TIFF", "TGA".
-std::string_view FormatName(PictureFormat format);
 // Whether the program writes the format (TIFF and TGA are read only).
 bool CanWriteFormat(PictureFormat format);
-// The format the bytes' signature shows; nullopt for none known (TGA has none).
-std::optional<PictureFormat> FormatFromContent(const std::uint8_t* data, std::size_t size);
+
+// kPictureDotsPerMeter, the resolution written into BMP and PNG files,
+// stands in core/picture_limits.h, where the codecs find it too.
 
 // JPEG files are written at this quality unless told otherwise.
 constexpr int kDefaultJpegQuality = 90;
 
-// The format a file is read in, from its last extension in any letter case:
-// "bmp", "jpg" or "jpeg", "gif", "png", "webp", "tif" or "tiff", "tga";
-// nullopt for any other.
-std::optional<PictureFormat> FormatFromExtension(const std::string& fileName);
 // The format Save As writes, from the upper-cased name (without its folder):
 // ".GIF" anywhere gives GIF, else ".BMP" anywhere BMP, else ".PNG" anywhere
 // PNG, else ".WEBP" anywhere WebP, else JPEG ("tile.gif.jpg" is a GIF).
@@ -40,6 +35,11 @@ PictureFormat SaveFormatForName(const std::string& fileName);
 // cannot be read; `picture` is then unchanged.
 bool LoadImageFile(const std::string& fileName, TFastDIB& picture, std::string* error,
                    TPixel24 background = MakePixel(255, 255, 255));
+// The same for bytes already read (standard input): the format is the one
+// their first bytes show (a TGA, which has none, needs a file name); `source`
+// names them in the message ("standard input").
+bool DecodePictureBytes(const std::vector<std::uint8_t>& bytes, const std::string& source, TFastDIB& picture,
+                        std::string* error, TPixel24 background = MakePixel(255, 255, 255));
 // Writes the picture in the format the name's last extension selects (BMP,
 // JPEG at `jpegQuality`, GIF reduced to 236 colours without transparency,
 // PNG, or WebP at `jpegQuality`, lossless at 100); any other is refused.
@@ -55,5 +55,4 @@ bool SavePictureAs(const std::string& fileName, const TFastDIB& picture, Picture
 // Whole files in and out.  Reading refuses files above kMaxPictureFileBytes.
 bool ReadWholeFile(const std::string& fileName, std::vector<std::uint8_t>& bytes, std::string* error);
 bool WriteWholeFile(const std::string& fileName, const std::vector<std::uint8_t>& bytes, std::string* error);
-// Lower-case extension without the dot ("bmp"), or empty.
-std::string FileExtension(const std::string& fileName);
+

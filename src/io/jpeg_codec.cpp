@@ -277,12 +277,8 @@ Outcome RunQuantise(QuantiseJob* job) {
 
 }  // namespace
 
-namespace {
-
 // --- EXIF orientation --------------------------------------------------------
 
-// The orientation tag (1 to 8) of the EXIF block in the stream's APP1
-// segment; 1 when there is none or it cannot be read.
 int ExifOrientation(const std::uint8_t* d, std::size_t n) {
     if (n < 4 || d[0] != 0xFF || d[1] != 0xD8) return 1;
     std::size_t pos = 2;
@@ -325,6 +321,8 @@ int ExifOrientation(const std::uint8_t* d, std::size_t n) {
     }
     return 1;
 }
+
+namespace {
 
 // The picture turned as the orientation tag says it should be shown.
 bool Orient(TFastDIB& picture, int orientation) {

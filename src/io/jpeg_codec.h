@@ -32,3 +32,8 @@ struct PalettePicture {
 // `colours` colours (its defaults: two-pass, Floyd-Steinberg dithering).
 bool DecodeJpegToPalette(const std::uint8_t* data, std::size_t size, int colours, PalettePicture& picture,
                          std::string* error);
+
+// The orientation tag (1 to 8) of the EXIF block in a JPEG stream's APP1
+// segment; 1 when there is none or it cannot be read.  5 to 8 turn the
+// picture a quarter, so width and height change places when it is shown.
+int ExifOrientation(const std::uint8_t* data, std::size_t size);

@@ -108,8 +108,10 @@ bool DecodeWithQt(const std::uint8_t* data, std::size_t size, const char* format
 bool EncodeWithQt(const TFastDIB& picture, const char* format, int quality, std::vector<std::uint8_t>& out,
                   std::string* error) {
     const std::string label = FormatLabel(format);
-    const QImage image = picture.ConstView().convertToFormat(QImage::Format_RGB888);
+    QImage image = picture.ConstView().convertToFormat(QImage::Format_RGB888);
     if (image.isNull()) return FailWith(error, "There is not enough memory to write the picture.");
+    image.setDotsPerMeterX(kPictureDotsPerMeter);
+    image.setDotsPerMeterY(kPictureDotsPerMeter);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);

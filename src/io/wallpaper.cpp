@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QString>
 #include <QUrl>
 
@@ -43,29 +42,25 @@ ProgramRun Gsettings(const char* schema, const char* key, const std::string& val
     return {"gsettings", {"set", schema, key, GVariantStringLiteral(value)}, optional};
 }
 
-std::string PlasmaScript(const std::string& uri) {
+std::string PlasmaScript(const std::string& uri, WallpaperStyle style) {
     return "var all = desktops();\n"
            "for (var i = 0; i < all.length; ++i) {\n"
            "    var d = all[i];\n"
            "    d.wallpaperPlugin = \"org.kde.image\";\n"
            "    d.currentConfigGroup = [\"Wallpaper\", \"org.kde.image\", \"General\"];\n"
            "    d.writeConfig(\"Image\", " +
-           JsStringLiteral(uri) +
-           ");\n"
-           "}\n";
+           JsStringLiteral(uri) + ");\n" +
+           (style == WallpaperStyle::Tiled ? "    d.writeConfig(\"FillMode\", 3);\n" : "") + "}\n";
 }
+
+// XFCE's image-style values: 0 none, 1 centred, 2 tiled, 3 stretched, 4 scaled, 5 zoomed.
+constexpr const char* kXfceTiled = "2";
 
 constexpr const char* kXfceChannel = "xfce4-desktop";
 
 }  // namespace
 
-std::string DefaultWallpaperFolder() {
-    const std::string home = EnvOf(kProgramHomeVariable);
-    if (!home.empty()) return home;
-    QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    if (data.isEmpty()) data = QDir::homePath() + "/.local/share";
-    return StdText(data + "/tessellor99");
-}
+std::string DefaultWallpaperFolder() { return ChooseProgramFolders(FolderInputsOfProcess()).data; }
 
 std::string WallpaperPath(const std::string& folder) {
     const QString absolute = QDir(QText(folder)).absolutePath();
@@ -141,29 +136,48 @@ std::string FileUri(const std::string& path) {
     return StdText(QUrl::fromLocalFile(QText(path)).toString(QUrl::FullyEncoded));
 }
 
-std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::string& path) {
+std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::string& path, WallpaperStyle style) {
     const std::string uri = FileUri(path);
+    const bool tiled = style == WallpaperStyle::Tiled;
     switch (desktop) {
-        case Desktop::Gnome:
+        case Desktop::Gnome: {
             // The dark style has its own key on newer GNOME; older ones lack it.
-            return {{Gsettings("org.gnome.desktop.background", "picture-uri", uri),
-                     Gsettings("org.gnome.desktop.background", "picture-uri-dark", uri, true)}};
-        case Desktop::Cinnamon: return {{Gsettings("org.cinnamon.desktop.background", "picture-uri", uri)}};
-        case Desktop::Mate: return {{Gsettings("org.mate.background", "picture-filename", path)}};
+            WallpaperAlternative way = {Gsettings("org.gnome.desktop.background", "picture-uri", uri),
+                                        Gsettings("org.gnome.desktop.background", "picture-uri-dark", uri, true)};
+            if (tiled) way.push_back(Gsettings("org.gnome.desktop.background", "picture-options", "wallpaper"));
+            return {way};
+        }
+        case Desktop::Cinnamon: {
+            WallpaperAlternative way = {Gsettings("org.cinnamon.desktop.background", "picture-uri", uri)};
+            if (tiled) way.push_back(Gsettings("org.cinnamon.desktop.background", "picture-options", "wallpaper"));
+            return {way};
+        }
+        case Desktop::Mate: {
+            WallpaperAlternative way = {Gsettings("org.mate.background", "picture-filename", path)};
+            if (tiled) way.push_back(Gsettings("org.mate.background", "picture-options", "wallpaper"));
+            return {way};
+        }
         case Desktop::KdePlasma: {
-            // The tool came with Plasma 5.24; before it, the shell's script interface.
-            std::vector<WallpaperAlternative> ways = {{{"plasma-apply-wallpaperimage", {path}}}};
+            // The tool came with Plasma 5.24; before it, the shell's script
+            // interface, which alone sets the fill mode too.
+            std::vector<WallpaperAlternative> ways;
+            if (!tiled) ways.push_back({{"plasma-apply-wallpaperimage", {path}}});
             for (const char* qdbus : {"qdbus6", "qdbus", "qdbus-qt5"})
                 ways.push_back({{qdbus,
                                  {"org.kde.plasmashell", "/PlasmaShell", "org.kde.PlasmaShell.evaluateScript",
-                                  PlasmaScript(uri)}}});
+                                  PlasmaScript(uri, style)}}});
             return ways;
         }
-        case Desktop::Xfce:
+        case Desktop::Xfce: {
             // Without a listing: the first monitor's first workspace, created if missing.
-            return {{{"xfconf-query",
-                      {"-c", kXfceChannel, "-p", "/backdrop/screen0/monitor0/workspace0/last-image", "-n", "-t",
-                       "string", "-s", path}}}};
+            const std::string base = "/backdrop/screen0/monitor0/workspace0/";
+            WallpaperAlternative way = {
+                {"xfconf-query", {"-c", kXfceChannel, "-p", base + "last-image", "-n", "-t", "string", "-s", path}}};
+            if (tiled)
+                way.push_back({"xfconf-query",
+                               {"-c", kXfceChannel, "-p", base + "image-style", "-n", "-t", "int", "-s", kXfceTiled}});
+            return {way};
+        }
         case Desktop::Unknown: break;
     }
     return {};
@@ -171,7 +185,7 @@ std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::
 
 ProgramRun XfceListCommand() { return {"xfconf-query", {"-c", kXfceChannel, "-l"}}; }
 
-WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string& path) {
+WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string& path, WallpaperStyle style) {
     WallpaperAlternative runs;
     std::size_t start = 0;
     while (start < listing.size()) {
@@ -183,13 +197,26 @@ WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string
         constexpr std::string_view prefix = "/backdrop/", suffix = "/last-image";
         // Only the channel's own image properties, which cannot pass for options.
         if (line.size() > prefix.size() + suffix.size() && line.substr(0, prefix.size()) == prefix &&
-            line.substr(line.size() - suffix.size()) == suffix)
+            line.substr(line.size() - suffix.size()) == suffix) {
             runs.push_back({"xfconf-query", {"-c", kXfceChannel, "-p", std::string(line), "-s", path}});
+            if (style == WallpaperStyle::Tiled) {
+                const std::string styleKey = std::string(line.substr(0, line.size() - suffix.size())) + "/image-style";
+                runs.push_back(
+                    {"xfconf-query", {"-c", kXfceChannel, "-p", styleKey, "-n", "-t", "int", "-s", kXfceTiled}});
+            }
+        }
     }
     return runs;
 }
 
-bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, const DesktopEnvironment& env) {
+std::string NoTiledStyleMessage(const std::string& path) {
+    return "The picture was saved as \"" + path +
+           "\". This desktop cannot be asked to show it or to tile it; choose it as the wallpaper in the desktop's "
+           "settings, with the tiled style.";
+}
+
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, const DesktopEnvironment& env,
+                    WallpaperStyle style) {
     Host& host = doc.host();
     const std::string folder = wallpaperFolder.empty() ? DefaultWallpaperFolder() : wallpaperFolder;
     if (!QDir().mkpath(QText(folder))) {
@@ -205,18 +232,20 @@ bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, co
     }
 
     const Desktop desktop = DetectDesktop(env);
-    std::vector<WallpaperAlternative> ways = WallpaperCommands(desktop, path);
+    std::vector<WallpaperAlternative> ways = WallpaperCommands(desktop, path, style);
     if (desktop == Desktop::Xfce) {
         std::string listing;
         if (host.RunProgram(XfceListCommand().program, XfceListCommand().args, &listing)) {
-            WallpaperAlternative every = XfceSetCommands(listing, path);
+            WallpaperAlternative every = XfceSetCommands(listing, path, style);
             if (!every.empty()) ways.insert(ways.begin(), std::move(every));
         }
     }
     if (ways.empty()) {
-        host.Inform("The picture was saved as \"" + path +
-                    "\". This desktop cannot be asked to show it; choose it as the wallpaper in the desktop's "
-                    "settings.");
+        host.Inform(style == WallpaperStyle::Tiled
+                        ? NoTiledStyleMessage(path)
+                        : "The picture was saved as \"" + path +
+                              "\". This desktop cannot be asked to show it; choose it as the wallpaper in the "
+                              "desktop's settings.");
         return false;
     }
     for (const WallpaperAlternative& way : ways) {
@@ -230,12 +259,13 @@ bool SetAsWallpaper(WorkingDocument& doc, const std::string& wallpaperFolder, co
         }
         if (worked) return true;
     }
-    host.Inform("The picture was saved as \"" + path +
-                "\", but the desktop did not take it as its wallpaper; choose it as the wallpaper in the "
-                "desktop's settings.");
+    host.Inform("The picture was saved as \"" + path + "\", but the desktop did not take it as its wallpaper" +
+                (style == WallpaperStyle::Tiled ? " in the tiled style" : "") +
+                "; choose it as the wallpaper in the desktop's settings" +
+                (style == WallpaperStyle::Tiled ? ", with the tiled style." : "."));
     return false;
 }
 
-bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder) {
-    return SetAsWallpaper(doc, folder, DesktopEnvironmentOfProcess());
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder, WallpaperStyle style) {
+    return SetAsWallpaper(doc, folder, DesktopEnvironmentOfProcess(), style);
 }

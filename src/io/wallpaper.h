@@ -5,7 +5,8 @@
 // argument list (never a shell); the path is always one whole argument and
 // is quoted for the tools that parse their value, so no file name can change
 // what a command does.  No undo snapshot and no log line; the wallpaper
-// style (centred or tiled) is left as the desktop has it.
+// style (centred or tiled) is left as the desktop has it, except by
+// SetAsWallpaperTiled1, which also asks for the tiled style.
 
 #include <string>
 #include <string_view>
@@ -15,8 +16,8 @@ class WorkingDocument;
 
 inline constexpr std::string_view kWallpaperFileName = "VornTile.bmp";
 
-// TESSELLOR_HOME when it is set and not empty (tests keep to it), else the
-// per-user data folder "<GenericDataLocation>/tessellor99".
+// The program's data folder (TESSELLOR_HOME, a portable install's folder,
+// or "$XDG_DATA_HOME/tessellor99"), not created here.
 std::string DefaultWallpaperFolder();
 // "<absolute folder>/VornTile.bmp".
 std::string WallpaperPath(const std::string& folder);
@@ -44,12 +45,22 @@ struct ProgramRun {
 // optional exited with status 0.
 using WallpaperAlternative = std::vector<ProgramRun>;
 
+// Set as Wallpaper leaves the desktop's style as it is; Set as Wallpaper
+// (Tiled) also sets the desktop's tiled style.
+enum class WallpaperStyle { Keep, Tiled };
+
 // The ways to try in order, until one works; none for an unknown desktop.
-std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::string& path);
+// With Tiled every way also sets the tiled style: GNOME and Cinnamon
+// picture-options 'wallpaper', MATE the same key of its own schema, XFCE
+// image-style 2, KDE Plasma the image plugin's FillMode 3 (through the
+// shell's script interface, which sets both).
+std::vector<WallpaperAlternative> WallpaperCommands(Desktop desktop, const std::string& path,
+                                                    WallpaperStyle style = WallpaperStyle::Keep);
 // XFCE keeps one image per monitor and workspace: the listing of its
 // desktop channel names them, and each gets the picture.
 ProgramRun XfceListCommand();
-WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string& path);
+WallpaperAlternative XfceSetCommands(std::string_view listing, const std::string& path,
+                                     WallpaperStyle style = WallpaperStyle::Keep);
 
 // Quoting for the tools' own value syntax.
 // A GVariant text string ('...' with \\, \' and control characters escaped).
@@ -65,5 +76,9 @@ std::string FileUri(const std::string& path);
 // the file; a write failure is shown and ends the command before the desktop
 // is touched.  When the desktop is unknown or refuses, a message tells where
 // the file is.  True when the desktop took the picture.
-bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder, const DesktopEnvironment& env);
-bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder);
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder, const DesktopEnvironment& env,
+                    WallpaperStyle style = WallpaperStyle::Keep);
+bool SetAsWallpaper(WorkingDocument& doc, const std::string& folder, WallpaperStyle style = WallpaperStyle::Keep);
+
+// The message when the desktop has no tiled style this program can set.
+std::string NoTiledStyleMessage(const std::string& path);

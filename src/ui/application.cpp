@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QPainter>
 
+#include "core/qt_text.h"
+#include "document/program_folder.h"
 #include "ui/guarded_application.h"
 #include "ui/recovery_copy.h"
 #include "ui/vorn_tile.h"
@@ -92,6 +94,9 @@ int RunTessellorApplication(int argc, char** argv) {
     sinceStart.start();
     GuardedApplication app(argc, argv);
     QApplication::setApplicationName("Tessellor99");
+    // The desktop entry's id, so that the desktop (Wayland's app id) finds
+    // the entry and its icon for the window.
+    QGuiApplication::setDesktopFileName(QText(kDesktopId));
     // No display name: the platform would add it to every caption, and the
     // narrow tool box and dialogs would show their own names cut short.
     QApplication::setApplicationVersion(TESSELLOR_VERSION);

@@ -341,6 +341,8 @@ void TfVornTile::hideEvent(QHideEvent* event) {
 
 void TfVornTile::DeferredStart() {
     QApplication::processEvents();
+    // A SIGTERM in those events has closed the window: show nothing more.
+    if (quitting_) return;
     RenderFirstGradient(*doc_);
     if (toolBox_) {
         toolBox_->show();
@@ -443,4 +445,7 @@ void TfVornTile::FinishForExit() {
 void TfVornTile::QuitWithoutAsking() {
     quitting_ = true;
     close();
+    // Whatever else is still shown (the tool box, a floating window), the
+    // program ends.
+    QApplication::quit();
 }

@@ -57,7 +57,9 @@ public:
     QToolButton* ExpandButton() const { return bExpand_; }
     bool ToolBoxShown() const { return toolBoxShown_; }
     // Where the settings file and the log live.
-    const std::string& ProgramFolder() const { return doc_->ProgramFolder; }
+    // The settings file's folder; the log and the recovery copy live in
+    // StateFolder() (the document's ProgramFolder).
+    const std::string& ProgramFolder() const { return settingsFolder_; }
     QtHost& HostForDialogs() { return host_; }
     // A menu command or tool bar button by its component name ("UnDo1", "bUndo").
     QAction* Action(const QString& name) const;
@@ -187,6 +189,7 @@ private:
     // Why the settings file was not read (too large, unreadable); it is
     // then left as it is at exit.
     std::string settingsProblem_;
+    std::string settingsFolder_ = ".";
     QStringList arguments_;
     std::map<QString, QAction*> actions_;
     Hooks hooks_;

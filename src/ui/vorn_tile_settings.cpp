@@ -4,6 +4,7 @@
 // made, written once when it closes (or the program ends at once).
 
 #include <QAction>
+#include <QDir>
 
 #include "commands/value_ranges.h"
 #include "document/program_folder.h"
@@ -12,12 +13,17 @@
 #include "ui/window_placement.h"
 
 void TfVornTile::ReadSettings() {
-    doc_->ProgramFolder = FindProgramFolder();
+    const ProgramFolders folders = FindProgramFolders();
+    settingsFolder_ = folders.settings;
+    doc_->ProgramFolder = folders.state;  // the log's folder
     const char decimal = panel_->DecimalSeparator();
-    const IniFile ini = LoadSettingsFile(SettingsFileIn(doc_->ProgramFolder), decimal, &settingsProblem_);
+    const IniFile ini = LoadSettingsFile(SettingsFileIn(settingsFolder_), decimal, &settingsProblem_);
     if (!settingsProblem_.empty()) qWarning("%s", settingsProblem_.c_str());
-    settings_.DefaultDirectory = doc_->ProgramFolder + "/";
-    LoadMainSettings(ini, doc_->Params, settings_, doc_->ProgramFolder);
+    // Pictures start in the program's folder when everything lives in one,
+    // else in the user's home (not in the hidden settings folder).
+    const std::string pictures = folders.kind == FolderKind::Xdg ? QDir::homePath().toStdString() : settingsFolder_;
+    settings_.DefaultDirectory = pictures + "/";
+    LoadMainSettings(ini, doc_->Params, settings_, pictures);
     // A stored value outside its range is refused with the panel's message
     // (shown once the window is up) and goes back to its default.
     if (const std::string refused = ResetRefusedValues(doc_->Params); !refused.empty())
@@ -74,7 +80,7 @@ void TfVornTile::WriteSettings() {
     for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = doc_->CustomFilter.texts[i];
     std::string error;
     const bool ok = UpdateSettingsFile(
-        SettingsFileIn(doc_->ProgramFolder),
+        SettingsFileIn(settingsFolder_),
         [&](IniFile& ini) {
             SaveMainSettings(ini, doc_->Params, settings_);
             SaveToolBoxSettings(ini, toolBoxSettings_);

@@ -14,12 +14,14 @@
 TEST(CommandLine, HelpVersionAndUsageErrors) {
     const CliRun help = Cli({"--help"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("tessellor apply [options] INPUT OUTPUT COMMAND..."), std::string::npos);
+    EXPECT_NE(help.out.find("tessellor apply [options] INPUT OUTPUT [COMMAND...]"), std::string::npos);
     EXPECT_EQ(Cli({"--version"}).out.rfind("tessellor ", 0), 0u);
     const std::vector<std::vector<std::string>> bad = {
         {},
         {"frobnicate"},
-        {"apply", "black:5x5", "out.bmp"},
+        {"apply", "black:5x5"},
+        {"apply", "black:5x5", "-"},
+        {"apply", "black:5x5", "-", "--format", "tga"},
         {"apply", "black:5x5", "out.bmp", "no such effect"},
         {"apply", "black:5x5", "out.bmp", "0", "--bogus"},
         {"apply", "black:5x5", "out.bmp", "0", "--set", "NoSuchKey=1"},
@@ -74,7 +76,7 @@ TEST(CommandLine, AppliesFiltersAndWritesTheirLogLinesByteForByte) {
     const CliRun r = Cli({"apply", in, out, "Soften More", "6", "hipass", "Design Your Own", "--set", "EffectVals6=300",
                        "--kernel", "0 0 0 0 1 0 0 0 0 1", "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Soften More\r\nClassic Emboss, Lightness 300\r\nHiPass\r\n"
               "Design Your Own Filter, Settings: 0 0 0 0 1 0 0 0 0 , Divisor 1\r\n");
     TFastDIB expected = Gradient(17, 13), scratch, got;
@@ -107,7 +109,7 @@ TEST(CommandLine, SettingsFileFeedsTheStore) {
     }
     const CliRun r = Cli({"apply", "black:3x3", dir + "/o.bmp", "Classic Emboss", "--settings", ini, "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log), "Classic Emboss, Lightness 120\r\n");
+    EXPECT_EQ(LoggedLines(log), "Classic Emboss, Lightness 120\r\n");
 }
 
 TEST(CommandLine, TheInstalledCommandRuns) {
@@ -127,7 +129,7 @@ TEST(CommandLine, ColourCommandsTakeTheirAnswersFromOptions) {
                           "Tint", "--colour", "#FF0000", "Exchange Color", "--pen", "000000", "--brush", "00FF00", "--log",
                           log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation -55, Red 0, Green -5, Blue 45\r\n"
               "Tint, Color R: 255 G: 0 B: 0\r\n"
               "Exchange Color, Pen R: 0 G: 0 B: 0, Brush R: 0 G: 255 B: 0\r\n");
@@ -150,7 +152,7 @@ TEST(CommandLine, SizeAnswersTheSizeDialog) {
     const std::string log = dir + "/log.txt", out = dir + "/o.bmp";
     const CliRun r = Cli({"apply", "black:16x16", out, "ReSize Fast", "Rotate 90", "--size", "40x30", "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log), "Resize Fast, Width 40, Height 30\r\nRotate 90\r\n");
+    EXPECT_EQ(LoggedLines(log), "Resize Fast, Width 40, Height 30\r\nRotate 90\r\n");
     TFastDIB got;
     ASSERT_TRUE(LoadImageFile(out, got, nullptr));
     EXPECT_EQ(got.Width(), 30);
@@ -185,7 +187,7 @@ TEST(CommandLine, ACommandMayBeAMenuItemsName) {
     const std::string log = dir + "/log.txt";
     const CliRun r = Cli({"apply", "black:5x5", dir + "/o.bmp", "Twist1", "hipass1", "HiPass", "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log), "Twist, Looseness 100\r\nHiPass\r\nHiPass\r\n");
+    EXPECT_EQ(LoggedLines(log), "Twist, Looseness 100\r\nHiPass\r\nHiPass\r\n");
     EXPECT_EQ(Cli({"apply", "black:5x5", dir + "/o.bmp", "Twist2"}).status, 2);
 }
 
@@ -216,10 +218,11 @@ TEST(CommandLine, NoCancelsTheTextureDialog) {
     const CliRun r = Cli({"apply", "black:5x5", out, "Map Texture", "--no", "--log", log});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("answered Cancel (--no)"), std::string::npos) << r.err;
-    EXPECT_EQ(ReadFile(log), "");
+    EXPECT_EQ(LoggedLines(log), "");
     EXPECT_TRUE(ReadFile(out).empty());
     ASSERT_EQ(Cli({"apply", "black:5x5", out, "Map Texture", "--log", log}).status, 0);
-    EXPECT_EQ(ReadFile(log), "Map Texture, Brightness 18, Use Current Texture\r\n");
+    // The second run continues the first one's log.
+    EXPECT_EQ(LoggedLines(log), "<=Appending to Existing Log=>\r\nMap Texture, Brightness 18, Use Current Texture\r\n");
 }
 
 TEST(CommandLine, RotateSeamlessLeavesASinglePixelAsItIs) {
@@ -233,5 +236,5 @@ TEST(CommandLine, RotateSeamlessLeavesASinglePixelAsItIs) {
     ASSERT_EQ(got.Width(), 1);
     ASSERT_EQ(got.Height(), 1);
     EXPECT_EQ(got.PixelAt(0, 0), MakePixel(10, 20, 30));
-    EXPECT_EQ(ReadFile(log), "Rotate Seamless\r\n");
+    EXPECT_EQ(LoggedLines(log), "Rotate Seamless\r\n");
 }

@@ -118,7 +118,11 @@ TEST(CommandLineInfo, PrintsSizeAndFormatOrTheOpeningMessage) {
     }
     const std::string suite = std::string(TESSELLOR_TESTDATA) + "/bmpsuite/";
     EXPECT_EQ(Cli({"info", suite + "g/pal8nonsquare.bmp"}).out, "127 x 32 BMP\n");
-    for (const std::string& bad : {suite + "b/shortfile.bmp", dir + "/missing.png", dir + "/a.tiff"}) {
+    fs::create_directory(dir + "/folder.png");
+    // Only the header is read: a file cut short after it is still told.
+    EXPECT_EQ(Cli({"info", suite + "b/shortfile.bmp"}).out, "127 x 64 BMP\n");
+    EXPECT_EQ(Cli({"apply", suite + "b/shortfile.bmp", dir + "/never.bmp"}).status, 1);
+    for (const std::string& bad : {dir + "/missing.png", dir + "/a.tiff", dir + "/folder.png"}) {
         const CliRun info = Cli({"info", bad});
         const CliRun open = Cli({"apply", bad, dir + "/never.bmp", "undo"});
         EXPECT_EQ(info.status, 1) << bad;

@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "io/image_files.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 TEST(NewImageCommand, ClearsToTheBrushAtTheSameSizeAndLogs) {
@@ -18,7 +19,7 @@ TEST(NewImageCommand, ClearsToTheBrushAtTheSameSizeAndLogs) {
     ASSERT_EQ(result.Height(), 13);
     for (int y = 0; y < 13; ++y)
         for (int x = 0; x < 17; ++x) ASSERT_EQ(result.PixelAt(y, x), MakePixel(0x10, 0x20, 0x30)) << x << "," << y;
-    EXPECT_EQ(ReadFile(log), "New Image, Color R: 16 G: 32 B: 48\r\n");
+    EXPECT_EQ(LoggedLines(log), "New Image, Color R: 16 G: 32 B: 48\r\n");
 
     // Undo brings the picture back.
     ASSERT_EQ(RunCommandLine({"apply", in, out, "new-image", "undo"}, o, e), 0) << e.str();

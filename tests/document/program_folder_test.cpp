@@ -5,7 +5,6 @@
 #include <optional>
 #include <unistd.h>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 #include "support/test_support.h"
@@ -32,71 +31,133 @@ private:
     std::optional<std::string> old_;
 };
 
+// A fake user: HOME and the executable's folder under one temporary folder.
+struct FakeUser {
+    std::string base = TempFolder();
+    FolderInputs in;
+    FakeUser() {
+        in.userHome = base + "/home";
+        in.executableFolder = base + "/prefix/bin";
+        fs::create_directories(in.userHome);
+        fs::create_directories(in.executableFolder);
+    }
+    void Install() {
+        fs::create_directories(base + "/prefix/share/applications");
+        WriteFile(base + "/prefix/share/applications/" + std::string(kDesktopId) + ".desktop", "[Desktop Entry]\n");
+    }
+};
+
 }  // namespace
 
-TEST(ProgramFolder, HomeVariableComesFirstAndIsCreated) {
-    const std::string base = TempFolder();
-    const std::string home = base + "/home/sub";
-    EXPECT_EQ(ChooseProgramFolder(home, base, base + "/config"), home);
-    EXPECT_TRUE(fs::is_directory(home));
-    EXPECT_EQ(ChooseProgramFolder(home + "/", base, base + "/config"), home);
+TEST(ProgramFolder, HomeVariableComesFirstForAllThree) {
+    FakeUser u;
+    u.in.home = u.base + "/mine/";
+    WriteFile(u.in.executableFolder + "/VornTile.ini", "[EffectVals]\n");
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    EXPECT_EQ(f.kind, FolderKind::Home);
+    EXPECT_EQ(f.settings, u.base + "/mine");
+    EXPECT_EQ(f.state, u.base + "/mine");
+    EXPECT_EQ(f.data, u.base + "/mine");
+    EXPECT_TRUE(FilesToCarryOver(u.in, f).empty());
 }
 
 TEST(ProgramFolder, RelativeHomeBecomesAbsolute) {
-    const std::string base = TempFolder();
+    FakeUser u;
     const auto old = fs::current_path();
-    fs::current_path(base);
-    const std::string chosen = ChooseProgramFolder("rel", "", base + "/config");
+    fs::current_path(u.base);
+    u.in.home = "rel";
+    const ProgramFolders f = ChooseProgramFolders(u.in);
     fs::current_path(old);
-    EXPECT_EQ(fs::path(chosen), fs::canonical(base) / "rel");
+    EXPECT_EQ(fs::path(f.settings), fs::canonical(u.base) / "rel");
 }
 
-TEST(ProgramFolder, WritableExecutableFolderIsAPortableInstall) {
+TEST(ProgramFolder, XdgDefaultsUnderTheUsersHomeWithoutAPortableFile) {
+    FakeUser u;
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    EXPECT_EQ(f.kind, FolderKind::Xdg);
+    EXPECT_EQ(f.settings, u.in.userHome + "/.config/tessellor99");
+    EXPECT_EQ(f.state, u.in.userHome + "/.local/state/tessellor99");
+    EXPECT_EQ(f.data, u.in.userHome + "/.local/share/tessellor99");
+    // Choosing creates nothing, and a writable executable folder is not enough.
+    EXPECT_FALSE(fs::exists(f.settings));
+    EXPECT_TRUE(fs::is_empty(u.in.executableFolder));
+}
+
+TEST(ProgramFolder, XdgVariablesWhenAbsoluteOnly) {
+    FakeUser u;
+    u.in.xdgConfigHome = u.base + "/cfg";
+    u.in.xdgStateHome = u.base + "/st/";
+    u.in.xdgDataHome = "relative/data";  // ignored, as the XDG rules say
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    EXPECT_EQ(f.settings, u.base + "/cfg/tessellor99");
+    EXPECT_EQ(f.state, u.base + "/st/tessellor99");
+    EXPECT_EQ(f.data, u.in.userHome + "/.local/share/tessellor99");
+}
+
+TEST(ProgramFolder, SettingsFileBesideTheExecutableMakesItPortable) {
+    FakeUser u;
+    WriteFile(u.in.executableFolder + "/VornTile.ini", "[EffectVals]\nEffectVals6=250\n");
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    EXPECT_EQ(f.kind, FolderKind::Portable);
+    EXPECT_EQ(f.settings, u.in.executableFolder);
+    EXPECT_EQ(f.state, u.in.executableFolder);
+    EXPECT_EQ(f.data, u.in.executableFolder);
+    EXPECT_TRUE(FilesToCarryOver(u.in, f).empty());
+}
+
+TEST(ProgramFolder, InstalledTreesSettingsFileIsCarriedOverOnce) {
+    FakeUser u;
+    u.Install();
+    ASSERT_TRUE(IsInstalledBinFolder(u.in.executableFolder));
+    const std::string oldIni = u.in.executableFolder + "/VornTile.ini";
+    const std::string oldLog = u.in.executableFolder + "/VornLog.txt";
+    WriteFile(oldIni, "[EffectVals]\nEffectVals6=251\n");
+    WriteFile(oldLog, "old log\r\n");
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    ASSERT_EQ(f.kind, FolderKind::Xdg);  // not portable: the earlier version's place
+    const auto files = FilesToCarryOver(u.in, f);
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_TRUE(CarryOver(files).empty());
+    EXPECT_EQ(ReadFile(f.settings + "/VornTile.ini"), "[EffectVals]\nEffectVals6=251\n");
+    EXPECT_EQ(ReadFile(f.state + "/VornLog.txt"), "old log\r\n");
+    EXPECT_FALSE(fs::exists(oldIni));
+    EXPECT_FALSE(fs::exists(oldLog));
+    // A later old file never replaces the carried one.
+    WriteFile(oldIni, "[EffectVals]\nEffectVals6=7\n");
+    EXPECT_TRUE(CarryOver(FilesToCarryOver(u.in, f)).empty());
+    EXPECT_EQ(ReadFile(f.settings + "/VornTile.ini"), "[EffectVals]\nEffectVals6=251\n");
+}
+
+TEST(ProgramFolder, LogBesideTheSettingsMovesToTheStateFolder) {
+    FakeUser u;
+    const ProgramFolders f = ChooseProgramFolders(u.in);
+    fs::create_directories(f.settings);
+    WriteFile(f.settings + "/VornLog.txt", "Log starts\r\n");
+    EXPECT_TRUE(CarryOver(FilesToCarryOver(u.in, f)).empty());
+    EXPECT_EQ(ReadFile(f.state + "/VornLog.txt"), "Log starts\r\n");
+    EXPECT_FALSE(fs::exists(f.settings + "/VornLog.txt"));
+}
+
+TEST(ProgramFolder, FindMakesTheFoldersOfTheProcess) {
     const std::string base = TempFolder();
-    EXPECT_EQ(ChooseProgramFolder("", base, base + "/config"), base);
-    EXPECT_FALSE(fs::exists(base + "/config"));
-}
-
-TEST(ProgramFolder, OtherwiseTheUserConfigFolderIsCreated) {
-    const std::string base = TempFolder();
-    struct Case { const char* what; std::string exe; };
-    const Case cases[] = {{"no executable folder", ""}, {"missing executable folder", base + "/gone"}};
-    for (const auto& c : cases) {
-        const std::string config = base + "/config/tessellor99";
-        EXPECT_EQ(ChooseProgramFolder("", c.exe, config), config) << c.what;
-        EXPECT_TRUE(fs::is_directory(config)) << c.what;
-    }
-}
-
-TEST(ProgramFolder, ReadOnlyExecutableFolderFallsBackToConfig) {
-    const std::string base = TempFolder();
-    const std::string exe = base + "/bin";
-    fs::create_directory(exe);
-    fs::permissions(exe, fs::perms::owner_read | fs::perms::owner_exec);
-    const std::string chosen = ChooseProgramFolder("", exe, base + "/config");
-    fs::permissions(exe, fs::perms::owner_all);
-    if (chosen == exe && geteuid() == 0) GTEST_SKIP() << "root may write into any folder";
-    EXPECT_EQ(chosen, base + "/config");
-}
-
-TEST(ProgramFolder, FindUsesTheEnvironmentThenTheExecutable) {
-    const std::string home = TempFolder();
+    ScopedEnv home(kProgramHomeVariable, nullptr);
+    ScopedEnv user("HOME", base.c_str());
+    ScopedEnv config("XDG_CONFIG_HOME", nullptr);
+    ScopedEnv state("XDG_STATE_HOME", (base + "/state").c_str());
+    ScopedEnv data("XDG_DATA_HOME", nullptr);
+    const ProgramFolders f = FindProgramFolders();
+    ASSERT_EQ(f.kind, FolderKind::Xdg) << "a VornTile.ini beside the test binary makes it portable";
+    EXPECT_EQ(SettingsFolder(), base + "/.config/tessellor99");
+    EXPECT_EQ(StateFolder(), base + "/state/tessellor99");
+    EXPECT_EQ(DataFolder(), base + "/.local/share/tessellor99");
+    EXPECT_TRUE(fs::is_directory(f.settings));
+    EXPECT_TRUE(fs::is_directory(f.state));
+    EXPECT_TRUE(fs::is_directory(f.data));
     {
-        ScopedEnv env(kProgramHomeVariable, home.c_str());
-        EXPECT_EQ(FindProgramFolder(), home);
+        ScopedEnv env(kProgramHomeVariable, (base + "/h").c_str());
+        EXPECT_EQ(StateFolder(), base + "/h");
+        EXPECT_TRUE(fs::is_directory(base + "/h"));
     }
-    {
-        // An empty value counts as unset; the test binary's folder is writable.
-        ScopedEnv env(kProgramHomeVariable, "");
-        ASSERT_NE(QCoreApplication::instance(), nullptr);
-        EXPECT_EQ(FindProgramFolder(), QCoreApplication::applicationDirPath().toStdString());
-    }
-}
-
-TEST(ProgramFolder, UserConfigFolderFollowsXdgConfigHome) {
-    const std::string config = TempFolder();
-    ScopedEnv env("XDG_CONFIG_HOME", config.c_str());
-    EXPECT_EQ(UserConfigFolder(), config + "/tessellor99");
 }
 
 TEST(ProgramFolder, FilePaths) {

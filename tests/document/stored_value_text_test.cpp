@@ -194,7 +194,7 @@ TEST(StoredValueText, SetOnTheCommandLineTakesAndRefusesTheSameTexts) {
                 const std::string shown =
                     whole ? "Twist, Looseness " + std::to_string(static_cast<std::int32_t>(c.value))
                           : "FishEye, Magnification " + FormatFixed2(static_cast<float>(c.value));
-                EXPECT_EQ(ReadFile(log), shown + "\r\n") << c.text;
+                EXPECT_EQ(LoggedLines(log), shown + "\r\n") << c.text;
             } else {
                 EXPECT_EQ(r.status, 2) << "[" << c.text << "]";
                 EXPECT_EQ(r.err.substr(0, r.err.find('\n')), "tessellor: --set " + key + ": " + ProblemMessage(c))
@@ -222,7 +222,7 @@ TEST(StoredValueText, SetKeepsTheWavePhaseWithinWholeDegrees) {
         const CliRun r =
             Cli({"apply", "black:3x3", out, "Waves", "--set", std::string("WvPhsVal=") + c.text, "--log", log});
         EXPECT_EQ(r.status, c.status) << c.text << ": " << r.err;
-        const std::string said = c.status == 0 ? ReadFile(log) : r.err;
+        const std::string said = c.status == 0 ? LoggedLines(log) : r.err;
         EXPECT_NE(said.find(c.shown), std::string::npos) << c.text << ": " << said;
     }
 }

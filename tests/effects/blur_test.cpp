@@ -17,6 +17,7 @@
 #include "commands/panel_model.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 #include "support/one_thread.h"
 #include "support/refused_value.h"
@@ -662,7 +663,7 @@ TEST(BlurCommandLine, RunsTheBlursWithTheBlackStartingBuffer) {
                              o, e),
               0)
         << e.str();
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Gaussian Blur, Blurriness 1\r\n"
               "Split Gauss, Amount 3\r\n"
               "Water with Buffer, Left/Right 3, Up/Down -1\r\n"

@@ -299,7 +299,7 @@ TEST(MakeSeamlessCommandLine, TheNamedCommandRunsItWithItsLogLine) {
     ASSERT_TRUE(SaveImageFile(in, source, nullptr));
     const CliRun r = Cli({"apply", in, out, "make-seamless", "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log), "Make Seamless\r\n");
+    EXPECT_EQ(LoggedLines(log), "Make Seamless\r\n");
     TFastDIB expected = source, written;
     ASSERT_TRUE(MakeSeamless(expected));
     std::string error;

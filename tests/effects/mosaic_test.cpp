@@ -638,7 +638,7 @@ TEST(MosaicCommandLine, RunsTheEffectsWithSeedPenAndBrush) {
                   &err),
               0)
         << err;
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Gradient Bars, Number of Bars 1\r\n"
               "Mosaic, Size of Cell 2\r\n"
               "Spray, Scatterosity 15\r\n"

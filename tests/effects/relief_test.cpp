@@ -761,7 +761,7 @@ TEST(ReliefCommandLine, RunsWithPenBrushSeedAndClock) {
                   &err),
               0)
         << err;
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Buttonize, Edge Size 4, Pen R: 200 G: 40 B: 7, Brush R: 250 G: 230 B: 90\r\n"
               "SuperNova, Colors: R: 200 G: 40 B: 7, Radius 32, Spokes 64, Hue 32, X Pos: 24, Y Pos: 36\r\n"
               "HeightMap, Azimuth 32, Elevation 20, Depth 16, BumpMap True\r\n"

@@ -508,16 +508,17 @@ TEST(SeamlessRoutines, ApplyReadsTheFieldFirst) {
     EXPECT_EQ(f.LogText(), "Seamless Edge, Amount 5\r\n");
 }
 
-TEST(SeamlessRoutines, RefusalsChangeNothingAndLogNothing) {
+TEST(SeamlessRoutines, RefusalsChangeNothingAndOnlyRotateSeamlessLogs) {
     WiredRoutines wired;
     {
+        // The menu command still records itself: its line, then the message.
         LoggedDocument f(Busy(200, 100));
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 44), EffectOutcome::Cancelled);
         EXPECT_EQ(f.host.errors, (std::vector<std::string>{"Image must be square.  ReSize and try again."}));
         EXPECT_EQ(f.doc.CurrentEffect, 44);  // still chosen, as the menu does
         EXPECT_EQ(f.doc.Undo.UndoCount(), 0);
         EXPECT_TRUE(f.host.busyCalls.empty());
-        EXPECT_EQ(f.LogText(), "");
+        EXPECT_EQ(f.LogText(), "Rotate Seamless\r\n");
     }
     for (int width : {0, -5}) {
         LoggedDocument f(Busy(30, 30));
@@ -648,7 +649,7 @@ TEST(SeamlessCommandLine, NamedCommandsRunTheMenuCommandsWithTheirLines) {
     const CliRun r = Cli({"apply", in, out, "edge-merge-16", "edge-merge-8", "edge-merge-4", "four-way-flip", "scroll",
                           "--scroll", "5,-3", "--log", log});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Edge Merge 1/16\r\nEdge Merge 1/8\r\nEdge Merge 1/4\r\n4 Way Flip\r\nScroll Right 5\r\nScroll Up 3\r\n");
     TFastDIB expected = source;
     EdgeMerge(expected, 16);

@@ -15,6 +15,7 @@
 #include "commands/panel_model.h"
 #include "io/image_files.h"
 #include "support/logged_document.h"
+#include "support/cli_run.h"
 #include "support/test_support.h"
 
 namespace {
@@ -399,7 +400,7 @@ TEST(GradientCommands, PasteAndDesignFromTheCommandLine) {
     std::ostringstream o, e;
     EXPECT_EQ(RunCommandLine({"apply", "black:30x20", out, "design-gradient", "paste-gradient", "--log", log}, o, e), 0)
         << e.str();
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "Design Gradient, Width 30, Height 20, " + kDefaultTexts + "\r\nPaste Gradient to Image\r\n");
     TFastDIB written;
     std::string error;

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include "cli/command_line.h"
@@ -342,7 +343,9 @@ TEST(GeneratorCli, RunsTheMenuCommandsWithTheirLogLines) {
     TFastDIB multi(256, 256);
     PaintMultiGradient(multi, MultiGradientStops{});
     EXPECT_EQ(Bytes(Load(dir + "/multi.bmp")), Bytes(multi));
-    EXPECT_EQ(ReadFile(log), std::string("Color Wheel\r\nRainbow\r\n") + kDefaultLine + "\r\n");
+    EXPECT_EQ(LoggedLines(log), std::string("Color Wheel\r\n<=Appending to Existing Log=>\r\nRainbow\r\n"
+                                            "<=Appending to Existing Log=>\r\n") +
+                                    kDefaultLine + "\r\n");
 }
 
 TEST(GeneratorCli, MultiGradientTakesItsSizeColoursAndPositions) {
@@ -355,7 +358,7 @@ TEST(GeneratorCli, MultiGradientTakesItsSizeColoursAndPositions) {
     PaintMultiGradient(expected, MultiGradientStops{RGBColour(0x10, 0x20, 0x30), RGBColour(255, 0, 0),
                                                     RGBColour(0, 255, 0), 20, 60});
     EXPECT_EQ(Bytes(Load(dir + "/m.bmp")), Bytes(expected));
-    EXPECT_EQ(ReadFile(log),
+    EXPECT_EQ(LoggedLines(log),
               "MultiGradient,  Width 90, Height 5, Back Color R: 16 G: 32 B: 48, Left Color R: 255 G: 0 B: 0, "
               "Right Color R: 0 G: 255 B: 0, Left Position 20, Right Position 60\r\n");
     const std::vector<std::vector<std::string>> bad = {
@@ -373,6 +376,31 @@ TEST(GeneratorCli, MultiGradientTakesItsSizeColoursAndPositions) {
         const CliRun b = Cli(args);
         EXPECT_EQ(b.status, 1) << extra[1];
         EXPECT_FALSE(b.err.empty()) << extra[1];
+    }
+}
+
+TEST(GeneratorCli, MultiGradientPositionsAreUsedAsGivenOrRefusedWithTheRange) {
+    const std::string dir = TempFolder();
+    struct Case { const char* size; const char* multi; int status; const char* said; };
+    const Case cases[] = {
+        {"101x5", "FFFFFF,000000,09C832,0,95", 0, "Left Position 0, Right Position 95\r\n"},
+        {"300x5", "FFFFFF,000000,09C832,1,294", 0, "Left Position 1, Right Position 294\r\n"},
+        {"101x5", "FFFFFF,000000,09C832,0,101", 1, "--multi: the positions 0 and 101 are outside the designer's range for a width of 101: 0 <= LPOS <= RPOS <= 95.\n"},
+        {"300x5", "FFFFFF,000000,09C832,1,299", 1, "--multi: the positions 1 and 299 are outside the designer's range for a width of 300: 0 <= LPOS <= RPOS <= 294.\n"},
+        {"300x5", "FFFFFF,000000,09C832,295,295", 1, "0 <= LPOS <= RPOS <= 294.\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string log = dir + "/" + c.size + c.multi + ".txt", out = dir + "/m.bmp";
+        std::filesystem::remove(out);
+        const CliRun r = Cli({"apply", "black:7x7", out, "multi-gradient", "--multi-size", c.size, "--multi", c.multi, "--log", log});
+        EXPECT_EQ(r.status, c.status) << c.multi << r.err;
+        if (c.status == 0) {
+            const std::string text = LoggedLines(log);
+            EXPECT_EQ(text.substr(text.size() - std::string(c.said).size()), c.said) << c.multi;
+        } else {
+            EXPECT_NE(r.err.find(c.said), std::string::npos) << c.multi << ": " << r.err;
+            EXPECT_FALSE(std::filesystem::exists(out)) << c.multi;
+        }
     }
 }
 
@@ -446,7 +474,7 @@ TEST(GeneratorCli, TheHandlesStayOnTheBarAndNarrowWidthsAreIgnored) {
         PaintMultiGradient(expected, stops);
         EXPECT_EQ(Bytes(pic), Bytes(expected)) << c.picture;
         ExpectTiles(pic, stops.side, stops.left, stops.right, c.picture);
-        EXPECT_NE(ReadFile(log).find(", Left Position " + std::to_string(c.L) + ", Right Position " +
+        EXPECT_NE(LoggedLines(log).find(", Left Position " + std::to_string(c.L) + ", Right Position " +
                                      std::to_string(c.R) + "\r\n"),
                   std::string::npos)
             << c.picture;

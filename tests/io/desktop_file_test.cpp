@@ -21,7 +21,7 @@ TEST(DesktopFile, PassesDesktopFileValidate) {
     const QString validator = QStandardPaths::findExecutable("desktop-file-validate");
     if (validator.isEmpty()) GTEST_SKIP() << "desktop-file-validate is not installed";
     QProcess run;
-    run.start(validator, {QString::fromStdString(kResources + "/tessellor99.desktop")});
+    run.start(validator, {QString::fromStdString(kResources + "/io.github.tessellor.Tessellor99.desktop")});
     ASSERT_TRUE(run.waitForFinished(120000));  // a hang guard only
     const QByteArray output = run.readAllStandardOutput() + run.readAllStandardError();
     EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
@@ -32,7 +32,7 @@ TEST(DesktopFile, PassesDesktopFileValidate) {
 
 TEST(DesktopFile, StartsTheProgramOnImageFiles) {
     IniFile entry;
-    ASSERT_EQ(entry.Load(kResources + "/tessellor99.desktop"), IniFile::LoadStatus::Loaded);
+    ASSERT_EQ(entry.Load(kResources + "/io.github.tessellor.Tessellor99.desktop"), IniFile::LoadStatus::Loaded);
     EXPECT_EQ(entry.ReadString("Desktop Entry", "Exec", ""), "tessellor99 %f");
     EXPECT_EQ(entry.ReadString("Desktop Entry", "Icon", ""), "tessellor99");
     EXPECT_EQ(entry.ReadString("Desktop Entry", "MimeType", ""), "image/bmp;image/jpeg;image/gif;image/png;image/webp;image/tiff;image/x-tga;");

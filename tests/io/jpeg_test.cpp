@@ -8,6 +8,7 @@
 
 #include "io/image_files.h"
 #include "io/jpeg_codec.h"
+#include "io/picture_header.h"
 #include "support/test_support.h"
 
 namespace {
@@ -314,6 +315,11 @@ TEST(Jpeg, TheExifOrientationIsAppliedOnOpening) {
             const auto& grid = shown[orientation];
             ASSERT_EQ(back.Height(), int(grid.size()) * 8) << orientation;
             ASSERT_EQ(back.Width(), int(grid[0].size()) * 8) << orientation;
+            // The header alone tells the size as opened (tessellor info).
+            const auto header = ReadPictureHeader(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), std::nullopt, &error);
+            ASSERT_TRUE(header) << error;
+            EXPECT_EQ(header->width, back.Width()) << orientation;
+            EXPECT_EQ(header->height, back.Height()) << orientation;
             for (std::size_t r = 0; r < grid.size(); ++r)
                 for (std::size_t c = 0; c < grid[r].size(); ++c) {
                     const TPixel24 got = back.PixelAt(int(r) * 8 + 4, int(c) * 8 + 4);

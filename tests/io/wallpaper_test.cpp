@@ -265,3 +265,67 @@ TEST(Wallpaper, DefaultFolderIsTheHomeOverrideOrTheDataFolder) {
     if (old) setenv("TESSELLOR_HOME", saved.c_str(), 1);
     EXPECT_EQ(WallpaperPath("/a b"), "/a b/VornTile.bmp");
 }
+
+TEST(Wallpaper, TiledSetsEachDesktopsTiledStyle) {
+    const std::string uri = GVariantStringLiteral(FileUri(kNastyPath));
+    using Runs = std::vector<WallpaperAlternative>;
+    // GNOME, Cinnamon and MATE: the picture, then picture-options 'wallpaper'.
+    EXPECT_EQ(WallpaperCommands(Desktop::Gnome, kNastyPath, WallpaperStyle::Tiled),
+              (Runs{{{"gsettings", {"set", "org.gnome.desktop.background", "picture-uri", uri}},
+                     {"gsettings", {"set", "org.gnome.desktop.background", "picture-uri-dark", uri}, true},
+                     {"gsettings", {"set", "org.gnome.desktop.background", "picture-options", "'wallpaper'"}}}}));
+    EXPECT_EQ(WallpaperCommands(Desktop::Cinnamon, kNastyPath, WallpaperStyle::Tiled),
+              (Runs{{{"gsettings", {"set", "org.cinnamon.desktop.background", "picture-uri", uri}},
+                     {"gsettings", {"set", "org.cinnamon.desktop.background", "picture-options", "'wallpaper'"}}}}));
+    EXPECT_EQ(WallpaperCommands(Desktop::Mate, kNastyPath, WallpaperStyle::Tiled),
+              (Runs{{{"gsettings", {"set", "org.mate.background", "picture-filename", GVariantStringLiteral(kNastyPath)}},
+                     {"gsettings", {"set", "org.mate.background", "picture-options", "'wallpaper'"}}}}));
+    // XFCE: image-style 2 beside each image it lists, or the first one's.
+    EXPECT_EQ(XfceSetCommands("/backdrop/screen0/monitor1/workspace0/last-image\n", kNastyPath, WallpaperStyle::Tiled),
+              (WallpaperAlternative{
+                  {"xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor1/workspace0/last-image", "-s", kNastyPath}},
+                  {"xfconf-query", {"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor1/workspace0/image-style", "-n", "-t", "int", "-s", "2"}}}));
+    const Runs xfce = WallpaperCommands(Desktop::Xfce, kNastyPath, WallpaperStyle::Tiled);
+    ASSERT_EQ(xfce.size(), 1u);
+    ASSERT_EQ(xfce[0].size(), 2u);
+    EXPECT_EQ(xfce[0][1].args, (std::vector<std::string>{"-c", "xfce4-desktop", "-p", "/backdrop/screen0/monitor0/workspace0/image-style", "-n", "-t", "int", "-s", "2"}));
+    // KDE Plasma: only the script, which sets the fill mode to Tile (3).
+    const Runs kde = WallpaperCommands(Desktop::KdePlasma, kNastyPath, WallpaperStyle::Tiled);
+    ASSERT_EQ(kde.size(), 3u);
+    for (const WallpaperAlternative& way : kde) {
+        ASSERT_EQ(way.size(), 1u);
+        EXPECT_NE(way[0].args.back().find("d.writeConfig(\"FillMode\", 3);"), std::string::npos);
+    }
+    // Set as Wallpaper keeps the style: no such run and no fill mode.
+    for (Desktop d : {Desktop::Gnome, Desktop::Cinnamon, Desktop::Mate, Desktop::Xfce, Desktop::KdePlasma})
+        for (const WallpaperAlternative& way : WallpaperCommands(d, kNastyPath))
+            for (const ProgramRun& run : way)
+                for (const std::string& a : run.args) {
+                    EXPECT_EQ(a.find("picture-options"), std::string::npos);
+                    EXPECT_EQ(a.find("image-style"), std::string::npos);
+                    EXPECT_EQ(a.find("FillMode"), std::string::npos);
+                }
+}
+
+TEST(Wallpaper, TiledThroughTheMenuRowOrAMessageWhereItCannot) {
+    Fixture f;
+    f.host.programAnswers = {{true, ""}, {true, ""}, {true, ""}};
+    EXPECT_TRUE(SetAsWallpaper(f.doc, Env("GNOME"), WallpaperStyle::Tiled));
+    ASSERT_EQ(f.host.programRuns.size(), 3u);
+    EXPECT_EQ(f.host.programRuns[2].args, (std::vector<std::string>{"set", "org.gnome.desktop.background", "picture-options", "'wallpaper'"}));
+    EXPECT_TRUE(f.host.informs.empty());
+
+    // A desktop without a style to set: the file is saved and the message says so.
+    Fixture g;
+    EXPECT_FALSE(SetAsWallpaper(g.doc, Env("sway"), WallpaperStyle::Tiled));
+    EXPECT_TRUE(g.host.programRuns.empty());
+    EXPECT_EQ(g.host.informs, std::vector<std::string>{NoTiledStyleMessage(g.Path())});
+    EXPECT_FALSE(ReadFile(g.Path()).empty());
+
+    // The style refused: the picture may be shown, but the message says to tile it by hand.
+    Fixture h;
+    h.host.programAnswers = {{true, ""}, {false, ""}};
+    EXPECT_FALSE(SetAsWallpaper(h.doc, Env("MATE"), WallpaperStyle::Tiled));
+    ASSERT_EQ(h.host.informs.size(), 1u);
+    EXPECT_NE(h.host.informs[0].find("with the tiled style."), std::string::npos) << h.host.informs[0];
+}

@@ -252,3 +252,5 @@ inline TPixel24 At(const TFastDIB& d, int x, int y) { return d.PixelAt(y, x); }
 // A fresh temporary folder for one test (removed at exit).
 std::string TempFolder();
 std::string ReadFile(const std::string& path);
+// Writes `bytes` as the whole file (a test's fixture).
+void WriteFile(const std::string& path, const std::string& bytes);

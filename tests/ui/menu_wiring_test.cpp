@@ -227,7 +227,7 @@ TEST(MenuWiring, MenuItemsMatchTheirCommandLineCommands) {
 
         EXPECT_TRUE(SameImage(w.Document().WorkImage, fromCli));
         EXPECT_FALSE(ReadFile(cliLog).empty());
-        EXPECT_EQ(ReadFile(windowLog), ReadFile(cliLog));
+        EXPECT_EQ(ReadFile(windowLog), LoggedLines(cliLog));
     }
 }
 
@@ -242,7 +242,7 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
                   &err),
               0)
         << err;
-    const std::string cliText = ReadFile(cliLog);
+    const std::string cliText = LoggedLines(cliLog);
     EXPECT_NE(cliText.find("Angle 45"), std::string::npos) << cliText;
 
     TfVornTile w;
@@ -359,6 +359,20 @@ TEST(MenuWiring, TheHelpPageListsTheMenusKeysAndTheNamedCommands) {
     // A table row's cells stand on lines of their own in the plain text.
     for (const CommandRow* r : CommandLineRows())
         EXPECT_TRUE(page.contains(QText(r->cliName) + "\n" + QText(r->cliHelp) + "\n")) << r->cliName;
+    help->close();
+}
+
+// The help page says where each file lives and what the desktop commands do.
+TEST(MenuWiring, TheHelpPageSaysWhereTheFilesLive) {
+    TfVornTile w;
+    w.Action("Contents1")->trigger();
+    auto* help = w.findChild<QTextBrowser*>("HelpWindow");
+    ASSERT_NE(help, nullptr);
+    const QString page = help->toPlainText();
+    for (const char* text : {"~/.config/tessellor99", "~/.local/state/tessellor99", "~/.local/share/tessellor99",
+                             "TESSELLOR_HOME", "portable install", "Set as Wallpaper (Tiled)", "96 pixels per inch",
+                             "--format bmp|png|jpg|gif|webp", "tessellor info [--json] FILE"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text;
     help->close();
 }
 

@@ -11,6 +11,7 @@
 #include "support/test_support.h"
 #include "ui/display_view.h"
 #include "ui/filter_dialog.h"
+#include "ui/tool_box.h"
 #include "ui/vorn_tile.h"
 
 TEST(TfVornTile, StartsWithTheBlackPictureAndItsSizePanels) {
@@ -127,6 +128,19 @@ TEST(TfVornTile, DeferredStartRunsOnceAfterTheFirstShow) {
     w.show();
     for (int i = 0; i < 20; ++i) QApplication::processEvents();
     EXPECT_EQ(w.DeferredStartRuns(), 1);
+}
+
+// A SIGTERM as the program starts (before the deferred start-up) ends it:
+// the tool box is not shown afterwards, which would keep the program alive.
+TEST(TfVornTile, QuittingBeforeTheDeferredStartShowsNothingMore) {
+    TfVornTile w;
+    w.show();
+    w.QuitWithoutAsking();
+    for (int i = 0; i < 20; ++i) QApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    ASSERT_NE(w.ToolBox(), nullptr);
+    EXPECT_FALSE(w.ToolBox()->isVisible());
+    EXPECT_FALSE(w.DeferredStartDone());
 }
 
 TEST(TfVornTile, CloseQueryYesOffersTheSaveAndNoClosesAtOnce) {
