@@ -9,6 +9,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "document/program_folder.h"
 #include "io/bmp_file.h"
 #include "io/image_files.h"
 
@@ -49,12 +50,7 @@ bool StillRunning(long pid) {
 
 }  // namespace
 
-std::string RecoveryStateFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && *state == '/') return std::string(state) + "/tessellor99";
-    const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : "/tmp") + "/.local/state/tessellor99";
-}
+std::string RecoveryStateFolder() { return StateFolder(); }
 
 QString RecoveryQuestion(const LeftRecoveryCopy& left) {
     return QString(

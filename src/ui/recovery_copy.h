@@ -2,8 +2,9 @@
 // The recovery copy: after each change of the picture the window keeps a
 // copy of it on disk, so that a crash or a kill loses no work.  The copy is
 // written atomically, at most once a second, by a background thread, into
-// the user's state folder ($XDG_STATE_HOME/tessellor99, else
-// ~/.local/state/tessellor99) as "recovery-<process id>.bmp".  A clean exit
+// the program's state folder (`StateFolder()`: $XDG_STATE_HOME/tessellor99,
+// else ~/.local/state/tessellor99, or TESSELLOR_HOME) as
+// "recovery-<process id>.bmp".  A clean exit
 // or a save removes it; the next start offers a copy that a process which
 // no longer runs left behind.
 
@@ -20,7 +21,7 @@
 
 #include "core/fast_dib.h"
 
-// The folder the recovery copies live in (made when the first one is written).
+// The folder the recovery copies live in: the program's state folder.
 std::string RecoveryStateFolder();
 
 // A copy that a session which ended without a clean exit left behind.

@@ -170,9 +170,9 @@ TEST(RecoveryCopy, TheWindowKeepsACopyAndACleanExitOrASaveRemovesIt) {
 
 TEST(RecoveryCopy, AfterAKillTheNextStartOffersThePictureBack) {
     const std::string root = TempFolder();
-    const std::string state = root + "/state", folder = state + "/tessellor99", home = root + "/home";
+    // TESSELLOR_HOME holds all the program's folders, the state folder too.
+    const std::string folder = root + "/home";
     fs::create_directories(folder);
-    fs::create_directories(home);
     const std::string picturePath = root + "/tile.bmp";
     const TFastDIB picture = Gradient(5, 4, 70);
     ASSERT_TRUE(WritePlainBmp(picturePath, picture, 0, 0, nullptr));
@@ -184,8 +184,7 @@ TEST(RecoveryCopy, AfterAKillTheNextStartOffersThePictureBack) {
     ASSERT_GE(::inotify_add_watch(watch, folder.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::setenv("XDG_STATE_HOME", state.c_str(), 1);
-        ::setenv("TESSELLOR_HOME", home.c_str(), 1);
+        ::setenv("TESSELLOR_HOME", folder.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
         ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
         ::execl(TESSELLOR_APP_PATH, TESSELLOR_APP_PATH, "--no-splash", picturePath.c_str(), static_cast<char*>(nullptr));
@@ -240,31 +239,4 @@ TEST(RecoveryCopy, NoLeavesThePictureAndRemovesTheCopy) {
     EXPECT_EQ(w.Document().WorkImage.Width(), 256);
     EXPECT_FALSE(fs::exists(left));
     w.close();
-}
-
-TEST(RecoveryCopy, TheStateFolderFollowsTheDesktopsRule) {
-    const char* oldState = std::getenv("XDG_STATE_HOME");
-    const char* oldHome = std::getenv("HOME");
-    const std::string keepState = oldState ? oldState : "", keepHome = oldHome ? oldHome : "";
-    struct Case {
-        const char* state;  // nullptr: not set
-        const char* home;
-        const char* folder;
-    };
-    const Case cases[] = {
-        {"/run/user/state", "/home/ann", "/run/user/state/tessellor99"},
-        {nullptr, "/home/ann", "/home/ann/.local/state/tessellor99"},
-        {"", "/home/ann", "/home/ann/.local/state/tessellor99"},
-        {"relative/state", "/home/ann", "/home/ann/.local/state/tessellor99"},  // must be absolute
-    };
-    for (const Case& c : cases) {
-        if (c.state) ::setenv("XDG_STATE_HOME", c.state, 1);
-        else ::unsetenv("XDG_STATE_HOME");
-        ::setenv("HOME", c.home, 1);
-        EXPECT_EQ(RecoveryStateFolder(), c.folder) << (c.state ? c.state : "(not set)");
-    }
-    if (oldState) ::setenv("XDG_STATE_HOME", keepState.c_str(), 1);
-    else ::unsetenv("XDG_STATE_HOME");
-    if (oldHome) ::setenv("HOME", keepHome.c_str(), 1);
-    else ::unsetenv("HOME");
 }
