@@ -28,18 +28,6 @@
 
 using namespace patch_pictures;
 
-namespace {
-
-// Runs the command table's row `name` as the window does (no options) or
-// as the command line does (with them), so the row writes its line.
-bool RunRow(LoggedDocument& f, const char* name, const std::map<std::string, std::string>* options = nullptr) {
-    const CommandRow* row = FindCommandRow(name);
-    EXPECT_NE(row, nullptr) << name;
-    std::ostringstream err;
-    return row && RunCommandRow(*row, f.doc, f.panel, options, err);
-}
-
-}  // namespace
 
 
 TEST(QuiltSeamless, KeepsTheCentreTakesEveryPixelFromThePictureAndClosesTheSeam) {
@@ -142,7 +130,7 @@ TEST(QuiltSeamless, MinimumCutFollowsTheCheapestPathMovingOneStepAtATime) {
 TEST(QuiltSeamlessCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) {
     const TFastDIB cut = Bricks(64, 64);
     LoggedDocument f(cut);
-    ASSERT_TRUE(RunRow(f, "QuiltSeamless1"));
+    ASSERT_TRUE(RunRowNamed(f, "QuiltSeamless1"));
     TFastDIB expected = cut;
     ASSERT_TRUE(QuiltSeamless(expected, 8, 0));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
@@ -155,7 +143,7 @@ TEST(QuiltSeamlessCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) 
     // A seed of the generator is written down so the replay takes it too.
     f.doc.Random.SetSeed(77);
     const std::map<std::string, std::string> band12 = {{"--band", "12"}};
-    ASSERT_TRUE(RunRow(f, "QuiltSeamless1", &band12));
+    ASSERT_TRUE(RunRowNamed(f, "QuiltSeamless1", &band12));
     const TFastDIB twice = f.doc.WorkImage;
     const std::string log = f.LogText();
     EXPECT_EQ(log, "Quilt Seamless, Band 8\r\nQuilt Seamless, Band 12, Seed 77\r\n");

@@ -26,18 +26,6 @@
 
 using namespace patch_pictures;
 
-namespace {
-
-// Runs the command table's row `name` as the window does (no options) or
-// as the command line does (with them), so the row writes its line.
-bool RunRow(LoggedDocument& f, const char* name, const std::map<std::string, std::string>* options = nullptr) {
-    const CommandRow* row = FindCommandRow(name);
-    EXPECT_NE(row, nullptr) << name;
-    std::ostringstream err;
-    return row && RunCommandRow(*row, f.doc, f.panel, options, err);
-}
-
-}  // namespace
 
 namespace {
 
@@ -102,7 +90,7 @@ TEST(SynthesizeCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) {
     const TFastDIB sample = Bricks(64, 48);
     LoggedDocument f(sample);
     f.host.sizeDialogAnswers.push_back(Answer(100, 80));
-    ASSERT_TRUE(RunRow(f, "Synthesize1"));
+    ASSERT_TRUE(RunRowNamed(f, "Synthesize1"));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, SynthesizeTexture(sample, 100, 80, 0)));
     EXPECT_TRUE(SameImage(f.doc.Display, f.doc.WorkImage));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
@@ -110,7 +98,7 @@ TEST(SynthesizeCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) {
     EXPECT_EQ(f.host.progressReports.back(), "Synthesize 100");
     f.doc.Random.SetSeed(9);
     f.host.sizeDialogAnswers.push_back(Answer(70, 50));
-    ASSERT_TRUE(RunRow(f, "Synthesize1"));
+    ASSERT_TRUE(RunRowNamed(f, "Synthesize1"));
     EXPECT_EQ(f.doc.Random.Seed(), 9u);
     const TFastDIB result = f.doc.WorkImage;
     const std::string log = f.LogText();

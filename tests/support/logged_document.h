@@ -3,6 +3,7 @@
 // picture, and a fresh log file; the usual setting for testing a routine's
 // picture, undo and log line together.
 
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -43,4 +44,14 @@ inline bool RunRowNamed(Session& doc, std::string_view name) {
     PanelModel panel(doc);
     std::ostringstream err;
     return RunCommandRow(*row, doc, panel, nullptr, err);
+}
+
+// Runs the command table's row `name` on the fixture as the window does (no
+// options) or as the command line does (with them), so the row writes its line.
+inline bool RunRowNamed(LoggedDocument& f, std::string_view name,
+                        const std::map<std::string, std::string>* options = nullptr) {
+    const CommandRow* row = FindCommandRow(name);
+    EXPECT_TRUE(row) << name;
+    std::ostringstream err;
+    return row && RunCommandRow(*row, f.doc, f.panel, options, err);
 }
