@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -12,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "document/ini_file.h"
@@ -25,6 +27,27 @@ std::string SettingsPath() { return std::string(std::getenv("TESSELLOR_HOME")) +
 
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Shows the window and runs its start, answering every message box it
+// shows with OK (counted in `boxes`, the last text in `said`); false when the
+// start has not ended within a minute, a hang guard only.  The timers go with
+// the window, so none fires on it once it is gone.
+bool StartAnsweringMessages(TfVornTile& w, int& boxes, QString& said) {
+    std::function<void()> dismiss = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            said = box->text();
+            box->button(QMessageBox::Ok)->click();
+        }
+        if (!w.DeferredStartDone()) QTimer::singleShot(10, &w, dismiss);
+    };
+    QTimer::singleShot(10, &w, dismiss);
+    w.show();
+    QElapsedTimer guard;
+    guard.start();
+    while (!w.DeferredStartDone() && guard.elapsed() < 60000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    return w.DeferredStartDone();
 }
 
 }  // namespace
@@ -65,19 +88,7 @@ TEST(SettingsAtStart, AnOversizedFileIsReportedOnceAndKept) {
     QString said;
     {
         TfVornTile w;
-        std::function<void()> dismiss = [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++boxes;
-                said = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-            if (!w.DeferredStartDone()) QTimer::singleShot(10, &w, dismiss);
-        };
-        // The timers go with the window, so none fires on it once it is gone.
-        QTimer::singleShot(10, &w, dismiss);
-        w.show();
-        for (int i = 0; i < 200 && !w.DeferredStartDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(w.DeferredStartDone());
+        ASSERT_TRUE(StartAnsweringMessages(w, boxes, said));
     }
     EXPECT_EQ(boxes, 1);
     EXPECT_TRUE(said.contains("larger than 16 MiB")) << said.toStdString();
@@ -93,18 +104,7 @@ TEST(SettingsAtStart, AValueOutsideItsRangeIsRefusedWithThePanelsMessage) {
     QString said;
     {
         TfVornTile w;
-        std::function<void()> dismiss = [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                ++boxes;
-                said = box->text();
-                box->button(QMessageBox::Ok)->click();
-            }
-            if (!w.DeferredStartDone()) QTimer::singleShot(10, &w, dismiss);
-        };
-        QTimer::singleShot(10, &w, dismiss);
-        w.show();
-        for (int i = 0; i < 200 && !w.DeferredStartDone(); ++i) QApplication::processEvents(QEventLoop::AllEvents, 20);
-        ASSERT_TRUE(w.DeferredStartDone());
+        ASSERT_TRUE(StartAnsweringMessages(w, boxes, said));
         EXPECT_EQ(w.Document().Params.EffectVals[60], 3);
         EXPECT_EQ(w.Document().Params.EffectVals[6], 120);
         EXPECT_EQ(w.Document().Params.SBlurReps, 7);
