@@ -129,7 +129,7 @@ TColor ColourOption(const std::string& option, const std::string& value) {
 
 int ListEffects(bool params, std::ostream& out) {
     const EffectStore defaults;
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         out << e.number << '\t' << e.name << '\t' << GroupName(e.group);
         if (params) {
             out << "\tEffectVals" << e.number << '=' << defaults.EffectVals[static_cast<std::size_t>(e.number)];

@@ -1,10 +1,11 @@
 #pragma once
-// The table of the 66 numbered effects: one row per effect holds everything
+// The table of the numbered effects: one row per effect holds everything
 // about it (its names, its place in the Effects menu and the tree, its stored
-// values and their defaults, its panel fields, its routine, its log line and
-// its fixed kernel).  The catalogue's lookups, the menus, the store's
-// defaults and named values, the panel, the dispatch and the log lines are
-// all read from these rows; adding an effect is one row plus its routine.
+// values with their defaults and ranges, the values its routine reads, its
+// panel fields, its routine, its log line and its fixed kernel).  The
+// catalogue's lookups, the menus, the store's layout, the panel, the dispatch
+// and the log lines are all read from these rows; adding an effect is one row
+// plus its routine, and the number of effects is the number of rows.
 
 #include <array>
 #include <cstdint>
@@ -24,9 +25,12 @@ class ReplayHost;
 class Session;
 class WorkingDocument;
 
-// Runs an effect from the store; false when nothing was changed because the
+// The values a routine reads, in the order its row names them (`reads`),
+// each widened from its stored type; the dispatch takes them from the store.
+using EffectArgs = std::span<const long double>;
+// Runs an effect with its values; false when nothing was changed because the
 // user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(Session&);
+using EffectRoutine = bool (*)(Session&, EffectArgs);
 
 // Apply's corrections of one effect: of its fields' texts before they are
 // read (false when a field was refused with a message), and of its stored
@@ -99,8 +103,17 @@ enum EffectFlag : unsigned {
     kMenuKeepsChoice = 8,
 };
 
-// The most named values one effect owns.
+// The most named values one effect owns, and the most values its routine
+// reads.
 inline constexpr std::size_t kMaxOwnedValues = 4;
+inline constexpr std::size_t kMaxReads = 5;
+
+// A stored value a routine reads: EffectVals[ev], or the named value `key`.
+struct ValueRef {
+    int ev = -1;
+    std::string_view key;
+    constexpr bool Used() const { return ev >= 0 || !key.empty(); }
+};
 
 // --- The values' ranges -----------------------------------------------------------
 
@@ -139,6 +152,11 @@ struct EffectRow {
     std::string_view menuLogName;  // name the menu command logs; empty when it keeps the choice
     int menuOrder = 0;             // place in its group's sub-menu, from 1
     EffectRoutine routine = nullptr;
+    // What the routine receives, in its parameters' order, and the type
+    // each parameter takes.
+    std::array<ValueRef, kMaxReads> reads{};
+    std::array<ValueType, kMaxReads> readTypes{};
+    std::size_t readCount = 0;
     std::int32_t value = 0;  // EffectVals[number]'s default
     // The named values this effect owns, in settings-file order (others may
     // read them too); unused entries have no key.
@@ -156,23 +174,28 @@ struct EffectRow {
     // when the replay runs the routine again.
     std::string_view ownLine;
     OwnLineAnswers ownLineAnswers = nullptr;
-    // The accepted ranges of the values it reads that have one.
+    // The accepted ranges of the values it owns that have one (its own
+    // EffectVals entry and its named values), declared with them.
     std::array<ValueLimit, kMaxLimits> limits{};
 
     constexpr bool Has(EffectFlag f) const { return (flags & f) != 0; }
 };
 
-// Every effect, in number order (kEffects[n].number == n).
-extern const std::array<EffectRow, kEffectCount> kEffects;
-inline std::span<const EffectRow> EffectTable() { return kEffects; }
-// The row of effect n, nullptr outside 0..65.
+// Every effect, in number order (EffectTable()[n].number == n).
+std::span<const EffectRow> EffectTable();
+// How many effects there are: the rows of the table.
+inline int EffectCount() { return static_cast<int>(EffectTable().size()); }
+// The row of effect n, nullptr outside the table.
+const EffectRow* EffectRowOf(int n);
 // The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
 std::optional<Kernel3x3> FixedKernel(int effectNumber);
-const EffectRow* EffectRowOf(int n);
+// The values row `e` reads, taken from `store` in the order of its reads.
+std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store);
 
 // What is wrong with a table of effects, one text per problem; empty when
-// the table is sound: every number 0..65 once and in order, no row without a
+// the table is sound: every number from 0 once and in order, no row without a
 // name, menu place, routine or log line, no name, menu item, shortcut, menu
-// place or named value used twice, and every value a field, a check box or a
-// log slot names is one the store has.
+// place or named value used twice, every value a field, a check box, a log
+// slot or the routine names is one the store has, and the routine takes each
+// value in the type the store keeps it in.
 std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows);

@@ -69,6 +69,17 @@ long double StoredValue(const EffectStore& store, const EffectRow& e, const Valu
     return v ? store.Get(*v) : 0;
 }
 
+// The range the owner of a value declares, or nullptr.
+const ValueLimit* DeclaredLimit(const ValueRef& read) {
+    for (const EffectRow& e : EffectTable())
+        for (const ValueLimit& limit : e.limits) {
+            if (!limit.Used()) continue;
+            if (read.ev >= 0 ? limit.key.empty() && e.number == read.ev : SameTextNoCase(limit.key, read.key))
+                return &limit;
+        }
+    return nullptr;
+}
+
 // A value several effects read (SBlurReps) is refused in the words of the
 // row that owns it.
 bool Owns(const EffectRow& e, std::string_view key) {
@@ -99,10 +110,18 @@ std::optional<std::string> CheckStoredValue(std::string_view key, long double va
 std::optional<std::string> CheckEffectValues(const EffectStore& store, int n) {
     const EffectRow* e = EffectRowOf(n);
     if (!e) return std::nullopt;
-    for (const ValueLimit& limit : e->limits) {
-        if (!limit.Used()) continue;
-        const long double v = StoredValue(store, *e, limit);
-        if (!limit.range.Accepts(v)) return Refusal(*e, limit, v);
+    // What the routine reads, each against the range its owner declares; a
+    // refusal is in the words of the effect that was to run.
+    for (std::size_t k = 0; k < e->readCount; ++k) {
+        const ValueRef& read = e->reads[k];
+        const ValueLimit* limit = DeclaredLimit(read);
+        if (!limit) continue;
+        const long double v =
+            read.ev >= 0 ? store.EffectVals.at(static_cast<std::size_t>(read.ev)) : store.Get(read.key);
+        if (!limit->range.Accepts(v)) {
+            if (read.ev >= 0 && read.ev != e->number) return Refusal(*EffectRowOf(read.ev), *limit, v);
+            return Refusal(*e, *limit, v);
+        }
     }
     return std::nullopt;
 }
@@ -139,7 +158,8 @@ std::string ResetRefusedValues(EffectStore& store) {
     std::string text;
     for (const StoredValueRefusal& r : RefusedStoredValues(store)) {
         if (const auto n = EffectValsIndex(r.key))
-            store.EffectVals[static_cast<std::size_t>(*n)] = kEffectValDefaults[static_cast<std::size_t>(*n)];
+            store.EffectVals[static_cast<std::size_t>(*n)] =
+                TheEffectStoreLayout().effectDefaults[static_cast<std::size_t>(*n)];
         else if (const NamedValue* v = FindNamedValue(r.key)) store.Set(*v, v->builtIn);
         text += (text.empty() ? "" : "\n") + r.message;
     }

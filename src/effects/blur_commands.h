@@ -7,12 +7,16 @@
 // refused (then no undo snapshot was taken).  The dispatch writes the log
 // line.
 
+#include <cstdint>
+
 class WorkingDocument;
 
-bool GaussianBlurRoutine(WorkingDocument& doc);
-bool SplitBlurRoutine(WorkingDocument& doc);
-bool SplitGaussRoutine(WorkingDocument& doc);
-bool StretchBlurBufferRoutine(WorkingDocument& doc);
-bool StretchBlurSelfRoutine(WorkingDocument& doc);
-bool WaterBufferRoutine(WorkingDocument& doc);
-bool WaterSelfRoutine(WorkingDocument& doc);
+bool GaussianBlurRoutine(WorkingDocument& doc, std::int32_t radius);
+bool SplitBlurRoutine(WorkingDocument& doc, std::int32_t amount);
+bool SplitGaussRoutine(WorkingDocument& doc, std::int32_t amount);
+bool StretchBlurBufferRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown,
+                              std::int32_t repetitions);
+bool StretchBlurSelfRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown,
+                            std::int32_t repetitions);
+bool WaterBufferRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown);
+bool WaterSelfRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown);

@@ -5,6 +5,8 @@
 // false means the user cancelled and nothing changed (no undo snapshot).
 // The caller sets the current effect and writes the log line.
 
+#include <cstdint>
+
 #include <string>
 
 #include "document/working_document.h"
@@ -18,13 +20,13 @@ bool GrayScaleRoutine(WorkingDocument& doc);
 // takes the choice; Cancel changes nothing.
 bool TintRoutine(WorkingDocument& doc, TColor& tint);
 // Bits from EffectVals[30].
-bool ColorRotateRoutine(WorkingDocument& doc);
+bool ColorRotateRoutine(WorkingDocument& doc, std::int32_t bits);
 // Pen colour to brush colour, tolerance the low 16 bits of EffectVals[37].
-bool ExchangeColorRoutine(WorkingDocument& doc);
+bool ExchangeColorRoutine(WorkingDocument& doc, std::int32_t tolerance);
 // Snapshot without the busy cursor.
 bool ErasetoBlackRoutine(WorkingDocument& doc);
 // Amount the low 8 bits of EffectVals[25]; draws from doc.Random.
-bool ColorNoiseRoutine(WorkingDocument& doc);
+bool ColorNoiseRoutine(WorkingDocument& doc, std::int32_t noisiness);
 
 // ", Color " + the colour text of the tint colour last chosen.
 std::string TintLogSuffix(TColor tint);

@@ -6,9 +6,13 @@
 // refused (then no undo snapshot was taken).  The dispatch writes the log
 // line.
 
+#include <cstdint>
+
 class WorkingDocument;
 
-bool ButtonizeRoutine(WorkingDocument& doc);
-bool SuperNovaRoutine(WorkingDocument& doc);
-bool HeightMapRoutine(WorkingDocument& doc);
-bool TraceRoutine(WorkingDocument& doc);
+bool ButtonizeRoutine(WorkingDocument& doc, std::int32_t edge);
+bool SuperNovaRoutine(WorkingDocument& doc, std::int32_t radius, std::int32_t spokes, std::int32_t hue, std::int32_t x,
+                      std::int32_t y);
+bool HeightMapRoutine(WorkingDocument& doc, std::int32_t azimuth, std::int32_t elevation, std::int32_t depth,
+                      bool bumpMap);
+bool TraceRoutine(WorkingDocument& doc, std::int32_t intensity, bool usePen);

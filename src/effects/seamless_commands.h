@@ -15,9 +15,9 @@
 class WorkingDocument;
 
 // EffectVals[27] is the swizzle height.
-bool VornSwizzleRoutine(WorkingDocument& doc);
+bool VornSwizzleRoutine(WorkingDocument& doc, std::int32_t width);
 // EffectVals[63] is the seam width.
-bool SeamlessEdgeRoutine(WorkingDocument& doc);
+bool SeamlessEdgeRoutine(WorkingDocument& doc, std::int32_t width);
 // The line Rotate Seamless logs (also when it refuses a picture that is not
 // square, which it logs before it stops).
 inline constexpr std::string_view kRotateSeamlessLogLine = "Rotate Seamless";

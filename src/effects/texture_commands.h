@@ -5,6 +5,8 @@
 // nothing changed and no undo snapshot was taken).  The log line is the
 // dispatch's.
 
+#include <cstdint>
+
 #include <optional>
 #include <string>
 
@@ -13,11 +15,11 @@ class TextureModel;
 
 // The brightness factor is EffectVals[28] / 10; the texture dialog is shown
 // first (`texture`, the current texture kept between runs).
-bool MapTextureRoutine(WorkingDocument& doc, TextureModel& texture);
+bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model, std::int32_t brightness);
 // Graininess EffectVals[29], turbulence TurbVal, scale ScaleVal.
-bool MarbleRoutine(WorkingDocument& doc);
+bool MarbleRoutine(WorkingDocument& doc, std::int32_t graininess, float scale, std::int32_t turbulence);
 // Graininess EffectVals[52].
-bool PlasmaCloudRoutine(WorkingDocument& doc);
+bool PlasmaCloudRoutine(WorkingDocument& doc, std::int32_t graininess);
 
 // The refusals, as the text to show.
 std::optional<std::string> MarbleTurbulenceError(int turbulence);
