@@ -104,7 +104,8 @@ EffectOutcome Apply(Session& doc, PanelModel& panel) {
     // field leaves neither an undo snapshot nor a busy cursor behind.
     const EffectRow& e = EffectTable()[static_cast<std::size_t>(n)];
     const EffectStore stored = doc.Params;
-    if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
+    if ((e.correctFields && !e.correctFields(doc, panel.eAmtMain.text)) || !panel.StoreFields(n))
+        return EffectOutcome::BadField;
     if (e.correctValues) e.correctValues(doc.Params);
     // A value outside its range is refused with the store left as it was.
     if (const auto refusal = CheckEffectValues(doc.Params, n)) {

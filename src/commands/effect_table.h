@@ -14,14 +14,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "effects/convolution.h"
 #include "effects/effect_numbers.h"
 #include "document/effect_store.h"
 
-class PanelModel;
-class ReplayHost;
 class Session;
 class WorkingDocument;
 
@@ -35,12 +34,17 @@ using EffectRoutine = bool (*)(Session&, EffectArgs);
 // Apply's corrections of one effect: of its fields' texts before they are
 // read (false when a field was refused with a message), and of its stored
 // values after.
-using FieldCorrection = bool (*)(WorkingDocument&, PanelModel&);
+using FieldCorrection = bool (*)(WorkingDocument&, std::string& mainField);
 using ValueCorrection = void (*)(EffectStore&);
 
 // The answers of an effect's dialog that a line of its own template gives
-// the replay (the slot texts in template order).
-using OwnLineAnswers = void (*)(ReplayHost&, const std::vector<std::string>&);
+// the replay (from the slot texts in template order): the custom filter's
+// weights and divisor as typed, or the size dialog's width and height.
+struct OwnLineDialogAnswers {
+    std::optional<std::array<std::string, 10>> kernel;
+    std::optional<std::pair<int, int>> size;
+};
+using OwnLineAnswers = void (*)(OwnLineDialogAnswers&, const std::vector<std::string>&);
 
 // In the order of the tree (alphabetical).
 enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
@@ -191,11 +195,3 @@ const EffectRow* EffectRowOf(int n);
 std::optional<Kernel3x3> FixedKernel(int effectNumber);
 // The values row `e` reads, taken from `store` in the order of its reads.
 std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store);
-
-// What is wrong with a table of effects, one text per problem; empty when
-// the table is sound: every number from 0 once and in order, no row without a
-// name, menu place, routine or log line, no name, menu item, shortcut, menu
-// place or named value used twice, every value a field, a check box, a log
-// slot or the routine names is one the store has, and the routine takes each
-// value in the type the store keeps it in.
-std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows);

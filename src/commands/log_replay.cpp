@@ -591,7 +591,10 @@ bool RunEffect(ReplayContext& c, const EffectLogMatch& match) {
 bool RunForm(ReplayContext& c, PanelModel& panel, const Form& f, const ReplayTexts& texts) {
     if (f.tool) return f.tool->run(c, texts);
     if (f.effect) {
-        f.effect->ownLineAnswers(c.host, texts);
+        OwnLineDialogAnswers answers;
+        f.effect->ownLineAnswers(answers, texts);
+        c.host.kernel = answers.kernel;
+        c.host.size = answers.size;
         const int n = f.effect->number;
         return EffectRoutineOf(n) ? CallEffectRoutine(c.doc, n) : ReplayFail(c, NotAvailableMessage(n));
     }

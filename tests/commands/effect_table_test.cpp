@@ -1,4 +1,5 @@
 #include "commands/effect_table.h"
+#include "commands/effect_table_check.h"
 
 #include <gtest/gtest.h>
 
