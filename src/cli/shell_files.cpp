@@ -29,13 +29,6 @@ constexpr std::array kSubcommandTable = {
 constexpr std::array<std::string_view, 9> kExtensions = {"bmp",  "jpg", "jpeg", "gif", "png",
                                                          "webp", "tif", "tiff", "tga"};
 
-// The whole usage text, as --help prints it before the named commands.
-std::string UsageText() {
-    std::string usage(kUsage);
-    if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos) usage.replace(at, 12, kFileToolsUsage);
-    return usage;
-}
-
 // roff: a backslash doubled, a line starting with a dot or an apostrophe
 // protected, hyphens of options kept as minus signs.
 std::string Roff(std::string_view text) {

@@ -1,6 +1,7 @@
 #pragma once
-// The blur effects as whole commands on the working document: they read
-// their values from the parameter store, refuse unusable values with a
+// The blur effects as whole commands on the working document: they take
+// their values as parameters (the dispatch reads them from the store, in the
+// order their rows name them), refuse unusable values with a
 // message before anything changes, and run the apply cycle.  True when the
 // effect ran (StretchBlur with no shift counts as run: it changes nothing,
 // takes no snapshot, and its line is still logged); false when a value was

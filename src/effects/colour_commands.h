@@ -1,6 +1,6 @@
 #pragma once
-// The colour effects as whole commands on the document: each reads its
-// values from the document (parameter store, pen and brush, generator), runs
+// The colour effects as whole commands on the document: each takes its
+// stored values as parameters and reads the pen, brush and generator, runs
 // its own apply cycle around the pixel work and returns true when it ran;
 // false means the user cancelled and nothing changed (no undo snapshot).
 // The caller sets the current effect and writes the log line.

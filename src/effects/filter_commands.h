@@ -1,6 +1,6 @@
 #pragma once
 // The commands around the 3 x 3 filters: each runs the whole apply cycle
-// from the parameter store and returns false when nothing was changed
+// with the values it is given and returns false when nothing was changed
 // (the user cancelled, or a value was refused).
 
 #include <cstdint>

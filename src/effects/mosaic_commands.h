@@ -1,6 +1,7 @@
 #pragma once
 // The mosaic and pattern effects as whole commands on the working document:
-// they read their values from the parameter store, refuse unusable values
+// they take their values as parameters (from the store, through the
+// dispatch), refuse unusable values
 // with a message before anything changes, and run the apply cycle.  True
 // when the effect ran, also for the sizes the mosaics and Concentric Rects
 // pass over without a change (they are still logged); false when a value

@@ -5,7 +5,7 @@
 // apply cycle: one undo snapshot per command.
 //
 // The three routines of the catalogue (VornSwizzle, Seamless Edge, Rotate
-// Seamless) read the parameter store and leave their log line to the
+// Seamless) take their values as parameters and leave their log line to the
 // dispatch.  The Image menu commands and the scroll steps write their own
 // lines and leave the current effect alone.
 

@@ -1,6 +1,7 @@
 #pragma once
 // Map Texture, Marble and Plasma Cloud as whole commands on the working
-// document, from the stored values.  True when the picture changed; false
+// document, with the values they are given (from the store, through the
+// dispatch).  True when the picture changed; false
 // when the texture dialog was cancelled or a value was refused (then
 // nothing changed and no undo snapshot was taken).  The log line is the
 // dispatch's.

@@ -1,7 +1,7 @@
 #pragma once
 // The wave and warp effects as whole commands on the working document: they
-// read their values from the parameter store (and the sine waves the "Use
-// Peaks" and wrap check boxes), refuse unusable values with a message before
+// take their values as parameters (from the store, through the dispatch;
+// the sine waves also read the "Use Peaks" and wrap check boxes), refuse unusable values with a message before
 // anything changes, and run the apply cycle.  True when the effect ran;
 // false when it was refused or cancelled (then no undo snapshot was taken).
 // The dispatch writes the log line.
