@@ -73,28 +73,36 @@ void SizeAnswers(OwnLineDialogAnswers& answers, const std::vector<std::string>& 
 
 // --- Builders that keep the rows readable ----------------------------------------
 
-// A named value the row owns: its key, type, default and accepted range.
+// A named value the row owns: its key, type and default, and its label,
+// number form and accepted range.
 struct Declared {
     NamedValue value;
-    ValueRange range;
+    DeclaredValue shown;
+    // Shown in this form (general, fixed 2, rounded) instead of as an integer.
+    constexpr Declared Shown(PanelShow show) const {
+        Declared d = *this;
+        d.shown.show = show;
+        return d;
+    }
 };
-constexpr Declared Declare(std::string_view key, ValueType type, long double builtIn, ValueRange range) {
-    return {{key, type, builtIn, std::nullopt, 0}, range};
+constexpr Declared Declare(std::string_view key, ValueType type, long double builtIn, std::string_view label,
+                           ValueRange range) {
+    return {{key, type, builtIn, std::nullopt, 0}, {key, label, PanelShow::Int, range, true}};
 }
-constexpr Declared Int32(std::string_view key, long double builtIn, ValueRange range = {}) {
-    return Declare(key, ValueType::Int32, builtIn, range);
+constexpr Declared Int32(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Int32, builtIn, label, range);
 }
-constexpr Declared Float32(std::string_view key, long double builtIn, ValueRange range = {}) {
-    return Declare(key, ValueType::Float32, builtIn, range);
+constexpr Declared Float32(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Float32, builtIn, label, range);
 }
-constexpr Declared Float64(std::string_view key, long double builtIn, ValueRange range = {}) {
-    return Declare(key, ValueType::Float64, builtIn, range);
+constexpr Declared Float64(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Float64, builtIn, label, range);
 }
-constexpr Declared Bool(std::string_view key, long double builtIn) {
-    return Declare(key, ValueType::Bool, builtIn, {});
+constexpr Declared Bool(std::string_view key, long double builtIn, std::string_view label) {
+    return Declare(key, ValueType::Bool, builtIn, label, {});
 }
-constexpr Declared Colour(std::string_view key, long double builtIn) {
-    return Declare(key, ValueType::Colour, builtIn, {});
+constexpr Declared Colour(std::string_view key, long double builtIn, std::string_view label = "") {
+    return Declare(key, ValueType::Colour, builtIn, label, {});
 }
 // What a settings file that is present but lacks the key gives instead of
 // the default.
@@ -144,18 +152,19 @@ struct Takes<F> {
 constexpr int kSelfValue = -2;
 constexpr PanelValue Self() { return {kSelfValue, {}, P::Int}; }
 constexpr PanelValue EV(int n) { return {n, {}, P::Int}; }
-constexpr PanelValue Named(std::string_view key, P show = P::Int) { return {-1, key, show}; }
+constexpr PanelValue Named(std::string_view key) { return {-1, key, P::Int}; }
 // What a routine reads: its row's own value, another effect's, or a named
 // value.
 constexpr ValueRef Own() { return {kSelfValue, {}}; }
 constexpr ValueRef Of(int n) { return {n, {}}; }
 constexpr ValueRef Key(std::string_view key) { return {-1, key}; }
 
-constexpr PanelField F(PanelValue v, std::string_view label) { return {v, label, {}, {}}; }
+// A field showing a value under its own label, or under another.
+constexpr PanelField F(PanelValue v, std::string_view label = "") { return {v, label, {}, {}}; }
 // The sine waves' main field: the peaks, or the wavelength when "Use Peaks"
 // is cleared.
 constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
-    return {Named(peaks, G15), "Peaks", Named(wave, G15), "Wavelength"};
+    return {Named(peaks), "", Named(wave), ""};
 }
 
 // An effect's own line, the template of its row, when its routine did
@@ -216,18 +225,18 @@ struct Build {
         b.r.readCount = i;
         return b;
     }
-    // The row's own EffectVals entry: its default and accepted range.
-    constexpr Build Value(std::int32_t v, ValueRange range = {}) const {
+    // The row's own EffectVals entry: its default, label and accepted range.
+    constexpr Build Value(std::int32_t v, std::string_view label, ValueRange range = {}) const {
         Build b = *this;
         b.r.value = v;
-        return b.Limit("", range);
+        return b.Declares({"", label, PanelShow::Int, range, true});
     }
     constexpr Build Owns(std::initializer_list<Declared> values) const {
         Build b = *this;
         std::size_t i = 0;
         for (const Declared& d : values) {
             b.r.owns[i++] = d.value;
-            b = b.Limit(d.value.key, d.range);
+            b = b.Declares(d.shown);
         }
         return b;
     }
@@ -248,10 +257,9 @@ struct Build {
         b.r.panel.extras = extras;
         return b;
     }
-    // cbBump with this caption, showing and setting the Boolean value `key`.
-    constexpr Build CheckBox(std::string_view caption, std::string_view key) const {
+    // cbBump, showing and setting the Boolean value `key`, with its label.
+    constexpr Build CheckBox(std::string_view key) const {
         Build b = *this;
-        b.r.panel.checkCaption = caption;
         b.r.panel.checkKey = key;
         return b;
     }
@@ -275,17 +283,14 @@ struct Build {
         b.r.ownLineAnswers = answers;
         return b;
     }
-    // The accepted range of the row's own value ("") or of a named value
-    // (none: nothing is kept).
-    constexpr Build Limit(std::string_view key, ValueRange range) const {
+    constexpr Build Declares(DeclaredValue d) const {
         Build b = *this;
-        if (!ValueLimit{key, range}.Used()) return b;
-        for (ValueLimit& l : b.r.limits)
-            if (!l.Used()) {
-                l = {key, range};
+        for (DeclaredValue& slot : b.r.declared)
+            if (!slot.declared) {
+                slot = d;
                 return b;
             }
-        throw "more ranges than a row holds";
+        throw "more values than a row declares";
     }
     constexpr Build Flags(unsigned flags) const {
         Build b = *this;
@@ -367,8 +372,8 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectClassicEmboss, "Classic Emboss")
         .Menu(G::Filters, 2, "ClassicEmboss1", "Ctrl+Alt+E")
         .Runs<&ClassicEmbossCommand>({Own()})
-        .Value(250)
-        .Panel("Range: 1 - 510", {F(Self(), "Lightness")})
+        .Value(250, "Lightness")
+        .Panel("Range: 1 - 510", {F(Self())})
         .Logs("Classic Emboss", ", Lightness {E6}"),
     Filter3x3<kEffectHiPass>("Hi Pass", {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1})
         .Menu(G::Filters, 11, "HiPass1", "Ctrl+I")
@@ -391,8 +396,8 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectGaussianBlur, "Gaussian Blur")
         .Menu(G::Filters, 9, "GaussianBlur1", "Ctrl+G")
         .Runs<&GaussianBlurRoutine>({Own()})
-        .Value(2, Advise(Within(0, 5), 1, 5))
-        .Panel("Range: 1 - 5", {F(Self(), "Blurriness")})
+        .Value(2, "Blurriness", Advise(Within(0, 5), 1, 5))
+        .Panel("Range: 1 - 5", {F(Self())})
         .Corrects(&RestartLargeRadius, nullptr)
         .Logs("Gaussian Blur", ", Blurriness {E13}")
         .Flags(kStoppable),
@@ -406,44 +411,47 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectSineWaveUD, "SineWave U/D")
         .Menu(G::Distortions, 16, "SineWaveUD1", "Ctrl+D")
         .Runs<&SineWaveUDRoutine>({Own(), Key("UDPeakVal"), Key("UDWavVal")})
-        .Value(50)
-        .Owns({WhenAbsent(Float32("UDPeakVal", 3.0), 0), WhenAbsent(Float32("UDWavVal", 32.0), 0)})
+        .Value(50, "Height")
+        .Owns({WhenAbsent(Float32("UDPeakVal", 3.0, "Peaks").Shown(G15), 0),
+               WhenAbsent(Float32("UDWavVal", 32.0, "Wavelength").Shown(G15), 0)})
         .Panel("Range: 1 - Height",
                {Peaks("UDPeakVal", "UDWavVal"),
-                F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
+                F(Self())}, kPeaksWrap | kSecondFirst)
         .Logs("SineWave Up/Down", "{SineUD}, Height {E15}, Wrap = {Wrap}")
         .Flags(kStoppable),
     Effect(kEffectSineWaveLR, "SineWave L/R")
         .Menu(G::Distortions, 15, "SineWaveLR1", "Ctrl+E")
         .Runs<&SineWaveLRRoutine>({Own(), Key("LRPeakVal"), Key("LRWavVal")})
-        .Value(64)
-        .Owns({WhenAbsent(Float32("LRPeakVal", 2.0), 0), WhenAbsent(Float32("LRWavVal", 17.0), 0)})
-        .Panel("Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
+        .Value(64, "Height")
+        .Owns({WhenAbsent(Float32("LRPeakVal", 2.0, "Peaks").Shown(G15), 0),
+               WhenAbsent(Float32("LRWavVal", 17.0, "Wavelength").Shown(G15), 0)})
+        .Panel("Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(Self())}, kPeaksWrap | kSecondFirst)
         .Logs("SineWave Left/Right", "{SineLR}, Height {E16}, Wrap = {Wrap}")
         .Flags(kStoppable),
     Effect(kEffectSineWaveBoth, "SineWave Both")
         .Menu(G::Distortions, 14, "SineWaveBoth1", "Ctrl+X")
-        .Runs<&SineWaveBothRoutine>({Of(kEffectSineWaveUD), Of(kEffectSineWaveLR), Key("UDPeakVal"), Key("LRPeakVal")})
+        .Runs<&SineWaveBothRoutine>(
+            {Of(kEffectSineWaveUD), Of(kEffectSineWaveLR), Key("UDPeakVal"), Key("LRPeakVal")})
         .Panel("Range: 1 - Width",
-               {F(Named("UDPeakVal", G15), "Peaks U/D"),
-                F(EV(kEffectSineWaveUD), "Height"),
-                F(Named("LRPeakVal", G15), "Peaks L/R"),
-                F(EV(kEffectSineWaveLR), "Height")}, kClearHelp)
+               {F(Named("UDPeakVal"), "Peaks U/D"),
+                F(EV(kEffectSineWaveUD)),
+                F(Named("LRPeakVal"), "Peaks L/R"),
+                F(EV(kEffectSineWaveLR))}, kClearHelp)
         .Logs("SineWave Both",
               ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}")
         .Flags(kStoppable),
     Effect(kEffectTwist, "Twist")
         .Menu(G::Distortions, 21, "Twist1", "Ctrl+T")
         .Runs<&TwistRoutine>({Own()})
-        .Value(100, Advise(NotZero(), 1, 500))
-        .Panel("Range: 1 - 500", {F(Self(), "Looseness")})
+        .Value(100, "Looseness", Advise(NotZero(), 1, 500))
+        .Panel("Range: 1 - 500", {F(Self())})
         .Logs("Twist", ", Looseness {E18}")
         .Flags(kStoppable),
     Effect(kEffectFishEye, "Fisheye")
         .Menu(G::Distortions, 6, "FishEye1", "Ctrl+F")
         .Runs<&FishEyeRoutine>({Key("FishVal")})
-        .Owns({Float32("FishVal", 0.75, Advise(NotZero(), 0.01L, 5))})
-        .Panel("Range: 0.01 - 5.00", {F(Named("FishVal", P::Fixed2), "Magnification")})
+        .Owns({Float32("FishVal", 0.75, "Magnification", Advise(NotZero(), 0.01L, 5)).Shown(P::Fixed2)})
+        .Panel("Range: 0.01 - 5.00", {F(Named("FishVal"))})
         .Logs("FishEye", ", Magnification {X:FishVal}")
         .Flags(kStoppable),
     Effect(kEffectCircular, "Circular")
@@ -453,71 +461,72 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectAstroid, "Astroid")
         .Menu(G::Distortions, 1, "Astroid1", "Ctrl+A")
         .Runs<&AstroidRoutine>({Own()})
-        .Value(5, Advise(AtLeast(1), "1 - 9 (Odd)"))
-        .Panel("Range: 1 - 9 (Odd)", {F(Self(), "Thickness")})
+        .Value(5, "Thickness", Advise(AtLeast(1), "1 - 9 (Odd)"))
+        .Panel("Range: 1 - 9 (Odd)", {F(Self())})
         .Corrects(nullptr, &OddThickness)
         .Logs("Astroid", ", Thickness {E21}")
         .Flags(kStoppable),
     Effect(kEffectConcentricRects, "Concentric Rects")
         .Menu(G::Distortions, 5, "ConcentricRects1", "Ctrl+Alt+O")
         .Runs<&ConcentricRectsRoutine>({Own()})
-        .Value(25)
-        .Panel("Range: 1 - 100", {F(Self(), "Size Difference")})
+        .Value(25, "Size Difference")
+        .Panel("Range: 1 - 100", {F(Self())})
         .Logs("Concentric Rects", ", Size Difference {E22}"),
     Effect(kEffectMosaic, "Mosaic")
         .Menu(G::Distortions, 11, "Mosaic1", "Ctrl+Alt+M")
         .Runs<&MosaicRoutine>({Own()})
-        .Value(3)
-        .Panel("Range: 2 - 30", {F(Self(), "Size of Cell")})
+        .Value(3, "Size of Cell")
+        .Panel("Range: 2 - 30", {F(Self())})
         .Logs("Mosaic", ", Size of Cell {E23}"),
     Effect(kEffectCircleMosaic, "Circle Mosaic")
         .Menu(G::Distortions, 2, "CircleMosaic1", "Ctrl+Alt+N")
         .Runs<&CircleMosaicRoutine>({Own()})
-        .Value(6)
-        .Panel("Range: 4 - 40", {F(Self(), "Size of Circle")})
+        .Value(6, "Size of Circle")
+        .Panel("Range: 4 - 40", {F(Self())})
         .Logs("Circle Mosaic", ", Size of Circle {E24}"),
     Effect(kEffectColorNoise, "Color Noise")
         .Menu(G::Distortions, 4, "ColorNoise1", "Ctrl+Alt+P")
         .Runs<&ColorNoiseRoutine>({Own()})
-        .Value(50)
-        .Panel("Range: 1 - 500", {F(Self(), "Noisiness")})
+        .Value(50, "Noisiness")
+        .Panel("Range: 1 - 500", {F(Self())})
         .Logs("Color Noise", ", Noisiness {E25}"),
     Effect(kEffectSpray, "Spray")
         .Menu(G::Distortions, 17, "Spray1", "Ctrl+Alt+Q")
         .Runs<&SprayRoutine>({Own()})
-        .Value(15, Advise(Within(0, 1073741824), 1, 250))
-        .Panel("Range: 1 - 250", {F(Self(), "Scatterosity")})
+        .Value(15, "Scatterosity", Advise(Within(0, 1073741824), 1, 250))
+        .Panel("Range: 1 - 250", {F(Self())})
         .Logs("Spray", ", Scatterosity {E26}")
         .Flags(kStoppable),
     Effect(kEffectVornSwizzle, "VornSwizzle")
         .Menu(G::Distortions, 7, "VornSwizzle1", "Ctrl+H")
         .Runs<&VornSwizzleRoutine>({Own()})
-        .Value(64)
-        .Panel("Range: 1 - 200", {F(Self(), "SwizzleWidth")})
+        .Value(64, "SwizzleWidth")
+        .Panel("Range: 1 - 200", {F(Self())})
         .Logs("VornSwizzle", ", SwizzleWidth {E27}")
         .Flags(kStoppable),
     Effect(kEffectMapTexture, "Map Texture")
         .Menu(G::Distortions, 9, "MapTexture1", "Ctrl+F2")
         .Runs<&MapTextureRow>({Own()})
-        .Value(18)
-        .Panel("Range: 10 - 30", {F(Self(), "Brightness")})
+        .Value(18, "Brightness")
+        .Panel("Range: 10 - 30", {F(Self())})
         .Logs("Map Texture", ", Brightness {E28}, {Texture}"),
     Effect(kEffectMarble, "Marble")
         .Menu(G::Distortions, 10, "Marble1", "Ctrl+F3")
         .Runs<&MarbleRoutine>({Own(), Key("ScaleVal"), Key("TurbVal")})
-        .Value(700)
-        .Owns({WhenAbsent(Float32("ScaleVal", 2.0), 0), WhenAbsent(Int32("TurbVal", 120), 0)})
+        .Value(700, "Graininess")
+        .Owns({WhenAbsent(Float32("ScaleVal", 2.0, "Scale").Shown(G15), 0),
+               WhenAbsent(Int32("TurbVal", 120, "Turbulence"), 0)})
         .Panel("Marble Ctls",
-               {F(Self(), "Graininess"),
-                F(Named("ScaleVal", G15), "Scale"),
-                F(Named("TurbVal"), "Turbulence")})
+               {F(Self()),
+                F(Named("ScaleVal")),
+                F(Named("TurbVal"))})
         .Logs("Marble", ", Graininess {E29}, Scale {F:ScaleVal}, Turbulence {F:TurbVal}")
         .Flags(kStoppable),
     Effect(kEffectColorRotate, "Color Rotate")
         .Menu(G::Color, 2, "ColorRotate1", "Ctrl+O")
         .Runs<&ColorRotateRoutine>({Own()})
-        .Value(8)
-        .Panel("Range: 1 - 8", {F(Self(), "Bits to Rotate")})
+        .Value(8, "Bits to Rotate")
+        .Panel("Range: 1 - 8", {F(Self())})
         .Logs("Color Rotate", ", Bits {E30}"),
     Effect(kEffectNegative, "Negative")
         .Menu(G::Color, 7, "Negative1", "Ctrl+N")
@@ -546,8 +555,8 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectExchangeColor, "Exchange Color")
         .Menu(G::Color, 4, "ExchangeColor1", "Ctrl+Alt+Z")
         .Runs<&ExchangeColorRoutine>({Own()})
-        .Value(25)
-        .Panel("Exchg Pen < Brush", {F(Self(), "Tolerance Amt")})
+        .Value(25, "Tolerance Amt")
+        .Panel("Exchg Pen < Brush", {F(Self())})
         .Logs("Exchange Color", ", Pen {Pen}, Brush {Brush}"),
     Effect(kEffectReSizeFast, "ReSize Fast")
         .Menu(G::SizeAspect, 3, "ReSizeFast1", "Ctrl+Q")
@@ -576,8 +585,8 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectRotateAngle, "Rotate Angle")
         .Menu(G::SizeAspect, 6, "RotateAngle1", "Ctrl+Alt+R")
         .Runs<&RotateAngleRoutine>({Own()})
-        .Value(45)
-        .Panel("Range: 1 - 359", {F(Self(), "Angle")})
+        .Value(45, "Angle")
+        .Panel("Range: 1 - 359", {F(Self())})
         .Logs("Rotate Angle", ", Angle {E43}")
         .Flags(kStoppable),
     Effect(kEffectRotateSeamless, "Rotate Seamless")
@@ -587,22 +596,22 @@ constexpr EffectRow kRowsAsWritten[] = {
         .Flags(kStoppable),
     Effect(kEffectScroll, "Scroll")
         .Menu(G::SizeAspect, 8, "Scroll1", "Ctrl+Alt+K")
-        .Value(64)
-        .Panel("Range: 1 - Width", {F(Self(), "Scroll Amt")}, kScrollBars)
+        .Value(64, "Scroll Amt")
+        .Panel("Range: 1 - Width", {F(Self())}, kScrollBars)
         .MenuName("Scroll")
         .Flags(kPanelOnly),
     Effect(kEffectCycloidMosaic, "Cycloid Mosaic")
         .Menu(G::Draw, 2, "CycloidMosaic1", "Ctrl+Alt+L")
         .Runs<&CycloidMosaicRoutine>({Own()})
-        .Value(3, Advise(Within(1, kInt32Max), 3, 30))
-        .Panel("Range: 3 - 30", {F(Self(), "Size of Cell")})
+        .Value(3, "Size of Cell", Advise(Within(1, kInt32Max), 3, 30))
+        .Panel("Range: 3 - 30", {F(Self())})
         .Logs("Cycloid Mosaic", ", Size of Cell {E46}")
         .Flags(kStoppable),
     Effect(kEffectGradientBars, "Gradient Bars")
         .Menu(G::Draw, 4, "GradientBars1", "Ctrl+Alt+W")
         .Runs<&GradientBarsRow>({Own()})
-        .Value(3, Advise(Within(1, kInt32Max), 1, 50))
-        .Panel("Range: 1 - 50", {F(Self(), "Number of Bars")})
+        .Value(3, "Number of Bars", Advise(Within(1, kInt32Max), 1, 50))
+        .Panel("Range: 1 - 50", {F(Self())})
         .Logs("Gradient Bars", ", Number of Bars {E47}"),
     Effect(kEffectDrawGradient, "Gradient")
         .Menu(G::Draw, 3, "Gradient2", "Ctrl+J")
@@ -613,80 +622,81 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectMergeGradient, "Merge Gradient")
         .Menu(G::Draw, 6, "MergeGradient1", "Ctrl+Alt+I")
         .Runs<&MergeGradientRow>({Own()})
-        .Value(50, Advise(Within(0, 100), 1, 99))
-        .Panel("Range: 1 - 99", {F(Self(), "% of Gradient")})
+        .Value(50, "% of Gradient", Advise(Within(0, 100), 1, 99))
+        .Panel("Range: 1 - 99", {F(Self())})
         .Logs("Merge Gradient", ", % of Gradient {E49}"),
     Effect(kEffectMergeBuffer, "Merge Buffer")
         .Menu(G::Draw, 5, "MergeBuffer1", "Ctrl+Alt+J")
         .Runs<&MergeBufferRoutine>({Own()})
-        .Value(50, Advise(Within(0, 100), 1, 99))
-        .Panel("Range: 1 - 99", {F(Self(), "% of Buffer")})
+        .Value(50, "% of Buffer", Advise(Within(0, 100), 1, 99))
+        .Panel("Range: 1 - 99", {F(Self())})
         .Logs("Merge Buffer", ", % of Buffer {E50}"),
     Effect(kEffectButtonize, "Buttonize")
         .Menu(G::Draw, 1, "Buttonize1", "Ctrl+U")
         .Runs<&ButtonizeRoutine>({Own()})
-        .Value(20)
-        .Panel("Range: 1 - 45", {F(Self(), "Edge Size")}, kButtonNote)
+        .Value(20, "Edge Size")
+        .Panel("Range: 1 - 45", {F(Self())}, kButtonNote)
         .Logs("Buttonize", ", Edge Size {E51}, Pen {Pen}, Brush {Brush}"),
     Effect(kEffectPlasmaCloud, "Plasma Cloud")
         .Menu(G::Draw, 7, "PlasmaCloud1", "Ctrl+F4")
         .Runs<&PlasmaCloudRoutine>({Own()})
-        .Value(700)
-        .Panel("Lower = Smoother", {F(Self(), "Graininess")})
+        .Value(700, "Graininess")
+        .Panel("Lower = Smoother", {F(Self())})
         .Logs("Plasma Cloud", ", Graininess {E52}")
         .Flags(kStoppable),
     Effect(kEffectStretchBlurWithBuffer, "StretchBlur with Buffer")
         .Menu(G::Distortions, 18, "StretchBlurwithBuffer1", "Ctrl+F6")
         .Runs<&StretchBlurBufferRoutine>({Own(), Key("UDSBlurBuf"), Key("SBlurReps")})
-        .Value(1)
-        .Owns({Int32("UDSBlurBuf", 1)})
+        .Value(1, "L/R Amount")
+        .Owns({Int32("UDSBlurBuf", 1, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDSBlurBuf"), "U/D Amount"),
-                F(Self(), "L/R Amount"),
-                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
+               {F(Named("UDSBlurBuf")),
+                F(Self()),
+                F(Named("SBlurReps"))}, kSecondFirst)
         .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectStretchBlurWithSelf, "StretchBlur with Self")
         .Menu(G::Distortions, 19, "StretchBlurwithSelf1", "Ctrl+F7")
         .Runs<&StretchBlurSelfRoutine>({Own(), Key("UDSBlurSelf"), Key("SBlurReps")})
-        .Value(-1)
-        .Owns({Int32("UDSBlurSelf", 1), Int32("SBlurReps", 32, Advise(AtMost(256), 1, 256))})
+        .Value(-1, "L/R Amount")
+        .Owns({Int32("UDSBlurSelf", 1, "U/D Amount"),
+               Int32("SBlurReps", 32, "Repetitions", Advise(AtMost(256), 1, 256))})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDSBlurSelf"), "U/D Amount"),
-                F(Self(), "L/R Amount"),
-                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
+               {F(Named("UDSBlurSelf")),
+                F(Self()),
+                F(Named("SBlurReps"))}, kSecondFirst)
         .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectWaterWithBuffer, "Water with Buffer")
         .Menu(G::Distortions, 22, "WaterwithBuffer1", "Ctrl+F8")
         .Runs<&WaterBufferRoutine>({Own(), Key("UDWatBuf")})
-        .Value(64)
-        .Owns({Int32("UDWatBuf", 100)})
+        .Value(64, "L/R Amount")
+        .Owns({Int32("UDWatBuf", 100, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDWatBuf"), "U/D Amount"),
-                F(Self(), "L/R Amount")}, kSecondFirst)
+               {F(Named("UDWatBuf")),
+                F(Self())}, kSecondFirst)
         .Logs("Water with Buffer", ", Left/Right {E55}, Up/Down {I:UDWatBuf}"),
     Effect(kEffectWaterWithSelf, "Water with Self")
         .Menu(G::Distortions, 23, "WaterwithSelf1", "Ctrl+F9")
         .Runs<&WaterSelfRoutine>({Own(), Key("UDWatSelf")})
-        .Value(128)
-        .Owns({Int32("UDWatSelf", -128)})
+        .Value(128, "L/R Amount")
+        .Owns({Int32("UDWatSelf", -128, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDWatSelf"), "U/D Amount"),
-                F(Self(), "L/R Amount")}, kSecondFirst)
+               {F(Named("UDWatSelf")),
+                F(Self())}, kSecondFirst)
         .Logs("Water with Self", ", Left/Right {E56}, Up/Down {I:UDWatSelf}"),
     Effect(kEffectSuperNova, "SuperNova")
         .Menu(G::Draw, 8, "SuperNova1", "Ctrl+F10")
         .Runs<&SuperNovaRoutine>({Own(), Key("NovaSpok"), Key("NovaHue"), Key("NovaX"), Key("NovaY")})
-        .Value(32, NotZero())
-        .Owns({Int32("NovaSpok", 64, Within(1, 1000000)),
-               Int32("NovaHue", 32),
-               Int32("NovaX", 24),
-               Int32("NovaY", 36)})
+        .Value(32, "Radius", NotZero())
+        .Owns({Int32("NovaSpok", 64, "Spokes", Within(1, 1000000)),
+               Int32("NovaHue", 32, "Random Hue"),
+               Int32("NovaX", 24, "X Pos"),
+               Int32("NovaY", 36, "Y Pos")})
         .Panel("Hue 0 - 360",
-               {F(Self(), "Radius"),
-                F(Named("NovaSpok"), "Spokes"),
-                F(Named("NovaHue"), "Random Hue"),
-                F(Named("NovaX"), "X Pos"),
-                F(Named("NovaY"), "Y Pos")})
+               {F(Self()),
+                F(Named("NovaSpok")),
+                F(Named("NovaHue")),
+                F(Named("NovaX")),
+                F(Named("NovaY"))})
         .Logs("SuperNova",
               ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, "
               "X Pos: {I:NovaX}, Y Pos: {I:NovaY}")
@@ -694,72 +704,73 @@ constexpr EffectRow kRowsAsWritten[] = {
     Effect(kEffectHeightMap, "HeightMap")
         .Menu(G::Distortions, 8, "HeightMap1", "Ctrl+F11")
         .Runs<&HeightMapRoutine>({Own(), Key("HytEl"), Key("HytDp"), Key("HytBm")})
-        .Value(32)
-        .Owns({Int32("HytEl", 20), Int32("HytDp", 16), Bool("HytBm", 1)})
+        .Value(32, "Azimuth")
+        .Owns({Int32("HytEl", 20, "Elevation"), Int32("HytDp", 16, "Depth"), Bool("HytBm", 1, "Bump Map")})
         .Panel("Azimuth is Angle",
-               {F(Self(), "Azimuth"),
-                F(Named("HytEl"), "Elevation"),
-                F(Named("HytDp"), "Depth")})
-        .CheckBox("Bump Map", "HytBm")
+               {F(Self()),
+                F(Named("HytEl")),
+                F(Named("HytDp"))})
+        .CheckBox("HytBm")
         .Logs("HeightMap", ", Azimuth {E58}, Elevation {I:HytEl}, Depth {I:HytDp}, BumpMap {B:HytBm}")
         .Flags(kStoppable),
     Effect(kEffectSplitBlur, "Split Blur")
         .Menu(G::Filters, 16, "SplitBlur1", "Ctrl+F12")
         .Runs<&SplitBlurRoutine>({Own()})
-        .Value(4)
-        .Panel("Split offset", {F(Self(), "Split Amount")})
+        .Value(4, "Split Amount")
+        .Panel("Split offset", {F(Self())})
         .Logs("Split Blur", ", Amount {E59}"),
     Effect(kEffectSplitGauss, "Split Gauss")
         .Menu(G::Filters, 17, "SplitGauss1", "Ctrl+Shift+F12")
         .Runs<&SplitGaussRoutine>({Own()})
-        .Value(3, Advise(AtMost(100), 0, 100))
-        .Panel("Bluriness", {F(Self(), "Blur Amount")})
+        .Value(3, "Blur Amount", Advise(AtMost(100), 0, 100))
+        .Panel("Bluriness", {F(Self())})
         .Logs("Split Gauss", ", Amount {E60}"),
     Effect(kEffectTrace, "Trace")
         .Menu(G::Distortions, 20, "Trace1", "Shift+F1")
         .Runs<&TraceRoutine>({Own(), Key("TrUseVal")})
-        .Value(1)
-        .Owns({Colour("TrColVal", 0), Bool("TrUseVal", 0)})
-        .Panel("Default is Black", {F(Self(), "Intensity")}, kPenToTrace)
-        .CheckBox("Use Pen Color", "TrUseVal")
+        .Value(1, "Intensity")
+        .Owns({Colour("TrColVal", 0), Bool("TrUseVal", 0, "Use Pen Color")})
+        .Panel("Default is Black", {F(Self())}, kPenToTrace)
+        .CheckBox("TrUseVal")
         .Logs("Trace", ", Intensity {E61}, Color: {Trace}")
         .Flags(kStoppable),
     Effect(kEffectRippleTooth, "RippleTooth")
         .Menu(G::Distortions, 12, "RippleTooth1", "Shift+F2")
         .Runs<&RippleToothRoutine>({Own()})
-        .Value(16)
-        .Panel("Width of Ripple", {F(Self(), "Amount")})
+        .Value(16, "Amount")
+        .Panel("Width of Ripple", {F(Self())})
         .Logs("RippleTooth", ", Amount {E62}"),
     Effect(kEffectSeamlessEdge, "Seamless Edge")
         .Menu(G::Distortions, 13, "SeamlessEdge1", "Shift+F3")
         .Runs<&SeamlessEdgeRoutine>({Own()})
-        .Value(16)
-        .Panel("Width of Seam", {F(Self(), "Amount")})
+        .Value(16, "Amount")
+        .Panel("Width of Seam", {F(Self())})
         .Logs("Seamless Edge", ", Amount {E63}")
         .Flags(kStoppable),
     Effect(kEffectWaves, "Waves")
         .Menu(G::Distortions, 24, "Waves1", "Shift+F4")
         .Runs<&WavesRoutine>({Own(), Key("WvLenVal"), Key("WvPhsVal"), Key("WvRflVal")})
-        .Value(24)
-        .Owns({Int32("WvLenVal", 10, NotZero()),
-               Float64("WvPhsVal", 8.0),
-               Bool("WvRflVal", 0)})
+        .Value(24, "Amplitude")
+        .Owns({Int32("WvLenVal", 10, "Wave Length", NotZero()),
+               Float64("WvPhsVal", 8.0, "Phase").Shown(P::Rounded),
+               Bool("WvRflVal", 0, "Reflective")})
         .Panel("Phase is Shift Point",
-               {F(Self(), "Amplitude"),
-                F(Named("WvLenVal"), "Wave Length"),
-                F(Named("WvPhsVal", P::Rounded), "Phase")})
-        .CheckBox("Reflective", "WvRflVal")
+               {F(Self()),
+                F(Named("WvLenVal")),
+                F(Named("WvPhsVal"))})
+        .CheckBox("WvRflVal")
         .Logs("Waves", ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}")
         .Flags(kStoppable),
     Effect(kEffectWhirlPinch, "Whirl/Pinch")
         .Menu(G::Distortions, 25, "WhirlPinch1", "Shift+F5")
         .Runs<&WhirlPinchRoutine>({Own(), Key("WhPchVal"), Key("WhRadVal")})
-        .Value(270)
-        .Owns({Float32("WhPchVal", 0.5), Float32("WhRadVal", 1.0)})
+        .Value(270, "Angle")
+        .Owns({Float32("WhPchVal", 0.5, "Pinch (-1 to 1)").Shown(P::Fixed2),
+               Float32("WhRadVal", 1.0, "Radius (0 to 2)").Shown(P::Fixed2)})
         .Panel("Angle is Amount of Effect",
-               {F(Self(), "Angle"),
-                F(Named("WhPchVal", P::Fixed2), "Pinch (-1 to 1)"),
-                F(Named("WhRadVal", P::Fixed2), "Radius (0 to 2)")})
+               {F(Self()),
+                F(Named("WhPchVal")),
+                F(Named("WhRadVal"))})
         .Corrects(nullptr, &PinchAndRadiusInRange)
         .Logs("Whirl/Pinch", ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}")
         .Flags(kStoppable),
@@ -768,15 +779,36 @@ constexpr EffectRow kRowsAsWritten[] = {
 
 namespace {
 
-// The rows with each named value's place in the store: in settings-file
-// order, which is table order.
+// The declaration of EffectVals[ev] or of the named value `key` among the
+// rows as written.
+constexpr const DeclaredValue* DeclaredIn(int ev, std::string_view key) {
+    for (const EffectRow& e : kRowsAsWritten)
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && (ev >= 0 ? e.number == ev && d.key.empty() : d.key == key)) return &d;
+    return nullptr;
+}
+
+// The rows with each named value's place in the store (in settings-file
+// order, which is table order), and each field's and check box's label and
+// number form taken from the value's declaration where the row gives none.
 constexpr auto kEffects = [] {
     std::array<EffectRow, std::size(kRowsAsWritten)> rows{};
     std::size_t slot = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rows[i] = kRowsAsWritten[i];
-        for (NamedValue& v : rows[i].owns)
+        EffectRow& e = rows[i];
+        e = kRowsAsWritten[i];
+        for (NamedValue& v : e.owns)
             if (!v.key.empty()) v.slot = slot++;
+        for (PanelField& f : e.panel.fields)
+            for (auto [value, label] : {std::pair{&f.value, &f.label}, std::pair{&f.unpeaked, &f.unpeakedLabel}}) {
+                if (!value->Used()) continue;
+                const DeclaredValue* d = DeclaredIn(value->ev, value->key);
+                if (!d) continue;  // the table's check reports it
+                value->show = d->show;
+                if (label->empty()) *label = d->label;
+            }
+        if (!e.panel.checkKey.empty())
+            if (const DeclaredValue* d = DeclaredIn(-1, e.panel.checkKey)) e.panel.checkCaption = d->label;
     }
     return rows;
 }();
@@ -826,6 +858,13 @@ const EffectStoreLayout& TheEffectStoreLayout() {
         return l;
     }();
     return layout;
+}
+
+const DeclaredValue* DeclarationOf(const ValueRef& v) {
+    for (const EffectRow& e : kEffects)
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && (v.ev >= 0 ? e.number == v.ev && d.key.empty() : SameTextNoCase(d.key, v.key))) return &d;
+    return nullptr;
 }
 
 std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store) {

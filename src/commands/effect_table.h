@@ -55,7 +55,8 @@ enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
 // Int and Rounded as integers, General15 and Fixed2 as floating values.
 enum class PanelShow { Int, General15, Fixed2, Rounded };
 
-// The value behind a field: EffectVals[ev], or the named value `key`.
+// The value behind a field: EffectVals[ev], or the named value `key`, and
+// how it shows (the value's own form, from its declaration).
 struct PanelValue {
     int ev = -1;
     std::string_view key;
@@ -63,6 +64,8 @@ struct PanelValue {
     constexpr bool Used() const { return ev >= 0 || !key.empty(); }
 };
 
+// A field: its label is the value's own unless the row gives another (the
+// table fills it in from the declaration).
 struct PanelField {
     PanelValue value;
     std::string_view label;
@@ -87,8 +90,8 @@ struct PanelSpec {
     std::string_view help;  // empty: the effect has no fields ("No User Settings")
     std::array<PanelField, kPanelFieldCount> fields{};
     unsigned extras = 0;
-    std::string_view checkCaption;  // cbBump shown with this caption, checked from
-    std::string_view checkKey;      // this Boolean value (and read back into it)
+    std::string_view checkCaption;  // cbBump shown with this caption (the value's label),
+    std::string_view checkKey;      // checked from this Boolean value (and read back into it)
     constexpr bool Shown() const { return !help.empty(); }
 };
 
@@ -136,16 +139,21 @@ struct ValueRange {
     constexpr bool Accepts(long double v) const { return v >= lo && v <= hi && !(nonZero && v == 0); }
 };
 
-// One value an effect reads and its range: `key` is a named value's key, or
-// "" for the row's own EffectVals entry.
-struct ValueLimit {
+// A value a row declares: its own EffectVals entry (`key` "") or one of the
+// named values it owns (whose key, type and default are its NamedValue): the
+// label and number form its fields, its refusals and `--ranges` show it
+// with, and the range it is accepted in.
+struct DeclaredValue {
     std::string_view key;
+    std::string_view label;
+    PanelShow show = PanelShow::Int;
     ValueRange range;
-    constexpr bool Used() const {
+    bool declared = false;
+    constexpr bool HasRange() const {
         return range.nonZero || range.lo > -ValueRange::kNoLimit || range.hi < ValueRange::kNoLimit;
     }
 };
-inline constexpr std::size_t kMaxLimits = 4;
+inline constexpr std::size_t kMaxDeclared = kMaxOwnedValues + 1;
 
 struct EffectRow {
     int number = -1;
@@ -178,9 +186,9 @@ struct EffectRow {
     // when the replay runs the routine again.
     std::string_view ownLine;
     OwnLineAnswers ownLineAnswers = nullptr;
-    // The accepted ranges of the values it owns that have one (its own
-    // EffectVals entry and its named values), declared with them.
-    std::array<ValueLimit, kMaxLimits> limits{};
+    // The values it owns (its own EffectVals entry and its named values):
+    // their labels, forms and ranges.
+    std::array<DeclaredValue, kMaxDeclared> declared{};
 
     constexpr bool Has(EffectFlag f) const { return (flags & f) != 0; }
 };
@@ -193,5 +201,8 @@ inline int EffectCount() { return static_cast<int>(EffectTable().size()); }
 const EffectRow* EffectRowOf(int n);
 // The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
 std::optional<Kernel3x3> FixedKernel(int effectNumber);
+// The declaration of a value (its owner's), or nullptr when nobody
+// declares it.
+const DeclaredValue* DeclarationOf(const ValueRef& v);
 // The values row `e` reads, taken from `store` in the order of its reads.
 std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store);

@@ -3,6 +3,7 @@
 #include <optional>
 #include <set>
 #include <string_view>
+#include <utility>
 
 #include "commands/effect_log.h"
 #include "core/text_case.h"
@@ -78,9 +79,18 @@ std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
             problem(e, "menu place " + std::to_string(e.menuOrder) + " of its group used twice");
 
         for (const PanelField& f : e.panel.fields)
-            for (const PanelValue* v : {&f.value, &f.unpeaked})
-                if (v->Used() || v->ev != -1) checkValue(e, v->ev, v->key, "a field");
-        if (!e.panel.checkKey.empty()) checkValue(e, -1, e.panel.checkKey, "the check box");
+            for (const auto& [v, label] : {std::pair{&f.value, f.label}, std::pair{&f.unpeaked, f.unpeakedLabel}})
+                if (v->Used() || v->ev != -1) {
+                    checkValue(e, v->ev, v->key, "a field");
+                    if (label.empty()) problem(e, "a field shows a value without a label");
+                }
+        if (!e.panel.checkKey.empty()) {
+            checkValue(e, -1, e.panel.checkKey, "the check box");
+            if (e.panel.checkCaption.empty()) problem(e, "the check box has no caption");
+        }
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && !d.key.empty() && !owned.count(AsciiLowered(d.key)))
+                problem(e, "declares \"" + std::string(d.key) + "\", which no effect owns");
         for (std::size_t k = 0; k < e.readCount; ++k) {
             const ValueRef& v = e.reads[k];
             const std::string where = "the routine's value " + std::to_string(k + 1);
