@@ -3,7 +3,9 @@
 #include "core/number_format.h"
 
 #include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 
 #include <algorithm>
 #include <cmath>
@@ -324,57 +326,219 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 namespace {
 
-// One repetition's blend of n pixels: out := shifted x (1 - w) + before x w,
-// rounded half to even, where w = (R + G + B) / 765 in single precision of
-// the map: the pixels before the shift for Self, else the sums given.  The
-// blend is extended precision in the definition; double gives the same
-// exact value: a channel (8 bits) times a float in 2^-10..1 is exact, both
-// products are multiples of 2^-33 and their sum is below 2^9, which fits
-// 53 bits.  w + (1 - w) may exceed 1 by a rounding step, never enough to
-// round past 255, so no clamp is needed.  Built for the processors with
-// wider vectors too and picked at start-up: every step is exact or rounded
-// the one IEEE way (no fused multiply-add), so the bytes are the same.
-__attribute__((target_clones("avx2", "default"))) void BlendSelf(std::uint8_t* __restrict out,
-                                                                 const std::uint8_t* __restrict shifted,
-                                                                 const std::uint8_t* __restrict before, int n) {
+// One channel of a repetition's blend is, by its definition, work x (1 - w)
+// + before x w in extended precision, taken to the nearest integer with
+// halves to even, where w is the single-precision (R + G + B) / 765 of the
+// map pixel and 1 - w is rounded to single precision too.  With s the
+// shifted channel, b the one before and m = R + G + B, that is exactly the
+// integer (s (765 - m) + b m + 382) / 765:
+//  - the exact value is s + (b - s) w + s e, e the rounding error of 1 - w.
+//    |w - m / 765| <= 2^-25 and |e| <= 2^-25 (half a step of a float below
+//    1), so it lies within 255 x 2^-24 < 1.6e-5 of s + (b - s) m / 765;
+//  - (b - s) m / 765 is never nearer than 1 / 1530 > 6.5e-4 to a half: that
+//    would need 2 (b - s) m, an even number, to equal 765 times an odd one.
+// Both values thus lie strictly between the same two halves: the rounding
+// never meets a tie, and the result is s plus the nearest integer to
+// (b - s) m / 765, which is floor((2N + 765) / 1530) = (N + 382) / 765 with
+// N = s (765 - m) + b m.  The division by 765: N + 383 <= 195458 and
+// 765 x 21931 = 2^24 - 1, so ((N + 383) x 21931) >> 24 is (N + 382) / 765,
+// with the product below 2^32.  The blend test of kept_bytes_test checks
+// every (m, s, b) against the double-precision blend.
+constexpr std::uint32_t kTimes765Inverse = 21931;
+static_assert(765u * kTimes765Inverse == (1u << 24) - 1);
+static_assert((255u * 765u + 383u) * 1ull * kTimes765Inverse < (1ull << 32));
+
+// The row loops, written once and built twice: plainly and for processors
+// with AVX2 (picked at start-up, or by the caller).  They are integer loops
+// over the rows split into planes (all blue, all green, all red), so every
+// build vectorises them its own way to the same bytes.
+#define STRETCH_BODY [[gnu::always_inline]] inline
+
+STRETCH_BODY void ToPlanesBody(const std::uint8_t* __restrict px, std::uint8_t* __restrict b,
+                               std::uint8_t* __restrict g, std::uint8_t* __restrict r, int n) {
     for (int x = 0; x < n; ++x) {
-        const float v = static_cast<float>(before[3 * x] + before[3 * x + 1] + before[3 * x + 2]) / 765.0f;
-        const double keep = v, take = 1.0f - v;
-        for (int c = 0; c < 3; ++c) {
-            const double r =
-                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
-            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
-        }
+        b[x] = px[3 * x];
+        g[x] = px[3 * x + 1];
+        r[x] = px[3 * x + 2];
     }
 }
 
-__attribute__((target_clones("avx2", "default"))) void BlendMap(std::uint8_t* __restrict out,
-                                                                const std::uint8_t* __restrict shifted,
-                                                                const std::uint8_t* __restrict before,
-                                                                const std::uint16_t* __restrict sums, int n) {
+STRETCH_BODY void FromPlanesBody(const std::uint8_t* __restrict b, const std::uint8_t* __restrict g,
+                                 const std::uint8_t* __restrict r, std::uint8_t* __restrict px, int n) {
     for (int x = 0; x < n; ++x) {
-        const float v = static_cast<float>(sums[x]) / 765.0f;
-        const double keep = v, take = 1.0f - v;
-        for (int c = 0; c < 3; ++c) {
-            const double r =
-                static_cast<double>(shifted[3 * x + c]) * take + static_cast<double>(before[3 * x + c]) * keep;
-            out[3 * x + c] = static_cast<std::uint8_t>(static_cast<int>(NearestEven(r)));
-        }
+        px[3 * x] = b[x];
+        px[3 * x + 1] = g[x];
+        px[3 * x + 2] = r[x];
     }
 }
+
+STRETCH_BODY void SumPlanesBody(const std::uint8_t* __restrict b, const std::uint8_t* __restrict g,
+                                const std::uint8_t* __restrict r, std::uint16_t* __restrict m, int n) {
+    for (int x = 0; x < n; ++x) m[x] = static_cast<std::uint16_t>(b[x] + g[x] + r[x]);
+}
+
+STRETCH_BODY void BlendBody(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
+                            const std::uint8_t* __restrict before, const std::uint16_t* __restrict m, int n) {
+    for (int x = 0; x < n; ++x) {
+        const std::uint32_t w = m[x];
+        const std::uint32_t sum = shifted[x] * (765u - w) + before[x] * w + 383u;
+        out[x] = static_cast<std::uint8_t>((sum * kTimes765Inverse) >> 24);
+    }
+}
+
+#define STRETCH_BUILD(suffix, attribute)                                                                          \
+    attribute void ToPlanes##suffix(const std::uint8_t* px, std::uint8_t* b, std::uint8_t* g, std::uint8_t* r,   \
+                                    int n) {                                                                      \
+        ToPlanesBody(px, b, g, r, n);                                                                             \
+    }                                                                                                             \
+    attribute void FromPlanes##suffix(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r,        \
+                                      std::uint8_t* px, int n) {                                                  \
+        FromPlanesBody(b, g, r, px, n);                                                                           \
+    }                                                                                                             \
+    attribute void SumPlanes##suffix(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r,         \
+                                     std::uint16_t* m, int n) {                                                   \
+        SumPlanesBody(b, g, r, m, n);                                                                             \
+    }                                                                                                             \
+    attribute void Blend##suffix(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before,      \
+                                 const std::uint16_t* m, int n) {                                                 \
+        BlendBody(out, shifted, before, m, n);                                                                    \
+    }
+
+STRETCH_BUILD(Plain, )
+#if defined(__GNUC__) && defined(__x86_64__)
+#define TESSELLOR_STRETCH_AVX2 1
+STRETCH_BUILD(Avx2, [[gnu::target("avx2")]])
+#endif
+
+struct StretchLoops {
+    void (*toPlanes)(const std::uint8_t*, std::uint8_t*, std::uint8_t*, std::uint8_t*, int);
+    void (*fromPlanes)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint8_t*, int);
+    void (*sumPlanes)(const std::uint8_t*, const std::uint8_t*, const std::uint8_t*, std::uint16_t*, int);
+    void (*blend)(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, const std::uint16_t*, int);
+};
+
+constexpr StretchLoops kPlainLoops{ToPlanesPlain, FromPlanesPlain, SumPlanesPlain, BlendPlain};
+#ifdef TESSELLOR_STRETCH_AVX2
+constexpr StretchLoops kAvx2Loops{ToPlanesAvx2, FromPlanesAvx2, SumPlanesAvx2, BlendAvx2};
+#endif
+
+bool HasAvx2() {
+#ifdef TESSELLOR_STRETCH_AVX2
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
+const StretchLoops& LoopsFor(StretchBlurBuild build) {
+#ifdef TESSELLOR_STRETCH_AVX2
+    if (build != StretchBlurBuild::Plain && HasAvx2()) return kAvx2Loops;
+#endif
+    (void)build;
+    return kPlainLoops;
+}
+
+int ThreadsAllowed() {
+    const auto allowed = tbb::global_control::active_value(tbb::global_control::max_allowed_parallelism);
+    return std::max(1, std::min(tbb::this_task_arena::max_concurrency(), static_cast<int>(allowed)));
+}
+
+// One pass of StretchBlur: `levels` repetitions from `src` into `dst`, the
+// last of them written moved by (outCols, outRows), for the rows of one band.
+//
+// Level k of a row j is the picture after k repetitions; it needs level
+// k - 1 of rows j and j + step (step = the row shift, taken as the nearer of
+// rows down or rows up: step = dir x reach).  So the band's rows of the last
+// level need `reach` more rows of each level below, and the levels can run
+// together down (or up) the band: at time t level k makes row
+// first + dir (t - (k - 1) reach) from the row level k - 1 made at the same
+// time and the one it made `reach` steps before.  Each level below the last
+// keeps its last reach + 1 rows in a ring, as planes; level 0 is read from
+// `src`, and rows past the picture's edges wrap around.
+struct StretchPass {
+    const StretchLoops& loops;
+    const TFastDIB& src;
+    TFastDIB& dst;
+    const std::uint16_t* sums;  // the map's R + G + B per pixel, or null for the picture itself
+    int W, H, cols, reach, dir, levels, outRows, outCols;
+
+    void Band(int a, int e) const {
+        const std::size_t rowBytes = 3 * static_cast<std::size_t>(W), slots = static_cast<std::size_t>(reach) + 1;
+        std::vector<std::uint8_t> ring(static_cast<std::size_t>(levels - 1) * slots * rowBytes);
+        std::vector<std::uint8_t> first(rowBytes), second(rowBytes), last(rowBytes);
+        std::vector<std::uint16_t> own(sums ? 0 : static_cast<std::size_t>(W));
+        auto slot = [&](int level, std::int64_t t) {
+            return ring.data() + (static_cast<std::size_t>(level - 1) * slots + static_cast<std::size_t>(t % static_cast<std::int64_t>(slots))) * rowBytes;
+        };
+        auto toPlanes = [&](std::int64_t j, std::uint8_t* planes) {
+            loops.toPlanes(src.Row(Wrap64(j, H)), planes, planes + W, planes + 2 * static_cast<std::size_t>(W), W);
+        };
+        const std::int64_t rows = e - a, start = dir > 0 ? a : e - 1;
+        const std::int64_t times = static_cast<std::int64_t>(levels - 1) * reach + rows;
+        const std::size_t back = static_cast<std::size_t>(W - cols);
+        for (std::int64_t t = 0; t < times; ++t) {
+            for (int k = 1; k <= levels; ++k) {
+                const std::int64_t lag = static_cast<std::int64_t>(k - 1) * reach;
+                if (t < lag) break;
+                const std::int64_t j = start + dir * (t - lag);
+                const std::uint8_t *before, *shifted;
+                if (k == 1) {
+                    toPlanes(j, first.data());
+                    if (reach == 0) {
+                        shifted = first.data();
+                    } else {
+                        toPlanes(j + dir * reach, second.data());
+                        shifted = second.data();
+                    }
+                    before = first.data();
+                } else {
+                    before = slot(k - 1, t - reach);
+                    shifted = slot(k - 1, t);
+                }
+                const std::uint16_t* m;
+                if (sums) {
+                    m = sums + Area(W, Wrap64(j, H));
+                } else {
+                    loops.sumPlanes(before, before + W, before + 2 * static_cast<std::size_t>(W), own.data(), W);
+                    m = own.data();
+                }
+                std::uint8_t* out = k < levels ? slot(k, t) : last.data();
+                for (int p = 0; p < 3; ++p) {
+                    const std::size_t o = static_cast<std::size_t>(p) * static_cast<std::size_t>(W);
+                    // Column x takes the shifted column (x + cols) mod W.
+                    loops.blend(out + o, shifted + o + cols, before + o, m, static_cast<int>(back));
+                    loops.blend(out + o + back, shifted + o, before + o + back, m + back, cols);
+                }
+                if (k == levels) {
+                    // Output row y holds row y + outRows, its column x the
+                    // column (x + outCols) mod W.
+                    std::uint8_t* px = dst.Row(Wrap64(j - outRows, H));
+                    const std::size_t head = static_cast<std::size_t>(outCols), rest = static_cast<std::size_t>(W - outCols);
+                    const std::uint8_t *pb = out, *pg = out + W, *pr = out + 2 * static_cast<std::size_t>(W);
+                    loops.fromPlanes(pb + head, pg + head, pr + head, px, static_cast<int>(rest));
+                    loops.fromPlanes(pb, pg, pr, px + 3 * rest, outCols);
+                }
+            }
+        }
+    }
+};
 
 }  // namespace
 
+bool StretchBlurBuildRuns(StretchBlurBuild build) {
+    return build != StretchBlurBuild::Avx2 || HasAvx2();
+}
+
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
-                 std::int32_t count, const std::function<bool(int percent)>& keepGoing) {
+                 std::int32_t count, const std::function<bool(int percent)>& keepGoing,
+                 const StretchBlurLayout& layout) {
     if (dx == 0 && dy == 0) return true;
     const int W = work.Width(), H = work.Height();
     if (work.Empty()) return true;
     if (count < 1) return true;  // nothing blended, so nothing to shift back
-    // Two surfaces made once: each repetition reads the one and writes the
-    // other, so it is one pass over the picture with no copy and no
-    // allocation.  The padding of both is the work picture's, which no pass
-    // touches.
+    // Two surfaces made once: each pass reads the one and writes the other.
+    // The padding of both is the work picture's, which no pass touches.
     if (!preview.Allocate(W, H)) return true;
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(W);
     const std::size_t pad = static_cast<std::size_t>(work.RowPadding());
@@ -398,46 +562,60 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
             }
         });
     }
-    // Each repetition shifts by (dx, dy); the last one also writes its
-    // result moved back by half the total shift, so the way back costs no
-    // pass of its own.  new (x, y) = old ((x + cols) mod W, (y + rows) mod H).
+    // Each repetition shifts by (dx, dy): new (x, y) = old ((x + cols) mod W,
+    // (y + rows) mod H).  The last pass also writes its result moved back by
+    // half the total shift, so the way back costs no pass of its own.
     const int rows = Wrap64(dy, H), cols = Wrap64(dx, W);
     const std::int64_t total = static_cast<std::int64_t>(count);
     const int backRows = Wrap64(-(dy * total) / 2, H), backCols = Wrap64(-(dx * total) / 2, W);
+    const int reach = std::min(rows, H - rows), dir = rows <= H - rows ? 1 : -1;
+    // How many repetitions one pass makes, and in how many bands of rows.
+    // A band makes `reach` more rows of each level but its last, so a band
+    // is kept at least 4 x (levels - 1) x reach rows high, and the rings of
+    // one band within about the second-level cache.
+    const int threads = ThreadsAllowed();
+    constexpr std::size_t kRingBytes = std::size_t{1} << 20;
+    int levels = layout.levels;
+    if (levels <= 0) {
+        const std::size_t perLevel = (static_cast<std::size_t>(reach) + 1) * rowBytes;
+        levels = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), 1 + kRingBytes / perLevel));
+        if (reach > 0) levels = std::min<std::int64_t>(levels, 1 + H / (4 * static_cast<std::int64_t>(reach) * threads));
+    }
+    levels = std::clamp(levels, 1, static_cast<int>(count));
+    int bands = layout.bands;
+    if (bands <= 0) {
+        const std::int64_t tallest = std::max<std::int64_t>(16, 4 * static_cast<std::int64_t>(levels - 1) * reach);
+        bands = static_cast<int>(std::clamp<std::int64_t>(H / tallest, 1, std::max(8, 2 * threads)));
+    }
+    bands = std::clamp(bands, 1, H);
+    // The bands of a pass run in waves of as many as there are threads;
+    // `keepGoing` is asked between waves, for the repetitions reached.
+    const int perWave = std::min(bands, threads);
+    const int wavesPerPass = (bands + perWave - 1) / perWave;
+    const int passes = static_cast<int>((count + levels - 1) / levels);
+    const std::int64_t waves = static_cast<std::int64_t>(passes) * wavesPerPass;
+    const StretchLoops& loops = LoopsFor(layout.build);
+    std::int32_t asked = 0;
+    std::int64_t wave = 0;
     TFastDIB* from = &work;
     TFastDIB* to = &preview;
-    for (std::int32_t rep = 0; rep < count; ++rep) {
-        if (keepGoing && !keepGoing(static_cast<int>(static_cast<std::int64_t>(rep) * 100 / count))) return false;
-        const bool last = rep + 1 == count;
-        const int outRows = last ? backRows : 0, outCols = last ? backCols : 0;
-        const TFastDIB& a = *from;
-        TFastDIB& b = *to;
-        ParallelRows(H, [&](int y) {
-            // Output row y holds the blended row yb = y + outRows, and its
-            // column x the blended column (x + outCols) mod W.
-            const int yb = y + outRows >= H ? y + outRows - H : y + outRows;
-            const int ys = yb + rows >= H ? yb + rows - H : yb + rows;
-            const std::uint8_t* before = a.Row(yb);
-            const std::uint8_t* shifted = a.Row(ys);
-            const std::uint16_t* sumRow = buffer ? sums.data() + Area(W, yb) : nullptr;
-            std::uint8_t* out = b.Row(y);
-            // The blended columns [x0, x1) into out + 3 (x0 - first), in the
-            // pieces where the shifted column does not wrap.
-            auto blend = [&](int x0, int x1, std::uint8_t* dst) {
-                while (x0 < x1) {
-                    const int xs = x0 + cols >= W ? x0 + cols - W : x0 + cols;
-                    const int n = std::min(x1 - x0, W - xs);
-                    const std::uint8_t* bp = before + 3 * static_cast<std::size_t>(x0);
-                    const std::uint8_t* sp = shifted + 3 * static_cast<std::size_t>(xs);
-                    if (sumRow) BlendMap(dst, sp, bp, sumRow + x0, n);
-                    else BlendSelf(dst, sp, bp, n);
-                    dst += 3 * static_cast<std::size_t>(n);
-                    x0 += n;
-                }
-            };
-            blend(outCols, W, out);
-            blend(0, outCols, out + 3 * static_cast<std::size_t>(W - outCols));
-        });
+    for (int pass = 0; pass < passes; ++pass) {
+        const int passLevels = static_cast<int>(std::min<std::int64_t>(levels, count - static_cast<std::int64_t>(pass) * levels));
+        const bool lastPass = pass + 1 == passes;
+        const StretchPass run{loops, *from, *to, buffer ? sums.data() : nullptr, W, H, cols, reach, dir, passLevels,
+                              lastPass ? backRows : 0, lastPass ? backCols : 0};
+        for (int w = 0; w < wavesPerPass; ++w, ++wave) {
+            while (keepGoing && asked < count && (asked * waves <= wave * count || wave + 1 == waves)) {
+                if (!keepGoing(static_cast<int>(static_cast<std::int64_t>(asked) * 100 / count))) return false;
+                ++asked;
+            }
+            const int b0 = w * perWave, b1 = std::min(bands, b0 + perWave);
+            ParallelRowBlocks(b1 - b0, [&](int f, int l) {
+                for (int b = b0 + f; b != b0 + l; ++b)
+                    run.Band(static_cast<int>(static_cast<std::int64_t>(b) * H / bands),
+                             static_cast<int>(static_cast<std::int64_t>(b + 1) * H / bands));
+            });
+        }
         std::swap(from, to);
     }
     // The result lies in `from`: in the work picture's place with it.

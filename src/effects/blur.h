@@ -60,18 +60,38 @@ void SplitBlur(TFastDIB& image, std::int32_t s);
 // half done (the caller works on a copy).
 bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing = {});
 
+// Which build of StretchBlur's row loops runs: the widest this processor
+// has, or a named one.  Every build gives the same bytes; the plain one is
+// what a processor without AVX2 runs.
+enum class StretchBlurBuild { Widest, Plain, Avx2 };
+// Whether `build` can run on this processor (Widest and Plain always can).
+bool StretchBlurBuildRuns(StretchBlurBuild build);
+
+// How StretchBlur shares out its work, none of which changes a byte:
+// `levels` repetitions are made in one pass over the picture, in `bands`
+// bands of rows; 0 lets the sizes and the threads choose.
+struct StretchBlurLayout {
+    StretchBlurBuild build = StretchBlurBuild::Widest;
+    int levels = 0;
+    int bands = 0;
+};
+
 // StretchBlur: `count` times, shift the work picture by dx columns left and
 // dy rows up with wrap-around and blend it with the state before the shift,
 // work x (1 - w) + before x w, rounded half to even; then shift back by half
 // the total.  The map is `buffer` stretched to the picture (nearest
 // neighbour), or with a null buffer the picture itself, rebuilt after every
-// repetition.  `preview` is scratch: each repetition reads one of the two
-// and writes the other, so afterwards they may have traded their memory.
+// repetition.  `preview` is scratch: each pass reads one of the two and
+// writes the other, so afterwards they may have traded their memory.
 // Nothing happens when dx and dy are 0;
 // a count below 1 blends nothing and shifts nothing.
-// `keepGoing` as for SplitGauss, asked before each repetition.
+// `keepGoing` as for SplitGauss: it is asked once for each repetition, in
+// order, with its percent, as the work goes on (between bands of rows, and
+// about when that share of the work is reached); every one is asked before
+// the last band of rows begins.
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
-                 std::int32_t count, const std::function<bool(int percent)>& keepGoing = {});
+                 std::int32_t count, const std::function<bool(int percent)>& keepGoing = {},
+                 const StretchBlurLayout& layout = {});
 
 // Why `map` cannot serve as the height map of a width x height picture:
 // it is empty, or it has another size and is too small to resample.
