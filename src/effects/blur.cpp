@@ -348,8 +348,9 @@ constexpr std::uint32_t kTimes765Inverse = 21931;
 static_assert(765u * kTimes765Inverse == (1u << 24) - 1);
 static_assert((255u * 765u + 383u) * 1ull * kTimes765Inverse < (1ull << 32));
 
-// The row loops, written once and built twice: plainly and for processors
-// with AVX2 (picked at start-up, or by the caller).  They are integer loops
+// The row loops, written once and built three times: plainly, for
+// processors with AVX2 and for those with AVX-512 (the widest the processor
+// has is picked at start-up, or the caller names one).  They are integer loops
 // over the rows split into planes (all blue, all green, all red), so every
 // build vectorises them its own way to the same bytes.
 #define STRETCH_BODY [[gnu::always_inline]] inline
@@ -408,6 +409,7 @@ STRETCH_BUILD(Plain, )
 #if defined(__GNUC__) && defined(__x86_64__)
 #define TESSELLOR_STRETCH_AVX2 1
 STRETCH_BUILD(Avx2, [[gnu::target("avx2")]])
+STRETCH_BUILD(Avx512, [[gnu::target("avx512f,avx512bw,avx512vl,avx2,prefer-vector-width=512")]])
 #endif
 
 struct StretchLoops {
@@ -420,6 +422,7 @@ struct StretchLoops {
 constexpr StretchLoops kPlainLoops{ToPlanesPlain, FromPlanesPlain, SumPlanesPlain, BlendPlain};
 #ifdef TESSELLOR_STRETCH_AVX2
 constexpr StretchLoops kAvx2Loops{ToPlanesAvx2, FromPlanesAvx2, SumPlanesAvx2, BlendAvx2};
+constexpr StretchLoops kAvx512Loops{ToPlanesAvx512, FromPlanesAvx512, SumPlanesAvx512, BlendAvx512};
 #endif
 
 bool HasAvx2() {
@@ -431,9 +434,20 @@ bool HasAvx2() {
 #endif
 }
 
+bool HasAvx512() {
+#ifdef TESSELLOR_STRETCH_AVX2
+    static const bool has = HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                            __builtin_cpu_supports("avx512vl");
+    return has;
+#else
+    return false;
+#endif
+}
+
 const StretchLoops& LoopsFor(StretchBlurBuild build) {
 #ifdef TESSELLOR_STRETCH_AVX2
-    if (build != StretchBlurBuild::Plain && HasAvx2()) return kAvx2Loops;
+    if ((build == StretchBlurBuild::Widest || build == StretchBlurBuild::Avx512) && HasAvx512()) return kAvx512Loops;
+    if ((build == StretchBlurBuild::Widest || build == StretchBlurBuild::Avx2) && HasAvx2()) return kAvx2Loops;
 #endif
     (void)build;
     return kPlainLoops;
@@ -527,7 +541,11 @@ struct StretchPass {
 }  // namespace
 
 bool StretchBlurBuildRuns(StretchBlurBuild build) {
-    return build != StretchBlurBuild::Avx2 || HasAvx2();
+    switch (build) {
+        case StretchBlurBuild::Avx2: return HasAvx2();
+        case StretchBlurBuild::Avx512: return HasAvx512();
+        default: return true;
+    }
 }
 
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,

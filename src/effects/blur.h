@@ -63,7 +63,7 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 // Which build of StretchBlur's row loops runs: the widest this processor
 // has, or a named one.  Every build gives the same bytes; the plain one is
 // what a processor without AVX2 runs.
-enum class StretchBlurBuild { Widest, Plain, Avx2 };
+enum class StretchBlurBuild { Widest, Plain, Avx2, Avx512 };
 // Whether `build` can run on this processor (Widest and Plain always can).
 bool StretchBlurBuildRuns(StretchBlurBuild build);
 
