@@ -326,28 +326,6 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 namespace {
 
-// One channel of a repetition's blend is, by its definition, work x (1 - w)
-// + before x w in extended precision, taken to the nearest integer with
-// halves to even, where w is the single-precision (R + G + B) / 765 of the
-// map pixel and 1 - w is rounded to single precision too.  With s the
-// shifted channel, b the one before and m = R + G + B, that is exactly the
-// integer (s (765 - m) + b m + 382) / 765:
-//  - the exact value is s + (b - s) w + s e, e the rounding error of 1 - w.
-//    |w - m / 765| <= 2^-25 and |e| <= 2^-25 (half a step of a float below
-//    1), so it lies within 255 x 2^-24 < 1.6e-5 of s + (b - s) m / 765;
-//  - (b - s) m / 765 is never nearer than 1 / 1530 > 6.5e-4 to a half: that
-//    would need 2 (b - s) m, an even number, to equal 765 times an odd one.
-// Both values thus lie strictly between the same two halves: the rounding
-// never meets a tie, and the result is s plus the nearest integer to
-// (b - s) m / 765, which is floor((2N + 765) / 1530) = (N + 382) / 765 with
-// N = s (765 - m) + b m.  The division by 765: N + 383 <= 195458 and
-// 765 x 21931 = 2^24 - 1, so ((N + 383) x 21931) >> 24 is (N + 382) / 765,
-// with the product below 2^32.  The blend test of kept_bytes_test checks
-// every (m, s, b) against the double-precision blend.
-constexpr std::uint32_t kTimes765Inverse = 21931;
-static_assert(765u * kTimes765Inverse == (1u << 24) - 1);
-static_assert((255u * 765u + 383u) * 1ull * kTimes765Inverse < (1ull << 32));
-
 // The row loops, written once and built three times: plainly, for
 // processors with AVX2 and for those with AVX-512 (the widest the processor
 // has is picked at start-up, or the caller names one).  They are integer loops
@@ -380,11 +358,7 @@ STRETCH_BODY void SumPlanesBody(const std::uint8_t* __restrict b, const std::uin
 
 STRETCH_BODY void BlendBody(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
                             const std::uint8_t* __restrict before, const std::uint16_t* __restrict m, int n) {
-    for (int x = 0; x < n; ++x) {
-        const std::uint32_t w = m[x];
-        const std::uint32_t sum = shifted[x] * (765u - w) + before[x] * w + 383u;
-        out[x] = static_cast<std::uint8_t>((sum * kTimes765Inverse) >> 24);
-    }
+    for (int x = 0; x < n; ++x) out[x] = StretchBlendChannel(shifted[x], before[x], m[x]);
 }
 
 #define STRETCH_BUILD(suffix, attribute)                                                                          \

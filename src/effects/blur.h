@@ -60,6 +60,28 @@ void SplitBlur(TFastDIB& image, std::int32_t s);
 // half done (the caller works on a copy).
 bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int percent)>& keepGoing = {});
 
+// One channel of a StretchBlur repetition: by definition shifted x (1 - w)
+// + before x w in extended precision, taken to the nearest integer with
+// halves to even, where w is the single-precision (R + G + B) / 765 of the
+// map pixel (mapSum = R + G + B) and 1 - w is rounded to single precision
+// too.  That is exactly the integer (s (765 - m) + b m + 382) / 765, with
+// s = shifted, b = before and m = mapSum:
+//  - the exact value is s + (b - s) w + s e, e the rounding error of 1 - w.
+//    |w - m / 765| <= 2^-25 and |e| <= 2^-25 (half a step of a float just
+//    below 1), so it lies within 255 x 2^-24 < 1.6e-5 of s + (b - s) m / 765;
+//  - (b - s) m / 765 is never nearer than 1 / 1530 > 6.5e-4 to a half: that
+//    would need 2 (b - s) m, an even number, to equal 765 times an odd one.
+// So both lie strictly between the same two halves: the rounding never
+// meets a tie, and the result is s plus the nearest integer to
+// (b - s) m / 765, that is floor((2N + 765) / 1530) = (N + 382) / 765 with
+// N = s (765 - m) + b m.  The division: N + 383 <= 195458 and
+// 765 x 21931 = 2^24 - 1, so ((N + 383) x 21931) >> 24 is (N + 382) / 765,
+// with the product below 2^32.  (kept_bytes_test checks every input.)
+constexpr std::uint8_t StretchBlendChannel(std::uint32_t shifted, std::uint32_t before, std::uint32_t mapSum) {
+    return static_cast<std::uint8_t>(((shifted * (765u - mapSum) + before * mapSum + 383u) * 21931u) >> 24);
+}
+static_assert(765u * 21931u == (1u << 24) - 1 && (255ull * 765 + 383) * 21931 < (1ull << 32));
+
 // Which build of StretchBlur's row loops runs: the widest this processor
 // has, or a named one.  Every build gives the same bytes; the plain one is
 // what a processor without AVX2 runs.

@@ -389,10 +389,48 @@ TEST(StretchBlur, MatchesTheExtendedPrecisionReference) {
         bool self;
     } cases[] = {{1, 1, 32, false}, {1, -1, 32, true}, {-3, 2, 5, false}, {0, 4, 7, true}, {20, -30, 3, true}};
     for (const auto& c : cases) {
-        TFastDIB got = BusyPicture(17, 13), want = BusyPicture(17, 13), preview;
-        StretchBlur(got, preview, c.self ? nullptr : &buffer, c.dy, c.dx, c.count);
+        TFastDIB want = BusyPicture(17, 13);
         RefStretchBlur(want, c.self ? nullptr : &buffer, c.dy, c.dx, c.count);
-        EXPECT_TRUE(SameImage(got, want)) << c.dy << " " << c.dx << " " << c.count << " " << c.self;
+        // Every build of the row loops this processor runs, the plain one too.
+        for (StretchBlurBuild build :
+             {StretchBlurBuild::Widest, StretchBlurBuild::Plain, StretchBlurBuild::Avx2, StretchBlurBuild::Avx512}) {
+            if (!StretchBlurBuildRuns(build)) continue;
+            TFastDIB got = BusyPicture(17, 13), preview;
+            StretchBlur(got, preview, c.self ? nullptr : &buffer, c.dy, c.dx, c.count, {}, {build, 0, 0});
+            EXPECT_TRUE(SameImage(got, want))
+                << c.dy << " " << c.dx << " " << c.count << " " << c.self << " build " << static_cast<int>(build);
+        }
+    }
+}
+
+// However the work is shared out, each repetition is asked for once, in
+// order, and a "stop" ends the blur at once with a false answer.
+TEST(StretchBlur, AsksForEachRepetitionInOrderAndStopsWhenTold) {
+    const struct {
+        int levels, bands, count;
+    } cases[] = {{0, 0, 7}, {1, 1, 7}, {7, 1, 7}, {7, 5, 7}, {3, 13, 7}, {2, 4, 9}, {5, 2, 32}};
+    for (const auto& c : cases) {
+        std::vector<int> asked;
+        TFastDIB pic = BusyPicture(17, 13), preview;
+        ASSERT_TRUE(StretchBlur(pic, preview, nullptr, 1, -1, c.count,
+                                [&](int percent) {
+                                    asked.push_back(percent);
+                                    return true;
+                                },
+                                {StretchBlurBuild::Widest, c.levels, c.bands}));
+        std::vector<int> want;
+        for (int rep = 0; rep < c.count; ++rep) want.push_back(rep * 100 / c.count);
+        EXPECT_EQ(asked, want) << c.levels << " " << c.bands;
+        // Stopped at the third: asked three times, answered false.
+        asked.clear();
+        TFastDIB stopped = BusyPicture(17, 13);
+        EXPECT_FALSE(StretchBlur(stopped, preview, nullptr, 1, -1, c.count,
+                                 [&](int percent) {
+                                     asked.push_back(percent);
+                                     return asked.size() < 3;
+                                 },
+                                 {StretchBlurBuild::Widest, c.levels, c.bands}));
+        EXPECT_EQ(asked, std::vector<int>(want.begin(), want.begin() + 3)) << c.levels << " " << c.bands;
     }
 }
 

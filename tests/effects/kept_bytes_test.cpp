@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numbers>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -166,7 +167,90 @@ TFastDIB OldSwizzle(TFastDIB image, std::int32_t height) {
     return result;
 }
 
+// The builds of the row loops that this processor runs: the plain one (what
+// a processor without AVX2 runs) always, the wider ones where it has them.
+std::vector<StretchBlurBuild> BuildsThatRun() {
+    std::vector<StretchBlurBuild> builds;
+    for (StretchBlurBuild b : {StretchBlurBuild::Widest, StretchBlurBuild::Plain, StretchBlurBuild::Avx2,
+                               StretchBlurBuild::Avx512})
+        if (StretchBlurBuildRuns(b)) builds.push_back(b);
+    return builds;
+}
+
+const char* BuildName(StretchBlurBuild b) {
+    switch (b) {
+        case StretchBlurBuild::Widest: return "widest";
+        case StretchBlurBuild::Plain: return "plain";
+        case StretchBlurBuild::Avx2: return "avx2";
+        case StretchBlurBuild::Avx512: return "avx512";
+    }
+    return "?";
+}
+
+// Pixels of every value, padding bytes too, from a seed.
+TFastDIB NoisePicture(int w, int h, std::mt19937& random) {
+    TFastDIB p(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int i = 0; i < p.Stride(); ++i) p.Row(y)[i] = static_cast<std::uint8_t>(random());
+    return p;
+}
+
 }  // namespace
+
+// The integer blend against the double-precision blend of the earlier form,
+// for every map sum and every pair of channel values.
+TEST(KeptBytes, StretchBlurBlendIsTheDoubleBlendForEveryInput) {
+    long long wrong = 0;
+    for (std::uint32_t m = 0; m <= 765; ++m) {
+        const float v = static_cast<float>(m) / 765.0f;
+        const double keep = v, take = 1.0f - v;
+        for (std::uint32_t s = 0; s < 256; ++s)
+            for (std::uint32_t b = 0; b < 256; ++b) {
+                const double r = static_cast<double>(s) * take + static_cast<double>(b) * keep;
+                const auto want = static_cast<std::uint8_t>(static_cast<int>(OldNearestEven(r)));
+                if (StretchBlendChannel(s, b, m) != want && ++wrong <= 5)
+                    ADD_FAILURE() << "m " << m << " s " << s << " b " << b << ": " << int(StretchBlendChannel(s, b, m))
+                                  << " against " << int(want);
+            }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+// Every build's row loops on every pair of channel values, for map sums
+// around the ends and the middle and a spread between: one repetition one
+// column left on a picture whose even columns hold the values before and
+// odd ones the shifted values, against a buffer of the sum.
+TEST(KeptBytes, EveryBuildBlendsEveryPairOfValues) {
+    constexpr int kPairs = 256, kRows = 86;  // 86 x 256 x 3 >= 256 x 256 pairs
+    TFastDIB start(2 * kPairs, kRows);
+    for (int y = 0; y < kRows; ++y)
+        for (int i = 0; i < kPairs; ++i)
+            for (int c = 0; c < 3; ++c) {
+                const int k = ((y * kPairs + i) * 3 + c) & 0xFFFF;
+                start.Row(y)[6 * i + c] = static_cast<std::uint8_t>(k & 0xFF);       // before
+                start.Row(y)[6 * i + 3 + c] = static_cast<std::uint8_t>(k >> 8);     // shifted
+            }
+    std::vector<std::uint32_t> sums;
+    for (std::uint32_t m = 0; m <= 765; m += (m < 8 || m > 757 || (m > 375 && m < 391)) ? 1 : 13) sums.push_back(m);
+    for (StretchBlurBuild build : BuildsThatRun())
+        for (std::uint32_t m : sums) {
+            const std::uint8_t r = static_cast<std::uint8_t>(std::min<std::uint32_t>(m, 255));
+            const std::uint8_t g = static_cast<std::uint8_t>(std::min<std::uint32_t>(m - r, 255));
+            const TFastDIB map = Flat(2 * kPairs, kRows, MakePixel(r, g, static_cast<std::uint8_t>(m - r - g)));
+            TFastDIB got = start, preview;
+            StretchBlurLayout layout;
+            layout.build = build;
+            ASSERT_TRUE(StretchBlur(got, preview, &map, 0, 1, 1, {}, layout));
+            long long wrong = 0;
+            for (int y = 0; y < kRows; ++y)
+                for (int i = 0; i < 3 * 2 * kPairs; i += 6)
+                    for (int c = 0; c < 3; ++c) {
+                        const std::uint8_t b = start.Row(y)[i + c], s = start.Row(y)[i + 3 + c];
+                        wrong += got.Row(y)[i + c] != StretchBlendChannel(s, b, m);
+                    }
+            EXPECT_EQ(wrong, 0) << BuildName(build) << " m " << m;
+        }
+}
 
 TEST(KeptBytes, StretchBlurGivesTheEarlierBytes) {
     const TFastDIB sameSize = BusyPicture(37, 23), larger = BusyPicture(61, 50), smaller = BusyPicture(5, 4);
@@ -179,14 +263,27 @@ TEST(KeptBytes, StretchBlurGivesTheEarlierBytes) {
         {37, 23, 23, 37, 4, nullptr},  {37, 23, -100, 77, 9, &larger}, {37, 23, 1, 1, 1, nullptr},
         {37, 23, 2, 3, 2, nullptr},    {1, 1, 1, 1, 3, nullptr},       {1, 9, 4, -2, 5, &smaller},
         {10, 1, 0, 3, 5, nullptr},     {37, 23, 2147483647, -2147483647 - 1, 3, nullptr},
-        {37, 23, 3, 3, 0, nullptr},    {37, 23, 3, 3, -5, &sameSize},
+        {37, 23, 3, 3, 0, nullptr},    {37, 23, 3, 3, -5, &sameSize}, {2, 7, -1, 1, 9, nullptr},
+        {2, 2, 1, -1, 6, &smaller},    {7, 2, -1, 0, 5, nullptr},       {1, 13, -2, 0, 11, nullptr},
+        {31, 29, -1, -1, 32, nullptr}, {31, 29, -14, 0, 8, &larger},    {31, 29, 15, 2, 8, nullptr},
+        {33, 40, 0, -1, 17, &larger},  {33, 40, -39, 5, 12, nullptr},
     };
+    // The earlier form, then every build in every way of sharing out the
+    // work: one repetition a pass, a few, all; one band of rows, a few, one
+    // per row; and as the sizes and threads choose.
     for (const auto& c : cases) {
         const TFastDIB start = BusyPicture(c.w, c.h);
-        TFastDIB got = start, want = start, preview;
-        ASSERT_TRUE(StretchBlur(got, preview, c.buffer, c.dy, c.dx, c.count));
+        TFastDIB want = start;
         OldStretchBlur(want, c.buffer, c.dy, c.dx, c.count);
-        EXPECT_TRUE(SameBytes(got, want)) << c.w << "x" << c.h << " " << c.dy << " " << c.dx << " " << c.count;
+        for (StretchBlurBuild build : BuildsThatRun())
+            for (int levels : {0, 1, 2, 3, std::max(1, c.count)})
+                for (int bands : {0, 1, 3, c.h}) {
+                    TFastDIB got = start, preview;
+                    ASSERT_TRUE(StretchBlur(got, preview, c.buffer, c.dy, c.dx, c.count, {}, {build, levels, bands}));
+                    EXPECT_TRUE(SameBytes(got, want)) << c.w << "x" << c.h << " " << c.dy << " " << c.dx << " "
+                                                      << c.count << " " << BuildName(build) << " levels " << levels
+                                                      << " bands " << bands;
+                }
     }
     // The scratch may come in with another size, or with this size and
     // other pixels: neither shows in the result.
@@ -195,6 +292,34 @@ TEST(KeptBytes, StretchBlurGivesTheEarlierBytes) {
         StretchBlur(got, preview, nullptr, 2, -5, 6);
         OldStretchBlur(want, nullptr, 2, -5, 6);
         EXPECT_TRUE(SameBytes(got, want)) << preview.Width();
+    }
+}
+
+// Pictures, maps, shifts and counts drawn from a seed: the earlier form's
+// bytes from every build, as the sizes choose and in a drawn sharing-out.
+TEST(KeptBytes, StretchBlurGivesTheEarlierBytesOnDrawnCases) {
+    std::mt19937 random(20270104);
+    const std::vector<StretchBlurBuild> builds = BuildsThatRun();
+    for (int n = 0; n < 400; ++n) {
+        const int w = 1 + static_cast<int>(random() % 41), h = 1 + static_cast<int>(random() % 41);
+        const int dy = static_cast<int>(random() % 91) - 45, dx = static_cast<int>(random() % 91) - 45;
+        const int count = 1 + static_cast<int>(random() % 12);
+        const bool self = random() % 2 == 0;
+        const TFastDIB start = NoisePicture(w, h, random);
+        const TFastDIB map = NoisePicture(1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 30), random);
+        TFastDIB want = start;
+        OldStretchBlur(want, self ? nullptr : &map, dy, dx, count);
+        const StretchBlurLayout drawn{builds[random() % builds.size()], 1 + static_cast<int>(random() % count),
+                                      1 + static_cast<int>(random() % h)};
+        for (const StretchBlurLayout& layout :
+             {StretchBlurLayout{builds[random() % builds.size()], 0, 0}, StretchBlurLayout{StretchBlurBuild::Plain, 0, 0},
+              drawn}) {
+            TFastDIB got = start, preview;
+            StretchBlur(got, preview, self ? nullptr : &map, dy, dx, count, {}, layout);
+            EXPECT_TRUE(SameBytes(got, want))
+                << w << "x" << h << " " << dy << " " << dx << " " << count << (self ? " self " : " buffer ")
+                << BuildName(layout.build) << " levels " << layout.levels << " bands " << layout.bands;
+        }
     }
 }
 
