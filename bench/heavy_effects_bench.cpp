@@ -4,16 +4,21 @@
 // with Buffer, Plasma Cloud and VornSwizzle.  Each timed run starts from a
 // fresh copy of the picture made outside the timing; the memory an effect
 // takes is inside it.  "peak" is the most memory the process held above
-// what it held before the run, in pictures of 48 MiB.
+// what it held before the run, in pictures of 48 MiB.  StretchBlur is also
+// timed in its original form (a fresh shifted surface, a double-precision
+// blend through two float maps and a copy every repetition), as the figure
+// its speed-up is taken against, and in each build of its row loops.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "bench_support.h"
 #include "core/random.h"
+#include "core/row_progress.h"
 #include "effects/blur.h"
 #include "effects/mosaic.h"
 #include "effects/seamless.h"
@@ -82,6 +87,96 @@ void StretchBlurSelf32(benchmark::State& state) {
     Run(state, [&](TFastDIB& work) { StretchBlur(work, preview, nullptr, 1, -1, 32); });
 }
 BENCHMARK(StretchBlurSelf32)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// --- StretchBlur in its original form --------------------------------------------
+
+std::size_t Area(int w, int h) { return static_cast<std::size_t>(w) * static_cast<std::size_t>(h); }
+
+double OriginalNearestEven(double v) {
+    constexpr double kShift = 6755399441055744.0;
+    return (v + kShift) - kShift;
+}
+
+void OriginalBrightnessMap(const TFastDIB& source, std::vector<float>& w, std::vector<float>& complement) {
+    const int W = source.Width(), H = source.Height();
+    w.resize(Area(W, H));
+    complement.resize(Area(W, H));
+    ParallelRows(H, [&](int y) {
+        const TPixel24* row = source.PixelRow(y);
+        float* wr = w.data() + Area(W, y);
+        float* cr = complement.data() + Area(W, y);
+        for (int x = 0; x < W; ++x) {
+            const float v = static_cast<float>(row[x].r + row[x].g + row[x].b) / 765.0f;
+            wr[x] = v;
+            cr[x] = 1.0f - v;
+        }
+    });
+}
+
+void OriginalStretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                         std::int32_t count) {
+    const int W = work.Width(), H = work.Height();
+    if (!preview.Allocate(W, H)) return;
+    if (buffer) buffer->StretchTo(preview, 0, 0, W, H);
+    else work.PaintTo(preview, 0, 0);
+    std::vector<float> w, cw;
+    OriginalBrightnessMap(preview, w, cw);
+    work.PaintTo(preview, 0, 0);
+    for (std::int32_t rep = 0; rep < count; ++rep) {
+        WrapShift(work, dx, dy);
+        ParallelRows(H, [&](int y) {
+            std::uint8_t* out = work.Row(y);
+            const std::uint8_t* before = preview.Row(y);
+            const float* wr = w.data() + Area(W, y);
+            const float* cr = cw.data() + Area(W, y);
+            for (int x = 0; x < W; ++x) {
+                const double keep = wr[x], take = cr[x];
+                const int i = 3 * x;
+                const double v0 = static_cast<double>(out[i]) * take + static_cast<double>(before[i]) * keep;
+                const double v1 = static_cast<double>(out[i + 1]) * take + static_cast<double>(before[i + 1]) * keep;
+                const double v2 = static_cast<double>(out[i + 2]) * take + static_cast<double>(before[i + 2]) * keep;
+                out[i] = static_cast<std::uint8_t>(static_cast<int>(OriginalNearestEven(v0)));
+                out[i + 1] = static_cast<std::uint8_t>(static_cast<int>(OriginalNearestEven(v1)));
+                out[i + 2] = static_cast<std::uint8_t>(static_cast<int>(OriginalNearestEven(v2)));
+            }
+        });
+        work.PaintTo(preview, 0, 0);
+        if (!buffer) OriginalBrightnessMap(preview, w, cw);
+    }
+    const std::int64_t total = static_cast<std::int64_t>(count);
+    WrapShift(work, -(dx * total) / 2, -(dy * total) / 2);
+}
+
+void StretchBlurBufferOriginal(benchmark::State& state) {
+    TFastDIB preview;
+    Run(state, [&](TFastDIB& work) { OriginalStretchBlur(work, preview, &Buffer(), 1, 1, 32); });
+}
+BENCHMARK(StretchBlurBufferOriginal)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void StretchBlurSelf32Original(benchmark::State& state) {
+    TFastDIB preview;
+    Run(state, [&](TFastDIB& work) { OriginalStretchBlur(work, preview, nullptr, 1, -1, 32); });
+}
+BENCHMARK(StretchBlurSelf32Original)->Arg(1)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Each build of the row loops on one thread (second argument: 1 plain,
+// 2 AVX2, 3 AVX-512); a build this processor lacks is skipped.
+void StretchBlurSelf32Build(benchmark::State& state) {
+    const auto build = static_cast<StretchBlurBuild>(state.range(1));
+    if (!StretchBlurBuildRuns(build)) {
+        state.SkipWithError("this processor lacks the build");
+        return;
+    }
+    TFastDIB preview;
+    Run(state, [&](TFastDIB& work) { StretchBlur(work, preview, nullptr, 1, -1, 32, {}, {build, 0, 0}); });
+}
+BENCHMARK(StretchBlurSelf32Build)
+    ->Args({1, static_cast<int>(StretchBlurBuild::Plain)})
+    ->Args({1, static_cast<int>(StretchBlurBuild::Avx2)})
+    ->Args({1, static_cast<int>(StretchBlurBuild::Avx512)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 void ConcentricRects25(benchmark::State& state) {
     Run(state, [](TFastDIB& work) { ConcentricRects(work, 25); });

@@ -361,7 +361,12 @@ STRETCH_BODY void BlendBody(std::uint8_t* __restrict out, const std::uint8_t* __
     for (int x = 0; x < n; ++x) out[x] = StretchBlendChannel(shifted[x], before[x], m[x]);
 }
 
-#define STRETCH_BUILD(suffix, attribute)                                                                          \
+STRETCH_BODY void BlendByFloatBody(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
+                                   const std::uint8_t* __restrict before, const std::uint16_t* __restrict m, int n) {
+    for (int x = 0; x < n; ++x) out[x] = StretchBlendChannelByFloat(shifted[x], before[x], m[x]);
+}
+
+#define STRETCH_BUILD(suffix, attribute, blendBody)                                                                          \
     attribute void ToPlanes##suffix(const std::uint8_t* px, std::uint8_t* b, std::uint8_t* g, std::uint8_t* r,   \
                                     int n) {                                                                      \
         ToPlanesBody(px, b, g, r, n);                                                                             \
@@ -376,14 +381,16 @@ STRETCH_BODY void BlendBody(std::uint8_t* __restrict out, const std::uint8_t* __
     }                                                                                                             \
     attribute void Blend##suffix(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before,      \
                                  const std::uint16_t* m, int n) {                                                 \
-        BlendBody(out, shifted, before, m, n);                                                                    \
+        blendBody(out, shifted, before, m, n);                                                                    \
     }
 
-STRETCH_BUILD(Plain, )
+// The plain build blends by the float form: its vectors (SSE2) have no
+// 32-bit multiply, and it is twice as fast there; the wider ones have it.
+STRETCH_BUILD(Plain, , BlendByFloatBody)
 #if defined(__GNUC__) && defined(__x86_64__)
 #define TESSELLOR_STRETCH_AVX2 1
-STRETCH_BUILD(Avx2, [[gnu::target("avx2")]])
-STRETCH_BUILD(Avx512, [[gnu::target("avx512f,avx512bw,avx512vl,avx2,prefer-vector-width=512")]])
+STRETCH_BUILD(Avx2, [[gnu::target("avx2")]], BlendBody)
+STRETCH_BUILD(Avx512, [[gnu::target("avx512f,avx512bw,avx512vl,avx2,prefer-vector-width=512")]], BlendBody)
 #endif
 
 struct StretchLoops {

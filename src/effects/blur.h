@@ -81,6 +81,19 @@ constexpr std::uint8_t StretchBlendChannel(std::uint32_t shifted, std::uint32_t 
     return static_cast<std::uint8_t>(((shifted * (765u - mapSum) + before * mapSum + 383u) * 21931u) >> 24);
 }
 static_assert(765u * 21931u == (1u << 24) - 1 && (255ull * 765 + 383) * 21931 < (1ull << 32));
+// The same by a float division, for processors whose vectors lack a 32-bit
+// multiply: X = N + 382.5 is exact in a float (a half below 2^18), and
+// X x float(1 / 765) is within 2^-23 of X / 765 relatively, so within
+// 256 x 2^-23 < 3.1e-5; X / 765 = (2N + 765) / 1530, an odd number over an
+// even one, lies at least 1 / 1530 from every integer, so truncating gives
+// (N + 382) / 765.  N is s x 765 + (b - s) x m, the last factor pair fits
+// 16 bits each.
+constexpr std::uint8_t StretchBlendChannelByFloat(std::uint32_t shifted, std::uint32_t before, std::uint32_t mapSum) {
+    const auto d = static_cast<std::int16_t>(static_cast<std::int16_t>(before) - static_cast<std::int16_t>(shifted));
+    const std::int32_t n = static_cast<std::int32_t>(shifted) * 765 +
+                           static_cast<std::int32_t>(d) * static_cast<std::int32_t>(static_cast<std::int16_t>(mapSum));
+    return static_cast<std::uint8_t>(static_cast<std::int32_t>((static_cast<float>(n) + 382.5f) * (1.0f / 765.0f)));
+}
 
 // Which build of StretchBlur's row loops runs: the widest this processor
 // has, or a named one.  Every build gives the same bytes; the plain one is

@@ -197,10 +197,10 @@ TFastDIB NoisePicture(int w, int h, std::mt19937& random) {
 
 }  // namespace
 
-// The integer blend against the double-precision blend of the earlier form,
-// for every map sum and every pair of channel values.
+// The integer blend and its float form against the double-precision blend
+// of the earlier form, for every map sum and every pair of channel values.
 TEST(KeptBytes, StretchBlurBlendIsTheDoubleBlendForEveryInput) {
-    long long wrong = 0;
+    long long wrong = 0, wrongByFloat = 0;
     for (std::uint32_t m = 0; m <= 765; ++m) {
         const float v = static_cast<float>(m) / 765.0f;
         const double keep = v, take = 1.0f - v;
@@ -211,9 +211,13 @@ TEST(KeptBytes, StretchBlurBlendIsTheDoubleBlendForEveryInput) {
                 if (StretchBlendChannel(s, b, m) != want && ++wrong <= 5)
                     ADD_FAILURE() << "m " << m << " s " << s << " b " << b << ": " << int(StretchBlendChannel(s, b, m))
                                   << " against " << int(want);
+                if (StretchBlendChannelByFloat(s, b, m) != want && ++wrongByFloat <= 5)
+                    ADD_FAILURE() << "by float: m " << m << " s " << s << " b " << b << ": "
+                                  << int(StretchBlendChannelByFloat(s, b, m)) << " against " << int(want);
             }
     }
     EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(wrongByFloat, 0);
 }
 
 // Every build's row loops on every pair of channel values, for map sums
