@@ -440,14 +440,14 @@ int ThreadsAllowed() {
 }
 
 // One pass of StretchBlur: `levels` repetitions from `src` into `dst`, the
-// last of them written moved by (outCols, outRows), for the rows of one band.
+// last of them written moved by (outCols, outRows), band of rows by band.
 //
 // Level k of a row j is the picture after k repetitions; it needs level
 // k - 1 of rows j and j + step (step = the row shift, taken as the nearer of
 // rows down or rows up: step = dir x reach).  So the band's rows of the last
 // level need `reach` more rows of each level below, and the levels can run
 // together down (or up) the band: at time t level k makes row
-// first + dir (t - (k - 1) reach) from the row level k - 1 made at the same
+// start + dir (t - (k - 1) reach) from the row level k - 1 made at the same
 // time and the one it made `reach` steps before.  Each level below the last
 // keeps its last reach + 1 rows in a ring, as planes; level 0 is read from
 // `src`, and rows past the picture's edges wrap around.
@@ -457,66 +457,93 @@ struct StretchPass {
     TFastDIB& dst;
     const std::uint16_t* sums;  // the map's R + G + B per pixel, or null for the picture itself
     int W, H, cols, reach, dir, levels, outRows, outCols;
+};
 
-    void Band(int a, int e) const {
-        const std::size_t rowBytes = 3 * static_cast<std::size_t>(W), slots = static_cast<std::size_t>(reach) + 1;
-        std::vector<std::uint8_t> ring(static_cast<std::size_t>(levels - 1) * slots * rowBytes);
-        std::vector<std::uint8_t> first(rowBytes), second(rowBytes), last(rowBytes);
-        std::vector<std::uint16_t> own(sums ? 0 : static_cast<std::size_t>(W));
-        auto slot = [&](int level, std::int64_t t) {
-            return ring.data() + (static_cast<std::size_t>(level - 1) * slots + static_cast<std::size_t>(t % static_cast<std::int64_t>(slots))) * rowBytes;
-        };
-        auto toPlanes = [&](std::int64_t j, std::uint8_t* planes) {
-            loops.toPlanes(src.Row(Wrap64(j, H)), planes, planes + W, planes + 2 * static_cast<std::size_t>(W), W);
-        };
-        const std::int64_t rows = e - a, start = dir > 0 ? a : e - 1;
-        const std::int64_t times = static_cast<std::int64_t>(levels - 1) * reach + rows;
-        const std::size_t back = static_cast<std::size_t>(W - cols);
-        for (std::int64_t t = 0; t < times; ++t) {
-            for (int k = 1; k <= levels; ++k) {
-                const std::int64_t lag = static_cast<std::int64_t>(k - 1) * reach;
-                if (t < lag) break;
-                const std::int64_t j = start + dir * (t - lag);
-                const std::uint8_t *before, *shifted;
-                if (k == 1) {
-                    toPlanes(j, first.data());
-                    if (reach == 0) {
-                        shifted = first.data();
-                    } else {
-                        toPlanes(j + dir * reach, second.data());
-                        shifted = second.data();
-                    }
-                    before = first.data();
+// One band's rows [a, e) of the last level, made a stretch of time at a
+// time; its rings live from one stretch to the next.
+class StretchBand {
+public:
+    StretchBand(const StretchPass& pass, std::int64_t a, std::int64_t e)
+        : p_(pass), start_(pass.dir > 0 ? a : e - 1),
+          times_(static_cast<std::int64_t>(pass.levels - 1) * pass.reach + (e - a)) {}
+
+    std::int64_t Times() const { return times_; }
+
+    // Times from where the last call stopped up to `until`.
+    void RunTo(std::int64_t until) {
+        const std::size_t rowBytes = 3 * static_cast<std::size_t>(p_.W);
+        if (ring_.empty() && p_.levels > 1) ring_.resize(static_cast<std::size_t>(p_.levels - 1) * Slots() * rowBytes);
+        if (first_.empty()) {
+            first_.resize(rowBytes);
+            second_.resize(rowBytes);
+            last_.resize(rowBytes);
+            if (!p_.sums) own_.resize(static_cast<std::size_t>(p_.W));
+        }
+        for (; next_ < std::min(until, times_); ++next_) Step(next_);
+    }
+
+private:
+    std::size_t Slots() const { return static_cast<std::size_t>(p_.reach) + 1; }
+    std::uint8_t* Slot(int level, std::int64_t t) {
+        const std::size_t i = static_cast<std::size_t>(level - 1) * Slots() +
+                              static_cast<std::size_t>(t % static_cast<std::int64_t>(Slots()));
+        return ring_.data() + i * 3 * static_cast<std::size_t>(p_.W);
+    }
+    void ToPlanes(std::int64_t j, std::uint8_t* planes) const {
+        const std::size_t W = static_cast<std::size_t>(p_.W);
+        p_.loops.toPlanes(p_.src.Row(Wrap64(j, p_.H)), planes, planes + W, planes + 2 * W, p_.W);
+    }
+
+    void Step(std::int64_t t) {
+        const int W = p_.W;
+        const std::size_t w = static_cast<std::size_t>(W), back = static_cast<std::size_t>(W - p_.cols);
+        for (int k = 1; k <= p_.levels; ++k) {
+            const std::int64_t lag = static_cast<std::int64_t>(k - 1) * p_.reach;
+            if (t < lag) break;
+            const std::int64_t j = start_ + p_.dir * (t - lag);
+            const std::uint8_t *before, *shifted;
+            if (k == 1) {
+                ToPlanes(j, first_.data());
+                if (p_.reach == 0) {
+                    shifted = first_.data();
                 } else {
-                    before = slot(k - 1, t - reach);
-                    shifted = slot(k - 1, t);
+                    ToPlanes(j + p_.dir * p_.reach, second_.data());
+                    shifted = second_.data();
                 }
-                const std::uint16_t* m;
-                if (sums) {
-                    m = sums + Area(W, Wrap64(j, H));
-                } else {
-                    loops.sumPlanes(before, before + W, before + 2 * static_cast<std::size_t>(W), own.data(), W);
-                    m = own.data();
-                }
-                std::uint8_t* out = k < levels ? slot(k, t) : last.data();
-                for (int p = 0; p < 3; ++p) {
-                    const std::size_t o = static_cast<std::size_t>(p) * static_cast<std::size_t>(W);
-                    // Column x takes the shifted column (x + cols) mod W.
-                    loops.blend(out + o, shifted + o + cols, before + o, m, static_cast<int>(back));
-                    loops.blend(out + o + back, shifted + o, before + o + back, m + back, cols);
-                }
-                if (k == levels) {
-                    // Output row y holds row y + outRows, its column x the
-                    // column (x + outCols) mod W.
-                    std::uint8_t* px = dst.Row(Wrap64(j - outRows, H));
-                    const std::size_t head = static_cast<std::size_t>(outCols), rest = static_cast<std::size_t>(W - outCols);
-                    const std::uint8_t *pb = out, *pg = out + W, *pr = out + 2 * static_cast<std::size_t>(W);
-                    loops.fromPlanes(pb + head, pg + head, pr + head, px, static_cast<int>(rest));
-                    loops.fromPlanes(pb, pg, pr, px + 3 * rest, outCols);
-                }
+                before = first_.data();
+            } else {
+                before = Slot(k - 1, t - p_.reach);
+                shifted = Slot(k - 1, t);
+            }
+            const std::uint16_t* m;
+            if (p_.sums) {
+                m = p_.sums + Area(W, Wrap64(j, p_.H));
+            } else {
+                p_.loops.sumPlanes(before, before + w, before + 2 * w, own_.data(), W);
+                m = own_.data();
+            }
+            std::uint8_t* out = k < p_.levels ? Slot(k, t) : last_.data();
+            for (std::size_t o = 0; o < 3 * w; o += w) {
+                // Column x takes the shifted column (x + cols) mod W.
+                p_.loops.blend(out + o, shifted + o + p_.cols, before + o, m, static_cast<int>(back));
+                p_.loops.blend(out + o + back, shifted + o, before + o + back, m + back, p_.cols);
+            }
+            if (k == p_.levels) {
+                // Output row y holds row y + outRows, its column x the
+                // column (x + outCols) mod W.
+                std::uint8_t* px = p_.dst.Row(Wrap64(j - p_.outRows, p_.H));
+                const std::size_t head = static_cast<std::size_t>(p_.outCols), rest = w - head;
+                p_.loops.fromPlanes(out + head, out + w + head, out + 2 * w + head, px, static_cast<int>(rest));
+                p_.loops.fromPlanes(out, out + w, out + 2 * w, px + 3 * rest, p_.outCols);
             }
         }
     }
+
+    const StretchPass& p_;
+    const std::int64_t start_, times_;
+    std::int64_t next_ = 0;
+    std::vector<std::uint8_t> ring_, first_, second_, last_;
+    std::vector<std::uint16_t> own_;
 };
 
 }  // namespace
@@ -569,50 +596,55 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     const int backRows = Wrap64(-(dy * total) / 2, H), backCols = Wrap64(-(dx * total) / 2, W);
     const int reach = std::min(rows, H - rows), dir = rows <= H - rows ? 1 : -1;
     // How many repetitions one pass makes, and in how many bands of rows.
-    // A band makes `reach` more rows of each level but its last, so a band
-    // is kept at least 4 x (levels - 1) x reach rows high, and the rings of
-    // one band within about the second-level cache.
+    // One band per thread: a band makes `reach` more rows of each level but
+    // its last, so the levels of a pass are kept to about a band's height
+    // over `reach` (a quarter of it on one thread), and the rings to 4 MiB a
+    // band, and to 16 MiB and half a picture for all bands together, so
+    // they stay in the last-level cache.
     const int threads = ThreadsAllowed();
-    constexpr std::size_t kRingBytes = std::size_t{1} << 20;
+    int bands = layout.bands > 0 ? layout.bands : std::min(threads, std::max(1, H / 16));
+    bands = std::clamp(bands, 1, H);
     int levels = layout.levels;
     if (levels <= 0) {
         const std::size_t perLevel = (static_cast<std::size_t>(reach) + 1) * rowBytes;
-        levels = static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(count), 1 + kRingBytes / perLevel));
-        if (reach > 0) levels = std::min<std::int64_t>(levels, 1 + H / (4 * static_cast<std::int64_t>(reach) * threads));
+        const std::size_t perBand = std::min<std::size_t>(std::size_t{16} << 20, static_cast<std::size_t>(work.ImageBytes()) / 2) /
+                                    static_cast<std::size_t>(bands);
+        const std::size_t ringBytes = std::min<std::size_t>(std::size_t{4} << 20, perBand);
+        std::int64_t most = 1 + static_cast<std::int64_t>(ringBytes / perLevel);
+        if (reach > 0) most = std::min<std::int64_t>(most, 1 + (bands > 1 ? H / bands : H / 4) / reach);
+        levels = static_cast<int>(std::min<std::int64_t>(count, most));
     }
     levels = std::clamp(levels, 1, static_cast<int>(count));
-    int bands = layout.bands;
-    if (bands <= 0) {
-        const std::int64_t tallest = std::max<std::int64_t>(16, 4 * static_cast<std::int64_t>(levels - 1) * reach);
-        bands = static_cast<int>(std::clamp<std::int64_t>(H / tallest, 1, std::max(8, 2 * threads)));
-    }
-    bands = std::clamp(bands, 1, H);
-    // The bands of a pass run in waves of as many as there are threads;
-    // `keepGoing` is asked between waves, for the repetitions reached.
-    const int perWave = std::min(bands, threads);
-    const int wavesPerPass = (bands + perWave - 1) / perWave;
+    // Each pass runs in stretches of time, all bands together, about eight
+    // in all; `keepGoing` is asked between them, for the repetitions reached.
     const int passes = static_cast<int>((count + levels - 1) / levels);
-    const std::int64_t waves = static_cast<std::int64_t>(passes) * wavesPerPass;
+    const int stretches = std::max(1, (8 + passes - 1) / passes);
+    const std::int64_t waves = static_cast<std::int64_t>(passes) * stretches;
     const StretchLoops& loops = LoopsFor(layout.build);
     std::int32_t asked = 0;
     std::int64_t wave = 0;
     TFastDIB* from = &work;
     TFastDIB* to = &preview;
     for (int pass = 0; pass < passes; ++pass) {
-        const int passLevels = static_cast<int>(std::min<std::int64_t>(levels, count - static_cast<std::int64_t>(pass) * levels));
+        const int passLevels =
+            static_cast<int>(std::min<std::int64_t>(levels, count - static_cast<std::int64_t>(pass) * levels));
         const bool lastPass = pass + 1 == passes;
         const StretchPass run{loops, *from, *to, buffer ? sums.data() : nullptr, W, H, cols, reach, dir, passLevels,
                               lastPass ? backRows : 0, lastPass ? backCols : 0};
-        for (int w = 0; w < wavesPerPass; ++w, ++wave) {
+        std::vector<StretchBand> band;
+        band.reserve(static_cast<std::size_t>(bands));
+        for (int b = 0; b < bands; ++b)
+            band.emplace_back(run, static_cast<std::int64_t>(b) * H / bands, static_cast<std::int64_t>(b + 1) * H / bands);
+        for (int stretch = 1; stretch <= stretches; ++stretch, ++wave) {
             while (keepGoing && asked < count && (asked * waves <= wave * count || wave + 1 == waves)) {
                 if (!keepGoing(static_cast<int>(static_cast<std::int64_t>(asked) * 100 / count))) return false;
                 ++asked;
             }
-            const int b0 = w * perWave, b1 = std::min(bands, b0 + perWave);
-            ParallelRowBlocks(b1 - b0, [&](int f, int l) {
-                for (int b = b0 + f; b != b0 + l; ++b)
-                    run.Band(static_cast<int>(static_cast<std::int64_t>(b) * H / bands),
-                             static_cast<int>(static_cast<std::int64_t>(b + 1) * H / bands));
+            ParallelRowBlocks(bands, [&](int f, int l) {
+                for (int b = f; b != l; ++b) {
+                    StretchBand& it = band[static_cast<std::size_t>(b)];
+                    it.RunTo(it.Times() * stretch / stretches);
+                }
             });
         }
         std::swap(from, to);
