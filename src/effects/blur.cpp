@@ -455,7 +455,11 @@ struct StretchPass {
     const StretchLoops& loops;
     const TFastDIB& src;
     TFastDIB& dst;
-    const std::uint16_t* sums;  // the map's R + G + B per pixel, or null for the picture itself
+    // The map: `buffer` stretched to the picture (its column for column x
+    // is srcX[x], its row for row y is y x its height / H), or with a null
+    // buffer the picture itself.
+    const TFastDIB* buffer;
+    const int* srcX;
     int W, H, cols, reach, dir, levels, outRows, outCols;
 };
 
@@ -477,13 +481,31 @@ public:
             first_.resize(rowBytes);
             second_.resize(rowBytes);
             last_.resize(rowBytes);
-            if (!p_.sums) own_.resize(static_cast<std::size_t>(p_.W));
+            // With a buffer, the map's R + G + B of the rows level 1 made
+            // in the last (levels - 1) reach + 1 steps, the span the levels
+            // are apart.
+            own_.resize(static_cast<std::size_t>(p_.W) * (p_.buffer ? MapSlots() : 1));
         }
         for (; next_ < std::min(until, times_); ++next_) Step(next_);
     }
 
 private:
     std::size_t Slots() const { return static_cast<std::size_t>(p_.reach) + 1; }
+    std::size_t MapSlots() const {
+        return static_cast<std::size_t>(p_.levels - 1) * static_cast<std::size_t>(p_.reach) + 1;
+    }
+    std::uint16_t* MapRow(std::int64_t t) {
+        return own_.data() + static_cast<std::size_t>(t % static_cast<std::int64_t>(MapSlots())) * static_cast<std::size_t>(p_.W);
+    }
+    // The map's R + G + B of row j, into `out`.
+    void SumMapRow(std::int64_t j, std::uint16_t* out) const {
+        const std::int64_t y = Wrap64(j, p_.H);
+        const TPixel24* src = p_.buffer->PixelRow(static_cast<int>(y * p_.buffer->Height() / p_.H));
+        for (int x = 0; x < p_.W; ++x) {
+            const TPixel24 px = src[p_.srcX[x]];
+            out[x] = static_cast<std::uint16_t>(px.r + px.g + px.b);
+        }
+    }
     std::uint8_t* Slot(int level, std::int64_t t) {
         const std::size_t i = static_cast<std::size_t>(level - 1) * Slots() +
                               static_cast<std::size_t>(t % static_cast<std::int64_t>(Slots()));
@@ -516,8 +538,9 @@ private:
                 shifted = Slot(k - 1, t);
             }
             const std::uint16_t* m;
-            if (p_.sums) {
-                m = p_.sums + Area(W, Wrap64(j, p_.H));
+            if (p_.buffer) {
+                if (k == 1) SumMapRow(j, MapRow(t));
+                m = MapRow(t - lag);
             } else {
                 p_.loops.sumPlanes(before, before + w, before + 2 * w, own_.data(), W);
                 m = own_.data();
@@ -570,24 +593,11 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     const std::size_t pad = static_cast<std::size_t>(work.RowPadding());
     if (pad)
         for (int y = 0; y < H; ++y) std::memcpy(preview.Row(y) + rowBytes, work.Row(y) + rowBytes, pad);
-    // With a buffer, the map's R + G + B per pixel, of the buffer stretched
-    // to the picture (nearest neighbour).
-    std::vector<std::uint16_t> sums;
-    if (buffer) {
-        sums.resize(Area(W, H));
-        std::vector<int> srcX(static_cast<std::size_t>(W));
-        for (int x = 0; x < W; ++x)
-            srcX[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<std::int64_t>(x) * buffer->Width() / W);
-        ParallelRows(H, [&](int y) {
-            const TPixel24* src =
-                buffer->PixelRow(static_cast<int>(static_cast<std::int64_t>(y) * buffer->Height() / H));
-            std::uint16_t* out = sums.data() + Area(W, y);
-            for (int x = 0; x < W; ++x) {
-                const TPixel24 p = src[srcX[static_cast<std::size_t>(x)]];
-                out[x] = static_cast<std::uint16_t>(p.r + p.g + p.b);
-            }
-        });
-    }
+    // With a buffer, the columns of the buffer stretched to the picture
+    // (nearest neighbour).
+    std::vector<int> srcX(buffer ? static_cast<std::size_t>(W) : 0);
+    for (std::size_t x = 0; x < srcX.size(); ++x)
+        srcX[x] = static_cast<int>(static_cast<std::int64_t>(x) * buffer->Width() / W);
     // Each repetition shifts by (dx, dy): new (x, y) = old ((x + cols) mod W,
     // (y + rows) mod H).  The last pass also writes its result moved back by
     // half the total shift, so the way back costs no pass of its own.
@@ -629,7 +639,7 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
         const int passLevels =
             static_cast<int>(std::min<std::int64_t>(levels, count - static_cast<std::int64_t>(pass) * levels));
         const bool lastPass = pass + 1 == passes;
-        const StretchPass run{loops, *from, *to, buffer ? sums.data() : nullptr, W, H, cols, reach, dir, passLevels,
+        const StretchPass run{loops, *from, *to, buffer, srcX.data(), W, H, cols, reach, dir, passLevels,
                               lastPass ? backRows : 0, lastPass ? backCols : 0};
         std::vector<StretchBand> band;
         band.reserve(static_cast<std::size_t>(bands));
