@@ -58,6 +58,7 @@ template <class Effect>
 void Run(benchmark::State& state, Effect&& effect) {
     std::unique_ptr<tbb::global_control> threads;
     SetThreads(state, threads);
+    Buffer();  // made before any timing
     TFastDIB work;
     double peak = 0;
     for (auto _ : state) {
