@@ -11,6 +11,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "core/row_progress.h"
 #include "core/pixel_math.h"
 #include "effects/geometry.h"
@@ -326,11 +330,12 @@ bool SplitGauss(TFastDIB& image, std::int32_t n, const std::function<bool(int pe
 
 namespace {
 
-// The row loops, written once and built three times: plainly, for
-// processors with AVX2 and for those with AVX-512 (the widest the processor
-// has is picked at start-up, or the caller names one).  They are integer loops
-// over the rows split into planes (all blue, all green, all red), so every
-// build vectorises them its own way to the same bytes.
+// The row loops, in three builds: plain, for processors with AVX2 and for
+// those with AVX-512 (the widest the processor has is picked at start-up,
+// or the caller names one).  They work on rows split into planes (all blue,
+// all green, all red) and in exact arithmetic, so every build gives the
+// same bytes: the loops below are written once and vectorised by each
+// build its own way; the blend has a form of its own in each.
 #define STRETCH_BODY [[gnu::always_inline]] inline
 
 STRETCH_BODY void ToPlanesBody(const std::uint8_t* __restrict px, std::uint8_t* __restrict b,
@@ -366,7 +371,7 @@ STRETCH_BODY void BlendByFloatBody(std::uint8_t* __restrict out, const std::uint
     for (int x = 0; x < n; ++x) out[x] = StretchBlendChannelByFloat(shifted[x], before[x], m[x]);
 }
 
-#define STRETCH_BUILD(suffix, attribute, blendBody)                                                                          \
+#define STRETCH_BUILD(suffix, attribute)                                                                          \
     attribute void ToPlanes##suffix(const std::uint8_t* px, std::uint8_t* b, std::uint8_t* g, std::uint8_t* r,   \
                                     int n) {                                                                      \
         ToPlanesBody(px, b, g, r, n);                                                                             \
@@ -378,19 +383,76 @@ STRETCH_BODY void BlendByFloatBody(std::uint8_t* __restrict out, const std::uint
     attribute void SumPlanes##suffix(const std::uint8_t* b, const std::uint8_t* g, const std::uint8_t* r,         \
                                      std::uint16_t* m, int n) {                                                   \
         SumPlanesBody(b, g, r, m, n);                                                                             \
-    }                                                                                                             \
-    attribute void Blend##suffix(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before,      \
-                                 const std::uint16_t* m, int n) {                                                 \
-        blendBody(out, shifted, before, m, n);                                                                    \
     }
 
+STRETCH_BUILD(Plain, )
 // The plain build blends by the float form: its vectors (SSE2) have no
-// 32-bit multiply, and it is twice as fast there; the wider ones have it.
-STRETCH_BUILD(Plain, , BlendByFloatBody)
+// 32-bit multiply, and it is twice as fast there.
+void BlendPlain(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before, const std::uint16_t* m,
+                int n) {
+    BlendByFloatBody(out, shifted, before, m, n);
+}
+
 #if defined(__GNUC__) && defined(__x86_64__)
 #define TESSELLOR_STRETCH_AVX2 1
-STRETCH_BUILD(Avx2, [[gnu::target("avx2")]], BlendBody)
-STRETCH_BUILD(Avx512, [[gnu::target("avx512f,avx512bw,avx512vl,avx2,prefer-vector-width=512")]], BlendBody)
+// (GCC keeps to 256-bit vectors unless told; clang takes no such word.)
+#ifdef __clang__
+#define STRETCH_AVX512 "avx512f,avx512bw,avx512vl,avx2"
+#else
+#define STRETCH_AVX512 "avx512f,avx512bw,avx512vl,avx2,prefer-vector-width=512"
+#endif
+STRETCH_BUILD(Avx2, [[gnu::target("avx2")]])
+STRETCH_BUILD(Avx512, [[gnu::target(STRETCH_AVX512)]])
+
+// The wide builds blend by the integer form with the 16-bit pair multiply:
+// the channels (shifted, before) and the weights (765 - m, m) side by side
+// as 16-bit pairs, so one multiply-add gives N = s (765 - m) + b m for every
+// 32-bit lane; then ((N + 383) x 21931) >> 24.  The pairs are made within
+// 128-bit lanes (unpack low and high) and the results packed back within
+// them, which puts them back in order.  What is left of a row the loop
+// body takes.
+[[gnu::target("avx2")]] void BlendAvx2(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
+                                       const std::uint8_t* __restrict before, const std::uint16_t* __restrict m,
+                                       int n) {
+    const __m256i k765 = _mm256_set1_epi16(765), k383 = _mm256_set1_epi32(383), kInverse = _mm256_set1_epi32(21931);
+    int x = 0;
+    for (; x + 16 <= n; x += 16) {
+        const __m256i s = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(shifted + x)));
+        const __m256i b = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(before + x)));
+        const __m256i w = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + x));
+        const __m256i w0 = _mm256_sub_epi16(k765, w);
+        const __m256i lo = _mm256_madd_epi16(_mm256_unpacklo_epi16(s, b), _mm256_unpacklo_epi16(w0, w));
+        const __m256i hi = _mm256_madd_epi16(_mm256_unpackhi_epi16(s, b), _mm256_unpackhi_epi16(w0, w));
+        const __m256i qlo = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(lo, k383), kInverse), 24);
+        const __m256i qhi = _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_add_epi32(hi, k383), kInverse), 24);
+        const __m256i q = _mm256_packus_epi32(qlo, qhi);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
+                         _mm_packus_epi16(_mm256_castsi256_si128(q), _mm256_extracti128_si256(q, 1)));
+    }
+    BlendBody(out + x, shifted + x, before + x, m + x, n - x);
+}
+
+[[gnu::target(STRETCH_AVX512)]] void BlendAvx512(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
+                                                 const std::uint8_t* __restrict before,
+                                                 const std::uint16_t* __restrict m, int n) {
+    const __m512i k765 = _mm512_set1_epi16(765), k383 = _mm512_set1_epi32(383), kInverse = _mm512_set1_epi32(21931);
+    int x = 0;
+    for (; x + 32 <= n; x += 32) {
+        const __m512i s = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(shifted + x)));
+        const __m512i b = _mm512_cvtepu8_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(before + x)));
+        const __m512i w = _mm512_loadu_si512(m + x);
+        const __m512i w0 = _mm512_sub_epi16(k765, w);
+        const __m512i lo = _mm512_madd_epi16(_mm512_unpacklo_epi16(s, b), _mm512_unpacklo_epi16(w0, w));
+        const __m512i hi = _mm512_madd_epi16(_mm512_unpackhi_epi16(s, b), _mm512_unpackhi_epi16(w0, w));
+        // (The zero-masked forms with every lane on: GCC's plain ones start
+        // from an undefined vector, which it then warns of.)
+        const __m512i qlo = _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(_mm512_add_epi32(lo, k383), kInverse), 24);
+        const __m512i qhi = _mm512_maskz_srli_epi32(0xFFFF, _mm512_mullo_epi32(_mm512_add_epi32(hi, k383), kInverse), 24);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x),
+                            _mm512_maskz_cvtepi16_epi8(0xFFFFFFFF, _mm512_packus_epi32(qlo, qhi)));
+    }
+    BlendBody(out + x, shifted + x, before + x, m + x, n - x);
+}
 #endif
 
 struct StretchLoops {
