@@ -24,7 +24,8 @@
 #include "io/wallpaper.h"
 #include "log/log_commands.h"
 #include "commands/log_replay.h"
-#include "commands/replay_forms.h"
+#include "commands/replay_context.h"
+#include "commands/replay_host.h"
 #include "commands/scroll_bar_event.h"
 #include "log/log_template.h"
 #include "tools/selection.h"
@@ -54,7 +55,19 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 }  // namespace
 
-bool Open(CommandCall& call) { return OpenCommand(call.doc); }
+// The open dialog, or the file the call's line names (a file dropped on
+// the window, a replayed line); the row's line names the file in full.
+bool Open(CommandCall& call) {
+    if (call.line && !call.line->empty()) {
+        const std::string& name = call.line->front();
+        if (!OpenFileCommand(call.doc, name)) return false;
+        WriteRowLine(call, {FullFileName(name)});
+        return true;
+    }
+    const auto name = OpenCommand(call.doc);
+    if (name) WriteRowLine(call, {*name});
+    return name.has_value();
+}
 
 bool NewImage(CommandCall& call) {
     ::NewImage(call.doc);
@@ -132,6 +145,23 @@ bool PasteTransparent(CommandCall& call) { return Logged(call, PasteTransparentC
 bool Reset(CommandCall& call) {
     call.doc.ResetImage();
     return Logged(call, true);
+}
+
+// The floating paste stamped in at the place the line gives (the window's
+// overlay gives where the paste lies), logged at the picture pixel it
+// starts on.  False when nothing floats.
+bool PasteAsSelection(CommandCall& call) {
+    FloatingPaste& paste = call.doc.Floating;
+    if (!paste.Floating()) return false;
+    if (call.line && call.line->size() == 2) {
+        const auto left = LogInteger((*call.line)[0]), top = LogInteger((*call.line)[1]);
+        if (!left || !top || *left < INT32_MIN || *left > INT32_MAX || *top < INT32_MIN || *top > INT32_MAX)
+            return false;
+        paste.MoveTo(static_cast<int>(*left), static_cast<int>(*top));
+    }
+    paste.Stamp(call.doc);
+    WriteRowLine(call, {std::to_string(paste.Left()), std::to_string(paste.Top())});
+    return true;
 }
 
 namespace {
@@ -427,7 +457,7 @@ bool NeedClipboard(CommandCall& call) {
 // The input picture stands for a file opened before anything changed.
 bool OpenLine(CommandCall& call) {
     if (!call.replay->changed) return true;
-    return OpenFileCommand(call.doc, Slot(call, 0));
+    return Open(call);
 }
 
 bool NewImageLine(CommandCall& call) {
@@ -451,11 +481,10 @@ bool ReplayLogLine(CommandCall& call) {
     return ReplayLogOntoDocument(call.doc, Slot(call, 0), inner);
 }
 
+// The clipboard's picture floated, then stamped where the line says.
 bool PasteAsSelectionLine(CommandCall& call) {
     if (!NeedClipboard(call) || !call.doc.Floating.Start(call.doc)) return false;
-    call.doc.Floating.MoveTo(IntSlot(call, 0), IntSlot(call, 1));
-    call.doc.Floating.Stamp(call.doc);
-    return true;
+    return PasteAsSelection(call);
 }
 
 bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && ReplaceImage(call); }

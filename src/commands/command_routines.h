@@ -7,7 +7,7 @@
 namespace routines {
 
 // File and log.
-bool Open(CommandCall& call);
+bool Open(CommandCall& call);  // `call.line`: the file, else the open dialog
 bool NewImage(CommandCall& call);
 bool SaveAs(CommandCall& call);
 bool Print(CommandCall& call);
@@ -21,6 +21,8 @@ bool Copy(CommandCall& call);
 bool ReplaceImage(CommandCall& call);
 bool PasteTransparent(CommandCall& call);
 bool Reset(CommandCall& call);
+// The floating paste stamped in (`call.line`: its left and top).
+bool PasteAsSelection(CommandCall& call);
 // Gradient.
 bool DesignGradient(CommandCall& call);
 bool PasteGradient(CommandCall& call);

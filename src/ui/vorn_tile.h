@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -93,7 +94,8 @@ public:
     class RecoveryCopy* Recovery() const {
         return recovery_;
     }
-    // Opens a picture file as Open does once the name is chosen.
+    // Opens a picture file as Open does once the name is chosen: the Open
+    // row run with the file (a file dropped on the window).
     void OpenFile(const QString& name);
     // The worker thread the commands run on (vorn_tile_runner.cpp).
     class CommandRunner& Runner() { return *runner_; }
@@ -129,8 +131,10 @@ private:
     void BuildPenModes(QMenu* pen);
     void BuildEffectsMenu(QMenu* effects);
     // Runs a row as its menu item or button does: its routine or the
-    // window's handler, then what the window shows after it.
-    void RunRow(const CommandRow& row);
+    // window's handler, then what the window shows after it.  `line`: the
+    // texts of the row's template's slots, for a routine that takes them
+    // (the Open row given a dropped file).
+    void RunRow(const CommandRow& row, const std::vector<std::string>* line = nullptr);
     void BuildLeftPanel(QWidget* panel);
     // The left panel's width that shows every effect name whole.
     int LeftPanelWidthForNames() const;

@@ -252,7 +252,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              RunMenuCommand(s.doc, panel, 41);  // Mirror L/R
              ASSERT_TRUE(s.doc.Floating.Start(s.doc));
              s.doc.Floating.MoveTo(7, -3);
-             s.doc.Floating.Stamp(s.doc);
+             RunRowNamed(s.doc, "AsSelection1");
              RunMenuCommand(s.doc, panel, 42);
              RunRowNamed(s.doc, "UnDo1");
              RunRowNamed(s.doc, "UnDo1");
@@ -327,7 +327,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              h.openAnswers.push_back(folder + "/other.bmp");
              RunRowNamed(s.doc, "LoadBufferfromFile1");
              RunMenuCommand(s.doc, panel, 50);
-             OpenFileCommand(s.doc, folder + "/other.bmp");
+             RunRowNamed(s.doc, "Open1", {folder + "/other.bmp"});
              RunMenuCommand(s.doc, panel, 41);
          }},
     };
@@ -374,7 +374,7 @@ TEST_F(ReplaySessions, AFileOpenedFirstIsTheInput) {
     ASSERT_TRUE(SaveImageFile(folder + "/in.bmp", Gradient(9, 7, 100, 50, 0), nullptr));
     ScriptedHost original;
     TestSession s(original, Start(), folder + "/log.txt");
-    OpenFileCommand(s.doc, folder + "/in.bmp");
+    RunRowNamed(s.doc, "Open1", {folder + "/in.bmp"});
     PanelModel panel(s.doc);
     RunMenuCommand(s.doc, panel, 41);
     s.doc.Log.Close();
