@@ -441,7 +441,8 @@ TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(
 bool SeedSlot(CommandCall& call, std::size_t i, std::uint32_t& seed) {
     const auto v = LogInteger(Slot(call, i));
     if (!v || *v < 0 || *v > 0xFFFFFFFFll)
-        return ReplayFail(*call.replay, "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
+        return ReplayFail(*call.replay,
+                          "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
     seed = static_cast<std::uint32_t>(*v);
     return true;
 }

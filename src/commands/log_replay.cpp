@@ -226,8 +226,8 @@ std::string_view RowLog(std::string_view name) {
 // Checked before anything runs, so no arithmetic on them can overflow.
 std::string CoordinatesOutOfReach(std::string_view pattern, const std::vector<std::string_view>& slots,
                                   const std::vector<std::string>& texts) {
-    static const std::string_view kPlaced[] = {kEllipseLogLine,    kRectangleLogLine, kLineLogLine,
-                                               kSelectLogLine,     kFloodFillLogLine, kEyedropperLogLine,
+    static const std::string_view kPlaced[] = {kEllipseLogLine,   kRectangleLogLine,     kLineLogLine,
+                                               kSelectLogLine,    kFloodFillLogLine,     kEyedropperLogLine,
                                                kTextStampLogLine, RowLog("AsSelection1")};
     static constexpr std::string_view kCoordinates[] = {"i:x", "i:y", "i:x1", "i:y1", "i:x2", "i:y2", "i:l", "i:t"};
     if (std::find(std::begin(kPlaced), std::end(kPlaced), pattern) != std::end(kPlaced)) {
