@@ -22,6 +22,7 @@
 #include "ui/command_runner.h"
 #include "ui/field_steps.h"
 #include "ui/live_preview.h"
+#include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"
 
@@ -88,6 +89,9 @@ TEST(LivePreview, ShowsTheEffectAndApplyKeepsItByteForByte) {
     ASSERT_TRUE(ShownAfter(w, [&] { box->setChecked(true); }));
     EXPECT_TRUE(w.Preview().Showing());
     EXPECT_EQ(w.StatusText(4), LivePreview::kStatusText);
+    auto* mark = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->ShownText().toStdString(), LivePreview::kStatusText) << "whole in the panel";
     const TFastDIB byDefault = AppliedAlone(picture, kEffectColorRotate, "");
     EXPECT_EQ(Painted(w, 10, 7), Colour(byDefault.PixelAt(7, 10)));
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture)) << "the document is untouched";

@@ -21,6 +21,7 @@
 #include "document/ini_file.h"
 #include "support/test_support.h"
 #include "ui/fine_scroll_bar.h"
+#include "ui/live_preview.h"
 #include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 #include "ui/tool_palette.h"
@@ -401,6 +402,34 @@ TEST(StatusPanels, ALongIdleTextStaysInsideTheBar) {
     EXPECT_LE(idle->geometry().right(), logging->geometry().left());
     EXPECT_LE(logging->geometry().right(), w.statusBar()->width());
     EXPECT_EQ(idle->toolTip(), longText);
+    // What does not fit is shortened where it stops, not cut mid-letter.
+    auto* shortened = qobject_cast<ElidingLabel*>(idle);
+    ASSERT_NE(shortened, nullptr);
+    const QString shown = shortened->ShownText();
+    EXPECT_TRUE(shown.startsWith("Make Seamless")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(idle->fontMetrics().horizontalAdvance(shown), idle->contentsRect().width());
+    EXPECT_EQ(w.StatusText(4), longText);
+}
+
+// The live preview's mark reads whole in the effect panel at the window's
+// designed size, beside four-digit picture sizes too.
+TEST(StatusPanels, ThePreviewsMarkShowsWhole) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    ASSERT_EQ(w.size(), QSize(541, 445));
+    auto* panel = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(panel, nullptr);
+    for (const bool large : {false, true}) {
+        if (large) w.Document().TakeNewPicture(Flat(2560, 1920, MakePixel(0, 0, 0)));
+        for (const char* mark : {LivePreview::kStatusText, LivePreview::kFixedClockStatusText}) {
+            w.Document().host().SetStatusText(4, mark);
+            QApplication::processEvents();
+            EXPECT_EQ(panel->ShownText().toStdString(), mark) << (large ? "beside 2560 x 1920" : "beside 256 x 256");
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width()) << mark;
+            EXPECT_EQ(panel->toolTip().toStdString(), mark);
+        }
+    }
 }
 
 TEST(EffectTreeView, FollowsTheEffectsMenu) {
