@@ -44,12 +44,33 @@ QSize Label3D::sizeHint() const { return ElidingLabel::sizeHint() + QSize(2, 0);
 
 QSize Label3D::minimumSizeHint() const { return ElidingLabel::minimumSizeHint() + QSize(2, 0); }
 
+namespace {
+
+QColor Between(const QColor& from, const QColor& to, double share) {
+    auto part = [share](int a, int b) { return a + static_cast<int>((b - a) * share + 0.5); };
+    return QColor(part(from.red(), to.red()), part(from.green(), to.green()), part(from.blue(), to.blue()));
+}
+
+}  // namespace
+
+Label3D::Relief Label3D::ReliefFor(const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Window), text = palette.color(QPalette::WindowText);
+    // Dark letters on a light window: the palette's own light and dark.
+    if (text.lightness() <= window.lightness()) return {palette.color(QPalette::Light), palette.color(QPalette::Dark)};
+    // Light letters on a dark window: a light highlight beside them would
+    // thicken every stroke into a blur.  The highlight is only a little
+    // lighter than the window and the shadow darker, so the letters keep
+    // their shapes and still stand raised or inset.
+    return {Between(window, text, 0.3), window.darker(250)};
+}
+
 void Label3D::paintEvent(QPaintEvent*) {
     QPainter p(this);
     drawFrame(&p);
     const QString shown = ShownText();
     const QPalette pal = palette();
-    const QColor light = pal.color(QPalette::Light), dark = pal.color(QPalette::Dark);
+    const Relief relief = ReliefFor(pal);
+    const QColor light = relief.highlight, dark = relief.shadow;
     const QRect r = contentsRect();
     // Raised text has its highlight above-left; inset text has it below-right.
     const int d = style_ == Style::Raised ? -1 : 1;

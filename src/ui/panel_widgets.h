@@ -40,6 +40,11 @@ public:
     // Room for the highlight and the shadow a pixel either side of the text.
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+    // The two colours of the relief on this palette.
+    struct Relief {
+        QColor highlight, shadow;
+    };
+    static Relief ReliefFor(const QPalette& palette);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
