@@ -382,6 +382,13 @@ void TfToolBox::FitFrameToDesignedWidth() {
     if (fittedWidth_ != width()) resize(fittedWidth_, height());
 }
 
+// A desktop that adds its frame after the window is shown moves the inside
+// then: the width follows the frame.
+void TfToolBox::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible()) FitFrameToDesignedWidth();
+}
+
 void TfToolBox::showEvent(QShowEvent* event) {
     if (isMinimized()) showNormal();
     FitFrameToDesignedWidth();
