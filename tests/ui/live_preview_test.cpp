@@ -158,6 +158,27 @@ TEST(LivePreview, EscAnotherEffectAndUntickingDropIt) {
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
 }
 
+// An effect that draws from the clock is previewed with a fixed one: the
+// mark says Apply varies it, whole in the status panel, and the box's tip
+// says why; an effect without randomness keeps the plain mark and tip.
+TEST(LivePreview, AClockDrawnEffectSaysApplyVariesIt) {
+    TfVornTile w;
+    w.show();
+    w.Document().TakeNewPicture(Gradient(40, 30));
+    QCheckBox* box = w.ToolBox()->PreviewBox();
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Plasma Cloud"));
+    ASSERT_TRUE(ShownAfter(w, [&] { box->setChecked(true); }));
+    EXPECT_EQ(w.StatusText(4), LivePreview::kFixedClockStatusText);
+    auto* mark = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->ShownText().toStdString(), LivePreview::kFixedClockStatusText);
+    EXPECT_TRUE(box->toolTip().contains("Apply draws a new one")) << box->toolTip().toStdString();
+    ASSERT_TRUE(ShownAfter(w, [&] { w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative")); }));
+    EXPECT_EQ(w.StatusText(4), LivePreview::kStatusText);
+    EXPECT_FALSE(box->toolTip().contains("clock")) << box->toolTip().toStdString();
+    box->setChecked(false);
+}
+
 // The box is remembered in the settings file under "Preview".
 TEST(LivePreview, TheBoxIsRememberedInTheSettingsFile) {
     const std::string ini = std::string(std::getenv("TESSELLOR_HOME")) + "/VornTile.ini";
