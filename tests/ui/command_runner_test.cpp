@@ -223,3 +223,39 @@ TEST(CommandRunner, TheBarMovesByItselfUntilTheFirstReport) {
     EXPECT_TRUE(cancelWithReport);
     EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }
+
+// The program is ending (a termination signal): the running command sees
+// the stop at its next report, as after Cancel; a question it asks then
+// gets Cancel without reaching the window, and what was to follow the end
+// runs once the command has ended and the window has been told what it
+// told.
+TEST(CommandRunner, StopForEndStopsTheCommandAndRunsTheEndAfterIt) {
+    ScriptedHost window;
+    window.confirmAnswers = {true};
+    CommandRunner runner(window, [] { return nullptr; });
+    Host& host = runner.DocumentHost();
+    std::vector<std::string> order;
+    bool asked = false, stopped = false, answer = true;
+    runner.onEventRound = [&] {
+        if (asked) return;
+        asked = true;
+        runner.StopForEnd([&] { order.push_back("end"); });
+    };
+    runner.onEnd = [&](bool) { order.push_back("window up to date"); };
+    runner.Run("Long", [&] {
+        host.SetBusy(true);  // the long part begins: the window answers events
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < guard)
+            if (!host.Progress("Long", 1)) {
+                stopped = true;
+                break;
+            }
+        answer = host.Confirm("Go on?");
+        host.SetBusy(false);
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(answer);
+    EXPECT_TRUE(window.confirms.empty());
+    EXPECT_EQ(order, (std::vector<std::string>{"window up to date", "end"}));
+    EXPECT_EQ(window.busyCalls, (std::vector<bool>{true, false}));
+}

@@ -17,13 +17,18 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/atomic_file.h"
 #include "core/fast_dib.h"
+#include "core/signal_hold.h"
 #include "io/bmp_file.h"
+#include "support/child_process.h"
 #include "support/test_support.h"
+#include "ui/guarded_application.h"
 
 namespace fs = std::filesystem;
 
@@ -168,7 +173,53 @@ WindowRun SignalDuringCommand(const std::string& dir, const std::string& home, c
     return run;
 }
 
+// Waits until `done` holds; the deadline only guards against a hang.
+template <class Done>
+bool SoonTrue(Done done) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done())
+        if (std::chrono::steady_clock::now() > guard) return false;
+        else std::this_thread::yield();
+    return true;
+}
+
+bool Pending(int signal) {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, signal) == 1;
+}
+
 }  // namespace
+
+// The first signal only tells the window (which then ends in its own
+// time); a second one, while that is under way, ends the program at once
+// with 128 + its number -- but a file being written is finished first.
+TEST(WindowSignal, ASecondSignalEndsTheProgramOnceTheWriteUnderWayIsOver) {
+    const std::string folder = TempFolder(), path = folder + "/a.txt";
+    std::ofstream(path) << "old";
+    const ChildResult r = RunInChild({}, [&](const auto& report) {
+        TakeWindowSignals();
+        ::kill(::getpid(), SIGTERM);
+        if (!SoonTrue([] { return TerminationSignal() == SIGTERM; })) return 1;
+        report("first taken\n");
+        AtomicFileWriter w;
+        if (!w.Open(path)) return 2;
+        ::kill(::getpid(), SIGINT);
+        if (!SoonTrue([] { return !Pending(SIGINT); })) return 3;
+        w.Write("new");
+        report("written\n");
+        w.Commit();
+        report("not ended\n");
+        return 0;
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 128 + SIGINT) << r.report;
+    EXPECT_EQ(r.report, "first taken\nwritten\n");
+    EXPECT_EQ(ReadFile(path), "new");
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
+    EXPECT_EQ(entries, 1) << "a temporary file was left";
+}
 
 // The signal stops the command as Cancel does and ends the program as Exit
 // does, without a question: 128 + the signal's number, the settings
