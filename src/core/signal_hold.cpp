@@ -102,6 +102,11 @@ void ExitOutsideHolds(int status) {
     ::_exit(status);
 }
 
+void UnblockSignalsInChild() {
+    const sigset_t set = TheSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
 bool SignalsBlockedInThisThread() {
     sigset_t current;
     if (pthread_sigmask(SIG_BLOCK, nullptr, &current) != 0) return false;

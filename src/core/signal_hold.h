@@ -41,5 +41,10 @@ public:
 // could never end).
 [[noreturn]] void ExitOutsideHolds(int status);
 
+// In a child process, between fork and exec: the signals unblocked again,
+// so that the program it runs takes them as usual (a blocked mask outlives
+// exec).  Async-signal-safe.
+void UnblockSignalsInChild();
+
 // Whether the calling thread has SIGINT and SIGTERM blocked.
 bool SignalsBlockedInThisThread();

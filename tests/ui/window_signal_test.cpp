@@ -29,6 +29,7 @@
 #include "support/child_process.h"
 #include "support/test_support.h"
 #include "ui/guarded_application.h"
+#include "ui/qt_host_programs.h"
 
 namespace fs = std::filesystem;
 
@@ -219,6 +220,24 @@ TEST(WindowSignal, ASecondSignalEndsTheProgramOnceTheWriteUnderWayIsOver) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(folder)) ++entries;
     EXPECT_EQ(entries, 1) << "a temporary file was left";
+}
+
+// The programs the window runs (the desktop's wallpaper tools) take
+// SIGTERM and SIGINT as usual, though every thread of the window blocks
+// them.
+TEST(WindowSignal, ProgramsTheWindowRunsTakeTheSignalsAsUsual) {
+    const ChildResult r = RunInChild({}, [&](const auto& report) {
+        TakeWindowSignals();
+        report(SignalsBlockedInThisThread() ? "blocked here\n" : "not blocked here\n");
+        std::string out;
+        if (!RunProgramWithArguments("grep", {"SigBlk", "/proc/self/status"}, &out)) return 1;
+        report(out);
+        return 0;
+    });
+    ASSERT_TRUE(r.exited && r.status == 0) << r.report;
+    ASSERT_EQ(r.report.rfind("blocked here\nSigBlk:", 0), 0u) << r.report;
+    const std::uint64_t mask = std::stoull(r.report.substr(r.report.find(':') + 1), nullptr, 16);
+    EXPECT_EQ(mask & ((std::uint64_t(1) << (SIGINT - 1)) | (std::uint64_t(1) << (SIGTERM - 1))), 0u) << r.report;
 }
 
 // The signal stops the command as Cancel does and ends the program as Exit
