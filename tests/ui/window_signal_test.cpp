@@ -101,11 +101,12 @@ struct WindowRun {
 
 // Starts the program under Xvfb on `picture` with the settings in `home`,
 // waits for its recovery copy of the opened picture (the window is up and
-// idle), presses Ctrl+F7 (StretchBlur with Self), waits until the program
-// has used two seconds of processor time more (the command computes: an
-// idle window uses next to none), sends `signal` and waits for the end.
+// idle) and presses `key`.  With no `dialog` named it waits until the
+// program has used two seconds of processor time more (the command
+// computes: an idle window uses next to none), else until a window of that
+// name shows; then it sends `signal` and waits for the end.
 WindowRun SignalDuringCommand(const std::string& dir, const std::string& home, const std::string& picture,
-                              int signal) {
+                              int signal, const std::string& key, const std::string& dialog = "") {
     WindowRun run;
     const std::string script = dir + "/run.sh", ready = dir + "/ready", statusFile = dir + "/status";
     fs::remove(ready);
@@ -149,10 +150,16 @@ WindowRun SignalDuringCommand(const std::string& dir, const std::string& home, c
         const fs::path copy = fs::path(home) / ("recovery-" + std::to_string(run.pid) + ".bmp");
         run.started = WaitForFile(copy, 120'000);
         const long long before = CpuTicks(run.pid);
-        const std::string key = "DISPLAY='" + display + "' XAUTHORITY='" + authority +
-                                "' timeout 60 xdotool search --sync --onlyvisible --name '^Tessellor 99$' "
-                                "windowfocus --sync key ctrl+F7 >> '" + dir + "/out.txt' 2>&1";
-        if (run.started && std::system(key.c_str()) == 0) {
+        const std::string x = "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' timeout 60 xdotool ";
+        const std::string press = x + "search --sync --onlyvisible --name '^Tessellor 99$' windowfocus --sync key " +
+                                  key + " >> '" + dir + "/out.txt' 2>&1";
+        const std::string shown =
+            x + "search --sync --onlyvisible --name '" + dialog + "' >> '" + dir + "/out.txt' 2>&1";
+        if (!run.started || std::system(press.c_str()) != 0) {
+            // Not pressed: the signal goes all the same, and the test says so.
+        } else if (!dialog.empty()) {
+            run.commandRunning = std::system(shown.c_str()) == 0;
+        } else {
             const long long ticks = 2 * ::sysconf(_SC_CLK_TCK);
             const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
             while (!ended(20) && std::chrono::steady_clock::now() < guard)
@@ -254,7 +261,7 @@ TEST(WindowSignal, ALongCommandStopsAndTheProgramEndsKeepingThePicture) {
         const std::string original = ReadFile(picture);
         std::ofstream(home + "/VornTile.ini") << "[EffectVals]\nEffectVals6=250\nSBlurReps=256\n";
 
-        const WindowRun run = SignalDuringCommand(dir, home, picture, signal);
+        const WindowRun run = SignalDuringCommand(dir, home, picture, signal, "ctrl+F7");
         ASSERT_TRUE(run.started) << "the window never kept the opened picture\n" << run.out;
         EXPECT_TRUE(run.commandRunning) << "StretchBlur never started\n" << run.out;
         ASSERT_TRUE(run.endedInTime) << signal << ": the program did not end\n" << run.out;
@@ -275,4 +282,23 @@ TEST(WindowSignal, ALongCommandStopsAndTheProgramEndsKeepingThePicture) {
                     left.push_back(entry.path().string());
         EXPECT_TRUE(left.empty()) << left.front();
     }
+}
+
+// A signal while the running command waits for its dialog (Tint's colour)
+// ends the program without an answer: nothing changed, the picture kept as
+// it was, 128 + the signal.
+TEST(WindowSignal, ACommandsOpenDialogIsNotWaitedFor) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    const std::string dir = TempFolder();
+    const std::string home = dir + "/home", picture = dir + "/pattern.bmp";
+    fs::create_directories(home);
+    ASSERT_TRUE(WritePlainBmp(picture, Pattern(64), 0, 0, nullptr));
+    const std::string original = ReadFile(picture);
+    const WindowRun run = SignalDuringCommand(dir, home, picture, SIGTERM, "ctrl+alt+u", "^Select Colou?r$");
+    ASSERT_TRUE(run.started) << "the window never kept the opened picture\n" << run.out;
+    EXPECT_TRUE(run.commandRunning) << "the colour dialog never showed\n" << run.out;
+    ASSERT_TRUE(run.endedInTime) << "the program did not end\n" << run.out;
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.out;
+    EXPECT_TRUE(ReadFile(home + "/recovery-" + std::to_string(run.pid) + ".bmp") == original);
+    EXPECT_NE(ReadFile(home + "/VornTile.ini").find("[MainForm]"), std::string::npos);
 }
