@@ -88,10 +88,14 @@ void TfVornTile::SetUpPreview() {
 void TfVornTile::EndOnSignal(int signal) {
     quitting_ = true;
     const auto end = [this, signal] {
-        if (recovery_) {
-            std::string error;
-            if (!recovery_->KeepNow(&error)) qWarning("The picture could not be kept: %s", error.c_str());
-        }
+        std::string error;
+        // Before the deferred start has ended the picture is the one the
+        // program began with or the file it opened: nothing to keep, and a
+        // copy of it would be offered at the next start in place of the one
+        // a crashed session left (whose question may be open now).
+        if (recovery_ && !deferredStartDone_) recovery_->Discard();
+        else if (recovery_ && !recovery_->KeepNow(&error))
+            qWarning("The picture could not be kept: %s", error.c_str());
         FinishForExit();
         EndAfterSignal(signal);
     };

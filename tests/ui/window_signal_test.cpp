@@ -101,7 +101,8 @@ struct WindowRun {
 
 // Starts the program under Xvfb on `picture` with the settings in `home`,
 // waits for its recovery copy of the opened picture (the window is up and
-// idle) and presses `key`.  With no `dialog` named it waits until the
+// idle) and presses `key` (with no key, none of this: it only waits for
+// the dialog, which the start opens).  With no `dialog` named it waits until the
 // program has used two seconds of processor time more (the command
 // computes: an idle window uses next to none), else until a window of that
 // name shows; then it sends `signal` and waits for the end.
@@ -113,8 +114,8 @@ WindowRun SignalDuringCommand(const std::string& dir, const std::string& home, c
     if (::mkfifo(ready.c_str(), 0600) != 0) return run;
     {
         std::ofstream f(script);
-        f << "TESSELLOR_HOME='" << home << "' QT_QPA_PLATFORM=xcb '" << TESSELLOR_APP_PATH << "' --no-splash '"
-          << picture << "' &\n"
+        f << "TESSELLOR_HOME='" << home << "' QT_QPA_PLATFORM=xcb '" << TESSELLOR_APP_PATH << "' --no-splash "
+          << (picture.empty() ? "" : "'" + picture + "'") << " &\n"
           << "pid=$!\n"
           << "echo \"$pid $DISPLAY $XAUTHORITY\" > '" << ready << "'\n"
           << "wait $pid\n"
@@ -148,14 +149,16 @@ WindowRun SignalDuringCommand(const std::string& dir, const std::string& home, c
     };
     if (pidFd >= 0) {
         const fs::path copy = fs::path(home) / ("recovery-" + std::to_string(run.pid) + ".bmp");
-        run.started = WaitForFile(copy, 120'000);
+        run.started = key.empty() || WaitForFile(copy, 120'000);
         const long long before = CpuTicks(run.pid);
         const std::string x = "DISPLAY='" + display + "' XAUTHORITY='" + authority + "' timeout 60 xdotool ";
         const std::string press = x + "search --sync --onlyvisible --name '^Tessellor 99$' windowfocus --sync key " +
                                   key + " >> '" + dir + "/out.txt' 2>&1";
         const std::string shown =
             x + "search --sync --onlyvisible --name '" + dialog + "' >> '" + dir + "/out.txt' 2>&1";
-        if (!run.started || std::system(press.c_str()) != 0) {
+        if (key.empty()) {
+            run.commandRunning = std::system(shown.c_str()) == 0;
+        } else if (!run.started || std::system(press.c_str()) != 0) {
             // Not pressed: the signal goes all the same, and the test says so.
         } else if (!dialog.empty()) {
             run.commandRunning = std::system(shown.c_str()) == 0;
@@ -301,4 +304,38 @@ TEST(WindowSignal, ACommandsOpenDialogIsNotWaitedFor) {
     EXPECT_EQ(run.status, 128 + SIGTERM) << run.out;
     EXPECT_TRUE(ReadFile(home + "/recovery-" + std::to_string(run.pid) + ".bmp") == original);
     EXPECT_NE(ReadFile(home + "/VornTile.ini").find("[MainForm]"), std::string::npos);
+}
+
+// A process id that no longer runs: a child that has ended and been reaped.
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}
+
+// A signal while the start asks whether to recover what a crashed session
+// left (after opening the picture named on the command line): the question
+// is not taken as answered, the left picture stays for the next start, and
+// this session, which has made nothing yet, leaves no copy of its own that
+// would be offered in its place (and the left one removed with it).
+TEST(WindowSignal, ASignalAtTheRecoveryQuestionKeepsTheLeftCopy) {
+    if (!OnPath("xvfb-run") || !OnPath("xdotool")) GTEST_SKIP() << "xvfb-run and xdotool are needed";
+    const std::string dir = TempFolder();
+    const std::string home = dir + "/home", picture = dir + "/opened.bmp";
+    fs::create_directories(home);
+    ASSERT_TRUE(WritePlainBmp(picture, Pattern(8), 0, 0, nullptr));
+    const std::string left = home + "/recovery-" + std::to_string(EndedProcess()) + ".bmp";
+    ASSERT_TRUE(WritePlainBmp(left, Pattern(16), 0, 0, nullptr));
+    const std::string work = ReadFile(left);
+    const WindowRun run = SignalDuringCommand(dir, home, picture, SIGTERM, "", "^Confirm$");
+    EXPECT_TRUE(run.commandRunning) << "the question never showed\n" << run.out;
+    ASSERT_TRUE(run.endedInTime) << "the program did not end\n" << run.out;
+    EXPECT_EQ(run.status, 128 + SIGTERM) << run.out;
+    EXPECT_TRUE(ReadFile(left) == work);
+    std::vector<std::string> copies;
+    for (const auto& entry : fs::directory_iterator(home))
+        if (entry.path().filename().string().rfind("recovery-", 0) == 0) copies.push_back(entry.path().string());
+    EXPECT_EQ(copies, std::vector<std::string>{left});
 }
