@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fast_dib.h"
 #include "core/signal_hold.h"
+#include "io/bmp_file.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -167,24 +169,37 @@ TEST(CommandLineInterrupt, ASignalDuringTheSaveLeavesNoTemporaryFile) {
     std::cout << "interrupted after the save: " << written << ", before it: " << notWritten << '\n';
 }
 
-// A replay stops alike: the recipe (a quick line, then long ones) ends
-// where it is with 128 + the signal, OUTPUT is not written and nothing is
-// left beside it.
+// A replay stops alike, on one input or on many in parallel (threads of its
+// own): the recipe (a quick line, then long ones) ends where it is with 128
+// + the signal, no output is written and nothing is left beside them.
 TEST(CommandLineInterrupt, StopsAReplayWithoutWritingTheOutput) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        const std::string folder = TempFolder();
-        const std::string recipe = folder + "/recipe.txt", out = folder + "/never.bmp";
-        {
-            std::ofstream f(recipe, std::ios::binary);
-            f << "Soften More\r\n";
-            for (int i = 0; i < 40; ++i) f << "StretchBlur with Self, Left/Right -1, Up/Down 1, Repetitions 256\r\n";
+    for (const bool many : {false, true})
+        for (int signal : {SIGINT, SIGTERM}) {
+            const std::string folder = TempFolder();
+            const std::string recipe = folder + "/recipe.txt", out = folder + "/never.bmp";
+            {
+                std::ofstream f(recipe, std::ios::binary);
+                f << "Soften More\r\n";
+                for (int i = 0; i < 40; ++i)
+                    f << "StretchBlur with Self, Left/Right -1, Up/Down 1, Repetitions 256\r\n";
+            }
+            std::vector<std::string> keep = {"recipe.txt"};
+            std::vector<std::string> args = {recipe, "black:2048x2048", out};
+            if (many) {
+                fs::create_directory(folder + "/out");
+                keep = {"recipe.txt", "out", "a.bmp", "b.bmp"};
+                for (const char* name : {"a.bmp", "b.bmp"})
+                    ASSERT_TRUE(WritePlainBmp(folder + "/" + name, TFastDIB(1024, 1024), 0, 0, nullptr));
+                args = {recipe, "--out-dir", folder + "/out", folder + "/a.bmp", folder + "/b.bmp"};
+            }
+            const Ended e = InterruptRun(signal, "replay", args);
+            EXPECT_EQ(e.status, 128 + signal) << signal << ": " << e.err;
+            EXPECT_NE(e.err.find("interrupted; OUTPUT was not written."), std::string::npos) << e.err;
+            EXPECT_FALSE(fs::exists(out)) << signal;
+            std::vector<std::string> left = FilesBeside(folder, keep);
+            if (many)
+                for (const std::string& name : FilesBeside(folder + "/out", {})) left.push_back("out/" + name);
+            EXPECT_TRUE(left.empty()) << left.front();
+            EXPECT_TRUE(e.threadsNotBlocking.empty()) << e.threadsNotBlocking.front();
         }
-        const Ended e = InterruptRun(signal, "replay", {recipe, "black:2048x2048", out});
-        EXPECT_EQ(e.status, 128 + signal) << signal << ": " << e.err;
-        EXPECT_NE(e.err.find("interrupted; OUTPUT was not written."), std::string::npos) << e.err;
-        EXPECT_FALSE(fs::exists(out)) << signal;
-        const std::vector<std::string> left = FilesBeside(folder, {"recipe.txt", "log.fifo"});
-        EXPECT_TRUE(left.empty()) << left.front();
-        EXPECT_TRUE(e.threadsNotBlocking.empty()) << e.threadsNotBlocking.front();
-    }
 }
