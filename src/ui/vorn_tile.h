@@ -78,7 +78,8 @@ public:
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
     int DeferredStartRuns() const { return deferredStartRuns_; }
-    // Ends the program without the save question (a signal, a logout).
+    // Ends the program without the save question, through the event loop
+    // (not while a command runs; the signals end it through EndOnSignal).
     void QuitWithoutAsking();
     // SIGTERM or SIGINT: ends the program, at once or once the running
     // command has stopped (ui/vorn_tile_runner.cpp).
