@@ -29,13 +29,6 @@ constexpr std::array kSubcommandTable = {
 constexpr std::array<std::string_view, 9> kExtensions = {"bmp",  "jpg", "jpeg", "gif", "png",
                                                          "webp", "tif", "tiff", "tga"};
 
-// The whole usage text, as --help prints it before the named commands.
-std::string UsageText() {
-    std::string usage(kUsage);
-    if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos) usage.replace(at, 12, kFileToolsUsage);
-    return usage;
-}
-
 // roff: a backslash doubled, a line starting with a dot or an apostrophe
 // protected, hyphens of options kept as minus signs.
 std::string Roff(std::string_view text) {
@@ -89,7 +82,7 @@ std::string CommandLineManPage() {
     out << ".SH NAMED COMMANDS\n";
     for (const NamedCommand& c : NamedCommands()) out << ".TP\n.B " << Roff(c.name) << "\n" << Roff(c.help) << "\n";
     out << ".SH EFFECTS\nEvery effect may be given by its number or its name (letter case ignored).\n";
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         out << ".TP\n.B " << e.number << "\n" << Roff(e.name) << " (" << Roff(GroupInfo(e.group).name) << ")\n";
     out << ".SH EXIT STATUS\n0 success, 1 a command failed (OUTPUT is not written), 2 a usage error, 130 or 143 "
            "stopped by SIGINT or SIGTERM (OUTPUT is written whole or not at all).  Every line "
@@ -106,7 +99,7 @@ std::string WindowManPage() {
     out << ".SH DESCRIPTION\n"
            "\\fBtessellor99\\fR is the window of Tessellor 99: start from a black picture, a gradient, a file or "
            "the clipboard, change it with "
-        << kEffects.size()
+        << EffectTable().size()
         << " numbered effects, the seamless commands, colour sliders and paint tools, check it in the tile "
            "preview and save, print or set it as the desktop wallpaper (Image > Set as Wallpaper (Tiled) also "
            "sets the desktop's tiled style).  It needs a display (X11 or Wayland).\n"
@@ -140,7 +133,7 @@ std::vector<std::string> SubcommandNames() {
 std::vector<std::string> CommandWords() {
     std::vector<std::string> words;
     for (const NamedCommand& c : NamedCommands()) words.emplace_back(c.name);
-    for (const EffectInfo& e : kEffects) words.emplace_back(e.name);
+    for (const EffectInfo& e : EffectTable()) words.emplace_back(e.name);
     return words;
 }
 
@@ -262,7 +255,7 @@ std::string Fish() {
     for (const NamedCommand& c : NamedCommands())
         out << "complete -c tessellor -n 'not __fish_use_subcommand' -a " << Quoted(c.name) << " -d "
             << Quoted(c.help.substr(0, c.help.find(':'))) << "\n";
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         out << "complete -c tessellor -n 'not __fish_use_subcommand' -a " << Quoted(e.name) << " -d "
             << Quoted("effect " + std::to_string(e.number)) << "\n";
     out << "complete -c tessellor -n 'not __fish_use_subcommand' -a '(__fish_complete_suffix .bmp .jpg .jpeg .gif "

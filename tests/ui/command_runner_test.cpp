@@ -42,7 +42,7 @@ QThread* g_interface = nullptr;
 
 // Paints the picture red, shows it, then waits until the window has
 // answered an event, as a long effect keeps the worker busy.
-bool RedWhileTheWindowAnswers(Session& doc) {
+bool RedWhileTheWindowAnswers(Session& doc, EffectArgs) {
     g_hand->commandOnInterfaceThread = QThread::currentThread() == g_interface;
     doc.BeginChange();
     doc.WorkImage.Fill(MakePixel(255, 0, 0));
@@ -67,7 +67,7 @@ bool WaitForWindow(int stage) {
 // Busy at once; then a report half way; the window looks at its bar after
 // each step.
 bool g_sawMoving = false, g_sawReport = false;
-bool ReportsHalfWay(Session& doc) {
+bool ReportsHalfWay(Session& doc, EffectArgs) {
     doc.BeginChange();
     g_sawMoving = WaitForWindow(1);
     doc.host().Progress("Half Way", 40);
@@ -78,7 +78,7 @@ bool ReportsHalfWay(Session& doc) {
 }
 
 std::string g_answerSeen;
-bool AskFromTheWorker(Session& doc) {
+bool AskFromTheWorker(Session& doc, EffectArgs) {
     g_hand->commandOnInterfaceThread = QThread::currentThread() == g_interface;
     g_answerSeen = doc.host().Confirm("Go on?") ? "Yes" : "No";
     return true;
