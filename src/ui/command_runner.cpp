@@ -209,6 +209,8 @@ bool MarshalledHost::RunMultiGradientDialog(MultiGradientModel& model) {
 }
 
 int MarshalledHost::RunSelectDialog() {
+    // Cancel is 2, not the empty answer.
+    if (runner_.Ending() && !runner_.OnWindowThread()) return 2;
     return AskWindow([&] { return window_.RunSelectDialog(); });
 }
 

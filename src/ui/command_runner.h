@@ -123,7 +123,7 @@ public:
 
     // The program is ending (a termination signal): the running command is
     // asked to stop as Cancel asks it, its questions from now on are
-    // answered Cancel (or No) without a dialog, and `then` runs here once it
+    // answered Cancel (or No, or nothing) without a dialog, and `then` runs here once it
     // has ended and the window is up to date, before Run returns.  Called
     // on the interface thread while a command runs.
     void StopForEnd(std::function<void()> then);

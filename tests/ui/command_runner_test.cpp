@@ -232,10 +232,14 @@ TEST(CommandRunner, TheBarMovesByItselfUntilTheFirstReport) {
 TEST(CommandRunner, StopForEndStopsTheCommandAndRunsTheEndAfterIt) {
     ScriptedHost window;
     window.confirmAnswers = {true};
+    window.textAnswers = {std::string("typed")};
+    window.selectAnswers = {6};
     CommandRunner runner(window, [] { return nullptr; });
     Host& host = runner.DocumentHost();
     std::vector<std::string> order;
     bool asked = false, stopped = false, answer = true;
+    std::optional<std::string> text;
+    int choice = 0;
     runner.onEventRound = [&] {
         if (asked) return;
         asked = true;
@@ -251,11 +255,19 @@ TEST(CommandRunner, StopForEndStopsTheCommandAndRunsTheEndAfterIt) {
                 break;
             }
         answer = host.Confirm("Go on?");
+        text = host.AskText("Text", "Name?", "");
+        choice = host.RunSelectDialog();
+        host.Inform("Done.");
         host.SetBusy(false);
     });
     EXPECT_TRUE(stopped);
     EXPECT_FALSE(answer);
+    EXPECT_FALSE(text);
+    EXPECT_EQ(choice, 2);  // Cancel
     EXPECT_TRUE(window.confirms.empty());
+    EXPECT_TRUE(window.prompts.empty());
+    EXPECT_TRUE(window.informs.empty());
+    EXPECT_EQ(window.selectDialogShowings, 0);
     EXPECT_EQ(order, (std::vector<std::string>{"window up to date", "end"}));
     EXPECT_EQ(window.busyCalls, (std::vector<bool>{true, false}));
 }

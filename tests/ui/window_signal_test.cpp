@@ -232,6 +232,31 @@ TEST(WindowSignal, ASecondSignalEndsTheProgramOnceTheWriteUnderWayIsOver) {
     EXPECT_EQ(entries, 1) << "a temporary file was left";
 }
 
+// A first signal while a file is being written reaches the window only
+// once the write is over.
+TEST(WindowSignal, TheFirstSignalWaitsForTheWriteUnderWay) {
+    const std::string path = TempFolder() + "/a.txt";
+    const ChildResult r = RunInChild({}, [&](const auto& report) {
+        TakeWindowSignals();
+        {
+            AtomicFileWriter w;
+            if (!w.Open(path)) return 1;
+            ::kill(::getpid(), SIGTERM);
+            if (!SoonTrue([] { return !Pending(SIGTERM); })) return 2;
+            report(TerminationSignal() == 0 ? "held\n" : "handed on during the write\n");
+            w.Write("new");
+            w.Commit();
+        }
+        if (!SoonTrue([] { return TerminationSignal() == SIGTERM; })) return 3;
+        report("handed on\n");
+        return 0;
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.report, "held\nhanded on\n");
+    EXPECT_EQ(ReadFile(path), "new");
+}
+
 // The programs the window runs (the desktop's wallpaper tools) take
 // SIGTERM and SIGINT as usual, though every thread of the window blocks
 // them.
