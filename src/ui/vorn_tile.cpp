@@ -385,7 +385,7 @@ void TfVornTile::DeferredStart() {
 void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
     delete recovery_;
     recovery_ = new RecoveryCopy(
-        folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
+        folder, [this]() -> const TFastDIB& { return CommandRunning() ? shownPicture_ : doc_->WorkImage; }, this);
     if (displayTools_)
         displayTools_->onReleased = [this] {
             if (recovery_) recovery_->PictureChanged();
