@@ -129,7 +129,7 @@ TColor ColourOption(const std::string& option, const std::string& value) {
 
 int ListEffects(bool params, std::ostream& out) {
     const EffectStore defaults;
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         out << e.number << '\t' << e.name << '\t' << GroupName(e.group);
         if (params) {
             out << "\tEffectVals" << e.number << '=' << defaults.EffectVals[static_cast<std::size_t>(e.number)];
@@ -451,10 +451,7 @@ int RunCommandLine(const std::vector<std::string>& args, std::istream& in, std::
         if (args.empty()) throw UsageError{"no command given"};
         const std::string& cmd = args[0];
         if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-            std::string usage(kUsage);
-            if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos)
-                usage.replace(at, 12, kFileToolsUsage);
-            out << usage << "\nNamed commands:\n";
+            out << UsageText() << "\nNamed commands:\n";
             for (const NamedCommand& c : NamedCommands()) {
                 std::string name(c.name);
                 name.resize(std::max<std::size_t>(name.size() + 2, 18), ' ');

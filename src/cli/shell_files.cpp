@@ -29,13 +29,6 @@ constexpr std::array kSubcommandTable = {
 constexpr std::array<std::string_view, 9> kExtensions = {"bmp",  "jpg", "jpeg", "gif", "png",
                                                          "webp", "tif", "tiff", "tga"};
 
-// The whole usage text, as --help prints it before the named commands.
-std::string UsageText() {
-    std::string usage(kUsage);
-    if (const auto at = usage.find("%FILE_TOOLS%"); at != std::string::npos) usage.replace(at, 12, kFileToolsUsage);
-    return usage;
-}
-
 // roff: a backslash doubled, a line starting with a dot or an apostrophe
 // protected, hyphens of options kept as minus signs.
 std::string Roff(std::string_view text) {
@@ -89,9 +82,10 @@ std::string CommandLineManPage() {
     out << ".SH NAMED COMMANDS\n";
     for (const NamedCommand& c : NamedCommands()) out << ".TP\n.B " << Roff(c.name) << "\n" << Roff(c.help) << "\n";
     out << ".SH EFFECTS\nEvery effect may be given by its number or its name (letter case ignored).\n";
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         out << ".TP\n.B " << e.number << "\n" << Roff(e.name) << " (" << Roff(GroupInfo(e.group).name) << ")\n";
-    out << ".SH EXIT STATUS\n0 success, 1 a command failed (OUTPUT is not written), 2 a usage error.  Every line "
+    out << ".SH EXIT STATUS\n0 success, 1 a command failed (OUTPUT is not written), 2 a usage error, 130 or 143 "
+           "stopped by SIGINT or SIGTERM (OUTPUT is written whole or not at all).  Every line "
            "on standard error begins with \"tessellor: \".\n";
     out << FilesSection();
     out << ".SH SEE ALSO\n.BR tessellor99 (1)\n";
@@ -105,7 +99,7 @@ std::string WindowManPage() {
     out << ".SH DESCRIPTION\n"
            "\\fBtessellor99\\fR is the window of Tessellor 99: start from a black picture, a gradient, a file or "
            "the clipboard, change it with "
-        << kEffects.size()
+        << EffectTable().size()
         << " numbered effects, the seamless commands, colour sliders and paint tools, check it in the tile "
            "preview and save, print or set it as the desktop wallpaper (Image > Set as Wallpaper (Tiled) also "
            "sets the desktop's tiled style).  It needs a display (X11 or Wayland).\n"
@@ -114,6 +108,10 @@ std::string WindowManPage() {
            ".TP\n.I FILE\nA picture to open at start (";
     for (std::size_t i = 0; i < kExtensions.size(); ++i) out << (i ? ", " : "") << "." << kExtensions[i];
     out << ").\n";
+    out << ".SH SIGNALS\nSIGTERM or SIGINT ends the window as Exit does, without asking: a running command is "
+           "stopped as Cancel stops it, an open dialog is left unanswered, the picture is kept in the recovery "
+           "copy, which the next start offers back, and the settings are written; the exit status is 143 or 130.  "
+           "A second signal meanwhile ends the program at once.  No file is ever left half written.\n";
     out << FilesSection();
     out << ".SH SEE ALSO\n.BR tessellor (1)\n";
     return out.str();
@@ -135,7 +133,7 @@ std::vector<std::string> SubcommandNames() {
 std::vector<std::string> CommandWords() {
     std::vector<std::string> words;
     for (const NamedCommand& c : NamedCommands()) words.emplace_back(c.name);
-    for (const EffectInfo& e : kEffects) words.emplace_back(e.name);
+    for (const EffectInfo& e : EffectTable()) words.emplace_back(e.name);
     return words;
 }
 
@@ -257,7 +255,7 @@ std::string Fish() {
     for (const NamedCommand& c : NamedCommands())
         out << "complete -c tessellor -n 'not __fish_use_subcommand' -a " << Quoted(c.name) << " -d "
             << Quoted(c.help.substr(0, c.help.find(':'))) << "\n";
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         out << "complete -c tessellor -n 'not __fish_use_subcommand' -a " << Quoted(e.name) << " -d "
             << Quoted("effect " + std::to_string(e.number)) << "\n";
     out << "complete -c tessellor -n 'not __fish_use_subcommand' -a '(__fish_complete_suffix .bmp .jpg .jpeg .gif "

@@ -1,5 +1,10 @@
 #include "cli/usage_text.h"
 
+#include <string_view>
+
+#include "cli/file_tools.h"
+#include "commands/effect_table.h"
+
 const char* const kUsage =
     "Usage:\n"
     "  tessellor --help | --version\n"
@@ -33,7 +38,7 @@ const char* const kUsage =
     "        without one of these is a usage error, found before any command runs);\n"
     "        - writes standard output in the format --format bmp|png|jpg|gif|webp\n"
     "        names (--format also overrides a file name's extension)\n"
-    "COMMAND an effect number (0-65), an effect name, its log name or its menu\n"
+    "COMMAND an effect number (0-%LAST_EFFECT%), an effect name, its log name or its menu\n"
     "        item's name (Twist1; letter case ignored), or a named command; commands\n"
     "        run in order, each as its Effects menu command runs it, with its own\n"
     "        log line.  A command that asks for an answer without a default (Tint:\n"
@@ -89,3 +94,13 @@ const char* const kUsage =
     "  --wrap-tools        the drawing tools wrap around the edges (Pen > Wrap Tools)\n"
     "\n"
     "Exit status: 0 success, 1 a command failed (OUTPUT is not written), 2 usage error.\n";
+
+std::string UsageText() {
+    std::string usage(kUsage);
+    const auto fill = [&usage](std::string_view mark, const std::string& text) {
+        if (const auto at = usage.find(mark); at != std::string::npos) usage.replace(at, mark.size(), text);
+    };
+    fill("%FILE_TOOLS%", kFileToolsUsage);
+    fill("%LAST_EFFECT%", std::to_string(EffectCount() - 1));
+    return usage;
+}

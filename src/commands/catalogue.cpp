@@ -22,7 +22,7 @@ const EffectGroupInfo& GroupInfo(EffectGroup group) { return kGroups[static_cast
 const std::vector<std::string>& EffectNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> v;
-        for (const EffectInfo& e : kEffects) v.emplace_back(e.name);
+        for (const EffectInfo& e : EffectTable()) v.emplace_back(e.name);
         return v;
     }();
     return names;
@@ -37,24 +37,24 @@ int EffectNumberOfName(std::string_view name) {
 
 const EffectInfo* FindEffect(std::string_view text) {
     if (text.empty()) return nullptr;
-    if (const int n = EffectNumberOfName(text); n >= 0) return &kEffects[static_cast<std::size_t>(n)];
-    for (const EffectInfo& e : kEffects)
+    if (const int n = EffectNumberOfName(text); n >= 0) return &EffectTable()[static_cast<std::size_t>(n)];
+    for (const EffectInfo& e : EffectTable())
         if (!e.menuLogName.empty() && SameTextNoCase(e.menuLogName, text)) return &e;
     if (const EffectInfo* e = FindEffectByMenuItem(text)) return e;
-    if (const auto n = ParseInt32(text); n && *n >= 0 && *n < kEffectCount)
-        return &kEffects[static_cast<std::size_t>(*n)];
+    if (const auto n = ParseInt32(text); n && *n >= 0 && *n < EffectCount())
+        return &EffectTable()[static_cast<std::size_t>(*n)];
     return nullptr;
 }
 
 const EffectInfo* FindEffectByMenuItem(std::string_view menuItem) {
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         if (SameTextNoCase(e.menuItem, menuItem)) return &e;
     return nullptr;
 }
 
 std::vector<const EffectInfo*> MenuEffects(EffectGroup group) {
     std::vector<const EffectInfo*> items;
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         if (e.group == group) items.push_back(&e);
     std::stable_sort(items.begin(), items.end(),
                      [](const EffectInfo* a, const EffectInfo* b) { return a->menuOrder < b->menuOrder; });
@@ -66,7 +66,7 @@ const std::vector<EffectTreeGroup>& EffectTree() {
         std::vector<EffectTreeGroup> t;
         for (const EffectGroupInfo& g : kGroups) {
             EffectTreeGroup node{g.name, {}};
-            for (const EffectInfo& e : kEffects)
+            for (const EffectInfo& e : EffectTable())
                 if (e.group == g.group) node.leaves.push_back(&e);
             std::sort(node.leaves.begin(), node.leaves.end(),
                       [](const EffectInfo* a, const EffectInfo* b) { return LessTextNoCase(a->name, b->name); });

@@ -23,7 +23,7 @@ struct EffectGroupInfo {
 std::span<const EffectGroupInfo> EffectGroups();
 const EffectGroupInfo& GroupInfo(EffectGroup group);
 
-// The 66 effect names in number order.
+// The effect names in number order.
 const std::vector<std::string>& EffectNames();
 // The index of `name` in EffectNames (letter case ignored), -1 when absent
 // (a group node's text, for instance).

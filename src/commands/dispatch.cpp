@@ -1,6 +1,7 @@
 #include "commands/dispatch.h"
 
 #include <array>
+#include <vector>
 #include <string>
 #include <utility>
 
@@ -13,16 +14,16 @@
 
 namespace {
 
-std::array<EffectRoutine, kEffectCount>& Routines() {
-    static std::array<EffectRoutine, kEffectCount> table = [] {
-        std::array<EffectRoutine, kEffectCount> t{};
-        for (const EffectRow& e : kEffects) t[static_cast<std::size_t>(e.number)] = e.routine;
+std::vector<EffectRoutine>& Routines() {
+    static std::vector<EffectRoutine> table = [] {
+        std::vector<EffectRoutine> t(EffectTable().size());
+        for (const EffectRow& e : EffectTable()) t[static_cast<std::size_t>(e.number)] = e.routine;
         return t;
     }();
     return table;
 }
 
-bool InCatalogue(int n) { return n >= 0 && n < kEffectCount; }
+bool InCatalogue(int n) { return n >= 0 && n < EffectCount(); }
 
 }  // namespace
 
@@ -40,16 +41,15 @@ namespace {
 // Cancel) changes nothing: not the picture, the undo ring, what can be
 // redone, the random generator or the log, and counts as cancelled.
 bool RunRoutine(Session& doc, int n) {
-    const EffectRoutine routine = EffectRoutineOf(n);
-    if (!StoppableEffect(n)) return routine(doc);
-    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    if (!StoppableEffect(n)) return CallEffectRoutine(doc, n);
+    const std::string_view name = EffectTable()[static_cast<std::size_t>(n)].name;
     const std::uint32_t seed = doc.Random.Seed();
     bool done = false, stopped = false;
     doc.HoldChanges();
     try {
         RowProgress progress([&](int percent) { return doc.host().Progress(name, percent); },
                              doc.host().ProgressFromAnyThread());
-        done = routine(doc);
+        done = CallEffectRoutine(doc, n);
         stopped = progress.Stopped();
     } catch (...) {
         doc.host().ProgressDone();
@@ -72,6 +72,13 @@ bool EffectAvailable(int n) {
     return e && (e->Has(kPanelOnly) || EffectRoutineOf(n) != nullptr);
 }
 
+bool CallEffectRoutine(Session& session, int n) {
+    const EffectRoutine routine = EffectRoutineOf(n);
+    if (!routine) return false;
+    const auto values = ValuesRead(EffectTable()[static_cast<std::size_t>(n)], session.Params);
+    return routine(session, EffectArgs(values.data(), EffectTable()[static_cast<std::size_t>(n)].readCount));
+}
+
 EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine) {
     if (!InCatalogue(n)) return nullptr;
     return std::exchange(Routines()[static_cast<std::size_t>(n)], routine);
@@ -79,7 +86,7 @@ EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine) {
 
 std::string NotAvailableMessage(int n) {
     const std::string name =
-        InCatalogue(n) ? std::string(kEffects[static_cast<std::size_t>(n)].name) : "Effect " + std::to_string(n);
+        InCatalogue(n) ? std::string(EffectTable()[static_cast<std::size_t>(n)].name) : "Effect " + std::to_string(n);
     return "\"" + name + "\" is not available yet.";
 }
 
@@ -95,9 +102,10 @@ EffectOutcome Apply(Session& doc, PanelModel& panel) {
     }
     // Every field is read and corrected before the cycle begins, so a bad
     // field leaves neither an undo snapshot nor a busy cursor behind.
-    const EffectRow& e = kEffects[static_cast<std::size_t>(n)];
+    const EffectRow& e = EffectTable()[static_cast<std::size_t>(n)];
     const EffectStore stored = doc.Params;
-    if ((e.correctFields && !e.correctFields(doc, panel)) || !panel.StoreFields(n)) return EffectOutcome::BadField;
+    if ((e.correctFields && !e.correctFields(doc, panel.eAmtMain.text)) || !panel.StoreFields(n))
+        return EffectOutcome::BadField;
     if (e.correctValues) e.correctValues(doc.Params);
     // A value outside its range is refused with the store left as it was.
     if (const auto refusal = CheckEffectValues(doc.Params, n)) {
@@ -117,7 +125,7 @@ EffectOutcome RunMenuCommand(Session& doc, PanelModel& panel, int n) {
         doc.host().Inform(NotAvailableMessage(n));
         return EffectOutcome::NotAvailable;
     }
-    const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
+    const EffectInfo& e = EffectTable()[static_cast<std::size_t>(n)];
     // A stored value outside its range (from the settings, --set or a log
     // line) is refused before anything is done.
     if (const auto refusal = CheckEffectValues(doc.Params, n)) {

@@ -18,6 +18,10 @@ EffectRoutine EffectRoutineOf(int n);
 // Whether effect n can run: its routine exists (Scroll needs none).  The
 // window disables the menu item and tree leaf of an effect that cannot.
 bool EffectAvailable(int n);
+// Runs effect n's routine (as it is wired now) with the values its row
+// reads, taken from the store; false when it changed nothing or is not wired.
+// No log line, no progress: the dispatch's commands do those.
+bool CallEffectRoutine(Session& session, int n);
 // Replaces the routine of effect n and returns the previous one (tests).
 EffectRoutine ReplaceEffectRoutine(int n, EffectRoutine routine);
 

@@ -90,9 +90,8 @@ bool ReadNamed(std::string_view text, char kind, std::string_view key, EffectLog
 
 // The sine waves' value: ", Peaks " or ", WaveLength " by the Use Peaks box.
 std::string WriteSine(D d, bool ud) {
-    const EffectStore& p = d.Params;
-    return d.UsePeaks ? ", Peaks " + Float(ud ? p.UDPeakVal : p.LRPeakVal)
-                      : ", WaveLength " + Float(ud ? p.UDWavVal : p.LRWavVal);
+    return d.UsePeaks ? ", Peaks " + Float(d.Params.Get(ud ? "UDPeakVal" : "LRPeakVal"))
+                      : ", WaveLength " + Float(d.Params.Get(ud ? "UDWavVal" : "LRWavVal"));
 }
 bool ReadSine(std::string_view text, bool ud, EffectLogTarget* t) {
     for (const bool peaks : {true, false}) {
@@ -102,9 +101,7 @@ bool ReadSine(std::string_view text, bool ud, EffectLogTarget* t) {
         if (!ReadFloat(text.substr(label.size()), &v)) return false;
         if (t) {
             t->doc.UsePeaks = peaks;
-            EffectStore& p = t->doc.Params;
-            float& value = peaks ? (ud ? p.UDPeakVal : p.LRPeakVal) : (ud ? p.UDWavVal : p.LRWavVal);
-            value = static_cast<float>(v);
+            t->doc.Params.Set(peaks ? (ud ? "UDPeakVal" : "LRPeakVal") : (ud ? "UDWavVal" : "LRWavVal"), v);
         }
         return true;
     }
@@ -131,12 +128,12 @@ const StateSlot kStateSlots[] = {
          return true;
      }},
     // Trace: the pen colour when its box is checked, else black.
-    {"Trace", [](D d) { return ColourText(d.Params.TrUseVal ? d.PenColor : 0); },
+    {"Trace", [](D d) { return ColourText(d.Params.Get("TrUseVal") != 0 ? d.PenColor : 0); },
      [](std::string_view x, EffectLogTarget* t) {
          TColor c = 0;
          if (!ReadColour(x, &c)) return false;
          if (t) {
-             t->doc.Params.TrUseVal = c != 0;
+             t->doc.Params.Set("TrUseVal", c != 0);
              if (c != 0) t->doc.PenColor = c;
          }
          return true;
@@ -190,7 +187,7 @@ const StateSlot kStateSlots[] = {
 int EffectValsSlot(std::string_view name) {
     if (name.size() < 2 || name[0] != 'E') return -1;
     const auto n = LogInteger(name.substr(1));
-    return n && *n >= 0 && *n < kEffectCount ? static_cast<int>(*n) : -1;
+    return n && *n >= 0 && *n < EffectCount() ? static_cast<int>(*n) : -1;
 }
 
 std::string WriteSlot(D d, std::string_view name) {
@@ -248,7 +245,7 @@ std::optional<std::string> EffectLogLine(const Session& doc, int n, std::string_
 
 std::optional<EffectLogMatch> MatchEffectLogLine(std::string_view line) {
     std::optional<EffectLogMatch> best;
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         if (!LogsLine(e.number)) continue;
         for (const std::string_view name : {e.name, e.menuLogName}) {
             if (name.empty() || line.substr(0, name.size()) != name) continue;

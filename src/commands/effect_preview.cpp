@@ -98,7 +98,7 @@ void CopyWrapped(const TFastDIB& from, int x0, int y0, int w, int h, TFastDIB& t
 }  // namespace
 
 PreviewInfo EffectPreviewInfo(int n) {
-    if (n < 0 || n >= kEffectCount || AsksOrHasNoRoutine(n) || !EffectAvailable(n)) return {};
+    if (n < 0 || n >= EffectCount() || AsksOrHasNoRoutine(n) || !EffectAvailable(n)) return {};
     PreviewInfo info;
     info.kind = ReadsOnlyNeighbours(n) ? PreviewKind::Part : PreviewKind::Whole;
     info.shownPixelsOnly = SamplesAnUnchangedCopy(n);

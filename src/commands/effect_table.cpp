@@ -2,21 +2,18 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <set>
+#include <type_traits>
+#include <utility>
 
 #include "commands/session.h"
 #include "core/colour.h"
 #include "core/number_format.h"
 #include "core/text_case.h"
 #include "effects/blur_commands.h"
-#include "commands/catalogue.h"
 #include "effects/colour_commands.h"
-#include "commands/effect_log.h"
-#include "commands/log_replay.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/mosaic_commands.h"
-#include "commands/panel_model.h"
 #include "effects/relief_commands.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_commands.h"
@@ -34,13 +31,13 @@ constexpr P G15 = P::General15;
 // --- Apply's corrections ------------------------------------------------------------
 
 // Gaussian Blur takes at most 5; a larger radius starts again from 1.
-bool RestartLargeRadius(WorkingDocument& doc, PanelModel& panel) {
-    const auto v = ParseInt32(panel.eAmtMain.text);
+bool RestartLargeRadius(WorkingDocument& doc, std::string& mainField) {
+    const auto v = ParseInt32(mainField);
     if (!v) {
-        doc.host().ShowError(InvalidIntegerMessage(panel.eAmtMain.text));
+        doc.host().ShowError(InvalidIntegerMessage(mainField));
         return false;
     }
-    if (*v > 5) panel.eAmtMain.text.assign(1, '1');  // (assign: GCC 12 warns falsely on = "1" here)
+    if (*v > 5) mainField.assign(1, '1');  // (assign: GCC 12 warns falsely on = "1" here)
     return true;
 }
 
@@ -53,56 +50,121 @@ void OddThickness(EffectStore& store) {
 
 // Whirl/Pinch: the pinch within -1..1, the radius not below 0.
 void PinchAndRadiusInRange(EffectStore& store) {
-    if (store.WhPchVal > 1) store.WhPchVal = 1;
-    if (!(store.WhPchVal >= -1)) store.WhPchVal = -1;
-    if (!(store.WhRadVal >= 0)) store.WhRadVal = 0;
+    const long double pinch = store.Get("WhPchVal");
+    if (pinch > 1) store.Set("WhPchVal", 1);
+    if (!(pinch >= -1)) store.Set("WhPchVal", -1);
+    if (!(store.Get("WhRadVal") >= 0)) store.Set("WhRadVal", 0);
 }
 
 // --- The dialogs' answers in the effects' own lines ----------------------------
 
 // The custom filter's nine weights and divisor, as typed.
-void FilterAnswers(ReplayHost& host, const std::vector<std::string>& texts) {
+void FilterAnswers(OwnLineDialogAnswers& answers, const std::vector<std::string>& texts) {
     std::array<std::string, 10> kernel;
     std::copy(texts.begin(), texts.begin() + 10, kernel.begin());
-    host.kernel = kernel;
+    answers.kernel = kernel;
 }
 
 // The size dialog's width and height.
-void SizeAnswers(ReplayHost& host, const std::vector<std::string>& texts) {
+void SizeAnswers(OwnLineDialogAnswers& answers, const std::vector<std::string>& texts) {
     auto whole = [](const std::string& t) { return static_cast<int>(LogInteger(t).value_or(0)); };
-    host.size = std::make_pair(whole(texts[0]), whole(texts[1]));
+    answers.size = std::make_pair(whole(texts[0]), whole(texts[1]));
 }
 
 // --- Builders that keep the rows readable ----------------------------------------
 
-constexpr NamedValue Int32(std::string_view key, long double builtIn, std::int32_t S::*m) {
-    return {key, ValueType::Int32, builtIn, m};
+// A named value the row owns: its key, type and default, and its label,
+// number form and accepted range.
+struct Declared {
+    NamedValue value;
+    DeclaredValue shown;
+    // Shown in this form (general, fixed 2, rounded) instead of as an integer.
+    constexpr Declared Shown(PanelShow show) const {
+        Declared d = *this;
+        d.shown.show = show;
+        return d;
+    }
+};
+constexpr Declared Declare(std::string_view key, ValueType type, long double builtIn, std::string_view label,
+                           ValueRange range) {
+    return {{key, type, builtIn, std::nullopt, 0}, {key, label, PanelShow::Int, range, true}};
 }
-constexpr NamedValue Float32(std::string_view key, long double builtIn, float S::*m) {
-    return {key, ValueType::Float32, builtIn, m};
+constexpr Declared Int32(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Int32, builtIn, label, range);
 }
-constexpr NamedValue Float64(std::string_view key, long double builtIn, double S::*m) {
-    return {key, ValueType::Float64, builtIn, m};
+constexpr Declared Float32(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Float32, builtIn, label, range);
 }
-constexpr NamedValue Bool(std::string_view key, long double builtIn, bool S::*m) {
-    return {key, ValueType::Bool, builtIn, m};
+constexpr Declared Float64(std::string_view key, long double builtIn, std::string_view label, ValueRange range = {}) {
+    return Declare(key, ValueType::Float64, builtIn, label, range);
 }
-constexpr NamedValue Colour(std::string_view key, long double builtIn, TColor S::*m) {
-    return {key, ValueType::Colour, builtIn, m};
+constexpr Declared Bool(std::string_view key, long double builtIn, std::string_view label) {
+    return Declare(key, ValueType::Bool, builtIn, label, {});
 }
+constexpr Declared Colour(std::string_view key, long double builtIn, std::string_view label = "") {
+    return Declare(key, ValueType::Colour, builtIn, label, {});
+}
+// What a settings file that is present but lacks the key gives instead of
+// the default.
+constexpr Declared WhenAbsent(Declared d, long double value) {
+    d.value.whenAbsent = value;
+    return d;
+}
+
+// --- The routines' values ---------------------------------------------------------
+
+// The store's type of a routine's parameter, and the parameter from the
+// stored value (exact: the store keeps each value in its own type).
+template <typename T>
+constexpr ValueType TypeOf() {
+    if constexpr (std::is_same_v<T, bool>) return ValueType::Bool;
+    else if constexpr (std::is_same_v<T, float>) return ValueType::Float32;
+    else if constexpr (std::is_same_v<T, double>) return ValueType::Float64;
+    else if constexpr (std::is_same_v<T, TColor>) return ValueType::Colour;
+    else {
+        static_assert(std::is_same_v<T, std::int32_t>, "a routine takes int32, float, double, bool or TColor values");
+        return ValueType::Int32;
+    }
+}
+template <typename T>
+T Narrowed(long double v) {
+    if constexpr (std::is_same_v<T, bool>) return v != 0;
+    else if constexpr (std::is_floating_point_v<T>) return static_cast<T>(v);
+    else return static_cast<T>(static_cast<std::int64_t>(v));
+}
+
+// Calls routine F (on the document or the session, then its values) with
+// the values the dispatch took from the store.
+template <auto F>
+struct Takes;
+template <typename D, typename... A, bool (*F)(D&, A...)>
+struct Takes<F> {
+    static bool Run(Session& s, EffectArgs v) { return Call(s, v, std::index_sequence_for<A...>{}); }
+    template <std::size_t... I>
+    static bool Call(Session& s, [[maybe_unused]] EffectArgs v, std::index_sequence<I...>) {
+        return F(s, Narrowed<A>(v[I])...);
+    }
+    static constexpr std::array<ValueType, sizeof...(A)> kTypes{TypeOf<A>()...};
+};
 
 // A field's value: the row's own EffectVals entry, another effect's, or a
 // named value.
 constexpr int kSelfValue = -2;
 constexpr PanelValue Self() { return {kSelfValue, {}, P::Int}; }
 constexpr PanelValue EV(int n) { return {n, {}, P::Int}; }
-constexpr PanelValue Named(std::string_view key, P show = P::Int) { return {-1, key, show}; }
+constexpr PanelValue Named(std::string_view key) { return {-1, key, P::Int}; }
+// What a routine reads: its row's own value, another effect's, or a named
+// value.
+constexpr ValueRef Own() { return {kSelfValue, {}}; }
+constexpr ValueRef Of(int n) { return {n, {}}; }
+constexpr ValueRef Key(std::string_view key) { return {-1, key}; }
 
-constexpr PanelField F(PanelValue v, std::string_view label) { return {v, label, {}, {}}; }
+// A field showing a value under its own label, or under another.
+constexpr PanelField F(PanelValue v, std::string_view label = "") { return {v, label, {}, {}}; }
 // The sine waves' main field: the peaks, or the wavelength when "Use Peaks"
 // is cleared.
 constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
-    return {Named(peaks, G15), "Peaks", Named(wave, G15), "Wavelength"};
+    return {Named(peaks), "", Named(wave), ""};
 }
 
 // An effect's own line, the template of its row, when its routine did
@@ -110,7 +172,7 @@ constexpr PanelField Peaks(std::string_view peaks, std::string_view wave) {
 // values).
 // (`texts` reads the values once the routine has run.)
 bool WithOwnLine(Session& s, int n, bool done, std::vector<std::string> (*texts)(const Session&)) {
-    if (done) s.WriteLogLine(FillLogTemplate(kEffects[static_cast<std::size_t>(n)].ownLine, texts(s)));
+    if (done) s.WriteLogLine(FillLogTemplate(EffectRowOf(n)->ownLine, texts(s)));
     return done;
 }
 std::vector<std::string> FilterFieldTexts(const Session& s) {
@@ -121,11 +183,20 @@ std::vector<std::string> SizeTexts(const Session& s) {
     return {std::to_string(s.WorkImage.Width()), std::to_string(s.WorkImage.Height())};
 }
 
-// The routines that need only the document.
-template <bool (*F)(WorkingDocument&)>
-bool OnDocument(Session& session) {
-    return F(session);
+// --- The routines that need the session's dialogs and pictures -----------------
+
+bool DesignYourOwnRow(Session& s) {
+    return WithOwnLine(s, kEffectDesignYourOwn, DesignYourOwnCommand(s, s.CustomFilter), &FilterFieldTexts);
 }
+bool ReSizeFastRow(Session& s) { return WithOwnLine(s, kEffectReSizeFast, ReSizeFastRoutine(s, s.Sizer), &SizeTexts); }
+bool ReSizeSmoothRow(Session& s) {
+    return WithOwnLine(s, kEffectReSizeSmooth, ReSizeSmoothRoutine(s, s.Sizer), &SizeTexts);
+}
+bool MapTextureRow(Session& s, std::int32_t brightness) { return MapTextureRoutine(s, s.Texture, brightness); }
+bool TintRow(Session& s) { return TintRoutine(s, s.TintColour); }
+bool GradientBarsRow(Session& s, std::int32_t bars) { return GradientBarsRoutine(s, s.Gradient, bars); }
+bool DrawGradientRow(Session& s) { return DrawGradientRoutine(s, s.Gradient); }
+bool MergeGradientRow(Session& s, std::int32_t percent) { return MergeGradientRoutine(s, s.Gradient, percent); }
 
 struct Build {
     EffectRow r;
@@ -138,20 +209,35 @@ struct Build {
         b.r.shortcut = shortcut;
         return b;
     }
-    constexpr Build Runs(EffectRoutine routine) const {
+    // The routine and the values it takes after the document, in its
+    // parameters' order.  Too few or too many values does not build.
+    template <auto F>
+    constexpr Build Runs(std::initializer_list<ValueRef> reads = {}) const {
         Build b = *this;
-        b.r.routine = routine;
+        b.r.routine = &Takes<F>::Run;
+        if (reads.size() != Takes<F>::kTypes.size()) throw "the routine takes another number of values";
+        std::size_t i = 0;
+        for (ValueRef v : reads) {
+            if (v.ev == kSelfValue) v.ev = r.number;
+            b.r.readTypes[i] = Takes<F>::kTypes[i];
+            b.r.reads[i++] = v;
+        }
+        b.r.readCount = i;
         return b;
     }
-    constexpr Build Value(std::int32_t v) const {
+    // The row's own EffectVals entry: its default, label and accepted range.
+    constexpr Build Value(std::int32_t v, std::string_view label, ValueRange range = {}) const {
         Build b = *this;
         b.r.value = v;
-        return b;
+        return b.Declares({"", label, PanelShow::Int, range, true});
     }
-    constexpr Build Owns(std::initializer_list<NamedValue> values) const {
+    constexpr Build Owns(std::initializer_list<Declared> values) const {
         Build b = *this;
         std::size_t i = 0;
-        for (const NamedValue& v : values) b.r.owns[i++] = v;
+        for (const Declared& d : values) {
+            b.r.owns[i++] = d.value;
+            b = b.Declares(d.shown);
+        }
         return b;
     }
     constexpr Build Corrects(FieldCorrection fields, ValueCorrection values) const {
@@ -171,10 +257,9 @@ struct Build {
         b.r.panel.extras = extras;
         return b;
     }
-    // cbBump with this caption, showing and setting the Boolean value `key`.
-    constexpr Build CheckBox(std::string_view caption, std::string_view key) const {
+    // cbBump, showing and setting the Boolean value `key`, with its label.
+    constexpr Build CheckBox(std::string_view key) const {
         Build b = *this;
-        b.r.panel.checkCaption = caption;
         b.r.panel.checkKey = key;
         return b;
     }
@@ -198,15 +283,14 @@ struct Build {
         b.r.ownLineAnswers = answers;
         return b;
     }
-    // The accepted range of the row's own value ("") or of a named value.
-    constexpr Build Limit(std::string_view key, ValueRange range) const {
+    constexpr Build Declares(DeclaredValue d) const {
         Build b = *this;
-        for (ValueLimit& l : b.r.limits)
-            if (!l.Used()) {
-                l = {key, range};
-                break;
+        for (DeclaredValue& slot : b.r.declared)
+            if (!slot.declared) {
+                slot = d;
+                return b;
             }
-        return b;
+        throw "more values than a row declares";
     }
     constexpr Build Flags(unsigned flags) const {
         Build b = *this;
@@ -255,7 +339,7 @@ bool FixedFilterRow(Session& session) {
 }
 template <int N>
 constexpr Build Filter3x3(std::string_view name, Kernel3x3 kernel) {
-    Build b = Effect(N, name).Runs(&FixedFilterRow<N>);
+    Build b = Effect(N, name).Runs<&FixedFilterRow<N>>();
     b.r.kernel = kernel;
     return b;
 }
@@ -266,7 +350,7 @@ constexpr Build Filter3x3(std::string_view name, Kernel3x3 kernel) {
 
 // One row an effect, laid out by hand.
 // clang-format off
-constexpr std::array<EffectRow, kEffectCount> kEffects = {{
+constexpr EffectRow kRowsAsWritten[] = {
     Filter3x3<kEffectSoftenMore>("Soften More", {{2, 2, 2, 2, 0, 2, 2, 2, 2}, 16})
         .Menu(G::Filters, 15, "SoftenMore1", "Ctrl+Alt+Y")
         .Logs("Soften More"),
@@ -287,9 +371,9 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Edge Emboss Less"),
     Effect(kEffectClassicEmboss, "Classic Emboss")
         .Menu(G::Filters, 2, "ClassicEmboss1", "Ctrl+Alt+E")
-        .Runs(&OnDocument<&ClassicEmbossCommand>)
-        .Value(250)
-        .Panel("Range: 1 - 510", {F(Self(), "Lightness")})
+        .Runs<&ClassicEmbossCommand>({Own()})
+        .Value(250, "Lightness")
+        .Panel("Range: 1 - 510", {F(Self())})
         .Logs("Classic Emboss", ", Lightness {E6}"),
     Filter3x3<kEffectHiPass>("Hi Pass", {{-1, -1, -1, -1, 9, -1, -1, -1, -1}, 1})
         .Menu(G::Filters, 11, "HiPass1", "Ctrl+I")
@@ -311,511 +395,488 @@ constexpr std::array<EffectRow, kEffectCount> kEffects = {{
         .Logs("Gaussian Soft"),
     Effect(kEffectGaussianBlur, "Gaussian Blur")
         .Menu(G::Filters, 9, "GaussianBlur1", "Ctrl+G")
-        .Runs(&OnDocument<&GaussianBlurRoutine>)
-        .Value(2)
-        .Panel("Range: 1 - 5", {F(Self(), "Blurriness")})
+        .Runs<&GaussianBlurRoutine>({Own()})
+        .Value(2, "Blurriness", Advise(Within(0, 5), 1, 5))
+        .Panel("Range: 1 - 5", {F(Self())})
         .Corrects(&RestartLargeRadius, nullptr)
         .Logs("Gaussian Blur", ", Blurriness {E13}")
-        .Limit("", Advise(Within(0, 5), 1, 5))
         .Flags(kStoppable),
     Effect(kEffectDesignYourOwn, "Design Your Own")
         .Menu(G::Filters, 3, "DesignYourOwn1", "Ctrl+F5")
-        .Runs([](Session& s) {
-            return WithOwnLine(s, kEffectDesignYourOwn, DesignYourOwnCommand(s, s.CustomFilter), &FilterFieldTexts);
-        })
+        .Runs<&DesignYourOwnRow>()
         .Logs("")  // its menu command logs only the dialog's line
         .OwnLine("Design Your Own Filter, Settings: {s:1} {s:2} {s:3} {s:4} {s:5} {s:6} {s:7} {s:8} {s:9} , "
                  "Divisor {s:d}", &FilterAnswers)
         .Flags(kOwnLogLine | kMenuKeepsChoice),
     Effect(kEffectSineWaveUD, "SineWave U/D")
         .Menu(G::Distortions, 16, "SineWaveUD1", "Ctrl+D")
-        .Runs(&OnDocument<&SineWaveUDRoutine>)
-        .Value(50)
-        .Owns({Float32("UDPeakVal", 3.0, &S::UDPeakVal), Float32("UDWavVal", 32.0, &S::UDWavVal)})
+        .Runs<&SineWaveUDRoutine>({Own(), Key("UDPeakVal"), Key("UDWavVal")})
+        .Value(50, "Height")
+        .Owns({WhenAbsent(Float32("UDPeakVal", 3.0, "Peaks").Shown(G15), 0),
+               WhenAbsent(Float32("UDWavVal", 32.0, "Wavelength").Shown(G15), 0)})
         .Panel("Range: 1 - Height",
                {Peaks("UDPeakVal", "UDWavVal"),
-                F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
+                F(Self())}, kPeaksWrap | kSecondFirst)
         .Logs("SineWave Up/Down", "{SineUD}, Height {E15}, Wrap = {Wrap}")
         .Flags(kStoppable),
     Effect(kEffectSineWaveLR, "SineWave L/R")
         .Menu(G::Distortions, 15, "SineWaveLR1", "Ctrl+E")
-        .Runs(&OnDocument<&SineWaveLRRoutine>)
-        .Value(64)
-        .Owns({Float32("LRPeakVal", 2.0, &S::LRPeakVal), Float32("LRWavVal", 17.0, &S::LRWavVal)})
-        .Panel("Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(Self(), "Height")}, kPeaksWrap | kSecondFirst)
+        .Runs<&SineWaveLRRoutine>({Own(), Key("LRPeakVal"), Key("LRWavVal")})
+        .Value(64, "Height")
+        .Owns({WhenAbsent(Float32("LRPeakVal", 2.0, "Peaks").Shown(G15), 0),
+               WhenAbsent(Float32("LRWavVal", 17.0, "Wavelength").Shown(G15), 0)})
+        .Panel("Range: 1 - Width", {Peaks("LRPeakVal", "LRWavVal"), F(Self())}, kPeaksWrap | kSecondFirst)
         .Logs("SineWave Left/Right", "{SineLR}, Height {E16}, Wrap = {Wrap}")
         .Flags(kStoppable),
     Effect(kEffectSineWaveBoth, "SineWave Both")
         .Menu(G::Distortions, 14, "SineWaveBoth1", "Ctrl+X")
-        .Runs(&OnDocument<&SineWaveBothRoutine>)
+        .Runs<&SineWaveBothRoutine>(
+            {Of(kEffectSineWaveUD), Of(kEffectSineWaveLR), Key("UDPeakVal"), Key("LRPeakVal")})
         .Panel("Range: 1 - Width",
-               {F(Named("UDPeakVal", G15), "Peaks U/D"),
-                F(EV(kEffectSineWaveUD), "Height"),
-                F(Named("LRPeakVal", G15), "Peaks L/R"),
-                F(EV(kEffectSineWaveLR), "Height")}, kClearHelp)
+               {F(Named("UDPeakVal"), "Peaks U/D"),
+                F(EV(kEffectSineWaveUD)),
+                F(Named("LRPeakVal"), "Peaks L/R"),
+                F(EV(kEffectSineWaveLR))}, kClearHelp)
         .Logs("SineWave Both",
               ", U/D Peaks {F:UDPeakVal}, U/D Height {E15}, L/R Peaks {F:LRPeakVal}, L/R Height {E16}")
         .Flags(kStoppable),
     Effect(kEffectTwist, "Twist")
         .Menu(G::Distortions, 21, "Twist1", "Ctrl+T")
-        .Runs(&OnDocument<&TwistRoutine>)
-        .Value(100)
-        .Panel("Range: 1 - 500", {F(Self(), "Looseness")})
+        .Runs<&TwistRoutine>({Own()})
+        .Value(100, "Looseness", Advise(NotZero(), 1, 500))
+        .Panel("Range: 1 - 500", {F(Self())})
         .Logs("Twist", ", Looseness {E18}")
-        .Limit("", Advise(NotZero(), 1, 500))
         .Flags(kStoppable),
     Effect(kEffectFishEye, "Fisheye")
         .Menu(G::Distortions, 6, "FishEye1", "Ctrl+F")
-        .Runs(&OnDocument<&FishEyeRoutine>)
-        .Owns({Float32("FishVal", 0.75, &S::FishVal)})
-        .Panel("Range: 0.01 - 5.00", {F(Named("FishVal", P::Fixed2), "Magnification")})
+        .Runs<&FishEyeRoutine>({Key("FishVal")})
+        .Owns({Float32("FishVal", 0.75, "Magnification", Advise(NotZero(), 0.01L, 5)).Shown(P::Fixed2)})
+        .Panel("Range: 0.01 - 5.00", {F(Named("FishVal"))})
         .Logs("FishEye", ", Magnification {X:FishVal}")
-        .Limit("FishVal", Advise(NotZero(), 0.01L, 5))
         .Flags(kStoppable),
     Effect(kEffectCircular, "Circular")
         .Menu(G::Distortions, 3, "Circular1", "Ctrl+W")
-        .Runs(&OnDocument<&CircularRoutine>)
+        .Runs<&CircularRoutine>()
         .Logs("Circular"),
     Effect(kEffectAstroid, "Astroid")
         .Menu(G::Distortions, 1, "Astroid1", "Ctrl+A")
-        .Runs(&OnDocument<&AstroidRoutine>)
-        .Value(5)
-        .Panel("Range: 1 - 9 (Odd)", {F(Self(), "Thickness")})
+        .Runs<&AstroidRoutine>({Own()})
+        .Value(5, "Thickness", Advise(AtLeast(1), "1 - 9 (Odd)"))
+        .Panel("Range: 1 - 9 (Odd)", {F(Self())})
         .Corrects(nullptr, &OddThickness)
         .Logs("Astroid", ", Thickness {E21}")
-        .Limit("", Advise(AtLeast(1), "1 - 9 (Odd)"))
         .Flags(kStoppable),
     Effect(kEffectConcentricRects, "Concentric Rects")
         .Menu(G::Distortions, 5, "ConcentricRects1", "Ctrl+Alt+O")
-        .Runs(&OnDocument<&ConcentricRectsRoutine>)
-        .Value(25)
-        .Panel("Range: 1 - 100", {F(Self(), "Size Difference")})
+        .Runs<&ConcentricRectsRoutine>({Own()})
+        .Value(25, "Size Difference")
+        .Panel("Range: 1 - 100", {F(Self())})
         .Logs("Concentric Rects", ", Size Difference {E22}"),
     Effect(kEffectMosaic, "Mosaic")
         .Menu(G::Distortions, 11, "Mosaic1", "Ctrl+Alt+M")
-        .Runs(&OnDocument<&MosaicRoutine>)
-        .Value(3)
-        .Panel("Range: 2 - 30", {F(Self(), "Size of Cell")})
+        .Runs<&MosaicRoutine>({Own()})
+        .Value(3, "Size of Cell")
+        .Panel("Range: 2 - 30", {F(Self())})
         .Logs("Mosaic", ", Size of Cell {E23}"),
     Effect(kEffectCircleMosaic, "Circle Mosaic")
         .Menu(G::Distortions, 2, "CircleMosaic1", "Ctrl+Alt+N")
-        .Runs(&OnDocument<&CircleMosaicRoutine>)
-        .Value(6)
-        .Panel("Range: 4 - 40", {F(Self(), "Size of Circle")})
+        .Runs<&CircleMosaicRoutine>({Own()})
+        .Value(6, "Size of Circle")
+        .Panel("Range: 4 - 40", {F(Self())})
         .Logs("Circle Mosaic", ", Size of Circle {E24}"),
     Effect(kEffectColorNoise, "Color Noise")
         .Menu(G::Distortions, 4, "ColorNoise1", "Ctrl+Alt+P")
-        .Runs(&OnDocument<&ColorNoiseRoutine>)
-        .Value(50)
-        .Panel("Range: 1 - 500", {F(Self(), "Noisiness")})
+        .Runs<&ColorNoiseRoutine>({Own()})
+        .Value(50, "Noisiness")
+        .Panel("Range: 1 - 500", {F(Self())})
         .Logs("Color Noise", ", Noisiness {E25}"),
     Effect(kEffectSpray, "Spray")
         .Menu(G::Distortions, 17, "Spray1", "Ctrl+Alt+Q")
-        .Runs(&OnDocument<&SprayRoutine>)
-        .Value(15)
-        .Panel("Range: 1 - 250", {F(Self(), "Scatterosity")})
+        .Runs<&SprayRoutine>({Own()})
+        .Value(15, "Scatterosity", Advise(Within(0, 1073741824), 1, 250))
+        .Panel("Range: 1 - 250", {F(Self())})
         .Logs("Spray", ", Scatterosity {E26}")
-        .Limit("", Advise(Within(0, 1073741824), 1, 250))
         .Flags(kStoppable),
     Effect(kEffectVornSwizzle, "VornSwizzle")
         .Menu(G::Distortions, 7, "VornSwizzle1", "Ctrl+H")
-        .Runs(&OnDocument<&VornSwizzleRoutine>)
-        .Value(64)
-        .Panel("Range: 1 - 200", {F(Self(), "SwizzleWidth")})
+        .Runs<&VornSwizzleRoutine>({Own()})
+        .Value(64, "SwizzleWidth")
+        .Panel("Range: 1 - 200", {F(Self())})
         .Logs("VornSwizzle", ", SwizzleWidth {E27}")
         .Flags(kStoppable),
     Effect(kEffectMapTexture, "Map Texture")
         .Menu(G::Distortions, 9, "MapTexture1", "Ctrl+F2")
-        .Runs([](Session& s) { return MapTextureRoutine(s, s.Texture); })
-        .Value(18)
-        .Panel("Range: 10 - 30", {F(Self(), "Brightness")})
+        .Runs<&MapTextureRow>({Own()})
+        .Value(18, "Brightness")
+        .Panel("Range: 10 - 30", {F(Self())})
         .Logs("Map Texture", ", Brightness {E28}, {Texture}"),
     Effect(kEffectMarble, "Marble")
         .Menu(G::Distortions, 10, "Marble1", "Ctrl+F3")
-        .Runs(&OnDocument<&MarbleRoutine>)
-        .Value(700)
-        .Owns({Float32("ScaleVal", 2.0, &S::ScaleVal), Int32("TurbVal", 120, &S::TurbVal)})
+        .Runs<&MarbleRoutine>({Own(), Key("ScaleVal"), Key("TurbVal")})
+        .Value(700, "Graininess")
+        .Owns({WhenAbsent(Float32("ScaleVal", 2.0, "Scale").Shown(G15), 0),
+               WhenAbsent(Int32("TurbVal", 120, "Turbulence"), 0)})
         .Panel("Marble Ctls",
-               {F(Self(), "Graininess"),
-                F(Named("ScaleVal", G15), "Scale"),
-                F(Named("TurbVal"), "Turbulence")})
+               {F(Self()),
+                F(Named("ScaleVal")),
+                F(Named("TurbVal"))})
         .Logs("Marble", ", Graininess {E29}, Scale {F:ScaleVal}, Turbulence {F:TurbVal}")
         .Flags(kStoppable),
     Effect(kEffectColorRotate, "Color Rotate")
         .Menu(G::Color, 2, "ColorRotate1", "Ctrl+O")
-        .Runs(&OnDocument<&ColorRotateRoutine>)
-        .Value(8)
-        .Panel("Range: 1 - 8", {F(Self(), "Bits to Rotate")})
+        .Runs<&ColorRotateRoutine>({Own()})
+        .Value(8, "Bits to Rotate")
+        .Panel("Range: 1 - 8", {F(Self())})
         .Logs("Color Rotate", ", Bits {E30}"),
     Effect(kEffectNegative, "Negative")
         .Menu(G::Color, 7, "Negative1", "Ctrl+N")
-        .Runs(&OnDocument<&NegativeRoutine>)
+        .Runs<&NegativeRoutine>()
         .Logs("Negative"),
     Effect(kEffectBrighten, "Brighten")
         .Menu(G::Color, 1, "Brighten1", "Ctrl+B")
-        .Runs(&OnDocument<&BrightenRoutine>)
+        .Runs<&BrightenRoutine>()
         .Logs("Brighten"),
     Effect(kEffectLighten, "Lighten")
         .Menu(G::Color, 6, "Lighten1", "Ctrl+Alt+T")
-        .Runs(&OnDocument<&LightenRoutine>)
+        .Runs<&LightenRoutine>()
         .Logs("Lighten"),
     Effect(kEffectTint, "Tint")
         .Menu(G::Color, 8, "Tint1", "Ctrl+Alt+U")
-        .Runs([](Session& s) { return TintRoutine(s, s.TintColour); })
+        .Runs<&TintRow>()
         .Logs("Tint", ", Color {Tint}"),
     Effect(kEffectGrayScale, "Gray Scale")
         .Menu(G::Color, 5, "GrayScale1", "Ctrl+Alt+V")
-        .Runs(&OnDocument<&GrayScaleRoutine>)
+        .Runs<&GrayScaleRoutine>()
         .Logs("GrayScale"),
     Effect(kEffectEraseToBlack, "Erase to Black")
         .Menu(G::Color, 3, "ErasetoBlack1", "Ctrl+K")
-        .Runs(&OnDocument<&ErasetoBlackRoutine>)
+        .Runs<&ErasetoBlackRoutine>()
         .Logs("Erase to Black"),
     Effect(kEffectExchangeColor, "Exchange Color")
         .Menu(G::Color, 4, "ExchangeColor1", "Ctrl+Alt+Z")
-        .Runs(&OnDocument<&ExchangeColorRoutine>)
-        .Value(25)
-        .Panel("Exchg Pen < Brush", {F(Self(), "Tolerance Amt")})
+        .Runs<&ExchangeColorRoutine>({Own()})
+        .Value(25, "Tolerance Amt")
+        .Panel("Exchg Pen < Brush", {F(Self())})
         .Logs("Exchange Color", ", Pen {Pen}, Brush {Brush}"),
     Effect(kEffectReSizeFast, "ReSize Fast")
         .Menu(G::SizeAspect, 3, "ReSizeFast1", "Ctrl+Q")
-        .Runs([](Session& s) { return WithOwnLine(s, kEffectReSizeFast, ReSizeFastRoutine(s, s.Sizer), &SizeTexts); })
+        .Runs<&ReSizeFastRow>()
         .Logs("ReSize Fast")
         .OwnLine("Resize Fast, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),
     Effect(kEffectReSizeSmooth, "ReSize Smooth")
         .Menu(G::SizeAspect, 4, "ReSizeSmooth1", "Ctrl+R")
-        .Runs([](Session& s) {
-            return WithOwnLine(s, kEffectReSizeSmooth, ReSizeSmoothRoutine(s, s.Sizer), &SizeTexts);
-        })
+        .Runs<&ReSizeSmoothRow>()
         .Logs("ReSize Smooth")
         .OwnLine("Resize Smooth, Width {i:w}, Height {i:h}", &SizeAnswers)
         .Flags(kOwnLogLine),
     Effect(kEffectRotate90, "Rotate 90 Clockwise")
         .Menu(G::SizeAspect, 5, "Rotate901", "Ctrl+Alt+X")
-        .Runs(&OnDocument<&Rotate90Routine>)
+        .Runs<&Rotate90Routine>()
         .Logs("Rotate 90"),
     Effect(kEffectMirrorLR, "Mirror L/R")
         .Menu(G::SizeAspect, 1, "MirrorLR1", "Ctrl+L")
-        .Runs(&OnDocument<&MirrorLRRoutine>)
+        .Runs<&MirrorLRRoutine>()
         .Logs("Mirror L/R"),
     Effect(kEffectMirrorUD, "Mirror U/D")
         .Menu(G::SizeAspect, 2, "MirrorUD1", "Ctrl+M")
-        .Runs(&OnDocument<&MirrorUDRoutine>)
+        .Runs<&MirrorUDRoutine>()
         .Logs("Mirror U/D"),
     Effect(kEffectRotateAngle, "Rotate Angle")
         .Menu(G::SizeAspect, 6, "RotateAngle1", "Ctrl+Alt+R")
-        .Runs(&OnDocument<&RotateAngleRoutine>)
-        .Value(45)
-        .Panel("Range: 1 - 359", {F(Self(), "Angle")})
+        .Runs<&RotateAngleRoutine>({Own()})
+        .Value(45, "Angle")
+        .Panel("Range: 1 - 359", {F(Self())})
         .Logs("Rotate Angle", ", Angle {E43}")
         .Flags(kStoppable),
     Effect(kEffectRotateSeamless, "Rotate Seamless")
         .Menu(G::SizeAspect, 7, "RotateSeamless1", "Ctrl+Alt+S")
-        .Runs(&OnDocument<&RotateSeamlessRoutine>)
+        .Runs<&RotateSeamlessRoutine>()
         .Logs("Rotate Seamless")
         .Flags(kStoppable),
     Effect(kEffectScroll, "Scroll")
         .Menu(G::SizeAspect, 8, "Scroll1", "Ctrl+Alt+K")
-        .Value(64)
-        .Panel("Range: 1 - Width", {F(Self(), "Scroll Amt")}, kScrollBars)
+        .Value(64, "Scroll Amt")
+        .Panel("Range: 1 - Width", {F(Self())}, kScrollBars)
         .MenuName("Scroll")
         .Flags(kPanelOnly),
     Effect(kEffectCycloidMosaic, "Cycloid Mosaic")
         .Menu(G::Draw, 2, "CycloidMosaic1", "Ctrl+Alt+L")
-        .Runs(&OnDocument<&CycloidMosaicRoutine>)
-        .Value(3)
-        .Panel("Range: 3 - 30", {F(Self(), "Size of Cell")})
+        .Runs<&CycloidMosaicRoutine>({Own()})
+        .Value(3, "Size of Cell", Advise(Within(1, kInt32Max), 3, 30))
+        .Panel("Range: 3 - 30", {F(Self())})
         .Logs("Cycloid Mosaic", ", Size of Cell {E46}")
-        .Limit("", Advise(Within(1, kInt32Max), 3, 30))
         .Flags(kStoppable),
     Effect(kEffectGradientBars, "Gradient Bars")
         .Menu(G::Draw, 4, "GradientBars1", "Ctrl+Alt+W")
-        .Runs([](Session& s) { return GradientBarsRoutine(s, s.Gradient); })
-        .Value(3)
-        .Panel("Range: 1 - 50", {F(Self(), "Number of Bars")})
-        .Logs("Gradient Bars", ", Number of Bars {E47}")
-        .Limit("", Advise(Within(1, kInt32Max), 1, 50)),
+        .Runs<&GradientBarsRow>({Own()})
+        .Value(3, "Number of Bars", Advise(Within(1, kInt32Max), 1, 50))
+        .Panel("Range: 1 - 50", {F(Self())})
+        .Logs("Gradient Bars", ", Number of Bars {E47}"),
     Effect(kEffectDrawGradient, "Gradient")
         .Menu(G::Draw, 3, "Gradient2", "Ctrl+J")
-        .Runs([](Session& s) { return DrawGradientRoutine(s, s.Gradient); })
+        .Runs<&DrawGradientRow>()
         .Logs("Draw Gradient",
               ", Width {GWidth}, Height {GHeight}, Gradient {GStyle}, "
               "From Color {GFrom}, To Color {GTo}, Angle {GAngle}"),
     Effect(kEffectMergeGradient, "Merge Gradient")
         .Menu(G::Draw, 6, "MergeGradient1", "Ctrl+Alt+I")
-        .Runs([](Session& s) { return MergeGradientRoutine(s, s.Gradient); })
-        .Value(50)
-        .Panel("Range: 1 - 99", {F(Self(), "% of Gradient")})
-        .Logs("Merge Gradient", ", % of Gradient {E49}")
-        .Limit("", Advise(Within(0, 100), 1, 99)),
+        .Runs<&MergeGradientRow>({Own()})
+        .Value(50, "% of Gradient", Advise(Within(0, 100), 1, 99))
+        .Panel("Range: 1 - 99", {F(Self())})
+        .Logs("Merge Gradient", ", % of Gradient {E49}"),
     Effect(kEffectMergeBuffer, "Merge Buffer")
         .Menu(G::Draw, 5, "MergeBuffer1", "Ctrl+Alt+J")
-        .Runs(&OnDocument<&MergeBufferRoutine>)
-        .Value(50)
-        .Panel("Range: 1 - 99", {F(Self(), "% of Buffer")})
-        .Logs("Merge Buffer", ", % of Buffer {E50}")
-        .Limit("", Advise(Within(0, 100), 1, 99)),
+        .Runs<&MergeBufferRoutine>({Own()})
+        .Value(50, "% of Buffer", Advise(Within(0, 100), 1, 99))
+        .Panel("Range: 1 - 99", {F(Self())})
+        .Logs("Merge Buffer", ", % of Buffer {E50}"),
     Effect(kEffectButtonize, "Buttonize")
         .Menu(G::Draw, 1, "Buttonize1", "Ctrl+U")
-        .Runs(&OnDocument<&ButtonizeRoutine>)
-        .Value(20)
-        .Panel("Range: 1 - 45", {F(Self(), "Edge Size")}, kButtonNote)
+        .Runs<&ButtonizeRoutine>({Own()})
+        .Value(20, "Edge Size")
+        .Panel("Range: 1 - 45", {F(Self())}, kButtonNote)
         .Logs("Buttonize", ", Edge Size {E51}, Pen {Pen}, Brush {Brush}"),
     Effect(kEffectPlasmaCloud, "Plasma Cloud")
         .Menu(G::Draw, 7, "PlasmaCloud1", "Ctrl+F4")
-        .Runs(&OnDocument<&PlasmaCloudRoutine>)
-        .Value(700)
-        .Panel("Lower = Smoother", {F(Self(), "Graininess")})
+        .Runs<&PlasmaCloudRoutine>({Own()})
+        .Value(700, "Graininess")
+        .Panel("Lower = Smoother", {F(Self())})
         .Logs("Plasma Cloud", ", Graininess {E52}")
         .Flags(kStoppable),
     Effect(kEffectStretchBlurWithBuffer, "StretchBlur with Buffer")
         .Menu(G::Distortions, 18, "StretchBlurwithBuffer1", "Ctrl+F6")
-        .Runs(&OnDocument<&StretchBlurBufferRoutine>)
-        .Value(1)
-        .Owns({Int32("UDSBlurBuf", 1, &S::UDSBlurBuf)})
+        .Runs<&StretchBlurBufferRoutine>({Own(), Key("UDSBlurBuf"), Key("SBlurReps")})
+        .Value(1, "L/R Amount")
+        .Owns({Int32("UDSBlurBuf", 1, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDSBlurBuf"), "U/D Amount"),
-                F(Self(), "L/R Amount"),
-                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
-        .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}")
-        .Limit("SBlurReps", Advise(AtMost(256), 1, 256)),
+               {F(Named("UDSBlurBuf")),
+                F(Self()),
+                F(Named("SBlurReps"))}, kSecondFirst)
+        .Logs("StretchBlur with Buffer", ", Left/Right {E53}, Up/Down {I:UDSBlurBuf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectStretchBlurWithSelf, "StretchBlur with Self")
         .Menu(G::Distortions, 19, "StretchBlurwithSelf1", "Ctrl+F7")
-        .Runs(&OnDocument<&StretchBlurSelfRoutine>)
-        .Value(-1)
-        .Owns({Int32("UDSBlurSelf", 1, &S::UDSBlurSelf), Int32("SBlurReps", 32, &S::SBlurReps)})
+        .Runs<&StretchBlurSelfRoutine>({Own(), Key("UDSBlurSelf"), Key("SBlurReps")})
+        .Value(-1, "L/R Amount")
+        .Owns({Int32("UDSBlurSelf", 1, "U/D Amount"),
+               Int32("SBlurReps", 32, "Repetitions", Advise(AtMost(256), 1, 256))})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDSBlurSelf"), "U/D Amount"),
-                F(Self(), "L/R Amount"),
-                F(Named("SBlurReps"), "Repetitions")}, kSecondFirst)
-        .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}")
-        .Limit("SBlurReps", Advise(AtMost(256), 1, 256)),
+               {F(Named("UDSBlurSelf")),
+                F(Self()),
+                F(Named("SBlurReps"))}, kSecondFirst)
+        .Logs("StretchBlur with Self", ", Left/Right {E54}, Up/Down {I:UDSBlurSelf}, Repetitions {I:SBlurReps}"),
     Effect(kEffectWaterWithBuffer, "Water with Buffer")
         .Menu(G::Distortions, 22, "WaterwithBuffer1", "Ctrl+F8")
-        .Runs(&OnDocument<&WaterBufferRoutine>)
-        .Value(64)
-        .Owns({Int32("UDWatBuf", 100, &S::UDWatBuf)})
+        .Runs<&WaterBufferRoutine>({Own(), Key("UDWatBuf")})
+        .Value(64, "L/R Amount")
+        .Owns({Int32("UDWatBuf", 100, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDWatBuf"), "U/D Amount"),
-                F(Self(), "L/R Amount")}, kSecondFirst)
+               {F(Named("UDWatBuf")),
+                F(Self())}, kSecondFirst)
         .Logs("Water with Buffer", ", Left/Right {E55}, Up/Down {I:UDWatBuf}"),
     Effect(kEffectWaterWithSelf, "Water with Self")
         .Menu(G::Distortions, 23, "WaterwithSelf1", "Ctrl+F9")
-        .Runs(&OnDocument<&WaterSelfRoutine>)
-        .Value(128)
-        .Owns({Int32("UDWatSelf", -128, &S::UDWatSelf)})
+        .Runs<&WaterSelfRoutine>({Own(), Key("UDWatSelf")})
+        .Value(128, "L/R Amount")
+        .Owns({Int32("UDWatSelf", -128, "U/D Amount")})
         .Panel("-Width/Hgt to Width/Hgt",
-               {F(Named("UDWatSelf"), "U/D Amount"),
-                F(Self(), "L/R Amount")}, kSecondFirst)
+               {F(Named("UDWatSelf")),
+                F(Self())}, kSecondFirst)
         .Logs("Water with Self", ", Left/Right {E56}, Up/Down {I:UDWatSelf}"),
     Effect(kEffectSuperNova, "SuperNova")
         .Menu(G::Draw, 8, "SuperNova1", "Ctrl+F10")
-        .Runs(&OnDocument<&SuperNovaRoutine>)
-        .Value(32)
-        .Owns({Int32("NovaSpok", 64, &S::NovaSpok),
-               Int32("NovaHue", 32, &S::NovaHue),
-               Int32("NovaX", 24, &S::NovaX),
-               Int32("NovaY", 36, &S::NovaY)})
+        .Runs<&SuperNovaRoutine>({Own(), Key("NovaSpok"), Key("NovaHue"), Key("NovaX"), Key("NovaY")})
+        .Value(32, "Radius", NotZero())
+        .Owns({Int32("NovaSpok", 64, "Spokes", Within(1, 1000000)),
+               Int32("NovaHue", 32, "Random Hue"),
+               Int32("NovaX", 24, "X Pos"),
+               Int32("NovaY", 36, "Y Pos")})
         .Panel("Hue 0 - 360",
-               {F(Self(), "Radius"),
-                F(Named("NovaSpok"), "Spokes"),
-                F(Named("NovaHue"), "Random Hue"),
-                F(Named("NovaX"), "X Pos"),
-                F(Named("NovaY"), "Y Pos")})
+               {F(Self()),
+                F(Named("NovaSpok")),
+                F(Named("NovaHue")),
+                F(Named("NovaX")),
+                F(Named("NovaY"))})
         .Logs("SuperNova",
               ", Colors: {Pen}, Radius {E57}, Spokes {I:NovaSpok}, Hue {I:NovaHue}, "
               "X Pos: {I:NovaX}, Y Pos: {I:NovaY}")
-        .Limit("", NotZero())
-        .Limit("NovaSpok", Within(1, 1000000))
         .Flags(kStoppable),
     Effect(kEffectHeightMap, "HeightMap")
         .Menu(G::Distortions, 8, "HeightMap1", "Ctrl+F11")
-        .Runs(&OnDocument<&HeightMapRoutine>)
-        .Value(32)
-        .Owns({Int32("HytEl", 20, &S::HytEl), Int32("HytDp", 16, &S::HytDp), Bool("HytBm", 1, &S::HytBm)})
+        .Runs<&HeightMapRoutine>({Own(), Key("HytEl"), Key("HytDp"), Key("HytBm")})
+        .Value(32, "Azimuth")
+        .Owns({Int32("HytEl", 20, "Elevation"), Int32("HytDp", 16, "Depth"), Bool("HytBm", 1, "Bump Map")})
         .Panel("Azimuth is Angle",
-               {F(Self(), "Azimuth"),
-                F(Named("HytEl"), "Elevation"),
-                F(Named("HytDp"), "Depth")})
-        .CheckBox("Bump Map", "HytBm")
+               {F(Self()),
+                F(Named("HytEl")),
+                F(Named("HytDp"))})
+        .CheckBox("HytBm")
         .Logs("HeightMap", ", Azimuth {E58}, Elevation {I:HytEl}, Depth {I:HytDp}, BumpMap {B:HytBm}")
         .Flags(kStoppable),
     Effect(kEffectSplitBlur, "Split Blur")
         .Menu(G::Filters, 16, "SplitBlur1", "Ctrl+F12")
-        .Runs(&OnDocument<&SplitBlurRoutine>)
-        .Value(4)
-        .Panel("Split offset", {F(Self(), "Split Amount")})
+        .Runs<&SplitBlurRoutine>({Own()})
+        .Value(4, "Split Amount")
+        .Panel("Split offset", {F(Self())})
         .Logs("Split Blur", ", Amount {E59}"),
     Effect(kEffectSplitGauss, "Split Gauss")
         .Menu(G::Filters, 17, "SplitGauss1", "Ctrl+Shift+F12")
-        .Runs(&OnDocument<&SplitGaussRoutine>)
-        .Value(3)
-        .Panel("Bluriness", {F(Self(), "Blur Amount")})
-        .Logs("Split Gauss", ", Amount {E60}")
-        .Limit("", Advise(AtMost(100), 0, 100)),
+        .Runs<&SplitGaussRoutine>({Own()})
+        .Value(3, "Blur Amount", Advise(AtMost(100), 0, 100))
+        .Panel("Bluriness", {F(Self())})
+        .Logs("Split Gauss", ", Amount {E60}"),
     Effect(kEffectTrace, "Trace")
         .Menu(G::Distortions, 20, "Trace1", "Shift+F1")
-        .Runs(&OnDocument<&TraceRoutine>)
-        .Value(1)
-        .Owns({Colour("TrColVal", 0, &S::TrColVal), Bool("TrUseVal", 0, &S::TrUseVal)})
-        .Panel("Default is Black", {F(Self(), "Intensity")}, kPenToTrace)
-        .CheckBox("Use Pen Color", "TrUseVal")
+        .Runs<&TraceRoutine>({Own(), Key("TrUseVal")})
+        .Value(1, "Intensity")
+        .Owns({Colour("TrColVal", 0), Bool("TrUseVal", 0, "Use Pen Color")})
+        .Panel("Default is Black", {F(Self())}, kPenToTrace)
+        .CheckBox("TrUseVal")
         .Logs("Trace", ", Intensity {E61}, Color: {Trace}")
         .Flags(kStoppable),
     Effect(kEffectRippleTooth, "RippleTooth")
         .Menu(G::Distortions, 12, "RippleTooth1", "Shift+F2")
-        .Runs(&OnDocument<&RippleToothRoutine>)
-        .Value(16)
-        .Panel("Width of Ripple", {F(Self(), "Amount")})
+        .Runs<&RippleToothRoutine>({Own()})
+        .Value(16, "Amount")
+        .Panel("Width of Ripple", {F(Self())})
         .Logs("RippleTooth", ", Amount {E62}"),
     Effect(kEffectSeamlessEdge, "Seamless Edge")
         .Menu(G::Distortions, 13, "SeamlessEdge1", "Shift+F3")
-        .Runs(&OnDocument<&SeamlessEdgeRoutine>)
-        .Value(16)
-        .Panel("Width of Seam", {F(Self(), "Amount")})
+        .Runs<&SeamlessEdgeRoutine>({Own()})
+        .Value(16, "Amount")
+        .Panel("Width of Seam", {F(Self())})
         .Logs("Seamless Edge", ", Amount {E63}")
         .Flags(kStoppable),
     Effect(kEffectWaves, "Waves")
         .Menu(G::Distortions, 24, "Waves1", "Shift+F4")
-        .Runs(&OnDocument<&WavesRoutine>)
-        .Value(24)
-        .Owns({Int32("WvLenVal", 10, &S::WvLenVal),
-               Float64("WvPhsVal", 8.0, &S::WvPhsVal),
-               Bool("WvRflVal", 0, &S::WvRflVal)})
+        .Runs<&WavesRoutine>({Own(), Key("WvLenVal"), Key("WvPhsVal"), Key("WvRflVal")})
+        .Value(24, "Amplitude")
+        .Owns({Int32("WvLenVal", 10, "Wave Length", NotZero()),
+               Float64("WvPhsVal", 8.0, "Phase").Shown(P::Rounded),
+               Bool("WvRflVal", 0, "Reflective")})
         .Panel("Phase is Shift Point",
-               {F(Self(), "Amplitude"),
-                F(Named("WvLenVal"), "Wave Length"),
-                F(Named("WvPhsVal", P::Rounded), "Phase")})
-        .CheckBox("Reflective", "WvRflVal")
+               {F(Self()),
+                F(Named("WvLenVal")),
+                F(Named("WvPhsVal"))})
+        .CheckBox("WvRflVal")
         .Logs("Waves", ", Amplitude {E64}, Wave Length {I:WvLenVal}, Phase {R:WvPhsVal}, Reflective {B:WvRflVal}")
-        .Limit("WvLenVal", NotZero())
         .Flags(kStoppable),
     Effect(kEffectWhirlPinch, "Whirl/Pinch")
         .Menu(G::Distortions, 25, "WhirlPinch1", "Shift+F5")
-        .Runs(&OnDocument<&WhirlPinchRoutine>)
-        .Value(270)
-        .Owns({Float32("WhPchVal", 0.5, &S::WhPchVal), Float32("WhRadVal", 1.0, &S::WhRadVal)})
+        .Runs<&WhirlPinchRoutine>({Own(), Key("WhPchVal"), Key("WhRadVal")})
+        .Value(270, "Angle")
+        .Owns({Float32("WhPchVal", 0.5, "Pinch (-1 to 1)").Shown(P::Fixed2),
+               Float32("WhRadVal", 1.0, "Radius (0 to 2)").Shown(P::Fixed2)})
         .Panel("Angle is Amount of Effect",
-               {F(Self(), "Angle"),
-                F(Named("WhPchVal", P::Fixed2), "Pinch (-1 to 1)"),
-                F(Named("WhRadVal", P::Fixed2), "Radius (0 to 2)")})
+               {F(Self()),
+                F(Named("WhPchVal")),
+                F(Named("WhRadVal"))})
         .Corrects(nullptr, &PinchAndRadiusInRange)
         .Logs("Whirl/Pinch", ", Angle {E65}, Pinch {X:WhPchVal}, Radius {X:WhRadVal}")
         .Flags(kStoppable),
-}};
+};
 // clang-format on
 
-const EffectRow* EffectRowOf(int n) {
-    return n >= 0 && n < kEffectCount ? &kEffects[static_cast<std::size_t>(n)] : nullptr;
+namespace {
+
+// The declaration of EffectVals[ev] or of the named value `key` among the
+// rows as written.
+constexpr const DeclaredValue* DeclaredIn(int ev, std::string_view key) {
+    for (const EffectRow& e : kRowsAsWritten)
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && (ev >= 0 ? e.number == ev && d.key.empty() : d.key == key)) return &d;
+    return nullptr;
 }
 
-// The lookups index the table by number; a row out of place does not build.
-// (CheckEffectTable in the tests looks at everything else.)
+// The rows with each named value's place in the store (in settings-file
+// order, which is table order), and each field's and check box's label and
+// number form taken from the value's declaration where the row gives none.
+constexpr auto kEffects = [] {
+    std::array<EffectRow, std::size(kRowsAsWritten)> rows{};
+    std::size_t slot = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EffectRow& e = rows[i];
+        e = kRowsAsWritten[i];
+        for (NamedValue& v : e.owns)
+            if (!v.key.empty()) v.slot = slot++;
+        for (PanelField& f : e.panel.fields)
+            for (auto [value, label] : {std::pair{&f.value, &f.label}, std::pair{&f.unpeaked, &f.unpeakedLabel}}) {
+                if (!value->Used()) continue;
+                const DeclaredValue* d = DeclaredIn(value->ev, value->key);
+                if (!d) continue;  // the table's check reports it
+                value->show = d->show;
+                if (label->empty()) *label = d->label;
+            }
+        if (!e.panel.checkKey.empty())
+            if (const DeclaredValue* d = DeclaredIn(-1, e.panel.checkKey)) e.panel.checkCaption = d->label;
+    }
+    return rows;
+}();
+
+// The type the store keeps a value in: an effect's own value is an Int32, a
+// named value has its owner's type; nullopt when no row owns it.
+constexpr std::optional<ValueType> StoredTypeOf(const ValueRef& v) {
+    if (v.ev >= 0) return v.ev < static_cast<int>(kEffects.size()) ? std::optional(ValueType::Int32) : std::nullopt;
+    for (const EffectRow& e : kEffects)
+        for (const NamedValue& owned : e.owns)
+            if (!owned.key.empty() && owned.key == v.key) return owned.type;
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::span<const EffectRow> EffectTable() { return kEffects; }
+
+const EffectRow* EffectRowOf(int n) {
+    return n >= 0 && n < static_cast<int>(kEffects.size()) ? &kEffects[static_cast<std::size_t>(n)] : nullptr;
+}
+
+// The lookups index the table by number, and a routine takes each value in
+// its stored type: a row out of place, or a routine whose parameters do not
+// match the values its row names, does not build.  (CheckEffectTable in the
+// tests looks at everything else.)
 static_assert([] {
-    for (std::size_t i = 0; i < kEffects.size(); ++i)
-        if (kEffects[i].number != static_cast<int>(i)) return false;
+    for (std::size_t i = 0; i < kEffects.size(); ++i) {
+        const EffectRow& e = kEffects[i];
+        if (e.number != static_cast<int>(i)) return false;
+        for (std::size_t k = 0; k < e.readCount; ++k)
+            if (StoredTypeOf(e.reads[k]) != e.readTypes[k]) return false;
+    }
     return true;
 }());
 
 // --- What the rest of the engine reads from the rows ----------------------------
 
-constexpr std::array<std::int32_t, kEffectCount> kEffectValDefaults = [] {
-    std::array<std::int32_t, kEffectCount> d{};
-    for (const EffectRow& e : kEffects) d[static_cast<std::size_t>(e.number)] = e.value;
-    return d;
-}();
-
-std::span<const NamedValue> NamedValues() {
-    static const std::vector<NamedValue> values = [] {
-        std::vector<NamedValue> v;
-        for (const EffectRow& e : kEffects)
+const EffectStoreLayout& TheEffectStoreLayout() {
+    static const EffectStoreLayout layout = [] {
+        EffectStoreLayout l;
+        for (const EffectRow& e : kEffects) {
+            l.effectDefaults.push_back(e.value);
             for (const NamedValue& owned : e.owns)
-                if (!owned.key.empty()) v.push_back(owned);
-        return v;
+                if (!owned.key.empty()) l.named.push_back(owned);
+        }
+        return l;
     }();
+    return layout;
+}
+
+const DeclaredValue* DeclarationOf(const ValueRef& v) {
+    for (const EffectRow& e : kEffects)
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && (v.ev >= 0 ? e.number == v.ev && d.key.empty() : SameTextNoCase(d.key, v.key))) return &d;
+    return nullptr;
+}
+
+std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store) {
+    std::array<long double, kMaxReads> values{};
+    for (std::size_t k = 0; k < e.readCount; ++k) {
+        const ValueRef& v = e.reads[k];
+        values[k] = v.ev >= 0 ? store.EffectVals.at(static_cast<std::size_t>(v.ev)) : store.Get(v.key);
+    }
     return values;
 }
 
 std::optional<Kernel3x3> FixedKernel(int n) {
     const EffectRow* e = EffectRowOf(n);
     return e ? e->kernel : std::nullopt;
-}
-
-// --- The table's check ------------------------------------------------------------
-
-namespace {
-
-std::string Who(const EffectRow& e) {
-    return "effect " + std::to_string(e.number) + (e.name.empty() ? "" : " (" + std::string(e.name) + ")");
-}
-
-}  // namespace
-
-std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows) {
-    std::vector<std::string> problems;
-    auto problem = [&](const EffectRow& e, const std::string& what) { problems.push_back(Who(e) + ": " + what); };
-
-    std::vector<int> seen(kEffectCount, 0);
-    std::set<std::string> owned;  // lowered keys
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const EffectRow& e = rows[i];
-        if (e.number < 0 || e.number >= kEffectCount) {
-            problems.push_back("row " + std::to_string(i) + ": number " + std::to_string(e.number) + " is outside 0.." +
-                               std::to_string(kEffectCount - 1));
-            continue;
-        }
-        if (++seen[static_cast<std::size_t>(e.number)] == 2) problem(e, "number used twice");
-        if (e.number != static_cast<int>(i)) problem(e, "stands in row " + std::to_string(i));
-        for (const NamedValue& v : e.owns)
-            if (!v.key.empty() && !owned.insert(AsciiLowered(v.key)).second)
-                problem(e, "named value \"" + std::string(v.key) + "\" owned twice");
-    }
-    for (int n = 0; n < kEffectCount; ++n)
-        if (seen[static_cast<std::size_t>(n)] == 0) problems.push_back("effect " + std::to_string(n) + " is missing");
-
-    // A value a field, a check box or a log slot names.
-    auto checkValue = [&](const EffectRow& e, int ev, std::string_view key, const std::string& where) {
-        if (ev >= kEffectCount || (ev < 0 && key.empty())) problem(e, where + " names EffectVals" + std::to_string(ev));
-        else if (ev < 0 && !owned.count(AsciiLowered(key)))
-            problem(e, where + " names \"" + std::string(key) + "\", which no effect owns");
-    };
-
-    std::set<std::string> names, items, shortcuts;
-    std::set<std::pair<EffectGroup, int>> places;
-    for (const EffectRow& e : rows) {
-        if (e.name.empty()) problem(e, "no name");
-        if (e.menuItem.empty()) problem(e, "no menu item");
-        if (e.menuOrder < 1) problem(e, "no place in its menu");
-        if (!e.routine && !e.Has(kPanelOnly)) problem(e, "no routine");
-        if (!e.logSuffix && !e.Has(kPanelOnly)) problem(e, "no log line");
-        if (e.menuLogName.empty() && !e.Has(kMenuKeepsChoice) && !e.Has(kPanelOnly))
-            problem(e, "no name for its menu command's log line");
-
-        // The tree's and the menu's log names find an effect, so no two
-        // effects may share one.
-        std::set<std::string> own;
-        for (std::string_view name : {e.name, e.menuLogName})
-            if (!name.empty() && own.insert(AsciiLowered(name)).second && !names.insert(AsciiLowered(name)).second)
-                problem(e, "name \"" + std::string(name) + "\" used twice");
-        if (!e.menuItem.empty() && !items.insert(AsciiLowered(e.menuItem)).second)
-            problem(e, "menu item \"" + std::string(e.menuItem) + "\" used twice");
-        if (!e.shortcut.empty() && !shortcuts.insert(AsciiLowered(e.shortcut)).second)
-            problem(e, "shortcut " + std::string(e.shortcut) + " used twice");
-        if (e.menuOrder >= 1 && !places.insert({e.group, e.menuOrder}).second)
-            problem(e, "menu place " + std::to_string(e.menuOrder) + " of its group used twice");
-
-        for (const PanelField& f : e.panel.fields)
-            for (const PanelValue* v : {&f.value, &f.unpeaked})
-                if (v->Used() || v->ev != -1) checkValue(e, v->ev, v->key, "a field");
-        if (!e.panel.checkKey.empty()) checkValue(e, -1, e.panel.checkKey, "the check box");
-        if (e.logSuffix) {
-            for (std::string_view slot : LogTemplateSlots(*e.logSuffix)) {
-                const auto ref = EffectLogSlotOf(slot);
-                if (!ref) problem(e, "log slot {" + std::string(slot) + "} is unknown");
-                else if (!ref->state) checkValue(e, ref->ev, ref->key, "log slot {" + std::string(slot) + "}");
-            }
-        }
-    }
-    return problems;
 }

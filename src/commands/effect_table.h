@@ -1,10 +1,11 @@
 #pragma once
-// The table of the 66 numbered effects: one row per effect holds everything
+// The table of the numbered effects: one row per effect holds everything
 // about it (its names, its place in the Effects menu and the tree, its stored
-// values and their defaults, its panel fields, its routine, its log line and
-// its fixed kernel).  The catalogue's lookups, the menus, the store's
-// defaults and named values, the panel, the dispatch and the log lines are
-// all read from these rows; adding an effect is one row plus its routine.
+// values with their defaults and ranges, the values its routine reads, its
+// panel fields, its routine, its log line and its fixed kernel).  The
+// catalogue's lookups, the menus, the store's layout, the panel, the dispatch
+// and the log lines are all read from these rows; adding an effect is one row
+// plus its routine, and the number of effects is the number of rows.
 
 #include <array>
 #include <cstdint>
@@ -13,30 +14,37 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "effects/convolution.h"
 #include "effects/effect_numbers.h"
 #include "document/effect_store.h"
 
-class PanelModel;
-class ReplayHost;
 class Session;
 class WorkingDocument;
 
-// Runs an effect from the store; false when nothing was changed because the
+// The values a routine reads, in the order its row names them (`reads`),
+// each widened from its stored type; the dispatch takes them from the store.
+using EffectArgs = std::span<const long double>;
+// Runs an effect with its values; false when nothing was changed because the
 // user cancelled one of its dialogs or a value was refused.
-using EffectRoutine = bool (*)(Session&);
+using EffectRoutine = bool (*)(Session&, EffectArgs);
 
 // Apply's corrections of one effect: of its fields' texts before they are
 // read (false when a field was refused with a message), and of its stored
 // values after.
-using FieldCorrection = bool (*)(WorkingDocument&, PanelModel&);
+using FieldCorrection = bool (*)(WorkingDocument&, std::string& mainField);
 using ValueCorrection = void (*)(EffectStore&);
 
 // The answers of an effect's dialog that a line of its own template gives
-// the replay (the slot texts in template order).
-using OwnLineAnswers = void (*)(ReplayHost&, const std::vector<std::string>&);
+// the replay (from the slot texts in template order): the custom filter's
+// weights and divisor as typed, or the size dialog's width and height.
+struct OwnLineDialogAnswers {
+    std::optional<std::array<std::string, 10>> kernel;
+    std::optional<std::pair<int, int>> size;
+};
+using OwnLineAnswers = void (*)(OwnLineDialogAnswers&, const std::vector<std::string>&);
 
 // In the order of the tree (alphabetical).
 enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
@@ -47,7 +55,8 @@ enum class EffectGroup { Color, Distortions, Draw, Filters, SizeAspect };
 // Int and Rounded as integers, General15 and Fixed2 as floating values.
 enum class PanelShow { Int, General15, Fixed2, Rounded };
 
-// The value behind a field: EffectVals[ev], or the named value `key`.
+// The value behind a field: EffectVals[ev], or the named value `key`, and
+// how it shows (the value's own form, from its declaration).
 struct PanelValue {
     int ev = -1;
     std::string_view key;
@@ -55,6 +64,8 @@ struct PanelValue {
     constexpr bool Used() const { return ev >= 0 || !key.empty(); }
 };
 
+// A field: its label is the value's own unless the row gives another (the
+// table fills it in from the declaration).
 struct PanelField {
     PanelValue value;
     std::string_view label;
@@ -79,8 +90,8 @@ struct PanelSpec {
     std::string_view help;  // empty: the effect has no fields ("No User Settings")
     std::array<PanelField, kPanelFieldCount> fields{};
     unsigned extras = 0;
-    std::string_view checkCaption;  // cbBump shown with this caption, checked from
-    std::string_view checkKey;      // this Boolean value (and read back into it)
+    std::string_view checkCaption;  // cbBump shown with this caption (the value's label),
+    std::string_view checkKey;      // checked from this Boolean value (and read back into it)
     constexpr bool Shown() const { return !help.empty(); }
 };
 
@@ -99,8 +110,17 @@ enum EffectFlag : unsigned {
     kMenuKeepsChoice = 8,
 };
 
-// The most named values one effect owns.
+// The most named values one effect owns, and the most values its routine
+// reads.
 inline constexpr std::size_t kMaxOwnedValues = 4;
+inline constexpr std::size_t kMaxReads = 5;
+
+// A stored value a routine reads: EffectVals[ev], or the named value `key`.
+struct ValueRef {
+    int ev = -1;
+    std::string_view key;
+    constexpr bool Used() const { return ev >= 0 || !key.empty(); }
+};
 
 // --- The values' ranges -----------------------------------------------------------
 
@@ -119,16 +139,21 @@ struct ValueRange {
     constexpr bool Accepts(long double v) const { return v >= lo && v <= hi && !(nonZero && v == 0); }
 };
 
-// One value an effect reads and its range: `key` is a named value's key, or
-// "" for the row's own EffectVals entry.
-struct ValueLimit {
+// A value a row declares: its own EffectVals entry (`key` "") or one of the
+// named values it owns (whose key, type and default are its NamedValue): the
+// label and number form its fields, its refusals and `--ranges` show it
+// with, and the range it is accepted in.
+struct DeclaredValue {
     std::string_view key;
+    std::string_view label;
+    PanelShow show = PanelShow::Int;
     ValueRange range;
-    constexpr bool Used() const {
+    bool declared = false;
+    constexpr bool HasRange() const {
         return range.nonZero || range.lo > -ValueRange::kNoLimit || range.hi < ValueRange::kNoLimit;
     }
 };
-inline constexpr std::size_t kMaxLimits = 4;
+inline constexpr std::size_t kMaxDeclared = kMaxOwnedValues + 1;
 
 struct EffectRow {
     int number = -1;
@@ -139,6 +164,11 @@ struct EffectRow {
     std::string_view menuLogName;  // name the menu command logs; empty when it keeps the choice
     int menuOrder = 0;             // place in its group's sub-menu, from 1
     EffectRoutine routine = nullptr;
+    // What the routine receives, in its parameters' order, and the type
+    // each parameter takes.
+    std::array<ValueRef, kMaxReads> reads{};
+    std::array<ValueType, kMaxReads> readTypes{};
+    std::size_t readCount = 0;
     std::int32_t value = 0;  // EffectVals[number]'s default
     // The named values this effect owns, in settings-file order (others may
     // read them too); unused entries have no key.
@@ -156,23 +186,23 @@ struct EffectRow {
     // when the replay runs the routine again.
     std::string_view ownLine;
     OwnLineAnswers ownLineAnswers = nullptr;
-    // The accepted ranges of the values it reads that have one.
-    std::array<ValueLimit, kMaxLimits> limits{};
+    // The values it owns (its own EffectVals entry and its named values):
+    // their labels, forms and ranges.
+    std::array<DeclaredValue, kMaxDeclared> declared{};
 
     constexpr bool Has(EffectFlag f) const { return (flags & f) != 0; }
 };
 
-// Every effect, in number order (kEffects[n].number == n).
-extern const std::array<EffectRow, kEffectCount> kEffects;
-inline std::span<const EffectRow> EffectTable() { return kEffects; }
-// The row of effect n, nullptr outside 0..65.
+// Every effect, in number order (EffectTable()[n].number == n).
+std::span<const EffectRow> EffectTable();
+// How many effects there are: the rows of the table.
+inline int EffectCount() { return static_cast<int>(EffectTable().size()); }
+// The row of effect n, nullptr outside the table.
+const EffectRow* EffectRowOf(int n);
 // The kernel of a fixed-kernel effect (0-5, 7-12), or nullopt.
 std::optional<Kernel3x3> FixedKernel(int effectNumber);
-const EffectRow* EffectRowOf(int n);
-
-// What is wrong with a table of effects, one text per problem; empty when
-// the table is sound: every number 0..65 once and in order, no row without a
-// name, menu place, routine or log line, no name, menu item, shortcut, menu
-// place or named value used twice, and every value a field, a check box or a
-// log slot names is one the store has.
-std::vector<std::string> CheckEffectTable(std::span<const EffectRow> rows);
+// The declaration of a value (its owner's), or nullptr when nobody
+// declares it.
+const DeclaredValue* DeclarationOf(const ValueRef& v);
+// The values row `e` reads, taken from `store` in the order of its reads.
+std::array<long double, kMaxReads> ValuesRead(const EffectRow& e, const EffectStore& store);

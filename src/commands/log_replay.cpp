@@ -504,9 +504,8 @@ bool RunEffect(ReplayContext& c, const EffectLogMatch& match) {
     c.host.colour = target.colourAnswer;
     c.host.textureSource = target.textureSource;
     c.host.gradient = target.gradient;
-    const EffectRoutine routine = EffectRoutineOf(match.n);
-    if (!routine) return ReplayFail(c, NotAvailableMessage(match.n));
-    if (!routine(c.doc)) return false;
+    if (!EffectRoutineOf(match.n)) return ReplayFail(c, NotAvailableMessage(match.n));
+    if (!CallEffectRoutine(c.doc, match.n)) return false;
     WriteEffectLogLine(c.doc);
     return true;
 }
@@ -516,9 +515,12 @@ bool RunEffect(ReplayContext& c, const EffectLogMatch& match) {
 bool RunForm(ReplayContext& c, PanelModel& panel, const Form& f, const ReplayTexts& texts) {
     if (f.tool) return f.tool->run(c, texts);
     if (f.effect) {
-        f.effect->ownLineAnswers(c.host, texts);
-        const EffectRoutine routine = EffectRoutineOf(f.effect->number);
-        return routine ? routine(c.doc) : ReplayFail(c, NotAvailableMessage(f.effect->number));
+        OwnLineDialogAnswers answers;
+        f.effect->ownLineAnswers(answers, texts);
+        c.host.kernel = answers.kernel;
+        c.host.size = answers.size;
+        const int n = f.effect->number;
+        return EffectRoutineOf(n) ? CallEffectRoutine(c.doc, n) : ReplayFail(c, NotAvailableMessage(n));
     }
     std::ostringstream err;
     CommandCall call{c.doc, panel, nullptr, err, f.row->argument, &texts, &c, f.row};

@@ -12,7 +12,6 @@
 namespace {
 
 using Show = PanelShow;
-using ValueRef = PanelValue;
 using FieldSpec = PanelField;
 constexpr int kFieldCount = kPanelFieldCount;
 
@@ -25,12 +24,12 @@ const PanelSpec* FindRow(int n) {
     return e && e->panel.Shown() ? &e->panel : nullptr;
 }
 
-long double ValueOf(const EffectStore& store, const ValueRef& ref) {
+long double ValueOf(const EffectStore& store, const PanelValue& ref) {
     if (ref.ev >= 0) return store.EffectVals[static_cast<std::size_t>(ref.ev)];
     return store.Get(*FindNamedValue(ref.key));
 }
 
-std::string Shown(const EffectStore& store, const ValueRef& ref, char decimal) {
+std::string Shown(const EffectStore& store, const PanelValue& ref, char decimal) {
     const long double v = ValueOf(store, ref);
     switch (ref.show) {
         case Show::Int: return std::to_string(static_cast<std::int64_t>(v));
@@ -111,12 +110,13 @@ void PanelModel::ConfigurePanel(int n, std::string_view name) {
 
 void PanelModel::DefaultClick() {
     const int n = doc_->CurrentEffect;
-    if (n < 0 || n >= kEffectCount) return;
+    if (n < 0 || n >= EffectCount()) return;
     EffectStore& store = doc_->Params;
-    store.EffectVals[static_cast<std::size_t>(n)] = kEffectValDefaults[static_cast<std::size_t>(n)];
+    store.EffectVals[static_cast<std::size_t>(n)] = TheEffectStoreLayout().effectDefaults[static_cast<std::size_t>(n)];
     for (std::string_view key : DefaultExtrasOf(n)) {
         if (const auto ev = EffectValsIndex(key))
-            store.EffectVals[static_cast<std::size_t>(*ev)] = kEffectValDefaults[static_cast<std::size_t>(*ev)];
+            store.EffectVals[static_cast<std::size_t>(*ev)] =
+                TheEffectStoreLayout().effectDefaults[static_cast<std::size_t>(*ev)];
         else if (const NamedValue* v = FindNamedValue(key)) store.Set(*v, v->builtIn);
     }
     ConfigurePanel(n, EffectNames()[static_cast<std::size_t>(n)]);
@@ -134,7 +134,7 @@ bool PanelModel::StoreFields(int n) {
         const int i = order[k];
         const FieldSpec& f = row->fields[static_cast<std::size_t>(i)];
         if (!f.value.Used()) continue;
-        const ValueRef& ref = (f.unpeaked.Used() && !doc_->UsePeaks) ? f.unpeaked : f.value;
+        const PanelValue& ref = (f.unpeaked.Used() && !doc_->UsePeaks) ? f.unpeaked : f.value;
         const std::string& text = edits[i]->text;
         const NamedValue* named = ref.ev >= 0 ? nullptr : FindNamedValue(ref.key);
         // The one reading of a stored value's text; a float the value's own
@@ -149,7 +149,7 @@ bool PanelModel::StoreFields(int n) {
         if (named) store.Set(*named, r.value);
         else store.EffectVals[static_cast<std::size_t>(ref.ev)] = static_cast<std::int32_t>(r.value);
     }
-    if (row->extras & kPenToTrace) store.TrColVal = doc_->PenColor;
+    if (row->extras & kPenToTrace) store.Set("TrColVal", doc_->PenColor);
     if (!row->checkKey.empty()) store.Set(*FindNamedValue(row->checkKey), cbBump.checked ? 1 : 0);
     return true;
 }
@@ -158,9 +158,9 @@ std::vector<std::string_view> DefaultExtrasOf(int n) {
     // The named values of the fields in field order (a sine wave's peaks and
     // wavelength both), the pen's trace colour, the check box's value, then
     // the other effects' EffectVals the fields show.
-    static const std::array<std::vector<std::string>, kEffectCount> extras = [] {
-        std::array<std::vector<std::string>, kEffectCount> all;
-        for (const EffectRow& e : kEffects) {
+    static const std::vector<std::vector<std::string>> extras = [] {
+        std::vector<std::vector<std::string>> all(EffectTable().size());
+        for (const EffectRow& e : EffectTable()) {
             std::vector<std::string>& keys = all[static_cast<std::size_t>(e.number)];
             std::vector<std::string> others;
             for (const PanelField& f : e.panel.fields)
@@ -175,7 +175,7 @@ std::vector<std::string_view> DefaultExtrasOf(int n) {
         return all;
     }();
     std::vector<std::string_view> keys;
-    if (n >= 0 && n < kEffectCount)
+    if (n >= 0 && n < EffectCount())
         for (const std::string& k : extras[static_cast<std::size_t>(n)]) keys.push_back(k);
     return keys;
 }

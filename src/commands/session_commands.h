@@ -59,9 +59,6 @@ inline bool DesignYourOwnCommand(Session& s) { return DesignYourOwnCommand(s, s.
 inline bool TintRoutine(Session& s) { return TintRoutine(s, s.TintColour); }
 inline bool ReSizeFastRoutine(Session& s) { return ReSizeFastRoutine(s, s.Sizer); }
 inline bool ReSizeSmoothRoutine(Session& s) { return ReSizeSmoothRoutine(s, s.Sizer); }
-inline bool MapTextureRoutine(Session& s) { return MapTextureRoutine(s, s.Texture); }
-inline bool GradientBarsRoutine(Session& s) { return GradientBarsRoutine(s, s.Gradient); }
-inline bool MergeGradientRoutine(Session& s) { return MergeGradientRoutine(s, s.Gradient); }
 inline bool DrawGradientRoutine(Session& s) { return DrawGradientRoutine(s, s.Gradient); }
 inline std::string TintLogSuffix(const Session& s) { return TintLogSuffix(s.TintColour); }
 

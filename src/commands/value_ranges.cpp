@@ -36,45 +36,37 @@ std::string AdviceText(const ValueRange& r, PanelShow show) {
     return {};
 }
 
-// The stored value `limit` names in row e: "EffectVals<n>" or its key.
-std::string KeyOf(const EffectRow& e, const ValueLimit& limit) {
-    return limit.key.empty() ? "EffectVals" + std::to_string(e.number) : std::string(limit.key);
+// The stored value `d` declares in row e: "EffectVals<n>" or its key.
+std::string KeyOf(const EffectRow& e, const DeclaredValue& d) {
+    return d.key.empty() ? "EffectVals" + std::to_string(e.number) : std::string(d.key);
 }
 
-// The panel field that shows the value: its label and how it shows numbers.
-struct Shown {
-    std::string_view label;
-    PanelShow show = PanelShow::Int;
-};
-Shown FieldOf(const EffectRow& e, const ValueLimit& limit) {
-    for (const PanelField& f : e.panel.fields) {
-        for (const auto& [v, label] : {std::pair{f.value, f.label}, std::pair{f.unpeaked, f.unpeakedLabel}}) {
-            const bool same = limit.key.empty() ? v.ev == e.number : SameTextNoCase(v.key, limit.key);
-            if (v.Used() && same) return {label, v.show};
-        }
-    }
-    return {limit.key.empty() ? std::string_view("Amount") : limit.key, PanelShow::Int};
+std::string_view LabelOf(const DeclaredValue& d) {
+    return !d.label.empty() ? d.label : d.key.empty() ? std::string_view("Amount") : d.key;
 }
 
 std::string_view EffectNameOf(const EffectRow& e) { return e.menuLogName.empty() ? e.name : e.menuLogName; }
 
-std::string Refusal(const EffectRow& e, const ValueLimit& limit, long double value) {
-    const Shown f = FieldOf(e, limit);
-    return RangeRefusal(EffectNameOf(e), f.label, value, limit.range, f.show);
+std::string Refusal(const EffectRow& e, const DeclaredValue& d, long double value) {
+    return RangeRefusal(EffectNameOf(e), LabelOf(d), value, d.range, d.show);
 }
 
-long double StoredValue(const EffectStore& store, const EffectRow& e, const ValueLimit& limit) {
-    if (limit.key.empty()) return store.EffectVals[static_cast<std::size_t>(e.number)];
-    const NamedValue* v = FindNamedValue(limit.key);
-    return v ? store.Get(*v) : 0;
+// The row that declares the stored value `key`, and the declaration.
+struct Owner {
+    const EffectRow* row = nullptr;
+    const DeclaredValue* value = nullptr;
+};
+Owner OwnerOf(std::string_view key) {
+    const auto n = EffectValsIndex(key);
+    for (const EffectRow& e : EffectTable())
+        for (const DeclaredValue& d : e.declared)
+            if (d.declared && (n ? d.key.empty() && e.number == *n : !d.key.empty() && SameTextNoCase(d.key, key)))
+                return {&e, &d};
+    return {};
 }
 
-// A value several effects read (SBlurReps) is refused in the words of the
-// row that owns it.
-bool Owns(const EffectRow& e, std::string_view key) {
-    for (const NamedValue& v : e.owns)
-        if (!v.key.empty() && SameTextNoCase(v.key, key)) return true;
-    return false;
+long double StoredValue(const EffectStore& store, const EffectRow& e, const DeclaredValue& d) {
+    return d.key.empty() ? store.EffectVals.at(static_cast<std::size_t>(e.number)) : store.Get(d.key);
 }
 
 }  // namespace
@@ -85,24 +77,24 @@ std::string RangeRefusal(std::string_view effect, std::string_view label, long d
 }
 
 std::optional<std::string> CheckStoredValue(std::string_view key, long double value) {
-    for (const EffectRow& e : EffectTable())
-        for (const ValueLimit& limit : e.limits)
-            if (limit.Used() && !limit.key.empty() && Owns(e, limit.key) && SameTextNoCase(limit.key, key))
-                return limit.range.Accepts(value) ? std::nullopt : std::optional(Refusal(e, limit, value));
-    for (const EffectRow& e : EffectTable())
-        for (const ValueLimit& limit : e.limits)
-            if (limit.Used() && SameTextNoCase(KeyOf(e, limit), key))
-                return limit.range.Accepts(value) ? std::nullopt : std::optional(Refusal(e, limit, value));
-    return std::nullopt;
+    const Owner o = OwnerOf(key);
+    if (!o.value || !o.value->HasRange() || o.value->range.Accepts(value)) return std::nullopt;
+    return Refusal(*o.row, *o.value, value);
 }
 
 std::optional<std::string> CheckEffectValues(const EffectStore& store, int n) {
     const EffectRow* e = EffectRowOf(n);
     if (!e) return std::nullopt;
-    for (const ValueLimit& limit : e->limits) {
-        if (!limit.Used()) continue;
-        const long double v = StoredValue(store, *e, limit);
-        if (!limit.range.Accepts(v)) return Refusal(*e, limit, v);
+    // What the routine reads, each against the range its owner declares; a
+    // refusal is in the words of the effect that was to run, or of the
+    // effect whose own value it is.
+    for (std::size_t k = 0; k < e->readCount; ++k) {
+        const ValueRef& read = e->reads[k];
+        const DeclaredValue* d = DeclarationOf(read);
+        if (!d || !d->HasRange()) continue;
+        const long double v =
+            read.ev >= 0 ? store.EffectVals.at(static_cast<std::size_t>(read.ev)) : store.Get(read.key);
+        if (!d->range.Accepts(v)) return Refusal(read.ev >= 0 ? *EffectRowOf(read.ev) : *e, *d, v);
     }
     return std::nullopt;
 }
@@ -110,12 +102,11 @@ std::optional<std::string> CheckEffectValues(const EffectStore& store, int n) {
 std::vector<std::string> ValueRangeTexts() {
     std::vector<std::string> texts;
     for (const EffectRow& e : EffectTable())
-        for (const ValueLimit& limit : e.limits) {
-            if (!limit.Used()) continue;
-            const Shown f = FieldOf(e, limit);
-            const std::string advice = AdviceText(limit.range, f.show);
-            texts.push_back(KeyOf(e, limit) + " (" + std::string(EffectNameOf(e)) + ": " + std::string(f.label) +
-                            "): " + RangeText(limit.range, f.show) + (advice.empty() ? "" : "; advised: " + advice));
+        for (const DeclaredValue& d : e.declared) {
+            if (!d.declared || !d.HasRange()) continue;
+            const std::string advice = AdviceText(d.range, d.show);
+            texts.push_back(KeyOf(e, d) + " (" + std::string(EffectNameOf(e)) + ": " + std::string(LabelOf(d)) +
+                            "): " + RangeText(d.range, d.show) + (advice.empty() ? "" : "; advised: " + advice));
         }
     return texts;
 }
@@ -123,14 +114,10 @@ std::vector<std::string> ValueRangeTexts() {
 std::vector<StoredValueRefusal> RefusedStoredValues(const EffectStore& store) {
     std::vector<StoredValueRefusal> refused;
     for (const EffectRow& e : EffectTable())
-        for (const ValueLimit& limit : e.limits) {
-            if (!limit.Used()) continue;
-            const std::string key = KeyOf(e, limit);
-            bool seen = false;  // a value two rows read (SBlurReps) once
-            for (const StoredValueRefusal& r : refused) seen = seen || r.key == key;
-            if (seen) continue;
-            if (auto message = CheckStoredValue(key, StoredValue(store, e, limit)))
-                refused.push_back({key, std::move(*message)});
+        for (const DeclaredValue& d : e.declared) {
+            if (!d.declared || !d.HasRange()) continue;
+            const long double v = StoredValue(store, e, d);
+            if (!d.range.Accepts(v)) refused.push_back({KeyOf(e, d), Refusal(e, d, v)});
         }
     return refused;
 }
@@ -139,7 +126,8 @@ std::string ResetRefusedValues(EffectStore& store) {
     std::string text;
     for (const StoredValueRefusal& r : RefusedStoredValues(store)) {
         if (const auto n = EffectValsIndex(r.key))
-            store.EffectVals[static_cast<std::size_t>(*n)] = kEffectValDefaults[static_cast<std::size_t>(*n)];
+            store.EffectVals[static_cast<std::size_t>(*n)] =
+                TheEffectStoreLayout().effectDefaults[static_cast<std::size_t>(*n)];
         else if (const NamedValue* v = FindNamedValue(r.key)) store.Set(*v, v->builtIn);
         text += (text.empty() ? "" : "\n") + r.message;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The accepted ranges of the stored values, read from the effects' rows
-// (`.Limit`), and the one refusal text of a value outside its range.  The
+// The accepted ranges of the stored values, read from their declarations in
+// the effects' rows, and the one refusal text of a value outside its range.  The
 // panel's Apply, a menu command, a replayed log line, --set, --settings and
 // the settings file all check through these, so a value is refused with the
 // same words wherever it comes from, before anything is done with it.

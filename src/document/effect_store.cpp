@@ -2,6 +2,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <stdexcept>
 
 #include "core/number_format.h"
 #include "core/text_case.h"
@@ -19,7 +20,7 @@ std::optional<int> EffectValsIndex(std::string_view key) {
     for (char c : key.substr(prefix.size())) {
         if (c < '0' || c > '9') return std::nullopt;
         n = n * 10 + (c - '0');
-        if (n >= kEffectCount) return std::nullopt;
+        if (n >= static_cast<int>(TheEffectStoreLayout().effectDefaults.size())) return std::nullopt;
     }
     return n;
 }
@@ -56,26 +57,39 @@ ValueText TextFormOf(ValueType type) {
     return type == ValueType::Float32 || type == ValueType::Float64 ? ValueText::Decimal : ValueText::Whole;
 }
 
+std::span<const NamedValue> NamedValues() { return TheEffectStoreLayout().named; }
+
+long double StoredAs(ValueType type, long double value) {
+    switch (type) {
+        case ValueType::Bool: return value != 0 ? 1 : 0;
+        case ValueType::Float32: return static_cast<float>(value);
+        case ValueType::Float64: return static_cast<double>(value);
+        case ValueType::Int32: return static_cast<std::int32_t>(static_cast<std::int64_t>(value));
+        case ValueType::Colour: return static_cast<std::uint32_t>(static_cast<std::int64_t>(value));
+    }
+    return value;
+}
+
 void EffectStore::SetDefaults() {
-    EffectVals = kEffectValDefaults;
-    for (const NamedValue& v : NamedValues()) Set(v, v.builtIn);
+    const EffectStoreLayout& layout = TheEffectStoreLayout();
+    EffectVals = layout.effectDefaults;
+    named_.assign(layout.named.size(), 0);
+    for (const NamedValue& v : layout.named) Set(v, v.builtIn);
 }
 
-long double EffectStore::Get(const NamedValue& v) const {
-    return std::visit([this](auto m) -> long double { return static_cast<long double>(this->*m); }, v.member);
+long double EffectStore::Get(const NamedValue& v) const { return named_.at(v.slot); }
+
+void EffectStore::Set(const NamedValue& v, long double value) { named_.at(v.slot) = StoredAs(v.type, value); }
+
+namespace {
+
+const NamedValue& Described(std::string_view key) {
+    if (const NamedValue* v = FindNamedValue(key)) return *v;
+    throw std::out_of_range("no stored value is named " + std::string(key));
 }
 
-void EffectStore::Set(const NamedValue& v, long double value) {
-    std::visit(
-        [this, value](auto m) {
-            using T = std::remove_reference_t<decltype(this->*m)>;
-            if constexpr (std::is_same_v<T, bool>) {
-                this->*m = value != 0;
-            } else if constexpr (std::is_floating_point_v<T>) {
-                this->*m = static_cast<T>(value);
-            } else {
-                this->*m = static_cast<T>(static_cast<std::int64_t>(value));
-            }
-        },
-        v.member);
-}
+}  // namespace
+
+long double EffectStore::Get(std::string_view key) const { return Get(Described(key)); }
+
+void EffectStore::Set(std::string_view key, long double value) { Set(Described(key), value); }

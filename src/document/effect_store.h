@@ -1,85 +1,78 @@
 #pragma once
 // The effect parameter store: one integer per effect plus the named values,
-// each named after its settings-file key.  Each named value is described once,
-// in the row of the effect that owns it in the effects' table: its key, type,
-// default and member; the settings file, the command line's --set, the panel
-// and the Default button all go through these descriptions.
+// each named after its settings-file key.  Each value is described once, in
+// the row of the effect that owns it in the effects' table: its key, type,
+// default and range; the settings file, the command line's --set, the panel
+// and the Default button all go through these descriptions, and the routines
+// receive the values they read from the dispatch, not from here.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <variant>
-
-#include "core/colour.h"
-
-constexpr int kEffectCount = 66;
+#include <vector>
 
 enum class ValueType { Int32, Float32, Float64, Bool, Colour };
 
-struct EffectStore;
-
+// One named value: its key, type and built-in default.  `whenAbsent` is what
+// a settings file that is present but lacks the key gives it (the built-in
+// default unless the row says otherwise).  `slot` is its place in the store,
+// given when the layout is made.
 struct NamedValue {
     std::string_view key;
-    ValueType type;
-    long double builtIn;
-    std::variant<std::int32_t EffectStore::*, float EffectStore::*, double EffectStore::*, bool EffectStore::*,
-                 TColor EffectStore::*>
-        member;
+    ValueType type = ValueType::Int32;
+    long double builtIn = 0;
+    std::optional<long double> whenAbsent;
+    std::size_t slot = 0;
+    constexpr long double WhenAbsent() const { return whenAbsent ? *whenAbsent : builtIn; }
 };
 
-struct EffectStore {
-    std::array<std::int32_t, kEffectCount> EffectVals{};
+// What the store holds: one integer per effect with its default, and the
+// named values in settings-file order (named[i].slot == i).  The effects'
+// table makes it (commands/effect_table.cpp); the store itself knows nothing
+// of which effects there are.
+struct EffectStoreLayout {
+    std::vector<std::int32_t> effectDefaults;
+    std::vector<NamedValue> named;
+};
+const EffectStoreLayout& TheEffectStoreLayout();
 
-    // The named values; their defaults stand in the rows of the effects that
-    // own them, and the constructor sets them.
-    float UDPeakVal{};
-    float UDWavVal{};
-    float LRPeakVal{};
-    float LRWavVal{};
-    float FishVal{};
-    float ScaleVal{};
-    std::int32_t TurbVal{};
-    std::int32_t UDSBlurBuf{};
-    std::int32_t UDSBlurSelf{};
-    std::int32_t SBlurReps{};
-    std::int32_t UDWatBuf{};
-    std::int32_t UDWatSelf{};
-    std::int32_t NovaSpok{};
-    std::int32_t NovaHue{};
-    std::int32_t NovaX{};
-    std::int32_t NovaY{};
-    std::int32_t HytEl{};
-    std::int32_t HytDp{};
-    bool HytBm{};
-    TColor TrColVal{};
-    bool TrUseVal{};
-    std::int32_t WvLenVal{};
-    double WvPhsVal{};
-    bool WvRflVal{};
-    float WhPchVal{};
-    float WhRadVal{};
-
+class EffectStore {
+public:
     EffectStore() { SetDefaults(); }
+    // Every value back to its default.
     void SetDefaults();
 
-    // A value by its description, widened; and stored back in its own type
-    // (floats rounded to their precision, integers truncated, Bool != 0).
+    // EffectVals[n]: effect n's own value; one per effect.
+    std::vector<std::int32_t> EffectVals;
+
+    // A named value by its description, widened; and stored back in its own
+    // type (floats rounded to their precision, integers truncated, Bool != 0),
+    // so that reading it back gives exactly what its type holds.
     long double Get(const NamedValue& v) const;
     void Set(const NamedValue& v, long double value);
+    // The same by key (letter case ignored); an unknown key is a fault of
+    // the caller's and throws std::out_of_range.
+    long double Get(std::string_view key) const;
+    void Set(std::string_view key, long double value);
+
+    bool operator==(const EffectStore&) const = default;
+
+private:
+    std::vector<long double> named_;
 };
 
-// The built-in EffectVals defaults, in effect-number order, and every named
-// value, in settings-file order: both read from the effects' table
-// (commands/effect_table.cpp).
-extern const std::array<std::int32_t, kEffectCount> kEffectValDefaults;
+// Every named value, in settings-file order.
 std::span<const NamedValue> NamedValues();
 // A named value by key (letter case ignored), or nullptr.
 const NamedValue* FindNamedValue(std::string_view key);
-// "EffectVals<n>" gives n (0..65), anything else nullopt (letter case ignored).
+// "EffectVals<n>" gives n (0 up to the last effect), anything else nullopt
+// (letter case ignored).
 std::optional<int> EffectValsIndex(std::string_view key);
+// A value stored as `type` holds: `value` narrowed to the type and widened
+// back.
+long double StoredAs(ValueType type, long double value);
 
 // Reading a stored value from text: the one set of rules the tool box panel,
 // the settings reader and the command line's --set share.  A value is

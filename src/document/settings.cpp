@@ -14,25 +14,6 @@ constexpr std::string_view kPresenceKey = "EffectVals6";
 
 std::string EffectValsKey(int n) { return "EffectVals" + std::to_string(n); }
 
-// Where a present file lacks a key, the reader falls back to these instead
-// of the built-in start values (the peaks, wavelengths, scale and turbulence
-// read as 0).  Every other named value falls back to its built-in value.
-using S = EffectStore;
-struct ReadFallback {
-    decltype(NamedValue::member) member;
-    long double value;
-};
-const ReadFallback kReadFallbacks[] = {
-    {&S::UDPeakVal, 0.0L}, {&S::UDWavVal, 0.0L}, {&S::LRPeakVal, 0.0L},
-    {&S::LRWavVal, 0.0L},  {&S::ScaleVal, 0.0L}, {&S::TurbVal, 0},
-};
-
-long double FallbackWhenRead(const NamedValue& v) {
-    for (const ReadFallback& f : kReadFallbacks)
-        if (f.member == v.member) return f.value;
-    return v.builtIn;
-}
-
 void Problem(std::vector<std::string>* problems, std::string_view key, std::string_view what, std::string_view used) {
     if (problems)
         problems->push_back(std::string(key) + ": " + std::string(what) + "; " + std::string(used) +
@@ -70,12 +51,14 @@ std::string WithTrailingSeparator(std::string_view folder) {
 bool SettingsPresent(const IniFile& ini) { return ini.ReadInteger(kEffectValsSection, kPresenceKey, 0) != 0; }
 
 void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::string>* problems) {
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < static_cast<int>(store.EffectVals.size()); ++n) {
         auto& slot = store.EffectVals[static_cast<std::size_t>(n)];
         slot = ReadIntegerNoting(ini, kEffectValsSection, EffectValsKey(n), slot, problems);
     }
     for (const NamedValue& v : NamedValues()) {
-        const long double fallback = FallbackWhenRead(v);
+        // Where a present file lacks the key, the value's own fallback (the
+        // peaks, wavelengths, scale and turbulence read as 0 there).
+        const long double fallback = v.WhenAbsent();
         switch (v.type) {
             case ValueType::Float32: {
                 const auto text = ini.Value(kEffectValsSection, v.key);
@@ -112,7 +95,7 @@ void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::s
 }
 
 void WriteEffectValues(IniFile& ini, const EffectStore& store) {
-    for (int n = 0; n < kEffectCount; ++n)
+    for (int n = 0; n < static_cast<int>(store.EffectVals.size()); ++n)
         ini.WriteInteger(kEffectValsSection, EffectValsKey(n), store.EffectVals[static_cast<std::size_t>(n)]);
     for (const NamedValue& v : NamedValues()) {
         const long double value = store.Get(v);

@@ -87,7 +87,7 @@ bool SettingsPresent(const IniFile& ini);
 // current one), then the named values with their defaults when read.  Each
 // value that is present but unusable adds a line to `problems`.
 void ReadEffectValues(const IniFile& ini, EffectStore& store, std::vector<std::string>* problems = nullptr);
-// Writes the 66 "EffectVals<n>" keys and the named values in table order:
+// Writes one "EffectVals<n>" key per effect and the named values in table order:
 // floats in the 15-digit format, Booleans 0/1, WvPhsVal rounded half to even.
 void WriteEffectValues(IniFile& ini, const EffectStore& store);
 

@@ -4,13 +4,13 @@
 
 #include "document/working_document.h"
 #include "effects/blur.h"
-#include "effects/effect_numbers.h"
 
 namespace {
 
 const char kOutOfMemory[] = "There is not enough memory for this picture.";
 
-bool StretchBlurWith(WorkingDocument& doc, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx) {
+bool StretchBlurWith(WorkingDocument& doc, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
+                     std::int32_t repetitions) {
     // No shift: no cycle at all, not even the snapshot.
     if (dx == 0 && dy == 0) return true;
     if (buffer && buffer->Empty()) {
@@ -21,7 +21,7 @@ bool StretchBlurWith(WorkingDocument& doc, const TFastDIB* buffer, std::int32_t 
     // they were.
     const char* name = buffer ? "StretchBlur with Buffer" : "StretchBlur with Self";
     TFastDIB trial = doc.WorkImage;
-    const bool done = StretchBlur(trial, doc.PreviewImage, buffer, dy, dx, doc.Params.SBlurReps,
+    const bool done = StretchBlur(trial, doc.PreviewImage, buffer, dy, dx, repetitions,
                                   [&](int percent) { return doc.host().Progress(name, percent); });
     doc.host().ProgressDone();
     if (!done) return false;
@@ -43,8 +43,8 @@ bool WaterWith(WorkingDocument& doc, const TFastDIB& map, std::int32_t a, std::i
 
 }  // namespace
 
-bool GaussianBlurRoutine(WorkingDocument& doc) {
-    const std::int32_t r = doc.Params.EffectVals[kEffectGaussianBlur];
+bool GaussianBlurRoutine(WorkingDocument& doc, std::int32_t radius) {
+    const std::int32_t r = radius;
     if (Refused(doc, GaussianBlurError(r))) return false;
     // The frame is had before the snapshot, so a shortage changes nothing.
     const int F = GaussFrameWidth(r);
@@ -58,18 +58,18 @@ bool GaussianBlurRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool SplitBlurRoutine(WorkingDocument& doc) {
+bool SplitBlurRoutine(WorkingDocument& doc, std::int32_t amount) {
     doc.BeginChange();
-    SplitBlur(doc.WorkImage, doc.Params.EffectVals[kEffectSplitBlur]);
+    SplitBlur(doc.WorkImage, amount);
     doc.EndChange();
     return true;
 }
 
-bool SplitGaussRoutine(WorkingDocument& doc) {
+bool SplitGaussRoutine(WorkingDocument& doc, std::int32_t amount) {
     // On a copy, so a stop changes nothing (as StretchBlur).
     TFastDIB trial = doc.WorkImage;
-    const bool done = SplitGauss(trial, doc.Params.EffectVals[kEffectSplitGauss],
-                                 [&](int percent) { return doc.host().Progress("Split Gauss", percent); });
+    const bool done =
+        SplitGauss(trial, amount, [&](int percent) { return doc.host().Progress("Split Gauss", percent); });
     doc.host().ProgressDone();
     if (!done) return false;
     doc.BeginChange();
@@ -78,19 +78,20 @@ bool SplitGaussRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool StretchBlurBufferRoutine(WorkingDocument& doc) {
-    return StretchBlurWith(doc, &doc.BufferImage, doc.Params.UDSBlurBuf,
-                           doc.Params.EffectVals[kEffectStretchBlurWithBuffer]);
+bool StretchBlurBufferRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown,
+                              std::int32_t repetitions) {
+    return StretchBlurWith(doc, &doc.BufferImage, upDown, leftRight, repetitions);
 }
 
-bool StretchBlurSelfRoutine(WorkingDocument& doc) {
-    return StretchBlurWith(doc, nullptr, doc.Params.UDSBlurSelf, doc.Params.EffectVals[kEffectStretchBlurWithSelf]);
+bool StretchBlurSelfRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown,
+                            std::int32_t repetitions) {
+    return StretchBlurWith(doc, nullptr, upDown, leftRight, repetitions);
 }
 
-bool WaterBufferRoutine(WorkingDocument& doc) {
-    return WaterWith(doc, doc.BufferImage, doc.Params.UDWatBuf, doc.Params.EffectVals[kEffectWaterWithBuffer]);
+bool WaterBufferRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown) {
+    return WaterWith(doc, doc.BufferImage, upDown, leftRight);
 }
 
-bool WaterSelfRoutine(WorkingDocument& doc) {
-    return WaterWith(doc, doc.WorkImage, doc.Params.UDWatSelf, doc.Params.EffectVals[kEffectWaterWithSelf]);
+bool WaterSelfRoutine(WorkingDocument& doc, std::int32_t leftRight, std::int32_t upDown) {
+    return WaterWith(doc, doc.WorkImage, upDown, leftRight);
 }

@@ -6,10 +6,6 @@
 
 namespace {
 
-constexpr int kColorNoise = 25;
-constexpr int kColorRotate = 30;
-constexpr int kExchangeColor = 37;
-
 // The full cycle: busy cursor and snapshot, the work, display and cursor.
 template <class Work>
 bool RunChange(WorkingDocument& doc, Work&& work) {
@@ -54,25 +50,23 @@ bool TintRoutine(WorkingDocument& doc, TColor& tint) {
     return RunChange(doc, [c](TFastDIB& work) { TintWith(work, RedOf(c), GreenOf(c), BlueOf(c)); });
 }
 
-bool ColorRotateRoutine(WorkingDocument& doc) {
-    const int bits = doc.Params.EffectVals[kColorRotate];
+bool ColorRotateRoutine(WorkingDocument& doc, std::int32_t bits) {
     return RunChange(doc, [bits](TFastDIB& work) { ColorRotate(work, bits); });
 }
 
-bool ExchangeColorRoutine(WorkingDocument& doc) {
-    const auto tolerance =
-        static_cast<std::uint16_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kExchangeColor]));
+bool ExchangeColorRoutine(WorkingDocument& doc, std::int32_t tolerance) {
+    const auto amount = static_cast<std::uint16_t>(static_cast<std::uint32_t>(tolerance));
     const TColor from = doc.PenColor;
     const TColor to = doc.BrushColor;
-    return RunChange(doc, [&](TFastDIB& work) { ExchangeColor(work, from, to, tolerance); });
+    return RunChange(doc, [&](TFastDIB& work) { ExchangeColor(work, from, to, amount); });
 }
 
 bool ErasetoBlackRoutine(WorkingDocument& doc) {
     return RunQuietChange(doc, [](TFastDIB& work) { EraseToBlack(work); });
 }
 
-bool ColorNoiseRoutine(WorkingDocument& doc) {
-    const auto amount = static_cast<std::uint8_t>(static_cast<std::uint32_t>(doc.Params.EffectVals[kColorNoise]));
+bool ColorNoiseRoutine(WorkingDocument& doc, std::int32_t noisiness) {
+    const auto amount = static_cast<std::uint8_t>(static_cast<std::uint32_t>(noisiness));
     return RunChange(doc, [&](TFastDIB& work) { AddNoise(work, amount, false, doc.Random); });
 }
 

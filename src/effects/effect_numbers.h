@@ -1,5 +1,5 @@
 #pragma once
-// The numbers of the 66 effects: EffectVals[n] is effect n's value, and code
+// The numbers of the effects: EffectVals[n] is effect n's value, and code
 // that treats one effect on its own names it by one of these.
 
 enum EffectNumber : int {

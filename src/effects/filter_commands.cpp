@@ -4,7 +4,6 @@
 
 #include "document/working_document.h"
 #include "effects/convolution.h"
-#include "effects/effect_numbers.h"
 
 bool FixedFilterCommand(WorkingDocument& doc, const Kernel3x3& kernel) {
     doc.BeginChange();
@@ -13,9 +12,9 @@ bool FixedFilterCommand(WorkingDocument& doc, const Kernel3x3& kernel) {
     return done;
 }
 
-bool ClassicEmbossCommand(WorkingDocument& doc) {
+bool ClassicEmbossCommand(WorkingDocument& doc, std::int32_t lightness) {
     doc.BeginChange();
-    ClassicEmboss(doc.WorkImage, doc.PreviewImage, doc.Params.EffectVals[kEffectClassicEmboss]);
+    ClassicEmboss(doc.WorkImage, doc.PreviewImage, lightness);
     doc.EndChange();
     return true;
 }

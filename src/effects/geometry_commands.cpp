@@ -6,7 +6,6 @@
 #include "document/working_document.h"
 #include "effects/geometry.h"
 #include "io/sizer_model.h"
-#include "effects/effect_numbers.h"
 
 namespace {
 
@@ -90,14 +89,14 @@ bool MirrorUDRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool RotateAngleRoutine(WorkingDocument& doc) {
+bool RotateAngleRoutine(WorkingDocument& doc, std::int32_t angle) {
     const int W = doc.WorkImage.Width(), H = doc.WorkImage.Height();
     if (!doc.PreviewImage.Allocate(W, H)) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
     doc.PushSnapshot();
-    RotateFixed(doc.WorkImage, doc.PreviewImage, W / 2, H / 2, doc.Params.EffectVals[kEffectRotateAngle]);
+    RotateFixed(doc.WorkImage, doc.PreviewImage, W / 2, H / 2, angle);
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
     return true;

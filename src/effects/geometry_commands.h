@@ -8,6 +8,8 @@
 // the dispatch.  Mirror L/R, Mirror U/D, Rotate Angle and ReSize Fast take
 // their snapshot without the busy cursor.
 
+#include <cstdint>
+
 class WorkingDocument;
 class SizerModel;
 
@@ -17,4 +19,4 @@ bool Rotate90Routine(WorkingDocument& doc);
 bool MirrorLRRoutine(WorkingDocument& doc);
 bool MirrorUDRoutine(WorkingDocument& doc);
 // The angle is EffectVals[43].
-bool RotateAngleRoutine(WorkingDocument& doc);
+bool RotateAngleRoutine(WorkingDocument& doc, std::int32_t angle);

@@ -4,10 +4,9 @@
 
 #include "document/working_document.h"
 #include "effects/mosaic.h"
-#include "effects/effect_numbers.h"
 
-bool ConcentricRectsRoutine(WorkingDocument& doc) {
-    const std::int32_t s = doc.Params.EffectVals[kEffectConcentricRects];
+bool ConcentricRectsRoutine(WorkingDocument& doc, std::int32_t sizeDifference) {
+    const std::int32_t s = sizeDifference;
     if (s <= 0) return true;  // no copies: nothing changes, no snapshot
     // On a copy, so a stop leaves the picture, the undo ring and the log as
     // they were.
@@ -22,8 +21,8 @@ bool ConcentricRectsRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool MosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t n = doc.Params.EffectVals[kEffectMosaic];
+bool MosaicRoutine(WorkingDocument& doc, std::int32_t cell) {
+    const std::int32_t n = cell;
     if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -32,8 +31,8 @@ bool MosaicRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool CircleMosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t n = doc.Params.EffectVals[kEffectCircleMosaic];
+bool CircleMosaicRoutine(WorkingDocument& doc, std::int32_t circle) {
+    const std::int32_t n = circle;
     if (!MosaicSizeAccepted(n, doc.WorkImage.Width(), doc.WorkImage.Height())) return true;
     doc.BeginChange();
     CircleMosaic(doc.WorkImage, n);
@@ -41,8 +40,8 @@ bool CircleMosaicRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool SprayRoutine(WorkingDocument& doc) {
-    const std::int32_t amount = doc.Params.EffectVals[kEffectSpray];
+bool SprayRoutine(WorkingDocument& doc, std::int32_t scatter) {
+    const std::int32_t amount = scatter;
     if (Refused(doc, SprayError(amount))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -51,8 +50,8 @@ bool SprayRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool CycloidMosaicRoutine(WorkingDocument& doc) {
-    const std::int32_t a = doc.Params.EffectVals[kEffectCycloidMosaic];
+bool CycloidMosaicRoutine(WorkingDocument& doc, std::int32_t cell) {
+    const std::int32_t a = cell;
     if (Refused(doc, CycloidMosaicError(a))) return false;
     doc.BeginChange();
     CycloidMosaic(doc.WorkImage, a);
@@ -60,8 +59,8 @@ bool CycloidMosaicRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool GradientBarsRoutine(WorkingDocument& doc, const GradientDesigner& designer) {
-    const std::int32_t count = doc.Params.EffectVals[kEffectGradientBars];
+bool GradientBarsRoutine(WorkingDocument& doc, const GradientDesigner& designer, std::int32_t bars) {
+    const std::int32_t count = bars;
     if (Refused(doc, GradientBarsError(count))) return false;
     doc.BeginChange();
     GradientBars(doc.WorkImage, designer.hGrad.BeginColor(), designer.hGrad.EndColor(), count);
@@ -86,8 +85,8 @@ bool RunMerge(WorkingDocument& doc, const TFastDIB& second, std::string_view eff
 
 }  // namespace
 
-bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer) {
-    const std::int32_t p = doc.Params.EffectVals[kEffectMergeGradient];
+bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer, std::int32_t percent) {
+    const std::int32_t p = percent;
     if (Refused(doc, MergeError("Merge Gradient", "% of Gradient", p))) return false;
     const TFastDIB& gradient = CurrentGradient(designer);
     if (gradient.Empty()) {
@@ -97,8 +96,8 @@ bool MergeGradientRoutine(WorkingDocument& doc, GradientDesigner& designer) {
     return RunMerge(doc, gradient, "Merge Gradient", p);
 }
 
-bool MergeBufferRoutine(WorkingDocument& doc) {
-    const std::int32_t p = doc.Params.EffectVals[kEffectMergeBuffer];
+bool MergeBufferRoutine(WorkingDocument& doc, std::int32_t percent) {
+    const std::int32_t p = percent;
     if (Refused(doc, MergeError("Merge Buffer", "% of Buffer", p))) return false;
     if (doc.BufferImage.Empty()) {
         doc.host().ShowError("Merge Buffer: the buffer holds no picture; copy one to the buffer first.");

@@ -20,11 +20,11 @@ std::string SizeText(const TFastDIB& image) {
 
 }  // namespace
 
-bool VornSwizzleRoutine(WorkingDocument& doc) {
+bool VornSwizzleRoutine(WorkingDocument& doc, std::int32_t width) {
     // Written into a surface of its own, so a shortage of memory leaves no
     // snapshot behind.
     TFastDIB swizzled;
-    if (doc.WorkImage.Empty() || !SwizzleInto(doc.WorkImage, swizzled, doc.Params.EffectVals[kEffectVornSwizzle])) {
+    if (doc.WorkImage.Empty() || !SwizzleInto(doc.WorkImage, swizzled, width)) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
@@ -34,8 +34,7 @@ bool VornSwizzleRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool SeamlessEdgeRoutine(WorkingDocument& doc) {
-    const std::int32_t width = doc.Params.EffectVals[kEffectSeamlessEdge];
+bool SeamlessEdgeRoutine(WorkingDocument& doc, std::int32_t width) {
     if (width < 1) {
         doc.host().ShowError("Seamless Edge: Width of Seam " + std::to_string(width) +
                              " cannot be used (Range: 1 or more).");

@@ -5,7 +5,7 @@
 // apply cycle: one undo snapshot per command.
 //
 // The three routines of the catalogue (VornSwizzle, Seamless Edge, Rotate
-// Seamless) read the parameter store and leave their log line to the
+// Seamless) take their values as parameters and leave their log line to the
 // dispatch.  The Image menu commands and the scroll steps write their own
 // lines and leave the current effect alone.
 
@@ -15,9 +15,9 @@
 class WorkingDocument;
 
 // EffectVals[27] is the swizzle height.
-bool VornSwizzleRoutine(WorkingDocument& doc);
+bool VornSwizzleRoutine(WorkingDocument& doc, std::int32_t width);
 // EffectVals[63] is the seam width.
-bool SeamlessEdgeRoutine(WorkingDocument& doc);
+bool SeamlessEdgeRoutine(WorkingDocument& doc, std::int32_t width);
 // The line Rotate Seamless logs (also when it refuses a picture that is not
 // square, which it logs before it stops).
 inline constexpr std::string_view kRotateSeamlessLogLine = "Rotate Seamless";

@@ -33,7 +33,7 @@ std::optional<std::string> TextureSizeError(int textureWidth, int textureHeight,
            " (Range: at least 2 x 2 pixels, or the picture's own size).";
 }
 
-bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model) {
+bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model, std::int32_t brightness) {
     model.BeginRun(doc.BufferFilled ? &doc.BufferImage : nullptr);
     if (!doc.host().RunTextureDialog(model)) return false;
 
@@ -56,7 +56,7 @@ bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model) {
         doc.host().ShowError(kNoMemory);
         return false;
     }
-    const float factor = static_cast<float>(doc.Params.EffectVals[kEffectMapTexture] / 10.0L);
+    const float factor = static_cast<float>(brightness / 10.0L);
 
     doc.BeginChange();
     const std::array<float, 256> table = MapTextureTable(factor);
@@ -66,9 +66,8 @@ bool MapTextureRoutine(WorkingDocument& doc, TextureModel& model) {
     return true;
 }
 
-bool MarbleRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
-    if (Refused(doc, MarbleTurbulenceError(p.TurbVal))) return false;
+bool MarbleRoutine(WorkingDocument& doc, std::int32_t graininess, float scale, std::int32_t turbulence) {
+    if (Refused(doc, MarbleTurbulenceError(turbulence))) return false;
     const int W = doc.WorkImage.Width(), H = doc.WorkImage.Height();
     PlasmaField fieldP, fieldQ;
     if (!fieldP.Resize(W, H) || !fieldQ.Resize(W, H) || !doc.PreviewImage.Allocate(W, H)) {
@@ -77,15 +76,15 @@ bool MarbleRoutine(WorkingDocument& doc) {
     }
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
-    const MarbleTables tables = BuildMarbleTables(p.TurbVal, p.ScaleVal);
-    BuildPlasma(fieldP, p.EffectVals[kEffectMarble], W, H, doc.Random);
-    BuildPlasma(fieldQ, p.EffectVals[kEffectMarble], W, H, doc.Random);
+    const MarbleTables tables = BuildMarbleTables(turbulence, scale);
+    BuildPlasma(fieldP, graininess, W, H, doc.Random);
+    BuildPlasma(fieldQ, graininess, W, H, doc.Random);
     MarbleFold(doc.WorkImage, doc.PreviewImage, fieldP, fieldQ, tables);
     doc.EndChange();
     return true;
 }
 
-bool PlasmaCloudRoutine(WorkingDocument& doc) {
+bool PlasmaCloudRoutine(WorkingDocument& doc, std::int32_t graininess) {
     const int W = doc.WorkImage.Width(), H = doc.WorkImage.Height();
     PlasmaField field;
     if (!field.Resize(W, H)) {
@@ -93,7 +92,7 @@ bool PlasmaCloudRoutine(WorkingDocument& doc) {
         return false;
     }
     doc.BeginChange();
-    BuildPlasma(field, doc.Params.EffectVals[kEffectPlasmaCloud], W, H, doc.Random);
+    BuildPlasma(field, graininess, W, H, doc.Random);
     PaintPlasma(doc.WorkImage, field);
     doc.EndChange();
     return true;

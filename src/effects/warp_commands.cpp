@@ -2,12 +2,9 @@
 
 #include "document/working_document.h"
 #include "effects/warp.h"
-#include "effects/effect_numbers.h"
 
-bool SineWaveUDRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
-    const std::int32_t height = p.EffectVals[kEffectSineWaveUD];
-    const float value = doc.UsePeaks ? p.UDPeakVal : p.UDWavVal;
+bool SineWaveUDRoutine(WorkingDocument& doc, std::int32_t height, float peaks, float wavelength) {
+    const float value = doc.UsePeaks ? peaks : wavelength;
     if (Refused(doc,
                 SineWaveError("SineWave Up/Down", height, value, doc.UsePeaks, doc.WrapAround, doc.WorkImage.Height())))
         return false;
@@ -17,10 +14,8 @@ bool SineWaveUDRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool SineWaveLRRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
-    const std::int32_t height = p.EffectVals[kEffectSineWaveLR];
-    const float value = doc.UsePeaks ? p.LRPeakVal : p.LRWavVal;
+bool SineWaveLRRoutine(WorkingDocument& doc, std::int32_t height, float peaks, float wavelength) {
+    const float value = doc.UsePeaks ? peaks : wavelength;
     if (Refused(doc, SineWaveError("SineWave Left/Right", height, value, doc.UsePeaks, doc.WrapAround,
                                    doc.WorkImage.Width())))
         return false;
@@ -30,37 +25,34 @@ bool SineWaveLRRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool SineWaveBothRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
-    if (Refused(doc, PeaksError("SineWave Both", "Peaks U/D", p.UDPeakVal)) ||
-        Refused(doc, PeaksError("SineWave Both", "Peaks L/R", p.LRPeakVal)))
+bool SineWaveBothRoutine(WorkingDocument& doc, std::int32_t heightUD, std::int32_t heightLR, float peaksUD,
+                         float peaksLR) {
+    if (Refused(doc, PeaksError("SineWave Both", "Peaks U/D", peaksUD)) ||
+        Refused(doc, PeaksError("SineWave Both", "Peaks L/R", peaksLR)))
         return false;
     doc.BeginChange();
-    SineWaveBoth(doc.WorkImage, p.EffectVals[kEffectSineWaveUD], p.EffectVals[kEffectSineWaveLR], p.UDPeakVal,
-                 p.LRPeakVal);
+    SineWaveBoth(doc.WorkImage, heightUD, heightLR, peaksUD, peaksLR);
     doc.EndChange();
     return true;
 }
 
-bool WavesRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
-    if (Refused(doc, WavesError(p.WvLenVal))) return false;
+bool WavesRoutine(WorkingDocument& doc, std::int32_t amplitude, std::int32_t waveLength, double phase,
+                  bool reflective) {
+    if (Refused(doc, WavesError(waveLength))) return false;
     doc.BeginChange();
-    Waves(doc.WorkImage, p.EffectVals[kEffectWaves], p.WvLenVal, p.WvPhsVal, p.WvRflVal);
+    Waves(doc.WorkImage, amplitude, waveLength, phase, reflective);
     doc.EndChange();
     return true;
 }
 
-bool WhirlPinchRoutine(WorkingDocument& doc) {
-    const EffectStore& p = doc.Params;
+bool WhirlPinchRoutine(WorkingDocument& doc, std::int32_t angle, float pinch, float radius) {
     doc.BeginChange();
-    WhirlPinch(doc.WorkImage, p.EffectVals[kEffectWhirlPinch], p.WhPchVal, p.WhRadVal);
+    WhirlPinch(doc.WorkImage, angle, pinch, radius);
     doc.EndChange();
     return true;
 }
 
-bool TwistRoutine(WorkingDocument& doc) {
-    const std::int32_t looseness = doc.Params.EffectVals[kEffectTwist];
+bool TwistRoutine(WorkingDocument& doc, std::int32_t looseness) {
     if (Refused(doc, TwistError(looseness))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -69,8 +61,7 @@ bool TwistRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool FishEyeRoutine(WorkingDocument& doc) {
-    const float magnification = doc.Params.FishVal;
+bool FishEyeRoutine(WorkingDocument& doc, float magnification) {
     if (Refused(doc, FishEyeError(magnification))) return false;
     doc.BeginChange();
     CopySurface(doc.WorkImage, doc.PreviewImage);
@@ -90,8 +81,7 @@ bool CircularRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool AstroidRoutine(WorkingDocument& doc) {
-    const std::int32_t thickness = doc.Params.EffectVals[kEffectAstroid];
+bool AstroidRoutine(WorkingDocument& doc, std::int32_t thickness) {
     if (Refused(doc, AstroidError(thickness))) return false;
     doc.BeginChange();
     Astroid(doc.WorkImage, thickness);
@@ -99,9 +89,9 @@ bool AstroidRoutine(WorkingDocument& doc) {
     return true;
 }
 
-bool RippleToothRoutine(WorkingDocument& doc) {
+bool RippleToothRoutine(WorkingDocument& doc, std::int32_t amount) {
     doc.BeginChange();
-    RippleTooth(doc.WorkImage, doc.Params.EffectVals[kEffectRippleTooth]);
+    RippleTooth(doc.WorkImage, amount);
     doc.EndChange();
     return true;
 }

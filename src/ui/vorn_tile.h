@@ -79,8 +79,12 @@ public:
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
     int DeferredStartRuns() const { return deferredStartRuns_; }
-    // Ends the program without the save question (a signal, a logout).
+    // Ends the program without the save question, through the event loop
+    // (not while a command runs; the signals end it through EndOnSignal).
     void QuitWithoutAsking();
+    // SIGTERM or SIGINT: ends the program, at once or once the running
+    // command has stopped (ui/vorn_tile_runner.cpp).
+    void EndOnSignal(int signal);
     // Puts on disk what outlasts the program (the settings, the log), as
     // the window's end does; the program may then end at once.
     void FinishForExit();

@@ -257,15 +257,15 @@ void TfVornTile::PaintSeamMap(QPainter& painter, const QRect& exposed, const Dis
 }
 
 void TfVornTile::MenuEffectClick(int n) {
-    RunOnWorker(kEffects[static_cast<std::size_t>(n)].name, [this, n] { RunMenuCommand(*doc_, *panel_, n); });
+    RunOnWorker(EffectTable()[static_cast<std::size_t>(n)].name, [this, n] { RunMenuCommand(*doc_, *panel_, n); });
     ShowCurrentEffectInTree();
     AfterEffectCommand();
 }
 
 void TfVornTile::ShowCurrentEffectInTree() {
     const int n = doc_->CurrentEffect;
-    if (n < 0 || n >= kEffectCount) return;
-    const std::string_view name = kEffects[static_cast<std::size_t>(n)].name;
+    if (n < 0 || n >= EffectCount()) return;
+    const std::string_view name = EffectTable()[static_cast<std::size_t>(n)].name;
     const auto found = tree_->findItems(QText(name), Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty() || tree_->currentItem() == found.first()) return;
     // Only the selection follows: the menu's log name stays the effect's name.

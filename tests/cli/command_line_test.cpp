@@ -53,7 +53,7 @@ TEST(CommandLine, EffectsListsEveryEffectInNumberOrder) {
         EXPECT_EQ(line.rfind(std::to_string(n) + "\t", 0), 0u) << line;
         ++n;
     }
-    EXPECT_EQ(n, kEffectCount);
+    EXPECT_EQ(n, EffectCount());
     EXPECT_NE(r.out.find("18\tTwist\tDistortions\n"), std::string::npos);
     EXPECT_NE(r.out.find("7\tHi Pass\tFilters\n"), std::string::npos);
     const CliRun p = Cli({"effects", "--params"});
@@ -172,7 +172,7 @@ TEST(CommandLine, EffectsListsOnlyTheEffectsAndCommandsTheNamedOnes) {
         std::istringstream in(r.out);
         for (std::string line; std::getline(in, line); ++lines)
             EXPECT_EQ(line.rfind(std::to_string(lines) + "\t", 0), 0u) << line;
-        EXPECT_EQ(lines, kEffectCount) << params;
+        EXPECT_EQ(lines, EffectCount()) << params;
     }
     const CliRun c = Cli({"commands"});
     ASSERT_EQ(c.status, 0);

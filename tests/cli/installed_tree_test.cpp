@@ -151,7 +151,7 @@ TEST(InstalledTree, ManPagesListEveryCommandAndEffectAndFormatCleanly) {
         EXPECT_NE(page.find(".B tessellor " + std::string(s.name) + "\n"), std::string::npos) << s.name;
     for (const NamedCommand& c : NamedCommands())
         EXPECT_NE(page.find(".B " + InRoff(c.name) + "\n"), std::string::npos) << c.name;
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         EXPECT_NE(page.find(".B " + std::to_string(e.number) + "\n" + InRoff(e.name) + " ("), std::string::npos)
             << e.name;
     for (const std::string& option : CommandLineOptionNames())

@@ -73,7 +73,7 @@ protected:
 };
 
 TEST_F(ReplayCommand, EveryEffectsLogReplaysToTheSameBytes) {
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         if (e.number == 45) continue;  // Scroll logs nothing
         const std::string n = std::to_string(e.number);
         const Trip t = RoundTrip({n}, "effect" + n);

@@ -11,8 +11,8 @@ namespace {
 
 TEST(Catalogue, RowsAreInNumberOrderWithUniqueNamesMenuItemsAndShortcuts) {
     std::set<std::string> names, items, keys;
-    for (int n = 0; n < kEffectCount; ++n) {
-        const EffectInfo& e = kEffects[static_cast<std::size_t>(n)];
+    for (int n = 0; n < EffectCount(); ++n) {
+        const EffectInfo& e = EffectTable()[static_cast<std::size_t>(n)];
         EXPECT_EQ(e.number, n);
         EXPECT_TRUE(names.insert(std::string(e.name)).second) << e.name;
         EXPECT_TRUE(items.insert(std::string(e.menuItem)).second) << e.menuItem;
@@ -23,7 +23,7 @@ TEST(Catalogue, RowsAreInNumberOrderWithUniqueNamesMenuItemsAndShortcuts) {
 }
 
 TEST(Catalogue, ShortcutsAreQtPortableText) {
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         const QString text = QString::fromUtf8(e.shortcut.data(), static_cast<int>(e.shortcut.size()));
         const QKeySequence key = QKeySequence::fromString(text, QKeySequence::PortableText);
         EXPECT_EQ(key.count(), 1) << e.shortcut;
@@ -56,7 +56,7 @@ const RowCase kRows[] = {
 
 TEST(Catalogue, SampleRows) {
     for (const RowCase& c : kRows) {
-        const EffectInfo& e = kEffects[static_cast<std::size_t>(c.n)];
+        const EffectInfo& e = EffectTable()[static_cast<std::size_t>(c.n)];
         EXPECT_EQ(e.name, c.name) << c.n;
         EXPECT_EQ(e.group, c.group) << c.n;
         EXPECT_EQ(e.menuItem, c.menuItem) << c.n;
@@ -144,7 +144,7 @@ TEST(Catalogue, FindEffectByNameLogNameOrNumber) {
         const EffectInfo* e = FindEffect(c.text);
         EXPECT_EQ(e ? e->number : -1, c.number) << '"' << c.text << '"';
     }
-    EXPECT_EQ(FindEffect(std::to_string(kEffectCount)), nullptr);  // one past the last number
+    EXPECT_EQ(FindEffect(std::to_string(EffectCount())), nullptr);  // one past the last number
 }
 
 TEST(Catalogue, EffectNumberOfNameIsTheTreesLookup) {
@@ -156,7 +156,7 @@ TEST(Catalogue, EffectNumberOfNameIsTheTreesLookup) {
 }
 
 TEST(Catalogue, FindEffectByMenuItem) {
-    for (const EffectInfo& e : kEffects) EXPECT_EQ(FindEffectByMenuItem(e.menuItem), &e) << e.menuItem;
+    for (const EffectInfo& e : EffectTable()) EXPECT_EQ(FindEffectByMenuItem(e.menuItem), &e) << e.menuItem;
     EXPECT_EQ(FindEffectByMenuItem("twist1")->number, 18);
     EXPECT_EQ(FindEffectByMenuItem("Gradient1"), nullptr);
     EXPECT_EQ(FindEffectByMenuItem("MergeWithImage1"), nullptr);

@@ -141,7 +141,7 @@ TEST(CommandTable, AShortcutTakenByAnEffectIsRefused) {
 
 TEST(CommandTable, TheProgramsTableIsSound) {
     std::vector<std::string_view> effectKeys;
-    for (const EffectInfo& e : kEffects)
+    for (const EffectInfo& e : EffectTable())
         if (!e.shortcut.empty()) effectKeys.push_back(e.shortcut);
     const auto problems = CommandTableProblems(CommandRows(), CommandMenus(), effectKeys);
     EXPECT_TRUE(problems.empty()) << Joined(problems);

@@ -41,11 +41,11 @@ public:
 
 int gCalls = 0;
 bool gResult = true;
-bool Stub(Session&) {
+bool Stub(Session&, EffectArgs) {
     ++gCalls;
     return gResult;
 }
-bool ResizeStub(Session& doc) {
+bool ResizeStub(Session& doc, EffectArgs) {
     ++gCalls;
     doc.WriteLogLine("Resize to 128 x 128");
     return true;
@@ -69,7 +69,7 @@ private:
 
 std::vector<int> AllEffects() {
     std::vector<int> v;
-    for (int n = 0; n < kEffectCount; ++n) v.push_back(n);
+    for (int n = 0; n < EffectCount(); ++n) v.push_back(n);
     return v;
 }
 
@@ -98,7 +98,7 @@ void Put(EffectStore& s, const std::string& key, long double v) {
 }
 
 void ExpectSameStore(const EffectStore& got, const EffectStore& want, const std::string& what) {
-    for (int i = 0; i < kEffectCount; ++i)
+    for (int i = 0; i < EffectCount(); ++i)
         EXPECT_EQ(got.EffectVals[static_cast<std::size_t>(i)], want.EffectVals[static_cast<std::size_t>(i)])
             << what << ": EffectVals" << i;
     for (const NamedValue& v : NamedValues()) EXPECT_EQ(got.Get(v), want.Get(v)) << what << ": " << v.key;
@@ -174,7 +174,7 @@ TEST(Dispatch, ApplyReadsEveryEffectsFieldsIntoTheStore) {
     StubRoutines stubs(AllEffects());
     for (const ReadCase& c : ReadCases()) {
         TestSession s;
-        const std::string name(kEffects[static_cast<std::size_t>(c.n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(c.n)].name);
         const std::string what = std::to_string(c.n) + " " + name + " " + (c.texts.empty() ? "" : c.texts[0]);
         s.doc.UsePeaks = c.usePeaks;
         s.doc.PenColor = kPen;
@@ -230,7 +230,7 @@ TEST(Dispatch, AFieldThatIsNotANumberStopsTheBranch) {
     StubRoutines stubs(AllEffects());
     for (const BadCase& c : cases) {
         TestSession s;
-        const std::string name(kEffects[static_cast<std::size_t>(c.n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(c.n)].name);
         const std::string what = std::to_string(c.n) + " " + name;
         ChooseEffectFromTree(s.doc, s.panel, name);
         SetFields(s.panel, c.texts);
@@ -324,7 +324,7 @@ TEST(Dispatch, HiPassFromTheTreeAndFromTheMenu) {
 TEST(Dispatch, FixedFiltersRunTheirKernelThroughTheApplyCycle) {
     for (int n : {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12}) {
         TestSession s;
-        const std::string name(kEffects[static_cast<std::size_t>(n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(n)].name);
         TFastDIB expected = Gradient(17, 13);
         ASSERT_TRUE(Convolve3x3(expected, *FixedKernel(n)));
         ChooseEffectFromTree(s.doc, s.panel, name);
@@ -526,16 +526,16 @@ TEST(Dispatch, AnEffectNotYetWiredIsNotAvailable) {
 TEST(Dispatch, TheWiredEffects) {
     // Every effect has its routine but Scroll, whose scroll bars do the work.
     std::set<int> built;
-    for (int n = 0; n < kEffectCount; ++n)
+    for (int n = 0; n < EffectCount(); ++n)
         if (n != kEffectScroll) built.insert(n);
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         const bool wired = built.count(n) > 0;
         EXPECT_EQ(EffectRoutineOf(n) != nullptr, wired) << n;
         EXPECT_EQ(EffectAvailable(n), wired || n == kEffectScroll) << n;
     }
     EXPECT_FALSE(EffectAvailable(-1));
-    EXPECT_FALSE(EffectAvailable(kEffectCount));
-    EXPECT_EQ(ReplaceEffectRoutine(kEffectCount, &Stub), nullptr);
+    EXPECT_FALSE(EffectAvailable(EffectCount()));
+    EXPECT_EQ(ReplaceEffectRoutine(EffectCount(), &Stub), nullptr);
 }
 
 TEST(Dispatch, SineWaveApplyFollowsUsePeaks) {
@@ -547,8 +547,8 @@ TEST(Dispatch, SineWaveApplyFollowsUsePeaks) {
     EXPECT_EQ(s.panel.eAmtMain.text, "32");
     s.panel.eAmtMain.text = "40";
     EXPECT_EQ(Apply(s.doc, s.panel), EffectOutcome::Done);
-    EXPECT_EQ(s.doc.Params.UDWavVal, 40.0f);
-    EXPECT_EQ(s.doc.Params.UDPeakVal, 3.0f);
+    EXPECT_EQ(s.doc.Params.Get("UDWavVal"), 40.0f);
+    EXPECT_EQ(s.doc.Params.Get("UDPeakVal"), 3.0f);
     EXPECT_EQ(s.Log(), "SineWave U/D, WaveLength 40, Height 50, Wrap = True\r\n");
 }
 

@@ -25,7 +25,7 @@ protected:
     // Writes effect n's line under its tree name and returns what reached the file.
     std::string Logged(int n) {
         doc.CurrentEffect = n;
-        doc.EffectLogName = std::string(kEffects[static_cast<std::size_t>(n)].name);
+        doc.EffectLogName = std::string(EffectTable()[static_cast<std::size_t>(n)].name);
         const std::size_t before = ReadFile(path_).size();
         WriteEffectLogLine(doc);
         return ReadFile(path_).substr(before);
@@ -116,37 +116,37 @@ TEST_F(EffectLog, LinesFollowTheStore) {
         {16,
          [](Session& d) {
              d.UsePeaks = false;
-             d.Params.LRWavVal = 2.7f;
+             d.Params.Set("LRWavVal", 2.7f);
              d.Params.EffectVals[16] = -3;
          },
          "SineWave L/R, WaveLength 2.70000004768372, Height -3, Wrap = True"},
-        {17, [](Session& d) { d.Params.UDPeakVal = 0.1f; },
+        {17, [](Session& d) { d.Params.Set("UDPeakVal", 0.1f); },
          "SineWave Both, U/D Peaks 0.100000001490116, U/D Height 50, L/R Peaks 2, L/R Height 64"},
-        {19, [](Session& d) { d.Params.FishVal = 1.0f; }, "Fisheye, Magnification 1.00"},
+        {19, [](Session& d) { d.Params.Set("FishVal", 1.0f); }, "Fisheye, Magnification 1.00"},
         {29,
          [](Session& d) {
-             d.Params.ScaleVal = 2.5f;
-             d.Params.TurbVal = -4;
+             d.Params.Set("ScaleVal", 2.5f);
+             d.Params.Set("TurbVal", -4);
          },
          "Marble, Graininess 700, Scale 2.5, Turbulence -4"},
-        {58, [](Session& d) { d.Params.HytBm = false; },
+        {58, [](Session& d) { d.Params.Set("HytBm", false); },
          "HeightMap, Azimuth 32, Elevation 20, Depth 16, BumpMap False"},
-        {61, [](Session& d) { d.Params.TrUseVal = true; }, "Trace, Intensity 1, Color: R: 1 G: 2 B: 3"},
+        {61, [](Session& d) { d.Params.Set("TrUseVal", true); }, "Trace, Intensity 1, Color: R: 1 G: 2 B: 3"},
         {64,
          [](Session& d) {
-             d.Params.WvPhsVal = 2.5;
-             d.Params.WvRflVal = true;
+             d.Params.Set("WvPhsVal", 2.5);
+             d.Params.Set("WvRflVal", true);
          },
          "Waves, Amplitude 24, Wave Length 10, Phase 2, Reflective True"},
-        {64, [](Session& d) { d.Params.WvPhsVal = 3.5; },
+        {64, [](Session& d) { d.Params.Set("WvPhsVal", 3.5); },
          "Waves, Amplitude 24, Wave Length 10, Phase 4, Reflective False"},
         {65,
          [](Session& d) {
-             d.Params.WhPchVal = 1;
-             d.Params.WhRadVal = 0;
+             d.Params.Set("WhPchVal", 1);
+             d.Params.Set("WhRadVal", 0);
          },
          "Whirl/Pinch, Angle 270, Pinch 1.00, Radius 0.00"},
-        {65, [](Session& d) { d.Params.WhPchVal = -0.125f; }, "Whirl/Pinch, Angle 270, Pinch -0.12, Radius 1.00"},
+        {65, [](Session& d) { d.Params.Set("WhPchVal", -0.125f); }, "Whirl/Pinch, Angle 270, Pinch -0.12, Radius 1.00"},
     };
     for (const Case& c : cases) {
         Session& d = doc;
@@ -192,7 +192,7 @@ TEST_F(EffectLog, NothingWhenLoggingIsOffOrNoEffect) {
     WriteEffectLogLine(doc);
     EXPECT_EQ(ReadFile(path_), "");
     EXPECT_FALSE(EffectLogLine(doc, -1, "").has_value());
-    EXPECT_FALSE(EffectLogLine(doc, kEffectCount, "x").has_value());
+    EXPECT_FALSE(EffectLogLine(doc, EffectCount(), "x").has_value());
     EXPECT_FALSE(EffectLogLine(doc, kEffectScroll, "Scroll").has_value());
     EXPECT_EQ(EffectLogLine(doc, 18, "Twist"), "Twist, Looseness 100");
 }

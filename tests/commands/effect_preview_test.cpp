@@ -21,7 +21,7 @@ std::unique_ptr<LoggedDocument> Prepared(int n) {
     d->doc.Random.SetSeed(12345);
     d->doc.Random.SetClock([] { return 4321u; });
     d->doc.CurrentEffect = n;
-    d->doc.EffectLogName = std::string(kEffects[static_cast<std::size_t>(n)].name);
+    d->doc.EffectLogName = std::string(EffectTable()[static_cast<std::size_t>(n)].name);
     d->panel.ConfigurePanel(n, d->doc.EffectLogName);
     return d;
 }
@@ -43,11 +43,11 @@ TFastDIB Part(const TFastDIB& picture, PixelRect place) {
 // the whole picture), except where the effect reads the clock.
 TEST(EffectPreview, PreviewThenApplyIsApplyAloneForEveryEffect) {
     int previewed = 0;
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         const PreviewInfo info = EffectPreviewInfo(n);
         if (info.kind == PreviewKind::None) continue;
         ++previewed;
-        const std::string what = std::to_string(n) + " " + std::string(kEffects[static_cast<std::size_t>(n)].name);
+        const std::string what = std::to_string(n) + " " + std::string(EffectTable()[static_cast<std::size_t>(n)].name);
         auto alone = Prepared(n);
         auto previewedFirst = Prepared(n);
         const PixelRect shown{3, 2, 7, 5};
@@ -98,7 +98,7 @@ TEST(EffectPreview, APartAtTheEdgeWrapsAsTheWholePicture) {
 // a fixed clock; a preview asked to stop gives nothing.
 TEST(EffectPreview, QuestionsAreNotPreviewedAndAStopGivesNothing) {
     for (const int n : {int(kEffectDesignYourOwn), int(kEffectTint), int(kEffectMapTexture), int(kEffectReSizeFast),
-                        int(kEffectReSizeSmooth), int(kEffectCircular), int(kEffectScroll), -1, int(kEffectCount)})
+                        int(kEffectReSizeSmooth), int(kEffectCircular), int(kEffectScroll), -1, int(EffectCount())})
         EXPECT_EQ(EffectPreviewInfo(n).kind, PreviewKind::None) << n;
     EXPECT_TRUE(EffectPreviewInfo(kEffectPlasmaCloud).fixedClock);
     EXPECT_TRUE(EffectPreviewInfo(kEffectSuperNova).fixedClock);

@@ -1,4 +1,5 @@
 #include "commands/effect_table.h"
+#include "commands/effect_table_check.h"
 
 #include <gtest/gtest.h>
 
@@ -68,9 +69,9 @@ const BrokenCase kBroken[] = {
     {"a number missing", [](auto& t) { t[kEffectCircleMosaic].number = kEffectAstroid; }, "effect 24 is missing"},
     {"a row out of order", [](auto& t) { std::swap(t[kEffectTwist], t[kEffectFishEye]); },
      "effect 18 (Twist): stands in row 19"},
-    {"a number outside the effects", [](auto& t) { t[kEffectWhirlPinch].number = kEffectCount; },
-     "row " + std::to_string(kEffectWhirlPinch) + ": number " + std::to_string(kEffectCount) + " is outside 0.." +
-         std::to_string(kEffectCount - 1)},
+    {"a number outside the effects", [](auto& t) { t[kEffectWhirlPinch].number = EffectCount(); },
+     "row " + std::to_string(kEffectWhirlPinch) + ": number " + std::to_string(EffectCount()) + " is outside 0.." +
+         std::to_string(EffectCount() - 1)},
     {"a named value owned twice",
      [](auto& t) { t[kEffectSineWaveLR].owns[0] = *Owned(t[kEffectSineWaveUD], "UDPeakVal"); },
      "effect 16 (SineWave L/R): named value \"UDPeakVal\" owned twice"},
@@ -78,10 +79,14 @@ const BrokenCase kBroken[] = {
      [](auto& t) { t[kEffectSineWaveUD].owns[0] = {}; },
      "effect 15 (SineWave U/D): a field names \"UDPeakVal\", which no effect owns"},
     {"a field naming an EffectVals entry that does not exist",
-     [](auto& t) { t[kEffectTwist].panel.fields[0].value.ev = kEffectCount; },
-     "effect 18 (Twist): a field names EffectVals" + std::to_string(kEffectCount)},
+     [](auto& t) { t[kEffectTwist].panel.fields[0].value.ev = EffectCount(); },
+     "effect 18 (Twist): a field names EffectVals" + std::to_string(EffectCount())},
     {"a check box naming a value no effect owns", [](auto& t) { t[kEffectHeightMap].panel.checkKey = "HytBump"; },
      "effect 58 (HeightMap): the check box names \"HytBump\", which no effect owns"},
+    {"a field whose value declares no label", [](auto& t) { t[kEffectTwist].panel.fields[0].label = ""; },
+     "effect 18 (Twist): a field shows a value without a label"},
+    {"a check box without a caption", [](auto& t) { t[kEffectHeightMap].panel.checkCaption = ""; },
+     "effect 58 (HeightMap): the check box has no caption"},
     {"a log slot no line knows", [](auto& t) { t[kEffectTwist].logSuffix = ", Looseness {Loose}"; },
      "effect 18 (Twist): log slot {Loose} is unknown"},
     {"a log slot naming a value no effect owns",
@@ -91,7 +96,7 @@ const BrokenCase kBroken[] = {
 
 TEST(EffectTable, TheCheckFindsEachBrokenRow) {
     for (const BrokenCase& c : kBroken) {
-        std::vector<EffectRow> table(kEffects.begin(), kEffects.end());
+        std::vector<EffectRow> table(EffectTable().begin(), EffectTable().end());
         c.breakIt(table);
         const auto problems = CheckEffectTable(table);
         EXPECT_TRUE(Mentions(problems, c.problem)) << c.what << ", found:\n" << Joined(problems);
@@ -99,7 +104,7 @@ TEST(EffectTable, TheCheckFindsEachBrokenRow) {
 }
 
 TEST(EffectTable, ScrollNeedsNeitherRoutineNorLogLine) {
-    std::vector<EffectRow> table(kEffects.begin(), kEffects.end());
+    std::vector<EffectRow> table(EffectTable().begin(), EffectTable().end());
     ASSERT_EQ(table[kEffectScroll].routine, nullptr);
     ASSERT_FALSE(table[kEffectScroll].logSuffix.has_value());
     EXPECT_TRUE(CheckEffectTable(table).empty());

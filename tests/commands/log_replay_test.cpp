@@ -66,33 +66,33 @@ protected:
 
 // Values unlike the defaults, so a value the reader dropped shows.
 void Distinctive(Session& doc, bool peaks) {
-    for (int n = 0; n < kEffectCount; ++n) doc.Params.EffectVals[static_cast<std::size_t>(n)] = 3 + n;
+    for (int n = 0; n < EffectCount(); ++n) doc.Params.EffectVals[static_cast<std::size_t>(n)] = 3 + n;
     EffectStore& p = doc.Params;
-    p.UDPeakVal = 2.5f;
-    p.UDWavVal = 31.25f;
-    p.LRPeakVal = 4.5f;
-    p.LRWavVal = 17.5f;
-    p.FishVal = 1.25f;
-    p.ScaleVal = 3.5f;
-    p.TurbVal = 77;
-    p.UDSBlurBuf = 5;
-    p.UDSBlurSelf = 6;
-    p.SBlurReps = 7;
-    p.UDWatBuf = 8;
-    p.UDWatSelf = 9;
-    p.NovaSpok = 11;
-    p.NovaHue = 12;
-    p.NovaX = 13;
-    p.NovaY = 14;
-    p.HytEl = 15;
-    p.HytDp = 16;
-    p.HytBm = false;
-    p.TrUseVal = true;
-    p.WvLenVal = 17;
-    p.WvPhsVal = 18;
-    p.WvRflVal = true;
-    p.WhPchVal = -0.25f;
-    p.WhRadVal = 2.75f;
+    p.Set("UDPeakVal", 2.5f);
+    p.Set("UDWavVal", 31.25f);
+    p.Set("LRPeakVal", 4.5f);
+    p.Set("LRWavVal", 17.5f);
+    p.Set("FishVal", 1.25f);
+    p.Set("ScaleVal", 3.5f);
+    p.Set("TurbVal", 77);
+    p.Set("UDSBlurBuf", 5);
+    p.Set("UDSBlurSelf", 6);
+    p.Set("SBlurReps", 7);
+    p.Set("UDWatBuf", 8);
+    p.Set("UDWatSelf", 9);
+    p.Set("NovaSpok", 11);
+    p.Set("NovaHue", 12);
+    p.Set("NovaX", 13);
+    p.Set("NovaY", 14);
+    p.Set("HytEl", 15);
+    p.Set("HytDp", 16);
+    p.Set("HytBm", false);
+    p.Set("TrUseVal", true);
+    p.Set("WvLenVal", 17);
+    p.Set("WvPhsVal", 18);
+    p.Set("WvRflVal", true);
+    p.Set("WhPchVal", -0.25f);
+    p.Set("WhRadVal", 2.75f);
     doc.PenColor = RGBColour(1, 2, 3);
     doc.BrushColor = RGBColour(4, 5, 6);
     doc.TintColour = RGBColour(7, 8, 9);
@@ -102,7 +102,7 @@ void Distinctive(Session& doc, bool peaks) {
 
 TEST_F(EffectTemplates, EveryEffectsLineReadsBackIntoTheSameLine) {
     for (const bool peaks : {true, false}) {
-        for (const EffectInfo& e : kEffects) {
+        for (const EffectInfo& e : EffectTable()) {
             if (e.number == 45) continue;
             for (const std::string_view name : {e.name, e.menuLogName}) {
                 if (name.empty()) continue;
@@ -137,7 +137,7 @@ TEST_F(EffectTemplates, ReadingStoresIntoTheDocument) {
     ApplyEffectLogMatch(*match, target);
     EXPECT_FALSE(doc.UsePeaks);
     EXPECT_FALSE(doc.WrapAround);
-    EXPECT_EQ(doc.Params.UDWavVal, 12.5f);
+    EXPECT_EQ(doc.Params.Get("UDWavVal"), 12.5f);
     EXPECT_EQ(doc.Params.EffectVals[15], 9);
     EXPECT_EQ(doc.CurrentEffect, 15);
 

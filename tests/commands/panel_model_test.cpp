@@ -106,17 +106,17 @@ void ExpectNoFields(const PanelModel& p, const std::string& what) {
 TEST(PanelModel, EveryEffectsConfiguration) {
     std::map<int, const PanelCase*> rows;
     for (const PanelCase& c : kPanel) rows[c.n] = &c;
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         ScriptedHost host;
         Session doc(host);
         PanelModel panel(doc);
-        const std::string name(kEffects[static_cast<std::size_t>(n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(n)].name);
         const std::string what = std::to_string(n) + " " + name;
         panel.ConfigurePanel(n, name);
         EXPECT_EQ(panel.lblEffect, name) << what;
         EXPECT_EQ(host.status[4], name) << what;
         const auto it = rows.find(n);
-        const PanelSpec& spec = kEffects[static_cast<std::size_t>(n)].panel;
+        const PanelSpec& spec = EffectTable()[static_cast<std::size_t>(n)].panel;
         EXPECT_EQ(PanelModel::HasParameters(n), it != rows.end() || spec.Shown()) << what;
         if (it == rows.end() && !spec.Shown()) {
             EXPECT_EQ(panel.lblHelp, "No User Settings") << what;
@@ -220,8 +220,8 @@ TEST(PanelModel, FloatsShowFifteenDigitsOfTheSinglePrecisionValue) {
     ScriptedHost host;
     Session doc(host);
     PanelModel panel(doc);
-    doc.Params.UDPeakVal = 2.7f;
-    doc.Params.LRPeakVal = 3.0f;
+    doc.Params.Set("UDPeakVal", 2.7f);
+    doc.Params.Set("LRPeakVal", 3.0f);
     panel.ConfigurePanel(17, "SineWave Both");
     EXPECT_EQ(panel.eAmtMain.text, "2.70000004768372");
     EXPECT_EQ(panel.ePeaks2.text, "3");
@@ -232,7 +232,7 @@ TEST(PanelModel, PhaseIsRoundedHalfToEven) {
     Session doc(host);
     PanelModel panel(doc);
     for (auto [phase, shown] : {std::pair{2.5, "2"}, {3.5, "4"}, {-2.5, "-2"}, {7.49, "7"}}) {
-        doc.Params.WvPhsVal = phase;
+        doc.Params.Set("WvPhsVal", phase);
         panel.ConfigurePanel(64, "Waves");
         EXPECT_EQ(panel.ePeaks2.text, shown) << phase;
     }
@@ -248,10 +248,10 @@ TEST(PanelModel, LocaleDecimalSeparatorForShowingAndReading) {
     EXPECT_EQ(panel.eAmtMain.text, "0,75");
     panel.eAmtMain.text = "1,5";
     EXPECT_TRUE(panel.StoreFields(19));
-    EXPECT_EQ(doc.Params.FishVal, 1.5f);
+    EXPECT_EQ(doc.Params.Get("FishVal"), 1.5f);
     panel.eAmtMain.text = "2.5";
     EXPECT_FALSE(panel.StoreFields(19));
-    EXPECT_EQ(doc.Params.FishVal, 1.5f);
+    EXPECT_EQ(doc.Params.Get("FishVal"), 1.5f);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], "'2.5' is not a valid floating point value");
 }
@@ -290,8 +290,8 @@ TEST(PanelModel, DefaultButtonOnWhirlPinch) {
     doc.CurrentEffect = 65;
     doc.EffectLogName = "WhirlPinch";
     doc.Params.EffectVals[65] = 10;
-    doc.Params.WhPchVal = -0.25f;
-    doc.Params.WhRadVal = 1.75f;
+    doc.Params.Set("WhPchVal", -0.25f);
+    doc.Params.Set("WhRadVal", 1.75f);
     panel.DefaultClick();
     EXPECT_EQ(panel.eAmtMain.text, "270");
     EXPECT_EQ(panel.eAmtSecond.text, "0.50");
@@ -309,8 +309,8 @@ void Disturb(EffectStore& s) {
 // The keys that still (or again) hold their default.
 std::set<std::string> RestoredKeys(const EffectStore& s) {
     std::set<std::string> keys;
-    for (int i = 0; i < kEffectCount; ++i)
-        if (s.EffectVals[static_cast<std::size_t>(i)] == kEffectValDefaults[static_cast<std::size_t>(i)])
+    for (int i = 0; i < EffectCount(); ++i)
+        if (s.EffectVals[static_cast<std::size_t>(i)] == TheEffectStoreLayout().effectDefaults[static_cast<std::size_t>(i)])
             keys.insert("EffectVals" + std::to_string(i));
     for (const NamedValue& v : NamedValues())
         if (s.Get(v) == v.builtIn) keys.insert(std::string(v.key));
@@ -320,7 +320,7 @@ std::set<std::string> RestoredKeys(const EffectStore& s) {
 // What the "D" button of an effect not listed below restores: its own value
 // and the values its row's fields, check box and trace colour name.
 std::set<std::string> ValuesNamedByThePanel(int n) {
-    const PanelSpec& spec = kEffects[static_cast<std::size_t>(n)].panel;
+    const PanelSpec& spec = EffectTable()[static_cast<std::size_t>(n)].panel;
     std::set<std::string> keys = {"EffectVals" + std::to_string(n)};
     auto add = [&keys](const PanelValue& v) {
         if (v.ev >= 0) keys.insert("EffectVals" + std::to_string(v.ev));
@@ -352,7 +352,7 @@ TEST(PanelModel, DefaultButtonRestoresTheEffectsValuesOnly) {
         {64, {"WvLenVal", "WvPhsVal", "WvRflVal"}},
         {65, {"WhPchVal", "WhRadVal"}},
     };
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         ScriptedHost host;
         Session doc(host);
         PanelModel panel(doc);
@@ -386,7 +386,7 @@ TEST(PanelModel, RefusesAFloatTheValueCannotHold) {
     panel.ConfigurePanel(19, "Fisheye");
     panel.eAmtMain.text = "1e300";
     EXPECT_FALSE(panel.StoreFields(19));
-    EXPECT_EQ(doc.Params.FishVal, 0.75f);
+    EXPECT_EQ(doc.Params.Get("FishVal"), 0.75f);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_EQ(host.errors[0], "'1e300' is not a valid floating point value");
 }

@@ -86,7 +86,6 @@ TEST(ValueRanges, TheRowsDeclareTheseRanges) {
         "EffectVals47 (Gradient Bars: Number of Bars): 1 - 2147483647; advised: 1 - 50",
         "EffectVals49 (Merge Gradient: % of Gradient): 0 - 100; advised: 1 - 99",
         "EffectVals50 (Merge Buffer: % of Buffer): 0 - 100; advised: 1 - 99",
-        "SBlurReps (StretchBlur with Buffer: Repetitions): at most 256; advised: 1 - 256",
         "SBlurReps (StretchBlur with Self: Repetitions): at most 256; advised: 1 - 256",
         "EffectVals57 (SuperNova: Radius): any whole number but 0",
         "NovaSpok (SuperNova: Spokes): 1 - 1000000",
@@ -171,13 +170,13 @@ TEST(ValueRanges, TheCommandLineRefusesSetSettingsAndLogLinesBeforeAnyWork) {
 TEST(ValueRanges, TheSettingsFilesRefusedValuesGoBackToTheirDefaults) {
     EffectStore store;
     store.EffectVals[kEffectSplitGauss] = 2147483647;
-    store.SBlurReps = -3;  // no lower limit: nothing to refuse
-    store.NovaSpok = 0;
+    store.Set("SBlurReps", -3);  // no lower limit: nothing to refuse
+    store.Set("NovaSpok", 0);
     const std::string text = ResetRefusedValues(store);
     EXPECT_EQ(text, std::string(kCases[3].message) + "\n" + kCases[0].message);  // in the table's order
     EXPECT_EQ(store.EffectVals[kEffectSplitGauss], 3);
-    EXPECT_EQ(store.NovaSpok, 64);
-    EXPECT_EQ(store.SBlurReps, -3);
+    EXPECT_EQ(store.Get("NovaSpok"), 64);
+    EXPECT_EQ(store.Get("SBlurReps"), -3);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "effects/convolution.h"
+#include "commands/effect_table.h"
 #include "document/effect_store.h"
 #include "support/test_support.h"
 
@@ -75,10 +76,10 @@ TEST(Settings, FirstRunKeepsStartValuesAndShutDownCreatesEverySection) {
     // Every effect's value in number order, then every named value in the
     // effects' table's order, SineWave U/D's first.
     std::vector<std::string> keys;
-    for (int n = 0; n < kEffectCount; ++n) keys.push_back("EffectVals" + std::to_string(n));
+    for (int n = 0; n < EffectCount(); ++n) keys.push_back("EffectVals" + std::to_string(n));
     for (const NamedValue& v : NamedValues()) keys.emplace_back(v.key);
     EXPECT_EQ(back.Keys("EffectVals"), keys);
-    EXPECT_EQ(back.Keys("EffectVals")[kEffectCount], "UDPeakVal");
+    EXPECT_EQ(back.Keys("EffectVals")[EffectCount()], "UDPeakVal");
     EXPECT_EQ(back.Keys("MainForm"),
               (std::vector<std::string>{"SaveDlg", "SaveWithLog", "PenStyle", "Default Directory", "Top",
                                         "Left", "Width", "Height", "Status", "UndoLevels", "JPGComp"}));
@@ -93,18 +94,18 @@ TEST(Settings, FirstRunKeepsStartValuesAndShutDownCreatesEverySection) {
 
 TEST(Settings, EveryValueSurvivesARoundTrip) {
     EffectStore store;
-    for (int n = 0; n < kEffectCount; ++n) store.EffectVals[static_cast<std::size_t>(n)] = 1000 + n * 7;
+    for (int n = 0; n < EffectCount(); ++n) store.EffectVals[static_cast<std::size_t>(n)] = 1000 + n * 7;
     store.EffectVals[3] = -5;
-    store.UDPeakVal = 2.7f;
-    store.UDWavVal = 1e-7f;
-    store.ScaleVal = 123456.789f;
-    store.TurbVal = -7;
-    store.HytBm = false;
-    store.TrColVal = RGBColour(1, 2, 3);
-    store.TrUseVal = true;
-    store.WvPhsVal = 9.0;
-    store.WvRflVal = true;
-    store.WhRadVal = 0.1f;
+    store.Set("UDPeakVal", 2.7f);
+    store.Set("UDWavVal", 1e-7f);
+    store.Set("ScaleVal", 123456.789f);
+    store.Set("TurbVal", -7);
+    store.Set("HytBm", false);
+    store.Set("TrColVal", RGBColour(1, 2, 3));
+    store.Set("TrUseVal", true);
+    store.Set("WvPhsVal", 9.0);
+    store.Set("WvRflVal", true);
+    store.Set("WhRadVal", 0.1f);
     MainWindowSettings main;
     main.Top = -20;
     main.Left = 1900;
@@ -133,7 +134,7 @@ TEST(Settings, EveryValueSurvivesARoundTrip) {
     ASSERT_TRUE(LoadFilterSettings(back, filter2));
     ASSERT_TRUE(LoadJpegSettings(back, jpeg2));
     EXPECT_TRUE(SameStore(store, store2));
-    EXPECT_EQ(store2.UDPeakVal, 2.7f);
+    EXPECT_EQ(store2.Get("UDPeakVal"), 2.7f);
     EXPECT_EQ(main2.Top, -20);
     EXPECT_EQ(main2.Left, 1900);
     EXPECT_EQ(main2.Width, 800);
@@ -155,8 +156,8 @@ TEST(Settings, EveryValueSurvivesARoundTrip) {
 
 TEST(Settings, FloatsUseFifteenDigitsAndTheLocaleSeparator) {
     EffectStore store;
-    store.UDPeakVal = 2.7f;
-    store.FishVal = 0.3f;
+    store.Set("UDPeakVal", 2.7f);
+    store.Set("FishVal", 0.3f);
     IniFile dot;
     WriteEffectValues(dot, store);
     EXPECT_EQ(dot.ReadString("EffectVals", "UDPeakVal", ""), "2.70000004768372");
@@ -167,8 +168,8 @@ TEST(Settings, FloatsUseFifteenDigitsAndTheLocaleSeparator) {
     EXPECT_EQ(comma.ReadString("EffectVals", "UDPeakVal", ""), "2,70000004768372");
     EffectStore back;
     ReadEffectValues(FromText(comma.Text(), ','), back);
-    EXPECT_EQ(back.UDPeakVal, 2.7f);
-    EXPECT_EQ(back.FishVal, 0.3f);
+    EXPECT_EQ(back.Get("UDPeakVal"), 2.7f);
+    EXPECT_EQ(back.Get("FishVal"), 0.3f);
 }
 
 TEST(Settings, WavePhaseIsWrittenRoundedHalfToEven) {
@@ -176,7 +177,7 @@ TEST(Settings, WavePhaseIsWrittenRoundedHalfToEven) {
     const Case cases[] = {{2.5, "2"}, {3.5, "4"}, {-2.5, "-2"}, {7.49, "7"}, {1e12, "2147483647"}};
     for (const auto& c : cases) {
         EffectStore store;
-        store.WvPhsVal = c.phase;
+        store.Set("WvPhsVal", c.phase);
         IniFile ini;
         WriteEffectValues(ini, store);
         EXPECT_EQ(ini.ReadString("EffectVals", "WvPhsVal", ""), c.text) << c.phase;
@@ -184,9 +185,9 @@ TEST(Settings, WavePhaseIsWrittenRoundedHalfToEven) {
     // Read as an integer: a fraction in the file is not one.
     EffectStore store;
     ReadEffectValues(FromText(kPresent + "WvPhsVal=3\n"), store);
-    EXPECT_EQ(store.WvPhsVal, 3.0);
+    EXPECT_EQ(store.Get("WvPhsVal"), 3.0);
     ReadEffectValues(FromText(kPresent + "WvPhsVal=3.5\n"), store);
-    EXPECT_EQ(store.WvPhsVal, 8.0);
+    EXPECT_EQ(store.Get("WvPhsVal"), 8.0);
 }
 
 TEST(Settings, PresenceTestGuardsEveryReader) {
@@ -231,18 +232,18 @@ TEST(Settings, MissingKeysOfAPresentFileGiveTheReadersDefaults) {
     // Effect values keep what they held; some named values fall back to 0.
     EXPECT_EQ(store.EffectVals[18], 42);
     EXPECT_EQ(store.EffectVals[6], 250);
-    EXPECT_EQ(store.UDPeakVal, 0.0f);
-    EXPECT_EQ(store.UDWavVal, 0.0f);
-    EXPECT_EQ(store.LRPeakVal, 0.0f);
-    EXPECT_EQ(store.LRWavVal, 0.0f);
-    EXPECT_EQ(store.ScaleVal, 0.0f);
-    EXPECT_EQ(store.TurbVal, 0);
-    EXPECT_EQ(store.FishVal, 0.75f);
-    EXPECT_EQ(store.SBlurReps, 32);
-    EXPECT_EQ(store.UDWatSelf, -128);
-    EXPECT_TRUE(store.HytBm);
-    EXPECT_EQ(store.WvPhsVal, 8.0);
-    EXPECT_EQ(store.WhRadVal, 1.0f);
+    EXPECT_EQ(store.Get("UDPeakVal"), 0.0f);
+    EXPECT_EQ(store.Get("UDWavVal"), 0.0f);
+    EXPECT_EQ(store.Get("LRPeakVal"), 0.0f);
+    EXPECT_EQ(store.Get("LRWavVal"), 0.0f);
+    EXPECT_EQ(store.Get("ScaleVal"), 0.0f);
+    EXPECT_EQ(store.Get("TurbVal"), 0);
+    EXPECT_EQ(store.Get("FishVal"), 0.75f);
+    EXPECT_EQ(store.Get("SBlurReps"), 32);
+    EXPECT_EQ(store.Get("UDWatSelf"), -128);
+    EXPECT_TRUE(store.Get("HytBm"));
+    EXPECT_EQ(store.Get("WvPhsVal"), 8.0);
+    EXPECT_EQ(store.Get("WhRadVal"), 1.0f);
     // The window's read defaults differ a little from its designed place.
     EXPECT_EQ(main.Top, 1);
     EXPECT_EQ(main.Left, 195);
@@ -285,11 +286,11 @@ TEST(Settings, UnusableValuesGiveTheDefaults) {
     ASSERT_TRUE(LoadMainSettings(ini, store, main, "/x"));
     EXPECT_EQ(store.EffectVals[18], 42);
     EXPECT_EQ(store.EffectVals[19], 77);
-    EXPECT_EQ(store.UDPeakVal, 0.0f);
-    EXPECT_EQ(store.FishVal, 0.75f);
-    EXPECT_EQ(store.ScaleVal, 0.0f);  // beyond single precision
-    EXPECT_EQ(store.NovaX, 24);
-    EXPECT_TRUE(store.HytBm);
+    EXPECT_EQ(store.Get("UDPeakVal"), 0.0f);
+    EXPECT_EQ(store.Get("FishVal"), 0.75f);
+    EXPECT_EQ(store.Get("ScaleVal"), 0.0f);  // beyond single precision
+    EXPECT_EQ(store.Get("NovaX"), 24);
+    EXPECT_TRUE(store.Get("HytBm"));
     EXPECT_EQ(main.Top, 1);
     EXPECT_EQ(main.Width, 541);
     EXPECT_EQ(main.PenStyle, 0);
@@ -303,8 +304,8 @@ TEST(Settings, BooleansAreTheLowByteOfTheInteger) {
     for (const auto& c : cases) {
         EffectStore store;
         ReadEffectValues(FromText(kPresent + "HytBm=" + c.text + "\nTrUseVal=" + c.text + "\n"), store);
-        EXPECT_EQ(store.HytBm, c.expected) << c.text;
-        EXPECT_EQ(store.TrUseVal, c.expected) << c.text;
+        EXPECT_EQ(store.Get("HytBm"), c.expected) << c.text;
+        EXPECT_EQ(store.Get("TrUseVal"), c.expected) << c.text;
     }
 }
 
@@ -519,10 +520,10 @@ TEST(Settings, CommandLineSettingsFileTakesTheEffectValues) {
     EXPECT_EQ(store.EffectVals[6], 300);
     EXPECT_EQ(store.EffectVals[18], 100);
     EXPECT_EQ(store.EffectVals[21], 9);
-    EXPECT_EQ(store.UDPeakVal, 4.5f);
-    EXPECT_EQ(store.UDWavVal, 0.0f);  // as the window reads a file without the key
-    EXPECT_EQ(store.FishVal, 0.75f);
-    EXPECT_FALSE(store.HytBm);
+    EXPECT_EQ(store.Get("UDPeakVal"), 4.5f);
+    EXPECT_EQ(store.Get("UDWavVal"), 0.0f);  // as the window reads a file without the key
+    EXPECT_EQ(store.Get("FishVal"), 0.75f);
+    EXPECT_FALSE(store.Get("HytBm"));
     ASSERT_EQ(r.warnings.size(), 2u);
     EXPECT_EQ(r.warnings[0], "EffectVals18: 'abc' is not a valid integer value; 100 is used instead");
     EXPECT_EQ(r.warnings[1], "FishVal: 'big' is not a valid floating point value; 0.75 is used instead");

@@ -140,11 +140,11 @@ TEST(StoredValueText, ThePanelTakesAndRefusesTheSameTexts) {
                 if (whole)
                     EXPECT_EQ(doc.Params.EffectVals[18], static_cast<std::int32_t>(c.value)) << c.text;
                 else
-                    EXPECT_EQ(doc.Params.FishVal, static_cast<float>(c.value)) << c.text;
+                    EXPECT_EQ(doc.Params.Get("FishVal"), static_cast<float>(c.value)) << c.text;
             } else {
                 EXPECT_EQ(host.errors, std::vector<std::string>{PanelMessage(c, whole)}) << c.text;
                 EXPECT_EQ(doc.Params.EffectVals, before.EffectVals) << c.text;
-                EXPECT_EQ(doc.Params.FishVal, before.FishVal) << c.text;
+                EXPECT_EQ(doc.Params.Get("FishVal"), before.Get("FishVal")) << c.text;
             }
         }
     }
@@ -164,7 +164,7 @@ TEST(StoredValueText, TheSettingsReaderTakesAndRefusesTheSameTexts) {
                 if (whole)
                     EXPECT_EQ(store.EffectVals[18], static_cast<std::int32_t>(c.value)) << c.text;
                 else
-                    EXPECT_EQ(store.FishVal, static_cast<float>(c.value)) << c.text;
+                    EXPECT_EQ(store.Get("FishVal"), static_cast<float>(c.value)) << c.text;
             } else {
                 // The file's own text, as the reader keeps it (trimmed).
                 const std::string kept(TrimBlanks(c.text));
@@ -174,7 +174,7 @@ TEST(StoredValueText, TheSettingsReaderTakesAndRefusesTheSameTexts) {
                                                    : "FishVal: " + ProblemMessage(trimmed) + "; 0.75 is used instead";
                 EXPECT_EQ(problems, std::vector<std::string>{expected}) << "[" << c.text << "]";
                 EXPECT_EQ(store.EffectVals[18], 42) << c.text;
-                EXPECT_EQ(store.FishVal, 0.75f) << c.text;
+                EXPECT_EQ(store.Get("FishVal"), 0.75f) << c.text;
             }
         }
     }

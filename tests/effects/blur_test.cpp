@@ -539,7 +539,7 @@ TEST(BlurRoutines, MenuCommandsRunOneCycleAndLogTheirLines) {
 TEST(BlurRoutines, GaussianBlurLeavesTheFrameInThePreview) {
     Fixture f(BusyPicture(17, 13));
     f.doc.Params.EffectVals[13] = 3;
-    ASSERT_TRUE(GaussianBlurRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectGaussianBlur));
     EXPECT_EQ(f.doc.PreviewImage.Width(), 17 + 8);
     EXPECT_EQ(f.doc.PreviewImage.Height(), 13 + 8);
 }
@@ -547,8 +547,8 @@ TEST(BlurRoutines, GaussianBlurLeavesTheFrameInThePreview) {
 TEST(BlurRoutines, StretchBlurWithoutShiftTakesNoSnapshotButLogs) {
     for (int n : {53, 54}) {
         Fixture f(BusyPicture(17, 13));
-        f.doc.Params.UDSBlurBuf = 0;
-        f.doc.Params.UDSBlurSelf = 0;
+        f.doc.Params.Set("UDSBlurBuf", 0);
+        f.doc.Params.Set("UDSBlurSelf", 0);
         f.doc.Params.EffectVals[53] = 0;
         f.doc.Params.EffectVals[54] = 0;
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, n), EffectOutcome::Done) << n;
@@ -565,7 +565,7 @@ TEST(BlurRoutines, SplitGaussOfZeroOrLessStillTakesTheSnapshot) {
     for (int n : {0, -2}) {
         Fixture f(BusyPicture(17, 13));
         f.doc.Params.EffectVals[60] = n;
-        EXPECT_TRUE(SplitGaussRoutine(f.doc));
+        EXPECT_TRUE(CallEffectRoutine(f.doc, kEffectSplitGauss));
         EXPECT_EQ(f.doc.Undo.UndoCount(), 1) << n;
         EXPECT_TRUE(SameImage(f.doc.WorkImage, BusyPicture(17, 13))) << n;
     }
@@ -581,8 +581,8 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
         std::function<void(Session&)> set;
     } cases[] = {
         // The most repetitions and passes their ranges accept.
-        {54, "StretchBlur with Self", [](Session& d) { d.Params.SBlurReps = 256; }},
-        {53, "StretchBlur with Buffer", [](Session& d) { d.Params.SBlurReps = 256; }},
+        {54, "StretchBlur with Self", [](Session& d) { d.Params.Set("SBlurReps", 256); }},
+        {53, "StretchBlur with Buffer", [](Session& d) { d.Params.Set("SBlurReps", 256); }},
         {60, "Split Gauss", [](Session& d) { d.Params.EffectVals[60] = 100; }},
     };
     for (const auto& c : cases) {
@@ -602,25 +602,25 @@ TEST(BlurRoutines, AStoppedLongBlurChangesNothing) {
     }
     // Not stopped: each repetition reports, and the bytes are the plain run's.
     Fixture f(BusyPicture(17, 13));
-    f.doc.Params.SBlurReps = 5;
+    f.doc.Params.Set("SBlurReps", 5);
     EXPECT_EQ(RunMenuCommand(f.doc, f.panel, 54), EffectOutcome::Done);
     EXPECT_EQ(f.host.progressReports,
               (std::vector<std::string>{"StretchBlur with Self 0", "StretchBlur with Self 20", "StretchBlur with Self 40",
                                         "StretchBlur with Self 60", "StretchBlur with Self 80"}));
     TFastDIB want = BusyPicture(17, 13), scratch;
-    StretchBlur(want, scratch, nullptr, f.doc.Params.UDSBlurSelf, f.doc.Params.EffectVals[54], 5);
+    StretchBlur(want, scratch, nullptr, f.doc.Params.Get("UDSBlurSelf"), f.doc.Params.EffectVals[54], 5);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, want));
 }
 
 TEST(BlurRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
 const RefusedValue cases[] = {
-        {"blurriness -1", [](Session& d) { d.Params.EffectVals[13] = -1; }, GaussianBlurRoutine,
+        {"blurriness -1", [](Session& d) { d.Params.EffectVals[13] = -1; }, EffectRowRoutine(kEffectGaussianBlur),
          "Blurriness -1"},
-        {"thin buffer", [](Session& d) { d.BufferImage = BusyPicture(1, 5); }, WaterBufferRoutine, "1 x 5"},
-        {"empty buffer (water)", [](Session& d) { d.BufferImage.Allocate(0, 0); }, WaterBufferRoutine,
+        {"thin buffer", [](Session& d) { d.BufferImage = BusyPicture(1, 5); }, EffectRowRoutine(kEffectWaterWithBuffer), "1 x 5"},
+        {"empty buffer (water)", [](Session& d) { d.BufferImage.Allocate(0, 0); }, EffectRowRoutine(kEffectWaterWithBuffer),
          "no picture"},
         {"empty buffer (stretch)", [](Session& d) { d.BufferImage.Allocate(0, 0); },
-         StretchBlurBufferRoutine, "no picture"},
+         EffectRowRoutine(kEffectStretchBlurWithBuffer), "no picture"},
     };
     for (const RefusedValue& c : cases) {
         Fixture f(BusyPicture(17, 13));
@@ -641,9 +641,9 @@ TEST(BlurRoutines, ApplyReadsThePanelIntoTheStore) {
     f.panel.eAmtSecond.text = "-3";
     f.panel.ePeaks2.text = "4";
     ASSERT_EQ(Apply(f.doc, f.panel), EffectOutcome::Done);
-    EXPECT_EQ(f.doc.Params.UDSBlurSelf, 2);
+    EXPECT_EQ(f.doc.Params.Get("UDSBlurSelf"), 2);
     EXPECT_EQ(f.doc.Params.EffectVals[54], -3);
-    EXPECT_EQ(f.doc.Params.SBlurReps, 4);
+    EXPECT_EQ(f.doc.Params.Get("SBlurReps"), 4);
     TFastDIB want = BusyPicture(17, 13);
     RefStretchBlur(want, nullptr, 2, -3, 4);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, want));

@@ -1,9 +1,12 @@
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
 #include "core/colour.h"
+#include "commands/dispatch.h"
 #include "commands/session_commands.h"
 #include "effects/colour.h"
 #include "effects/colour_commands.h"
@@ -378,10 +381,10 @@ TEST_F(DocFixture, TintKeepsTheColourLastChosen) {
 TEST_F(DocFixture, ColorRotateTakesItsStoredBits) {
     doc.WorkImage = OnePixel(MakePixel(128, 0, 0));
     doc.Params.EffectVals[30] = 1;
-    ASSERT_TRUE(ColorRotateRoutine(doc));
+    ASSERT_TRUE(CallEffectRoutine(doc, kEffectColorRotate));
     EXPECT_EQ(doc.WorkImage.PixelAt(0, 0), MakePixel(0, 1, 0));
     doc.Params.EffectVals[30] = -8;  // changes nothing, still one undo step
-    ASSERT_TRUE(ColorRotateRoutine(doc));
+    ASSERT_TRUE(CallEffectRoutine(doc, kEffectColorRotate));
     EXPECT_EQ(doc.WorkImage.PixelAt(0, 0), MakePixel(0, 1, 0));
     EXPECT_EQ(doc.Undo.UndoCount(), 2);
 }
@@ -397,7 +400,7 @@ TEST_F(DocFixture, ExchangeColorUsesPenBrushAndTheLow16Bits) {
         doc.PenColor = RGBColour(10, 20, 30);
         doc.BrushColor = RGBColour(200, 100, 0);
         doc.Params.EffectVals[37] = c.stored;
-        ASSERT_TRUE(ExchangeColorRoutine(doc));
+        ASSERT_TRUE(CallEffectRoutine(doc, kEffectExchangeColor));
         EXPECT_EQ(doc.WorkImage.PixelAt(0, 0), MakePixel(200, 100, 0)) << c.stored;
         EXPECT_EQ(doc.WorkImage.PixelAt(0, 1), c.nearChanged ? MakePixel(200, 100, 0) : MakePixel(35, 45, 55))
             << c.stored;
@@ -408,7 +411,7 @@ TEST_F(DocFixture, ColorNoiseTakesTheLow8BitsAndContinuesTheSequence) {
     // 300 acts as 44: draws below 44 from seed 0 are 0, 1, 37, 8, 12, 29, ...
     doc.WorkImage = Flat(3, 1, MakePixel(100, 100, 100));
     doc.Params.EffectVals[25] = 300;
-    ASSERT_TRUE(ColorNoiseRoutine(doc));
+    ASSERT_TRUE(CallEffectRoutine(doc, kEffectColorNoise));
     const int expected[9] = {78, 79, 115, 86, 90, 107, 92, 85, 94};
     for (int i = 0; i < 9; ++i) EXPECT_EQ(doc.WorkImage.Row(0)[i], expected[i]) << i;
     EXPECT_EQ(host.busyCalls, (std::vector<bool>{true, false}));
@@ -419,7 +422,7 @@ TEST_F(DocFixture, ColorNoiseTakesTheLow8BitsAndContinuesTheSequence) {
     reference.SetSeed(doc.Random.Seed());
     for (int i = 0; i < 9; ++i) reference.Below(0);
     doc.Params.EffectVals[25] = 256;
-    ASSERT_TRUE(ColorNoiseRoutine(doc));
+    ASSERT_TRUE(CallEffectRoutine(doc, kEffectColorNoise));
     EXPECT_TRUE(SameBytes(doc.WorkImage, before));
     EXPECT_EQ(doc.Random.Seed(), reference.Seed());
     EXPECT_EQ(doc.Undo.UndoCount(), 2);

@@ -237,7 +237,7 @@ TEST(ReSizeFastRoutine, DoublingMakesTwoByTwoBlocksAndLogsTheSize) {
     LoggedDocument f(Gradient(256, 256));
     const TFastDIB src = f.doc.WorkImage;
     f.host.sizeDialogAnswers.push_back(TypeSize("512", "512"));
-    ASSERT_TRUE(EffectRoutineOf(kEffectReSizeFast)(f.doc));  // the row's routine, which logs the size
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectReSizeFast));  // the row's routine, which logs the size
     ASSERT_EQ(f.doc.WorkImage.Width(), 512);
     ASSERT_EQ(f.doc.WorkImage.Height(), 512);
     for (int y = 0; y < 512; ++y)
@@ -293,7 +293,7 @@ TEST(ReSizeSmoothRoutine, ResamplesInEndPointModeAndLogs) {
     TFastDIB expected = f.doc.WorkImage;
     ASSERT_TRUE(SmoothResize(expected, 128, 100, false));
     f.host.sizeDialogAnswers.push_back(TypeSize("128", "100"));
-    ASSERT_TRUE(EffectRoutineOf(kEffectReSizeSmooth)(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectReSizeSmooth));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     EXPECT_EQ(f.host.busyCalls, (std::vector<bool>{true, false}));
     EXPECT_EQ(f.doc.Undo.UndoCount(), 1);
@@ -366,7 +366,7 @@ TEST(RotateAngleRoutine, RotatesByTheStoredAngle) {
     LoggedDocument f(Gradient(256, 256));
     f.doc.Params.EffectVals[43] = 90;
     const TFastDIB src = f.doc.WorkImage;
-    ASSERT_TRUE(RotateAngleRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectRotateAngle));
     EXPECT_EQ(At(f.doc.WorkImage, 10, 20), At(src, 20, 246));
     EXPECT_EQ(At(f.doc.WorkImage, 0, 5), At(src, 5, 0));
     EXPECT_TRUE(f.host.busyCalls.empty());

@@ -488,14 +488,14 @@ using Fixture = LoggedDocument;
 
 TEST(MosaicRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
 const RefusedValue cases[] = {
-        {"spray -1", [](Session& d) { d.Params.EffectVals[26] = -1; }, SprayRoutine, "Scatterosity -1"},
-        {"cycloid 0", [](Session& d) { d.Params.EffectVals[46] = 0; }, CycloidMosaicRoutine, "Size of Cell 0"},
-        {"bars 0", [](Session& d) { d.Params.EffectVals[47] = 0; }, [](Session& d) { return GradientBarsRoutine(d); }, "Number of Bars 0"},
+        {"spray -1", [](Session& d) { d.Params.EffectVals[26] = -1; }, EffectRowRoutine(kEffectSpray), "Scatterosity -1"},
+        {"cycloid 0", [](Session& d) { d.Params.EffectVals[46] = 0; }, EffectRowRoutine(kEffectCycloidMosaic), "Size of Cell 0"},
+        {"bars 0", [](Session& d) { d.Params.EffectVals[47] = 0; }, [](Session& d) { return CallEffectRoutine(d, kEffectGradientBars); }, "Number of Bars 0"},
         {"gradient 101", [](Session& d) { d.Params.EffectVals[49] = 101; },
-         [](Session& d) { return MergeGradientRoutine(d); },
+         [](Session& d) { return CallEffectRoutine(d, kEffectMergeGradient); },
          "% of Gradient 101"},
-        {"buffer -5", [](Session& d) { d.Params.EffectVals[50] = -5; }, MergeBufferRoutine, "% of Buffer -5"},
-        {"no buffer", [](Session& d) { d.BufferImage = TFastDIB(); }, MergeBufferRoutine, "buffer holds no"},
+        {"buffer -5", [](Session& d) { d.Params.EffectVals[50] = -5; }, EffectRowRoutine(kEffectMergeBuffer), "% of Buffer -5"},
+        {"no buffer", [](Session& d) { d.BufferImage = TFastDIB(); }, EffectRowRoutine(kEffectMergeBuffer), "buffer holds no"},
     };
     for (const RefusedValue& c : cases) {
         Fixture f(Busy(17, 13));
@@ -583,8 +583,8 @@ TEST(MosaicRoutines, SprayContinuesTheSharedSequence) {
     f.doc.Random.SetSeed(4242);
     f.doc.Params.EffectVals[26] = 9;
     const TFastDIB src = f.doc.WorkImage;
-    ASSERT_TRUE(SprayRoutine(f.doc));
-    ASSERT_TRUE(SprayRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectSpray));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectSpray));
     TRandom r;
     r.SetSeed(4242);
     TFastDIB once(17, 13), twice(17, 13);
@@ -599,7 +599,7 @@ TEST(MosaicRoutines, GradientBarsUseTheDocumentsGradientColours) {
     f.doc.Gradient.SetBeginColor(RGBColour(255, 0, 0));
     f.doc.Gradient.SetEndColor(RGBColour(0, 0, 255));
     f.doc.Params.EffectVals[47] = 2;
-    ASSERT_TRUE(GradientBarsRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectGradientBars));
     TFastDIB want(17, 13);
     GradientBars(want, RGBColour(255, 0, 0), RGBColour(0, 0, 255), 2);
     EXPECT_TRUE(SameImage(f.doc.WorkImage, want));

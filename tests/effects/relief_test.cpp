@@ -628,12 +628,12 @@ struct Fixture : LoggedDocument {
 
 TEST(ReliefRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
 const RefusedValue cases[] = {
-        {"edge 0", [](Session& d) { d.Params.EffectVals[51] = 0; }, ButtonizeRoutine, "Edge Size 0"},
-        {"edge 14", [](Session& d) { d.Params.EffectVals[51] = 14; }, ButtonizeRoutine, "Edge Size 14"},
-        {"radius 0", [](Session& d) { d.Params.EffectVals[57] = 0; }, SuperNovaRoutine, "Radius 0"},
-        {"spokes 0", [](Session& d) { d.Params.NovaSpok = 0; }, SuperNovaRoutine, "Spokes 0"},
-        {"spokes -2", [](Session& d) { d.Params.NovaSpok = -2; }, SuperNovaRoutine, "Spokes -2"},
-        {"depth 65536", [](Session& d) { d.Params.HytDp = 65536; }, HeightMapRoutine, "Depth 65536"},
+        {"edge 0", [](Session& d) { d.Params.EffectVals[51] = 0; }, EffectRowRoutine(kEffectButtonize), "Edge Size 0"},
+        {"edge 14", [](Session& d) { d.Params.EffectVals[51] = 14; }, EffectRowRoutine(kEffectButtonize), "Edge Size 14"},
+        {"radius 0", [](Session& d) { d.Params.EffectVals[57] = 0; }, EffectRowRoutine(kEffectSuperNova), "Radius 0"},
+        {"spokes 0", [](Session& d) { d.Params.Set("NovaSpok", 0); }, EffectRowRoutine(kEffectSuperNova), "Spokes 0"},
+        {"spokes -2", [](Session& d) { d.Params.Set("NovaSpok", -2); }, EffectRowRoutine(kEffectSuperNova), "Spokes -2"},
+        {"depth 65536", [](Session& d) { d.Params.Set("HytDp", 65536); }, EffectRowRoutine(kEffectHeightMap), "Depth 65536"},
     };
     for (const RefusedValue& c : cases) {
         Fixture f(Gradient(17, 13));
@@ -647,16 +647,16 @@ TEST(ReliefRoutines, EachRunsOneApplyCycleWithTheStoredValues) {
     EffectStore& p = f.doc.Params;
     p.EffectVals[51] = 3;
     p.EffectVals[57] = 6;
-    p.NovaSpok = 9;
-    p.NovaHue = 45;
-    p.NovaX = 5;
-    p.NovaY = 4;
+    p.Set("NovaSpok", 9);
+    p.Set("NovaHue", 45);
+    p.Set("NovaX", 5);
+    p.Set("NovaY", 4);
     p.EffectVals[58] = 120;
-    p.HytEl = 30;
-    p.HytDp = 8;
-    p.HytBm = false;
+    p.Set("HytEl", 30);
+    p.Set("HytDp", 8);
+    p.Set("HytBm", false);
     p.EffectVals[61] = 2;
-    p.TrUseVal = true;
+    p.Set("TrUseVal", true);
 
     const TFastDIB src = f.doc.WorkImage;
     TFastDIB want = src;
@@ -669,11 +669,11 @@ TEST(ReliefRoutines, EachRunsOneApplyCycleWithTheStoredValues) {
     HeightMap(want, copy, 8, true, 30, 120);
     Trace(want, 2, kPen);
 
-    const std::pair<const char*, bool (*)(WorkingDocument&)> routines[] = {
-        {"buttonize", ButtonizeRoutine},
-        {"supernova", SuperNovaRoutine},
-        {"heightmap", HeightMapRoutine},
-        {"trace", TraceRoutine}};
+    const std::pair<const char*, std::function<bool(Session&)>> routines[] = {
+        {"buttonize", EffectRowRoutine(kEffectButtonize)},
+        {"supernova", EffectRowRoutine(kEffectSuperNova)},
+        {"heightmap", EffectRowRoutine(kEffectHeightMap)},
+        {"trace", EffectRowRoutine(kEffectTrace)}};
     int snapshots = 0;
     for (const auto& [what, routine] : routines) {
         f.host.busyCalls.clear();
@@ -699,9 +699,9 @@ TEST(ReliefRoutines, TraceUsesBlackUnlessThePenIsChosen) {
         for (int x = 0; x < 6; ++x) pic.PutPixel(y, x, x < 3 ? MakePixel(255, 0, 0) : MakePixel(0, 0, 255));
     for (bool usePen : {false, true}) {
         Fixture f(pic);
-        f.doc.Params.TrUseVal = usePen;
-        f.doc.Params.TrColVal = RGBColour(1, 2, 3);  // the stored colour is not what paints
-        ASSERT_TRUE(TraceRoutine(f.doc));
+        f.doc.Params.Set("TrUseVal", usePen);
+        f.doc.Params.Set("TrColVal", RGBColour(1, 2, 3));  // the stored colour is not what paints
+        ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectTrace));
         EXPECT_EQ(At(f.doc.WorkImage, 3, 0), usePen ? PixelOf(kPen) : MakePixel(0, 0, 0)) << usePen;
     }
 }

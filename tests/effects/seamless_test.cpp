@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "commands/scroll_bar_event.h"
@@ -400,9 +402,9 @@ namespace {
 class WiredRoutines {
 public:
     WiredRoutines() {
-        saved_ = {{27, ReplaceEffectRoutine(27, [](Session& s) { return VornSwizzleRoutine(s); })},
-                  {44, ReplaceEffectRoutine(44, [](Session& s) { return RotateSeamlessRoutine(s); })},
-                  {63, ReplaceEffectRoutine(63, [](Session& s) { return SeamlessEdgeRoutine(s); })}};
+        saved_ = {{27, ReplaceEffectRoutine(27, [](Session& s, EffectArgs a) { return VornSwizzleRoutine(s, static_cast<std::int32_t>(a[0])); })},
+                  {44, ReplaceEffectRoutine(44, [](Session& s, EffectArgs) { return RotateSeamlessRoutine(s); })},
+                  {63, ReplaceEffectRoutine(63, [](Session& s, EffectArgs a) { return SeamlessEdgeRoutine(s, static_cast<std::int32_t>(a[0])); })}};
     }
     ~WiredRoutines() {
         for (auto [n, r] : saved_) ReplaceEffectRoutine(n, r);

@@ -76,10 +76,10 @@ void ExpectHistory(LoggedDocument& f, bool full, const std::string& name) {
 
 TEST(StoppableEffects, AStopChangesNothing) {
     int stoppable = 0;
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         if (!StoppableEffect(n)) continue;
         ++stoppable;
-        const std::string name(kEffects[static_cast<std::size_t>(n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(n)].name);
         for (const int stopAfter : {0, 2}) {
             for (const bool full : {false, true}) {
                 // A stop on the way: on one thread, so that every row is
@@ -109,16 +109,16 @@ TEST(StoppableEffects, AStopChangesNothing) {
 }
 
 TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
-    for (int n = 0; n < kEffectCount; ++n) {
+    for (int n = 0; n < EffectCount(); ++n) {
         if (!StoppableEffect(n)) continue;
-        const std::string name(kEffects[static_cast<std::size_t>(n)].name);
+        const std::string name(EffectTable()[static_cast<std::size_t>(n)].name);
         LoggedDocument f(BusyPicture(48, 48)), plain(BusyPicture(48, 48));
         FillHistory(f, false);
         FillHistory(plain, false);
         EXPECT_EQ(RunMenuCommand(f.doc, f.panel, n), EffectOutcome::Done) << name;
         EXPECT_FALSE(f.host.progressReports.empty()) << name;
         // The same routine with no RowProgress about.
-        ASSERT_TRUE(EffectRoutineOf(n)(plain.doc)) << name;
+        ASSERT_TRUE(CallEffectRoutine(plain.doc, n)) << name;
         EXPECT_TRUE(SameImage(f.doc.WorkImage, plain.doc.WorkImage)) << name;
         EXPECT_TRUE(SameImage(f.doc.Display, plain.doc.Display)) << name;
         EXPECT_EQ(f.doc.Random.Seed(), plain.doc.Random.Seed()) << name;
@@ -133,7 +133,7 @@ TEST(StoppableEffects, RunToTheEndTheyAreThePlainRun) {
 // Out of memory half way through a stoppable effect: the boundary ends it
 // with its message, and the picture and the history are as they were.
 TEST(StoppableEffects, RunningOutOfMemoryOnTheWayChangesNothing) {
-    const EffectRoutine saved = ReplaceEffectRoutine(21, [](Session& d) -> bool {
+    const EffectRoutine saved = ReplaceEffectRoutine(21, [](Session& d, EffectArgs) -> bool {
         d.BeginChange();
         d.WorkImage.Fill(MakePixel(1, 2, 3));
         throw std::bad_alloc();

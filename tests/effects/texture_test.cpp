@@ -540,7 +540,7 @@ TEST(TextureCommands, MapTextureResamplesTheTextureToThePicture) {
     s.doc.BufferFilled = true;
     s.doc.Params.EffectVals[28] = 25;
     s.host.textureDialogAnswers.push_back(Ok());
-    ASSERT_TRUE(MapTextureRoutine(s.doc));
+    ASSERT_TRUE(CallEffectRoutine(s.doc, kEffectMapTexture));
     TFastDIB sized;
     ASSERT_TRUE(SmoothResizeTo(texture, sized, 256, 256, false));
     TFastDIB expected = Gradient(256, 256);
@@ -565,7 +565,7 @@ TEST(TextureCommands, ATextureTooNarrowToResampleIsRefused) {
     // At the picture's own size it needs no resampling.
     s.doc.TakeNewPicture(Flat(1, 3, Grey(128)));
     s.host.textureDialogAnswers.push_back(Ok());
-    EXPECT_TRUE(MapTextureRoutine(s.doc));
+    EXPECT_TRUE(CallEffectRoutine(s.doc, kEffectMapTexture));
     EXPECT_EQ(s.doc.WorkImage.PixelAt(2, 0), Grey(194));
 }
 
@@ -598,7 +598,7 @@ TEST(TextureCommands, MarbleFromTheStoreAndTheClock) {
 
 TEST(TextureCommands, MarbleRefusesTurbulenceZero) {
     TestSession s;
-    s.doc.Params.TurbVal = 0;
+    s.doc.Params.Set("TurbVal", 0);
     const DocumentState before(s);
     EXPECT_EQ(RunMenuCommand(s.doc, s.panel, 29), EffectOutcome::Cancelled);
     EXPECT_EQ(s.host.errors,

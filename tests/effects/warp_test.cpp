@@ -412,27 +412,27 @@ TEST(WarpThreads, ParallelRowsMatchOneThread) {
 
 TEST(WarpRoutines, RefusedValuesChangeNothingAndTakeNoSnapshot) {
 const RefusedValue cases[] = {
-        {"twist 0", [](Session& d) { d.Params.EffectVals[18] = 0; }, TwistRoutine, "Looseness 0"},
-        {"astroid 0", [](Session& d) { d.Params.EffectVals[21] = 0; }, AstroidRoutine, "Thickness 0"},
-        {"astroid -3", [](Session& d) { d.Params.EffectVals[21] = -3; }, AstroidRoutine, "Thickness -3"},
+        {"twist 0", [](Session& d) { d.Params.EffectVals[18] = 0; }, EffectRowRoutine(kEffectTwist), "Looseness 0"},
+        {"astroid 0", [](Session& d) { d.Params.EffectVals[21] = 0; }, EffectRowRoutine(kEffectAstroid), "Thickness 0"},
+        {"astroid -3", [](Session& d) { d.Params.EffectVals[21] = -3; }, EffectRowRoutine(kEffectAstroid), "Thickness -3"},
         {"ud negative height",
-         [](Session& d) { d.Params.EffectVals[15] = -5; d.WrapAround = false; }, SineWaveUDRoutine,
+         [](Session& d) { d.Params.EffectVals[15] = -5; d.WrapAround = false; }, EffectRowRoutine(kEffectSineWaveUD),
          "Height -5"},
         {"lr negative height",
-         [](Session& d) { d.Params.EffectVals[16] = -1; d.WrapAround = false; }, SineWaveLRRoutine,
+         [](Session& d) { d.Params.EffectVals[16] = -1; d.WrapAround = false; }, EffectRowRoutine(kEffectSineWaveLR),
          "Height -1"},
-        {"ud peaks 0", [](Session& d) { d.Params.UDPeakVal = 0; }, SineWaveUDRoutine, "Peaks 0"},
-        {"ud wavelength 0", [](Session& d) { d.Params.UDWavVal = 0; d.UsePeaks = false; },
-         SineWaveUDRoutine, "Wavelength 0"},
-        {"lr peaks 0", [](Session& d) { d.Params.LRPeakVal = 0; }, SineWaveLRRoutine, "Peaks 0"},
-        {"lr wavelength 0", [](Session& d) { d.Params.LRWavVal = 0; d.UsePeaks = false; },
-         SineWaveLRRoutine, "Wavelength 0"},
-        {"both peaks u/d 0", [](Session& d) { d.Params.UDPeakVal = 0; }, SineWaveBothRoutine,
+        {"ud peaks 0", [](Session& d) { d.Params.Set("UDPeakVal", 0); }, EffectRowRoutine(kEffectSineWaveUD), "Peaks 0"},
+        {"ud wavelength 0", [](Session& d) { d.Params.Set("UDWavVal", 0); d.UsePeaks = false; },
+         EffectRowRoutine(kEffectSineWaveUD), "Wavelength 0"},
+        {"lr peaks 0", [](Session& d) { d.Params.Set("LRPeakVal", 0); }, EffectRowRoutine(kEffectSineWaveLR), "Peaks 0"},
+        {"lr wavelength 0", [](Session& d) { d.Params.Set("LRWavVal", 0); d.UsePeaks = false; },
+         EffectRowRoutine(kEffectSineWaveLR), "Wavelength 0"},
+        {"both peaks u/d 0", [](Session& d) { d.Params.Set("UDPeakVal", 0); }, EffectRowRoutine(kEffectSineWaveBoth),
          "Peaks U/D 0"},
-        {"both peaks l/r 0", [](Session& d) { d.Params.LRPeakVal = 0; }, SineWaveBothRoutine,
+        {"both peaks l/r 0", [](Session& d) { d.Params.Set("LRPeakVal", 0); }, EffectRowRoutine(kEffectSineWaveBoth),
          "Peaks L/R 0"},
-        {"fisheye 0", [](Session& d) { d.Params.FishVal = 0; }, FishEyeRoutine, "Magnification 0.00"},
-        {"waves 0", [](Session& d) { d.Params.WvLenVal = 0; }, WavesRoutine, "Wave Length 0"},
+        {"fisheye 0", [](Session& d) { d.Params.Set("FishVal", 0); }, EffectRowRoutine(kEffectFishEye), "Magnification 0.00"},
+        {"waves 0", [](Session& d) { d.Params.Set("WvLenVal", 0); }, EffectRowRoutine(kEffectWaves), "Wave Length 0"},
     };
     for (const RefusedValue& c : cases) {
         LoggedDocument f(Gradient(17, 13));
@@ -441,11 +441,11 @@ const RefusedValue cases[] = {
 }
 
 TEST(WarpRoutines, EachRunsOneApplyCycle) {
-    const std::pair<const char*, bool (*)(WorkingDocument&)> routines[] = {
-        {"ud", SineWaveUDRoutine},   {"lr", SineWaveLRRoutine},     {"both", SineWaveBothRoutine},
-        {"waves", WavesRoutine},     {"whirl", WhirlPinchRoutine},  {"twist", TwistRoutine},
-        {"fisheye", FishEyeRoutine}, {"circular", CircularRoutine}, {"astroid", AstroidRoutine},
-        {"ripple", RippleToothRoutine}};
+    const std::pair<const char*, std::function<bool(Session&)>> routines[] = {
+        {"ud", EffectRowRoutine(kEffectSineWaveUD)},   {"lr", EffectRowRoutine(kEffectSineWaveLR)},     {"both", EffectRowRoutine(kEffectSineWaveBoth)},
+        {"waves", EffectRowRoutine(kEffectWaves)},     {"whirl", EffectRowRoutine(kEffectWhirlPinch)},  {"twist", EffectRowRoutine(kEffectTwist)},
+        {"fisheye", EffectRowRoutine(kEffectFishEye)}, {"circular", CircularRoutine}, {"astroid", EffectRowRoutine(kEffectAstroid)},
+        {"ripple", EffectRowRoutine(kEffectRippleTooth)}};
     for (const auto& [what, routine] : routines) {
         LoggedDocument f(Gradient(256, 256));
         const TFastDIB before = f.doc.WorkImage;
@@ -464,10 +464,10 @@ TEST(WarpRoutines, SineWavesReadTheCheckBoxes) {
     f.doc.UsePeaks = false;
     f.doc.WrapAround = false;
     f.doc.Params.EffectVals[15] = 7;
-    f.doc.Params.UDWavVal = 4.5f;
+    f.doc.Params.Set("UDWavVal", 4.5f);
     TFastDIB expected = f.doc.WorkImage;
     SineWaveUD(expected, 7, 4.5f, false, false);
-    ASSERT_TRUE(SineWaveUDRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectSineWaveUD));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
 }
 
@@ -476,7 +476,7 @@ TEST(WarpRoutines, TwistAndFishEyeSampleTheCopyInPreviewImage) {
     const TFastDIB src = f.doc.WorkImage;
     TFastDIB expected = src;
     Twist(expected, src, 100);
-    ASSERT_TRUE(TwistRoutine(f.doc));
+    ASSERT_TRUE(CallEffectRoutine(f.doc, kEffectTwist));
     EXPECT_TRUE(SameImage(f.doc.WorkImage, expected));
     EXPECT_TRUE(SameImage(f.doc.PreviewImage, src));
 }

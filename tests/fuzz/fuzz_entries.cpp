@@ -148,7 +148,7 @@ std::string_view FirstLines(std::string_view text, int lines) {
     return at == std::string_view::npos ? text : text.substr(0, at);
 }
 
-std::string EffectChosenBy(std::uint8_t byte) { return std::to_string(byte % kEffects.size()); }
+std::string EffectChosenBy(std::uint8_t byte) { return std::to_string(byte % EffectTable().size()); }
 
 }  // namespace
 

@@ -56,7 +56,7 @@ private:
 };
 
 int gMergeRuns = 0;
-bool CountMerge(Session&) {
+bool CountMerge(Session&, EffectArgs) {
     ++gMergeRuns;
     return true;
 }
@@ -293,7 +293,7 @@ TEST(GradientDesigner, PasteButtonWorksWithTheDialogOpen) {
 
 TEST(GradientDesigner, DrawGradientLogsOnlyTheEffectsRecord) {
     TestSession s;
-    RoutineFor wired(48, &DrawGradientRoutine);
+    RoutineFor wired(48, EffectRoutineOf(48));
     s.host.gradientDialogAnswers.push_back([](GradientDesigner& g, const std::function<void()>&) {
         g.SelectStyle(4);
         return true;

@@ -3,6 +3,7 @@
 // picture, and a fresh log file; the usual setting for testing a routine's
 // picture, undo and log line together.
 
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/command_table.h"
+#include "commands/dispatch.h"
 #include "commands/session_commands.h"
 #include "commands/panel_model.h"
 #include "support/test_support.h"
@@ -60,4 +62,10 @@ inline bool RunRowNamed(LoggedDocument& f, std::string_view name,
     EXPECT_TRUE(row) << name;
     std::ostringstream err;
     return row && RunCommandRow(*row, f.doc, f.panel, options, err);
+}
+
+// Effect n's routine as its row runs it: with the values its row reads,
+// taken from the document's store (no log line, no progress).
+inline std::function<bool(Session&)> EffectRowRoutine(int n) {
+    return [n](Session& doc) { return CallEffectRoutine(doc, n); };
 }

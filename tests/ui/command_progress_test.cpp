@@ -60,7 +60,7 @@ TEST(CommandProgress, EscStopsARunawayStretchBlurInTheWindow) {
     // The most repetitions its range accepts, on a picture large enough to
     // take a while.
     w.Document().TakeNewPicture(Gradient(1024, 768));
-    w.Document().Params.SBlurReps = 256;
+    w.Document().Params.Set("SBlurReps", 256);
     ASSERT_NE(w.HostForDialogs().progress, nullptr);
     w.HostForDialogs().progress->SetDelayMs(0);
     QTimer::singleShot(50, [&w] { QTest::keyClick(&w, Qt::Key_Escape); });

@@ -42,6 +42,6 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     QTreeWidget* tree = w.Tree();
     int leaves = 0;
     for (int i = 0; i < tree->topLevelItemCount(); ++i) leaves += tree->topLevelItem(i)->childCount();
-    EXPECT_EQ(leaves, kEffectCount);
+    EXPECT_EQ(leaves, EffectCount());
     EXPECT_TRUE(tree->findItems("Make Seamless", Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
 }

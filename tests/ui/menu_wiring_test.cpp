@@ -45,7 +45,7 @@ namespace {
 std::vector<int> g_ran;
 
 template <int N>
-bool Record(Session&) {
+bool Record(Session&, EffectArgs) {
     g_ran.push_back(N);
     return false;  // "cancelled": nothing changes, nothing is logged
 }
@@ -56,20 +56,22 @@ std::array<EffectRoutine, sizeof...(N)> Recorders(std::integer_sequence<int, N..
 }
 
 // Every effect's routine replaced by one that records its number, for the
-// life of the object.
+// life of the object.  (Recorders are made for up to 128 effects.)
 class RecordedRoutines {
 public:
     RecordedRoutines() {
-        const auto recorders = Recorders(std::make_integer_sequence<int, kEffectCount>{});
-        for (int n = 0; n < kEffectCount; ++n) saved_[n] = ReplaceEffectRoutine(n, recorders[n]);
+        static const auto recorders = Recorders(std::make_integer_sequence<int, 128>{});
+        EXPECT_LE(std::size_t(EffectCount()), recorders.size()) << "make more recorders";
+        for (int n = 0; n < EffectCount() && n < int(recorders.size()); ++n)
+            saved_.push_back(ReplaceEffectRoutine(n, recorders[static_cast<std::size_t>(n)]));
         g_ran.clear();
     }
     ~RecordedRoutines() {
-        for (int n = 0; n < kEffectCount; ++n) ReplaceEffectRoutine(n, saved_[n]);
+        for (std::size_t n = 0; n < saved_.size(); ++n) ReplaceEffectRoutine(static_cast<int>(n), saved_[n]);
     }
 
 private:
-    std::array<EffectRoutine, kEffectCount> saved_{};
+    std::vector<EffectRoutine> saved_;
 };
 
 // Closes any modal dialog the commands open and remembers its title, so a
@@ -113,8 +115,8 @@ TEST(MenuWiring, EveryEffectStandsOnceInItsOwnSubMenuUnderItsName) {
     QMenu* effects = w.findChild<QMenu*>("Effects1");
     ASSERT_NE(effects, nullptr);
     const auto items = ItemsUnder(effects);
-    EXPECT_EQ(items.size(), std::size_t(kEffectCount));
-    for (const EffectInfo& e : kEffects) {
+    EXPECT_EQ(items.size(), std::size_t(EffectCount()));
+    for (const EffectInfo& e : EffectTable()) {
         SCOPED_TRACE(std::string(e.name));
         const QString item = QText(e.menuItem);
         ASSERT_EQ(items.count(item), 1u);
@@ -129,7 +131,7 @@ TEST(MenuWiring, EveryEffectMenuItemRunsItsOwnEffect) {
     TfVornTile w;
     w.Document().TakeNewPicture(Gradient(5, 5));
     RecordedRoutines recorded;
-    for (const EffectInfo& e : kEffects) {
+    for (const EffectInfo& e : EffectTable()) {
         SCOPED_TRACE(std::string(e.name));
         g_ran.clear();
         QAction* a = w.Action(QText(e.menuItem));
@@ -253,7 +255,7 @@ TEST(MenuWiring, DrawGradientLogsTheDesignersGradientInBothFrontEnds) {
     const std::string windowLog = TempFolder() + "/gradient_window.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(windowLog, &err)) << err;
     ModalGuard guard;  // the window shows the designer first; closing it keeps its settings
-    w.Action(QText(kEffects[48].menuItem))->trigger();
+    w.Action(QText(EffectTable()[48].menuItem))->trigger();
     w.Document().Log.Close();
     EXPECT_EQ(ReadFile(windowLog), cliText);
 }

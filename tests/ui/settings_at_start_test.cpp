@@ -107,7 +107,7 @@ TEST(SettingsAtStart, AValueOutsideItsRangeIsRefusedWithThePanelsMessage) {
         ASSERT_TRUE(StartAnsweringMessages(w, boxes, said));
         EXPECT_EQ(w.Document().Params.EffectVals[60], 3);
         EXPECT_EQ(w.Document().Params.EffectVals[6], 120);
-        EXPECT_EQ(w.Document().Params.SBlurReps, 7);
+        EXPECT_EQ(w.Document().Params.Get("SBlurReps"), 7);
     }
     EXPECT_EQ(boxes, 1);
     EXPECT_EQ(said.toStdString(),

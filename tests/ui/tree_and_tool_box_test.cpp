@@ -49,7 +49,7 @@ TEST(EffectTree, HoldsTheFiveGroupsSortedAndExpands) {
     EXPECT_EQ(filters->child(0)->text(0), "Blur");
     int leaves = 0;
     for (int i = 0; i < 5; ++i) leaves += tree->topLevelItem(i)->childCount();
-    EXPECT_EQ(leaves, kEffectCount);
+    EXPECT_EQ(leaves, EffectCount());
     w.ExpandButton()->click();
     EXPECT_EQ(w.ExpandButton()->text(), "C");
     EXPECT_TRUE(filters->isExpanded());
@@ -150,14 +150,14 @@ TEST(Settings, OptionsAndValuesSurviveARestart) {
         w.Action("PromptforSaveAtTermination1")->setChecked(false);
         w.Action("SaveImagewithLogFileName1")->setChecked(true);
         w.Document().Params.EffectVals[18] = 123;
-        w.Document().Params.FishVal = 2.7f;
+        w.Document().Params.Set("FishVal", 2.7f);
         w.Document().Undo.Reset(7);
         w.Document().CustomFilter.texts[4] = "9";
     }
     TfVornTile again;
     EXPECT_TRUE(again.Action("SaveImagewithLogFileName1")->isChecked());
     EXPECT_EQ(again.Document().Params.EffectVals[18], 123);
-    EXPECT_EQ(again.Document().Params.FishVal, 2.7f);
+    EXPECT_EQ(again.Document().Params.Get("FishVal"), 2.7f);
     EXPECT_EQ(again.Document().Undo.MaxUndo(), 7);
     EXPECT_EQ(again.Document().CustomFilter.texts[4], "9");
     EXPECT_EQ(again.Document().CurrentEffect, -1);
