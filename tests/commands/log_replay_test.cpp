@@ -451,6 +451,15 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         EXPECT_EQ(FormatLogLine(forms[static_cast<std::size_t>(plan[0].form)].pattern, plan[0].texts), line);
         met.insert(name);
     }
+    // A row whose line holds no values writes its template as it stands.
+    for (const CommandRow* r : LoggedCommandRows()) {
+        if (!LogTemplateSlots(r->log).empty()) continue;
+        const std::string line = FillLogTemplate(r->log, {});
+        const auto plan = PlanReplay({{1, line}});
+        ASSERT_GE(plan[0].form, 0) << line;
+        EXPECT_EQ(forms[static_cast<std::size_t>(plan[0].form)].name, r->name) << line;
+        met.insert(r->name);
+    }
     for (const LogLineForm& f : forms) EXPECT_TRUE(met.count(f.name)) << "no line of the form " << f.name;
 }
 
