@@ -30,6 +30,13 @@
 #include "log/log_template.h"
 #include "tools/selection.h"
 
+bool AcceptColourSliders(WorkingDocument& doc, ColourSliders& sliders) {
+    const SliderPositions positions = sliders.Positions();
+    if (!sliders.Accept(doc)) return false;
+    WriteRowLine(doc, "colour-balance", SliderLogTexts(positions));
+    return true;
+}
+
 namespace routines {
 
 namespace {
@@ -377,7 +384,7 @@ bool ColourBalance(CommandCall& call) {
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (positions[i] != 255) sliders.Scroll(call.doc, order[i], positions[i]);
     if (!sliders.Pending()) return true;  // every slider neutral: nothing to accept
-    return sliders.Accept(call.doc);
+    return AcceptColourSliders(call.doc, sliders);
 }
 
 // --scroll DX,DY: DX columns to the right (negative: left), then DY rows
@@ -531,7 +538,7 @@ bool ColourBalanceLine(CommandCall& call) {
     for (std::size_t i = 0; i < 6; ++i)
         if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
     if (!sliders.Pending()) return true;
-    return sliders.Accept(call.doc);
+    return AcceptColourSliders(call.doc, sliders);
 }
 
 // Quilt Seamless's and Synthesize's lines: the band or the size, and the

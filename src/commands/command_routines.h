@@ -4,6 +4,13 @@
 
 #include "commands/command_table.h"
 
+class ColourSliders;
+
+// The colour sliders' preview accepted as one undo step, with the
+// colour-balance row's line (the tool box's Accept button, the command
+// line's colour-balance and its replay).  False when no preview waits.
+bool AcceptColourSliders(WorkingDocument& doc, ColourSliders& sliders);
+
 namespace routines {
 
 // File and log.

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "commands/command_routines.h"
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
 #include "commands/panel_model.h"
@@ -454,7 +455,7 @@ void TfToolBox::BuildColourPanel() {
     bGood_->hide();
     bBad_->hide();
     connect(bGood_, &QPushButton::clicked, this, [this] {
-        colourSliders_.Accept(panel_.doc());
+        AcceptColourSliders(panel_.doc(), colourSliders_);
         EndPreview();
     });
     connect(bBad_, &QPushButton::clicked, this, [this] {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_routines.h"
 #include "commands/session_commands.h"
 #include "commands/catalogue.h"
 #include "effects/colour_sliders.h"
@@ -283,7 +284,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              ColourSliders sliders;
              sliders.Scroll(s.doc, ColourSlider::Contrast, 300);
              sliders.Scroll(s.doc, ColourSlider::Blue, 200);
-             sliders.Accept(s.doc);
+             AcceptColourSliders(s.doc, sliders);
              h.colourAnswers.push_back(RGBColour(0, 120, 240));
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 34);

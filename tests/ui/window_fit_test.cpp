@@ -491,3 +491,36 @@ TEST(ColourSliderAmounts, ATypedAmountMovesTheSliderAsOneScrollEvent) {
     box->RejectButton()->click();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(box->SliderValue(i)->text(), "0") << i;
 }
+
+// The tool box's Accept button makes the preview the picture as one undo
+// step and logs the colour-balance line, the same line the command line and
+// the replay write.
+TEST(ColourSliderAmounts, AcceptKeepsThePreviewAndLogsTheSlidersLine) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    ShowAndSettle(w);
+    const std::string log = TempFolder() + "/VornLog.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    for (const auto& [slider, typed] : {std::pair{0, "20"}, std::pair{5, "-7"}}) {
+        QLineEdit* field = box->SliderValue(slider);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    const int undo = w.Document().Undo.UndoCount();
+    box->AcceptButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Sliders().Pending());
+    EXPECT_EQ(w.Document().Undo.UndoCount(), undo + 1);
+    EXPECT_NE(At(w.Document().WorkImage, 2, 2), MakePixel(100, 100, 100));
+    w.Document().Log.Close();
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation 0, Red 0, Green 0, "
+                        "Blue -7\r\n"),
+              std::string::npos)
+        << text;
+}
