@@ -289,6 +289,25 @@ TEST(KeptBytes, StretchBlurGivesTheEarlierBytes) {
                                                       << " bands " << bands;
                 }
     }
+    // Rows wide enough for the wide builds' vector loops, over the cores in
+    // bands chosen by the sizes, the default values among them.
+    const TFastDIB map = BusyPicture(150, 100);
+    const struct {
+        int w, h, dy, dx, count;
+        const TFastDIB* buffer;
+    } wide[] = {{257, 131, 1, 1, 32, &map}, {257, 131, 1, -1, 32, nullptr}, {200, 97, -1, 2, 40, nullptr},
+                {129, 160, 7, -33, 9, &map}, {96, 64, 0, 65, 12, nullptr}};
+    for (const auto& c : wide) {
+        const TFastDIB start = BusyPicture(c.w, c.h);
+        TFastDIB want = start;
+        OldStretchBlur(want, c.buffer, c.dy, c.dx, c.count);
+        for (StretchBlurBuild build : BuildsThatRun()) {
+            TFastDIB got = start, preview;
+            ASSERT_TRUE(StretchBlur(got, preview, c.buffer, c.dy, c.dx, c.count, {}, {build, 0, 0}));
+            EXPECT_TRUE(SameBytes(got, want))
+                << c.w << "x" << c.h << " " << c.dy << " " << c.dx << " " << c.count << " " << BuildName(build);
+        }
+    }
     // The scratch may come in with another size, or with this size and
     // other pixels: neither shows in the result.
     for (TFastDIB preview : {BusyPicture(3, 90), BusyPicture(37, 23)}) {
