@@ -671,15 +671,16 @@ bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std:
     // One band per thread: a band makes `reach` more rows of each level but
     // its last, so the levels of a pass are kept to about a band's height
     // over `reach` (a quarter of it on one thread), and the rings to 4 MiB a
-    // band, and to 16 MiB and half a picture for all bands together, so
-    // they stay in the last-level cache.
+    // band, and to 64 MiB and one picture for all bands together.  (Rings
+    // that outgrow the last-level cache still beat passes over the picture:
+    // a pass reads two rows and writes one for every row of a repetition.)
     const int threads = ThreadsAllowed();
     int bands = layout.bands > 0 ? layout.bands : std::min(threads, std::max(1, H / 16));
     bands = std::clamp(bands, 1, H);
     int levels = layout.levels;
     if (levels <= 0) {
         const std::size_t perLevel = (static_cast<std::size_t>(reach) + 1) * rowBytes;
-        const std::size_t perBand = std::min<std::size_t>(std::size_t{16} << 20, static_cast<std::size_t>(work.ImageBytes()) / 2) /
+        const std::size_t perBand = std::min<std::size_t>(std::size_t{64} << 20, static_cast<std::size_t>(work.ImageBytes())) /
                                     static_cast<std::size_t>(bands);
         const std::size_t ringBytes = std::min<std::size_t>(std::size_t{4} << 20, perBand);
         std::int64_t most = 1 + static_cast<std::int64_t>(ringBytes / perLevel);
