@@ -386,11 +386,35 @@ STRETCH_BODY void BlendByFloatBody(std::uint8_t* __restrict out, const std::uint
     }
 
 STRETCH_BUILD(Plain, )
-// The plain build blends by the float form: its vectors (SSE2) have no
-// 32-bit multiply, and it is twice as fast there.
-void BlendPlain(std::uint8_t* out, const std::uint8_t* shifted, const std::uint8_t* before, const std::uint16_t* m,
-                int n) {
-    BlendByFloatBody(out, shifted, before, m, n);
+// The plain build blends by the float form: the vectors every x86-64 has
+// (SSE2) lack a 32-bit multiply.  There N comes from the 16-bit pair
+// multiply-add, as in the wide builds below; elsewhere, and for the rest of
+// a row, from the loop body.
+void BlendPlain(std::uint8_t* __restrict out, const std::uint8_t* __restrict shifted,
+                const std::uint8_t* __restrict before, const std::uint16_t* __restrict m, int n) {
+    int x = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+    const __m128i zero = _mm_setzero_si128(), k765 = _mm_set1_epi16(765);
+    const __m128 half = _mm_set1_ps(382.5f), inverse = _mm_set1_ps(1.0f / 765.0f);
+    for (; x + 16 <= n; x += 16) {
+        const __m128i s8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(shifted + x));
+        const __m128i b8 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(before + x));
+        __m128i q[2];
+        for (int h = 0; h < 2; ++h) {
+            const __m128i s = h ? _mm_unpackhi_epi8(s8, zero) : _mm_unpacklo_epi8(s8, zero);
+            const __m128i b = h ? _mm_unpackhi_epi8(b8, zero) : _mm_unpacklo_epi8(b8, zero);
+            const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(m + x + 8 * h));
+            const __m128i w0 = _mm_sub_epi16(k765, w);
+            const __m128i lo = _mm_madd_epi16(_mm_unpacklo_epi16(s, b), _mm_unpacklo_epi16(w0, w));
+            const __m128i hi = _mm_madd_epi16(_mm_unpackhi_epi16(s, b), _mm_unpackhi_epi16(w0, w));
+            const __m128i qlo = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(lo), half), inverse));
+            const __m128i qhi = _mm_cvttps_epi32(_mm_mul_ps(_mm_add_ps(_mm_cvtepi32_ps(hi), half), inverse));
+            q[h] = _mm_packs_epi32(qlo, qhi);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(q[0], q[1]));
+    }
+#endif
+    BlendByFloatBody(out + x, shifted + x, before + x, m + x, n - x);
 }
 
 #if defined(__GNUC__) && defined(__x86_64__)
