@@ -121,9 +121,9 @@ struct StretchBlurLayout {
 // Nothing happens when dx and dy are 0;
 // a count below 1 blends nothing and shifts nothing.
 // `keepGoing` as for SplitGauss: it is asked once for each repetition, in
-// order, with its percent, as the work goes on (between bands of rows, and
-// about when that share of the work is reached); every one is asked before
-// the last band of rows begins.
+// order, with its percent, as the work goes on (between the stretches a
+// pass runs in, about when that share of the work is reached); every one is
+// asked before the last stretch begins.
 bool StretchBlur(TFastDIB& work, TFastDIB& preview, const TFastDIB* buffer, std::int32_t dy, std::int32_t dx,
                  std::int32_t count, const std::function<bool(int percent)>& keepGoing = {},
                  const StretchBlurLayout& layout = {});
