@@ -14,7 +14,7 @@ RUN="build-essential cmake ninja-build pkg-config ca-certificates
  qt6-base-dev qt6-base-dev-tools libgl-dev qt6-image-formats-plugins
  libjpeg-dev libgif-dev libpng-dev libtiff-dev libtbb-dev libfftw3-dev
  fonts-dejavu-core"
-TEST="git libgtest-dev libgmock-dev xvfb xauth x11-apps desktop-file-utils
+TEST="git libgtest-dev libgmock-dev xvfb xauth x11-apps xdotool desktop-file-utils
  appstream groff-base zsh fish poppler-utils clang-14 libclang-rt-14-dev"
 BENCH="libbenchmark-dev libvips-dev"
 case "${1:-all}" in

@@ -84,7 +84,8 @@ std::string CommandLineManPage() {
     out << ".SH EFFECTS\nEvery effect may be given by its number or its name (letter case ignored).\n";
     for (const EffectInfo& e : EffectTable())
         out << ".TP\n.B " << e.number << "\n" << Roff(e.name) << " (" << Roff(GroupInfo(e.group).name) << ")\n";
-    out << ".SH EXIT STATUS\n0 success, 1 a command failed (OUTPUT is not written), 2 a usage error.  Every line "
+    out << ".SH EXIT STATUS\n0 success, 1 a command failed (OUTPUT is not written), 2 a usage error, 130 or 143 "
+           "stopped by SIGINT or SIGTERM (OUTPUT is written whole or not at all).  Every line "
            "on standard error begins with \"tessellor: \".\n";
     out << FilesSection();
     out << ".SH SEE ALSO\n.BR tessellor99 (1)\n";
@@ -107,6 +108,10 @@ std::string WindowManPage() {
            ".TP\n.I FILE\nA picture to open at start (";
     for (std::size_t i = 0; i < kExtensions.size(); ++i) out << (i ? ", " : "") << "." << kExtensions[i];
     out << ").\n";
+    out << ".SH SIGNALS\nSIGTERM or SIGINT ends the window as Exit does, without asking: a running command is "
+           "stopped as Cancel stops it, an open dialog is left unanswered, the picture is kept in the recovery "
+           "copy, which the next start offers back, and the settings are written; the exit status is 143 or 130.  "
+           "A second signal meanwhile ends the program at once.  No file is ever left half written.\n";
     out << FilesSection();
     out << ".SH SEE ALSO\n.BR tessellor (1)\n";
     return out.str();

@@ -24,10 +24,18 @@
 #include "io/wallpaper.h"
 #include "log/log_commands.h"
 #include "commands/log_replay.h"
-#include "commands/replay_forms.h"
+#include "commands/replay_context.h"
+#include "commands/replay_host.h"
 #include "commands/scroll_bar_event.h"
 #include "log/log_template.h"
 #include "tools/selection.h"
+
+bool AcceptColourSliders(WorkingDocument& doc, ColourSliders& sliders) {
+    const SliderPositions positions = sliders.Positions();
+    if (!sliders.Accept(doc)) return false;
+    WriteRowLine(doc, "colour-balance", SliderLogTexts(positions));
+    return true;
+}
 
 namespace routines {
 
@@ -54,7 +62,19 @@ std::vector<std::string> SplitCommas(const std::string& text) {
 
 }  // namespace
 
-bool Open(CommandCall& call) { return OpenCommand(call.doc); }
+// The open dialog, or the file the call's line names (a file dropped on
+// the window, a replayed line); the row's line names the file in full.
+bool Open(CommandCall& call) {
+    if (call.line && !call.line->empty()) {
+        const std::string& name = call.line->front();
+        if (!OpenFileCommand(call.doc, name)) return false;
+        WriteRowLine(call, {FullFileName(name)});
+        return true;
+    }
+    const auto name = OpenCommand(call.doc);
+    if (name) WriteRowLine(call, {*name});
+    return name.has_value();
+}
 
 bool NewImage(CommandCall& call) {
     ::NewImage(call.doc);
@@ -132,6 +152,23 @@ bool PasteTransparent(CommandCall& call) { return Logged(call, PasteTransparentC
 bool Reset(CommandCall& call) {
     call.doc.ResetImage();
     return Logged(call, true);
+}
+
+// The floating paste stamped in at the place the line gives (the window's
+// overlay gives where the paste lies), logged at the picture pixel it
+// starts on.  False when nothing floats.
+bool PasteAsSelection(CommandCall& call) {
+    FloatingPaste& paste = call.doc.Floating;
+    if (!paste.Floating()) return false;
+    if (call.line && call.line->size() == 2) {
+        const auto left = LogInteger((*call.line)[0]), top = LogInteger((*call.line)[1]);
+        if (!left || !top || *left < INT32_MIN || *left > INT32_MAX || *top < INT32_MIN || *top > INT32_MAX)
+            return false;
+        paste.MoveTo(static_cast<int>(*left), static_cast<int>(*top));
+    }
+    paste.Stamp(call.doc);
+    WriteRowLine(call, {std::to_string(paste.Left()), std::to_string(paste.Top())});
+    return true;
 }
 
 namespace {
@@ -347,7 +384,7 @@ bool ColourBalance(CommandCall& call) {
     for (std::size_t i = 0; i < positions.size(); ++i)
         if (positions[i] != 255) sliders.Scroll(call.doc, order[i], positions[i]);
     if (!sliders.Pending()) return true;  // every slider neutral: nothing to accept
-    return sliders.Accept(call.doc);
+    return AcceptColourSliders(call.doc, sliders);
 }
 
 // --scroll DX,DY: DX columns to the right (negative: left), then DY rows
@@ -411,7 +448,8 @@ TColor ColourSlot(const CommandCall& call, std::size_t i) { return ReplayColour(
 bool SeedSlot(CommandCall& call, std::size_t i, std::uint32_t& seed) {
     const auto v = LogInteger(Slot(call, i));
     if (!v || *v < 0 || *v > 0xFFFFFFFFll)
-        return ReplayFail(*call.replay, "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
+        return ReplayFail(*call.replay,
+                          "A seed is a whole number from 0 to 4294967295, not \"" + Slot(call, i) + "\".");
     seed = static_cast<std::uint32_t>(*v);
     return true;
 }
@@ -427,7 +465,7 @@ bool NeedClipboard(CommandCall& call) {
 // The input picture stands for a file opened before anything changed.
 bool OpenLine(CommandCall& call) {
     if (!call.replay->changed) return true;
-    return OpenFileCommand(call.doc, Slot(call, 0));
+    return Open(call);
 }
 
 bool NewImageLine(CommandCall& call) {
@@ -451,11 +489,10 @@ bool ReplayLogLine(CommandCall& call) {
     return ReplayLogOntoDocument(call.doc, Slot(call, 0), inner);
 }
 
+// The clipboard's picture floated, then stamped where the line says.
 bool PasteAsSelectionLine(CommandCall& call) {
     if (!NeedClipboard(call) || !call.doc.Floating.Start(call.doc)) return false;
-    call.doc.Floating.MoveTo(IntSlot(call, 0), IntSlot(call, 1));
-    call.doc.Floating.Stamp(call.doc);
-    return true;
+    return PasteAsSelection(call);
 }
 
 bool PasteClipboardLine(CommandCall& call) { return NeedClipboard(call) && ReplaceImage(call); }
@@ -501,7 +538,7 @@ bool ColourBalanceLine(CommandCall& call) {
     for (std::size_t i = 0; i < 6; ++i)
         if (IntSlot(call, i) != 0) sliders.Scroll(call.doc, order[i], IntSlot(call, i) + 255);
     if (!sliders.Pending()) return true;
-    return sliders.Accept(call.doc);
+    return AcceptColourSliders(call.doc, sliders);
 }
 
 // Quilt Seamless's and Synthesize's lines: the band or the size, and the

@@ -4,10 +4,17 @@
 
 #include "commands/command_table.h"
 
+class ColourSliders;
+
+// The colour sliders' preview accepted as one undo step, with the
+// colour-balance row's line (the tool box's Accept button, the command
+// line's colour-balance and its replay).  False when no preview waits.
+bool AcceptColourSliders(WorkingDocument& doc, ColourSliders& sliders);
+
 namespace routines {
 
 // File and log.
-bool Open(CommandCall& call);
+bool Open(CommandCall& call);  // `call.line`: the file, else the open dialog
 bool NewImage(CommandCall& call);
 bool SaveAs(CommandCall& call);
 bool Print(CommandCall& call);
@@ -21,6 +28,8 @@ bool Copy(CommandCall& call);
 bool ReplaceImage(CommandCall& call);
 bool PasteTransparent(CommandCall& call);
 bool Reset(CommandCall& call);
+// The floating paste stamped in (`call.line`: its left and top).
+bool PasteAsSelection(CommandCall& call);
 // Gradient.
 bool DesignGradient(CommandCall& call);
 bool PasteGradient(CommandCall& call);

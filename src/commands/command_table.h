@@ -7,6 +7,12 @@
 // options and `--help` list in them, and the help page's key list is made
 // from them.  The numbered effects have a table of their own (the Effects
 // menu); the Pen menu's modes come from the pen modes' table.
+//
+// This header holds the rows' types, the lookups and the check of a table;
+// the rows themselves stand in command_rows.cpp, which includes this and the
+// routines' headers.  Readers (the window, the command line, the replay, the
+// routines) include this header only, so nothing the rows name includes the
+// rows back.
 
 #include <iosfwd>
 #include <map>
@@ -106,8 +112,9 @@ struct CommandRow {
     std::string_view hint = {};
     ButtonState buttonState = ButtonState::FollowsItem;
     // The routine and its argument; `windowHook`: the window runs its own
-    // handler of this name (a window-only dialog or view), and `run` is then
-    // for the command line alone, if for anything.
+    // handler of this name (a window-only dialog or view) for the menu item,
+    // and `run` is then for the command line, the replay or the window's
+    // later step (the floating paste's stamp), if for anything.
     CommandRoutine run = nullptr;
     int argument = 0;
     bool windowHook = false;
@@ -152,9 +159,12 @@ std::vector<const CommandRow*> CommandLineRows();
 const CommandRow* FindCommandLineRow(std::string_view name);  // letter case ignored
 // Whether `option` ("--sliders") is read by a command-line command.
 bool IsCommandLineOption(std::string_view option);
-// Runs a row's routine (false when it has none).
+// Runs a row's routine (false when it has none).  `line`: the texts of the
+// row's template's slots, for a routine that takes them from its caller
+// (the file dropped on the window, the place a floating paste is stamped).
 bool RunCommandRow(const CommandRow& row, Session& doc, PanelModel& panel,
-                   const std::map<std::string, std::string>* options, std::ostream& err);
+                   const std::map<std::string, std::string>* options, std::ostream& err,
+                   const std::vector<std::string>* line = nullptr);
 // Writes the line of the row being run: its template filled with `texts`
 // (nothing when logging is off).  The families write no line of their own
 // for the rows' commands; the routines write the row's line this way.

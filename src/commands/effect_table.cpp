@@ -15,6 +15,7 @@
 #include "effects/geometry_commands.h"
 #include "effects/mosaic_commands.h"
 #include "effects/relief_commands.h"
+#include "effects/seamless.h"
 #include "effects/seamless_commands.h"
 #include "effects/texture_commands.h"
 #include "effects/warp_commands.h"
@@ -196,6 +197,13 @@ bool MapTextureRow(Session& s, std::int32_t brightness) { return MapTextureRouti
 bool TintRow(Session& s) { return TintRoutine(s, s.TintColour); }
 bool GradientBarsRow(Session& s, std::int32_t bars) { return GradientBarsRoutine(s, s.Gradient, bars); }
 bool DrawGradientRow(Session& s) { return DrawGradientRoutine(s, s.Gradient); }
+// A picture that is not square is still Rotate Seamless's own record: its
+// line (the name alone) is logged before the routine refuses it.
+bool RotateSeamlessRow(Session& s) {
+    if (s.WorkImage.Width() != s.WorkImage.Height() && RotateSeamlessError(s.WorkImage.Width(), s.WorkImage.Height()))
+        s.WriteLogLine(EffectRowOf(kEffectRotateSeamless)->menuLogName);
+    return RotateSeamlessRoutine(s);
+}
 bool MergeGradientRow(Session& s, std::int32_t percent) { return MergeGradientRoutine(s, s.Gradient, percent); }
 
 struct Build {
@@ -591,7 +599,7 @@ constexpr EffectRow kRowsAsWritten[] = {
         .Flags(kStoppable),
     Effect(kEffectRotateSeamless, "Rotate Seamless")
         .Menu(G::SizeAspect, 7, "RotateSeamless1", "Ctrl+Alt+S")
-        .Runs<&RotateSeamlessRoutine>()
+        .Runs<&RotateSeamlessRow>()
         .Logs("Rotate Seamless")
         .Flags(kStoppable),
     Effect(kEffectScroll, "Scroll")

@@ -16,20 +16,17 @@
 #include "core/number_format.h"
 #include "core/picture_limits.h"
 #include "effects/colour_sliders.h"
-#include "effects/convolution.h"
 #include "commands/dispatch.h"
 #include "effects/filter_commands.h"
 #include "effects/geometry_commands.h"
 #include "effects/make_seamless_commands.h"
 #include "effects/seamless_commands.h"
-#include "effects/texture_model.h"
 #include "gradients/generator_commands.h"
 #include "gradients/gradient_designer.h"
 #include "gradients/multi_gradient_model.h"
 #include "io/file_commands.h"
 #include "io/image_files.h"
 #include "io/new_image.h"
-#include "io/sizer_model.h"
 #include "commands/replay_forms.h"
 #include "commands/command_table.h"
 #include "commands/panel_model.h"
@@ -195,79 +192,6 @@ bool ReadLogFile(const std::string& path, std::vector<LogEntry>& entries, std::s
     return true;
 }
 
-// --- The replay's host -----------------------------------------------------------------
-
-void ReplayHost::ShowError(std::string_view text) {
-    failed_ = true;
-    outer_.ShowError(text);
-}
-
-void ReplayHost::ClearAnswers() {
-    colour.reset();
-    kernel.reset();
-    size.reset();
-    textureSource.reset();
-    gradient.reset();
-    multiGradient = nullptr;
-    selectResult = 2;
-    text = nullptr;
-    fileName.reset();
-}
-
-std::optional<TColor> ReplayHost::ChooseColour(TColor initial) {
-    if (colour) return colour;
-    return outer_.ChooseColour(initial);
-}
-
-bool ReplayHost::RunFilterDialog(FilterModel& model) {
-    if (!kernel) return outer_.RunFilterDialog(model);
-    model.texts = *kernel;
-    return true;
-}
-
-bool ReplayHost::RunSizeDialog(SizerModel& model) {
-    if (!size) return outer_.RunSizeDialog(model);
-    model.SetCustomResult({size->first, size->second});
-    return true;
-}
-
-bool ReplayHost::RunTextureDialog(TextureModel& model) {
-    if (!textureSource) return outer_.RunTextureDialog(model);
-    const std::string& source = *textureSource;
-    if (source == "Use Current Texture") return true;
-    if (source == "Use Buffer") {
-        if (model.UseBuffer()) return true;
-        ShowError("The texture came from the buffer, which holds no picture.");
-        return false;
-    }
-    std::string error;
-    if (model.LoadFile(source.substr(9), &error)) return true;
-    ShowError(error);
-    return false;
-}
-
-bool ReplayHost::RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) {
-    if (!gradient) return outer_.RunGradientDialog(designer, paste);
-    return SetDesigner(designer, *gradient, true, *this);
-}
-
-bool ReplayHost::RunMultiGradientDialog(MultiGradientModel& model) {
-    if (!multiGradient) return outer_.RunMultiGradientDialog(model);
-    return multiGradient(model);
-}
-
-bool ReplayHost::RunTextDialog(TextDialogModel& model) {
-    if (!text) return outer_.RunTextDialog(model);
-    text(model);
-    return true;
-}
-
-bool ReplayHost::ClipboardPicture(TFastDIB& picture) {
-    if (!clipboard) return false;
-    picture = *clipboard;
-    return true;
-}
-
 namespace {
 
 // A slot's text is of its kind: "i:" a whole number, "c:" a colour text.
@@ -302,9 +226,9 @@ std::string_view RowLog(std::string_view name) {
 // Checked before anything runs, so no arithmetic on them can overflow.
 std::string CoordinatesOutOfReach(std::string_view pattern, const std::vector<std::string_view>& slots,
                                   const std::vector<std::string>& texts) {
-    static constexpr std::string_view kPlaced[] = {kEllipseLogLine,   kRectangleLogLine,       kLineLogLine,
-                                                   kSelectLogLine,    kFloodFillLogLine,       kEyedropperLogLine,
-                                                   kTextStampLogLine, kPasteAsSelectionLogLine};
+    static const std::string_view kPlaced[] = {kEllipseLogLine,   kRectangleLogLine,     kLineLogLine,
+                                               kSelectLogLine,    kFloodFillLogLine,     kEyedropperLogLine,
+                                               kTextStampLogLine, RowLog("AsSelection1")};
     static constexpr std::string_view kCoordinates[] = {"i:x", "i:y", "i:x1", "i:y1", "i:x2", "i:y2", "i:l", "i:t"};
     if (std::find(std::begin(kPlaced), std::end(kPlaced), pattern) != std::end(kPlaced)) {
         for (std::size_t k = 0; k < slots.size(); ++k) {
@@ -484,11 +408,11 @@ std::vector<ReplayFile> FilesOpened(const std::vector<PlannedLine>& plan) {
         if (p.effect) {
             for (const std::string& t : p.effect->texts)
                 if (t.size() > 9 && t.compare(0, 9, "Use File ") == 0) add(t.substr(9), false);
-        } else if (PatternOf(p) == kOpenFileLogLine) {
+        } else if (PatternOf(p) == RowLog("Open1")) {
             if (changed) add(p.texts[0], false);
         } else if (PatternOf(p) == RowLog("LoadBufferfromFile1")) {
             add(p.texts[0], false);
-        } else if (PatternOf(p) == kReplayLogLine) {
+        } else if (PatternOf(p) == RowLog("ReplayLog1")) {
             add(p.texts[0], true);
         }
         if (ChangesPicture(p)) changed = true;
@@ -537,7 +461,7 @@ std::string PrepareReplay(const std::string& logPath, const std::vector<PlannedL
             std::vector<PlannedLine> inner = PlanReplay(entries);
             if (std::string why = NotALog(f.path, inner); !why.empty()) return LineName(f) + ": " + why;
             for (const PlannedLine& p : inner)
-                if (PatternOf(p) == kReplayLogLine)
+                if (PatternOf(p) == RowLog("ReplayLog1"))
                     return LineName(f) + ": that log replays another at its line " + std::to_string(p.entry.line) +
                            "; a log that is replayed may not replay another";
             if (const auto bad = UnreplayableLines(inner); !bad.empty())

@@ -3,29 +3,27 @@
 // and the values it ran with; the replay runs those commands, in order, on
 // another document.  The effects' lines are read back through the effects'
 // own log templates (commands/effect_log.h); every other command's line has
-// its template in the table of replay_forms.cpp, beside the routine that
-// replays it.
+// its template in its command row (`CommandRow::log`), and the replay runs
+// the row's routine on it; the drawing tools' lines have theirs in
+// replay_forms.cpp.  The replay reads the rows through the command table's
+// types and lookups (command_table.h), never the rows' own file, so the
+// Replay Log row's routine can run a replay in turn.
 //
 // A line that cannot be replayed (a free-hand stroke, whose path the log
 // does not hold; a transparent paste, whose settings it does not hold; a
 // line of no known form) stops the replay before it starts, unless the
 // caller chose to skip such lines.
 
-#include <array>
 #include <cstddef>
-#include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "core/fast_dib.h"
 #include "core/picture_limits.h"
-#include "document/host.h"
 #include "commands/effect_log.h"
+#include "commands/replay_context.h"
+#include "commands/replay_host.h"
 
 class Session;
 
@@ -37,9 +35,6 @@ struct LogEntry {
     std::string text;
 };
 std::vector<LogEntry> ReadLogEntries(std::string_view content);
-
-// The line that replays another log.
-inline constexpr std::string_view kReplayLogLine = "Replay Log {*:file}";
 
 // A log line (a text stamp's entry too) is at most this long.
 inline constexpr std::size_t kMaxLogLineBytes = std::size_t(1) << 20;
@@ -64,12 +59,6 @@ std::string FormatLogLine(std::string_view pattern, const std::vector<std::strin
 // the same table the replay reads them with.
 std::string LogLineOf(std::string_view name, const std::vector<std::string>& texts);
 
-// What the replay makes of one entry.
-enum class LineKind {
-    Command,       // a command is run
-    Passed,        // the line records nothing to run (the log's first line, a copy)
-    Unreplayable,  // the log does not hold what the command needs
-};
 struct PlannedLine {
     LogEntry entry;
     LineKind kind = LineKind::Unreplayable;
@@ -80,72 +69,6 @@ struct PlannedLine {
     std::string refusal;                   // a value it holds outside its range: the message
 };
 std::vector<PlannedLine> PlanReplay(const std::vector<LogEntry>& entries);
-
-// The replay's host: the dialogs are answered from the line being replayed,
-// the clipboard is the replay's own, and messages go to `outer` (the
-// command line's host, or the window's quiet one).  An error message marks
-// the current step failed.
-class ReplayHost : public Host {
-public:
-    explicit ReplayHost(Host& outer) : outer_(outer) {}
-
-    void Inform(std::string_view text) override { outer_.Inform(text); }
-    void ShowError(std::string_view text) override;
-    bool Confirm(std::string_view text) override { return outer_.Confirm(text); }
-    bool ConfirmOkCancel(std::string_view text) override { return outer_.ConfirmOkCancel(text); }
-    std::optional<TColor> ChooseColour(TColor initial) override;
-    bool RunFilterDialog(FilterModel& model) override;
-    bool RunSizeDialog(SizerModel& model) override;
-    bool RunTextureDialog(TextureModel& model) override;
-    bool RunGradientDialog(GradientDesigner& designer, const std::function<void()>& paste) override;
-    bool RunMultiGradientDialog(MultiGradientModel& model) override;
-    int RunSelectDialog() override { return selectResult; }
-    bool RunTextDialog(TextDialogModel& model) override;
-    std::optional<std::string> AskOpenFileName(std::string_view, std::string_view, std::string_view) override {
-        return std::exchange(fileName, std::nullopt);
-    }
-    bool ClipboardHasPicture() override { return clipboard.has_value(); }
-    bool ClipboardPicture(TFastDIB& picture) override;
-    void SetClipboardPicture(const TFastDIB& picture) override { clipboard = picture; }
-
-    // The answers of the line being replayed; cleared after each line.
-    std::optional<TColor> colour;
-    std::optional<std::array<std::string, 10>> kernel;
-    std::optional<std::pair<int, int>> size;
-    std::optional<std::string> textureSource;
-    std::optional<GradientLogTexts> gradient;
-    std::function<bool(MultiGradientModel&)> multiGradient;
-    int selectResult = 2;
-    std::function<void(TextDialogModel&)> text;
-    std::optional<std::string> fileName;
-    void ClearAnswers();
-
-    std::optional<TFastDIB> clipboard;
-    // An error was shown since the last call.
-    bool TakeFailure() { return std::exchange(failed_, false); }
-
-private:
-    Host& outer_;
-    bool failed_ = false;
-};
-
-struct ReplayOptions {
-    bool skipUnreplayable = false;
-    // The text dialog's alignment, which the text tool's line does not hold:
-    // 0 left, 1 centre, 2 right.
-    int textAlignment = 0;
-    // Pen > Wrap Tools, which the drawing tools' lines do not hold.
-    bool wrapTools = false;
-    // How deep "Replay Log" lines nest: 0 for the log itself, 1 inside a
-    // log it replays (which may replay none).
-    int depth = 0;
-    // Folders besides the log's own (and those below them) from which its
-    // lines may open files (the command line's --allow-dir).
-    std::vector<std::string> allowedFolders;
-    // The logs the "Replay Log" lines replay, read and planned by
-    // PrepareReplay before the run, by the name the line gives.
-    std::shared_ptr<const std::map<std::string, std::vector<PlannedLine>>> nestedPlans;
-};
 
 struct ReplayResult {
     bool ok = false;

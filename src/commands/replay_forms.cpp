@@ -4,42 +4,10 @@
 #include <utility>
 
 #include "commands/session.h"
-#include "gradients/gradient_designer.h"
 #include "log/log_template.h"
 #include "tools/drawing_tools.h"
 #include "tools/selection.h"
 #include "tools/text_tool.h"
-
-TColor ReplayColour(const std::string& text) { return LogColour(text).value_or(0); }
-
-bool ReplayFail(ReplayContext& c, const std::string& message) {
-    c.host.ShowError(message);
-    return false;
-}
-
-// Sets the designer as the line records it: each field as typed.
-bool SetDesigner(GradientDesigner& designer, const GradientLogTexts& g, bool sizes, Host& host) {
-    std::string error;
-    if (sizes && (!designer.EditWide(g.width, &error) || !designer.EditHigh(g.height, &error))) {
-        host.ShowError(error);
-        return false;
-    }
-    int style = -1;
-    for (std::size_t i = 0; i < kGradientStyleItems.size(); ++i)
-        if (kGradientStyleItems[i].text == g.style) style = static_cast<int>(i);
-    if (style < 0) {
-        host.ShowError("\"" + g.style + "\" is not a style of the gradient designer.");
-        return false;
-    }
-    designer.SelectStyle(style);
-    designer.SetBeginColor(g.beginColour);
-    designer.SetEndColor(g.endColour);
-    if (!designer.EditAngle(g.angle, &error)) {
-        host.ShowError(error);
-        return false;
-    }
-    return true;
-}
 
 namespace {
 

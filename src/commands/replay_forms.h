@@ -8,28 +8,9 @@
 // them.
 
 #include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "commands/log_replay.h"
-
-class DrawingTools;
-class GradientDesigner;
-class Session;
-class TextTool;
-
-// What a line's routine works with.
-struct ReplayContext {
-    Session& doc;
-    ReplayHost& host;
-    DrawingTools& tools;
-    TextTool& textTool;
-    const ReplayOptions& options;
-    bool changed = false;  // a line has changed the picture
-};
-
-using ReplayTexts = std::vector<std::string>;
+#include "commands/replay_context.h"
 
 struct ReplayForm {
     std::string_view name;
@@ -40,12 +21,3 @@ struct ReplayForm {
     bool changesPicture;
 };
 std::span<const ReplayForm> ReplayForms();
-
-// A slot's colour text as a colour (0 when it is none).
-TColor ReplayColour(const std::string& text);
-// Shows `message` as the step's failure; false.
-bool ReplayFail(ReplayContext& c, const std::string& message);
-// Sets the designer as a line records it: each field as typed (and the
-// size too when `sizes`).  False, with the message shown, when a field is
-// refused.
-bool SetDesigner(GradientDesigner& designer, const GradientLogTexts& g, bool sizes, Host& host);

@@ -4,6 +4,7 @@
 // log's replay call them on the session alone.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "commands/session.h"
@@ -21,7 +22,7 @@
 #include "tools/selection.h"
 
 // Files.
-inline bool OpenCommand(Session& s) { return OpenCommand(s, s.Files); }
+inline std::optional<std::string> OpenCommand(Session& s) { return OpenCommand(s, s.Files); }
 inline bool OpenFileCommand(Session& s, const std::string& fileName) { return OpenFileCommand(s, s.Files, fileName); }
 inline bool SaveAsCommand(Session& s) { return SaveAsCommand(s, s.Files); }
 inline bool SaveDisplayAs(Session& s, const std::string& fileName) { return SaveDisplayAs(s, s.Files, fileName); }

@@ -1,9 +1,11 @@
 #include "core/signal_hold.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <pthread.h>
 #include <ucontext.h>
@@ -13,10 +15,15 @@
 namespace {
 
 std::mutex gLock;
-int gHolds = 0;    // HoldSignals alive, over all threads
-int gPending = 0;  // a signal that came while held
+std::condition_variable gHoldsEnded;
+int gHolds = 0;               // HoldSignals alive, over all threads
+thread_local int tHolds = 0;  // those of this thread
+std::vector<int> gPending;    // signals that came while held, in order
 void (*gOnSignal)(int) = nullptr;
 std::atomic<bool> gStarted{false};
+
+// More than this many signals during one hold say nothing more.
+constexpr std::size_t kMostPending = 8;
 
 sigset_t TheSignals() {
     sigset_t set;
@@ -44,7 +51,7 @@ void WaitForSignals() {
         if (sigwait(&set, &signal) != 0) continue;
         const std::lock_guard<std::mutex> guard(gLock);
         if (gHolds > 0) {
-            if (gPending == 0) gPending = signal;
+            if (gPending.size() < kMostPending) gPending.push_back(signal);
             continue;
         }
         gOnSignal(signal);
@@ -56,6 +63,7 @@ void WaitForSignals() {
 void TakeSignalsInOnePlace(void (*onSignal)(int)) {
     if (gStarted.exchange(true)) return;
     gOnSignal = onSignal;
+    gPending.reserve(kMostPending);
     const sigset_t set = TheSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     struct sigaction sa = {};
@@ -70,11 +78,33 @@ void TakeSignalsInOnePlace(void (*onSignal)(int)) {
 HoldSignals::HoldSignals() {
     const std::lock_guard<std::mutex> guard(gLock);
     ++gHolds;
+    ++tHolds;
 }
 
 HoldSignals::~HoldSignals() {
     const std::lock_guard<std::mutex> guard(gLock);
-    if (--gHolds == 0 && gPending != 0 && gOnSignal) gOnSignal(gPending);
+    --tHolds;
+    --gHolds;
+    gHoldsEnded.notify_all();
+    if (gHolds > 0 || gPending.empty() || !gOnSignal) return;
+    // Taken out first: each is handed on once, even by a handler that
+    // returns.
+    std::vector<int> pending;
+    pending.swap(gPending);
+    for (const int signal : pending) gOnSignal(signal);
+    pending.clear();
+    pending.swap(gPending);  // the room kept for the next ones
+}
+
+void ExitOutsideHolds(int status) {
+    std::unique_lock<std::mutex> lock(gLock);
+    gHoldsEnded.wait(lock, [] { return gHolds == tHolds; });
+    ::_exit(status);
+}
+
+void UnblockSignalsInChild() {
+    const sigset_t set = TheSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
 bool SignalsBlockedInThisThread() {

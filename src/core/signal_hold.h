@@ -7,8 +7,12 @@
 // afterwards inherits the blocked mask, so no worker of the thread pool can
 // take a signal in the middle of a write.  It must be called before any
 // other thread starts.  A signal that arrives while a `HoldSignals` lives
-// (in any thread) waits until the last one ends; then `onSignal` runs on
-// the waiting thread, and must end the program (`_exit`).
+// (in any thread) waits until the last one ends.  Then `onSignal` runs, once
+// for each signal that came, in the order they came: on the waiting thread,
+// or on the thread whose hold ended last.  While it runs no hold lives and
+// none can begin, so it may end the program (`_exit`) without leaving a
+// file half written; if it returns, it must return at once (it may not
+// hold signals itself).
 //
 // Every file write holds them (`AtomicFileWriter` from Open to its commit or
 // abandon, the activity log's line), so a signal never leaves a temporary
@@ -30,6 +34,17 @@ public:
     HoldSignals(const HoldSignals&) = delete;
     HoldSignals& operator=(const HoldSignals&) = delete;
 };
+
+// Ends the process with `status` (`_exit`) as soon as no other thread holds
+// the signals, so that no file is left half written; no hold can begin
+// meanwhile.  Holds of the calling thread itself are not waited for (they
+// could never end).
+[[noreturn]] void ExitOutsideHolds(int status);
+
+// In a child process, between fork and exec: the signals unblocked again,
+// so that the program it runs takes them as usual (a blocked mask outlives
+// exec).  Async-signal-safe.
+void UnblockSignalsInChild();
 
 // Whether the calling thread has SIGINT and SIGTERM blocked.
 bool SignalsBlockedInThisThread();

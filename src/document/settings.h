@@ -23,7 +23,7 @@
 #include "core/colour.h"
 #include "document/ini_file.h"
 
-struct EffectStore;
+class EffectStore;
 
 inline constexpr std::string_view kEffectValsSection = "EffectVals";
 inline constexpr std::string_view kMainFormSection = "MainForm";

@@ -3,11 +3,10 @@
 #include <algorithm>
 
 
-std::string SliderLogLine(const SliderPositions& p) {
-    const int n = ColourSliders::kNeutral;
-    return "ToolBox Sliders to positions:  Lightness " + std::to_string(p[0] - n) + ", Contrast " +
-           std::to_string(p[1] - n) + ", Saturation " + std::to_string(p[2] - n) + ", Red " + std::to_string(p[3] - n) +
-           ", Green " + std::to_string(p[4] - n) + ", Blue " + std::to_string(p[5] - n);
+std::vector<std::string> SliderLogTexts(const SliderPositions& p) {
+    std::vector<std::string> texts;
+    for (const int position : p) texts.push_back(std::to_string(position - ColourSliders::kNeutral));
+    return texts;
 }
 
 void ColourSliders::Scroll(WorkingDocument& doc, ColourSlider slider, int position) {
@@ -22,7 +21,6 @@ bool ColourSliders::Accept(WorkingDocument& doc) {
     doc.PushSnapshot();
     CopySurface(doc.PreviewImage, doc.WorkImage);
     doc.RefreshDisplay(doc.WorkImage);
-    doc.WriteLogLine(SliderLogLine(positions_));
     BackToIdle();
     return true;
 }

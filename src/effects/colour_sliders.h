@@ -10,6 +10,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "core/colour_balance.h"
 #include "document/working_document.h"
@@ -35,9 +36,9 @@ public:
     // A scroll event: takes the slider's new position (kept within 0 .. 510),
     // recomputes doc.PreviewImage from the unchanged work image and shows it.
     void Scroll(WorkingDocument& doc, ColourSlider slider, int position);
-    // The preview becomes the work image as one undo step, the log line is
-    // written and the sliders go back to 255.  False (nothing done) when no
-    // preview is pending.
+    // The preview becomes the work image as one undo step and the sliders go
+    // back to 255 (the caller writes the colour-balance line).  False
+    // (nothing done) when no preview is pending.
     bool Accept(WorkingDocument& doc);
     // The work image is shown again unchanged and the sliders go back to 255;
     // the work image and the undo ring are not touched.  False when no
@@ -57,6 +58,6 @@ private:
     bool panelVisible_ = false;  // hidden at start
 };
 
-// "ToolBox Sliders to positions:  Lightness 20, Contrast 0, ..." (each
-// position minus 255).
-std::string SliderLogLine(const SliderPositions& positions);
+// The colour-balance line's values: each position minus 255, in slider
+// order ("20", "0", "-55", ...).
+std::vector<std::string> SliderLogTexts(const SliderPositions& positions);

@@ -50,9 +50,6 @@ bool RotateSeamlessRoutine(WorkingDocument& doc) {
     // The picture is checked before the snapshot, so a refused picture is
     // not changed.
     if (const auto error = RotateSeamlessError(doc.WorkImage.Width(), doc.WorkImage.Height())) {
-        // A picture that is not square is still the command's own record:
-        // its line is logged, then the message stops it.
-        if (doc.WorkImage.Width() != doc.WorkImage.Height()) doc.WriteLogLine(kRotateSeamlessLogLine);
         doc.host().ShowError(*error);
         return false;
     }

@@ -18,9 +18,8 @@ class WorkingDocument;
 bool VornSwizzleRoutine(WorkingDocument& doc, std::int32_t width);
 // EffectVals[63] is the seam width.
 bool SeamlessEdgeRoutine(WorkingDocument& doc, std::int32_t width);
-// The line Rotate Seamless logs (also when it refuses a picture that is not
-// square, which it logs before it stops).
-inline constexpr std::string_view kRotateSeamlessLogLine = "Rotate Seamless";
+// Refuses a picture that is not square with its message (its row logs the
+// effect's line first).
 bool RotateSeamlessRoutine(WorkingDocument& doc);
 
 // Edge Merge 1/16, 1/8 and 1/4 (menu N1161, N181, N141): divisor 16, 8

@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "document/working_document.h"
-#include "log/log_template.h"
 #include "io/gif_codec.h"
 #include "io/image_files.h"
 
@@ -74,17 +73,16 @@ bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName) 
     return true;
 }
 
-bool OpenCommand(WorkingDocument& doc, FileState& files) {
+std::optional<std::string> OpenCommand(WorkingDocument& doc, FileState& files) {
     const auto name = doc.host().AskOpenFileName("Open", files.LastFolder, kOpenFilter);
-    if (!name || name->empty()) return false;
-    return OpenFileCommand(doc, files, *name);
+    if (!name || name->empty() || !OpenFileCommand(doc, files, *name)) return std::nullopt;
+    return FullFileName(*name);
 }
 
 bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& fileName) {
     doc.PushSnapshot();
     if (!LoadPictureIntoDocument(doc, fileName)) return false;
     files.LastFolder = FolderOf(fileName);
-    doc.WriteLogLine(FillLogTemplate(kOpenFileLogLine, {FullFileName(fileName)}));
     return true;
 }
 

@@ -45,12 +45,14 @@ inline constexpr std::string_view kSaveDefaultExtension = "jpg";
 bool LoadPictureIntoDocument(WorkingDocument& doc, const std::string& fileName);
 
 // Open1: the open dialog at the last-used folder, then OpenFileCommand.
-// False when cancelled or the file could not be read.
-bool OpenCommand(WorkingDocument& doc, FileState& files);
+// The file's full name (for the row's log line, "Open File <full name>");
+// nullopt when cancelled or the file could not be read.
+std::optional<std::string> OpenCommand(WorkingDocument& doc, FileState& files);
 // Opening a named file (also for a dropped file): one undo snapshot, the
-// picture loaded as the new picture, the last-used folder set to its folder,
-// "Open File <full name>" logged.  A file that cannot be read is reported
-// and changes no picture (the snapshot is taken all the same).
+// picture loaded as the new picture, the last-used folder set to its folder.
+// Writes no log line (the Open row's routine does).  A file that cannot be
+// read is reported and changes no picture (the snapshot is taken all the
+// same).
 bool OpenFileCommand(WorkingDocument& doc, FileState& files, const std::string& fileName);
 
 // SaveAs1: the save dialog at the last-used folder (a name without an
@@ -104,7 +106,3 @@ bool AskWebpCompression(WorkingDocument& doc, FileState& files);
 
 // The full name a file name stands for (made absolute, as a dialog gives it).
 std::string FullFileName(const std::string& fileName);
-
-// Log line templates (log/log_template.h): written by the commands here,
-// read back by the log's replay.
-inline constexpr std::string_view kOpenFileLogLine = "Open File {*:file}";

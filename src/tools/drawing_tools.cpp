@@ -345,7 +345,7 @@ void DrawingTools::MouseUp(MouseButton button, int x, int y) {
     // The free-hand tool logs its line for the middle button too, though
     // that button paints nothing.
     if (middleClick && tool_ == DrawingTool::FreeHand)
-        doc_.WriteLogLine("FreeHand Drawing, Pen Size " + PenSize + ", Pen Color " + ColourText(doc_.PenColor));
+        doc_.WriteLogLine(FillLogTemplate(kFreeHandLogLine, {PenSize, ColourText(doc_.PenColor)}));
     // A press that started no drag (the middle button, a refused pen size)
     // has nothing to finish: no shape from a stale press point.
     if (dragged) {

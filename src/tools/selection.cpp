@@ -117,12 +117,6 @@ void FloatingPaste::Press() {
     if (floating_) moved_ = true;
 }
 
-bool FloatingPaste::MouseMove(WorkingDocument& doc) {
-    if (!floating_ || !moved_) return false;
-    Stamp(doc);
-    return true;
-}
-
 void FloatingPaste::Stamp(WorkingDocument& doc) {
     if (!floating_) return;
     doc.PushSnapshot();
@@ -141,7 +135,6 @@ void FloatingPaste::Stamp(WorkingDocument& doc) {
     floating_ = false;
     moved_ = false;
     picture_ = TFastDIB();
-    doc.WriteLogLine(FillLogTemplate(kPasteAsSelectionLogLine, {Num(left_), Num(top_)}));
 }
 
 // --- Paste Transparent ----------------------------------------------------------

@@ -66,10 +66,14 @@ public:
     // picture stamps it in.
     void Press();
     bool Moved() const { return moved_; }
-    // imPasteMouseMove: stamps the paste in when it was pressed; true then.
-    bool MouseMove(WorkingDocument& doc);
-    // Snapshot, the picture onto the display at its place (clipped), the
-    // display into the work image, the log line.
+    // imPasteMouseMove: whether this move stamps the paste in (it was
+    // pressed).  The Paste As Selection row's routine stamps it and writes
+    // its line.
+    bool StampDue() const { return floating_ && moved_; }
+    // Snapshot, the picture onto the display at its place (clipped; across
+    // the edges with Wrap Tools), the display into the work image.  Left()
+    // and Top() are then the picture pixel it starts on, which the line
+    // records.  Writes no log line.
     void Stamp(WorkingDocument& doc);
 
 private:
@@ -118,4 +122,3 @@ bool PasteTransparentCommand(WorkingDocument& doc, TransparentPasteModel& model)
 // read back by the log's replay.
 inline constexpr std::string_view kSelectLogLine =
     "Select Area From Left {i:x1} Top {i:y1}, Right {i:x2} Bottom {i:y2}, {s:what}";
-inline constexpr std::string_view kPasteAsSelectionLogLine = "Paste As Selection at Left {i:l}, Top {i:t}";

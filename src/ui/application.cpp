@@ -1,9 +1,5 @@
 #include "ui/application.h"
 
-#include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -13,7 +9,6 @@
 #include <QClipboard>
 #include <QPointer>
 #include <QScreen>
-#include <QSocketNotifier>
 #include <QSplashScreen>
 #include <QThread>
 #include <QTimer>
@@ -26,13 +21,6 @@
 #include "ui/vorn_tile.h"
 
 namespace {
-
-int gSignalPipe[2] = {-1, -1};
-
-void OnTerminate(int) {
-    const char c = 1;
-    [[maybe_unused]] auto n = ::write(gSignalPipe[1], &c, 1);
-}
 
 QPixmap SplashPicture() {
     QPixmap pm(400, 200);
@@ -124,20 +112,7 @@ int RunTessellorApplication(int argc, char** argv) {
     }
 
     // SIGTERM and SIGINT end the program as Exit does, without the question.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, gSignalPipe) == 0) {
-        auto* notifier = new QSocketNotifier(gSignalPipe[0], QSocketNotifier::Read, &window);
-        QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-            char c;
-            [[maybe_unused]] auto n = ::read(gSignalPipe[0], &c, 1);
-            window.QuitWithoutAsking();
-        });
-        struct sigaction sa = {};
-        sa.sa_handler = OnTerminate;
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &sa, nullptr);
-        sigaction(SIGINT, &sa, nullptr);
-    }
+    WatchTerminationSignal(&window, [&window](int signal) { window.EndOnSignal(signal); });
 
     if (splashWindow) splashWindow->finish(&window);
     window.show();
@@ -148,6 +123,8 @@ int RunTessellorApplication(int argc, char** argv) {
     // is on the clipboard, which the toolkit hands to the desktop's
     // clipboard keeper as it ends, so that the copy outlives the program.
     window.FinishForExit();
+    // A signal that came as the window closed: ended as a signal ends it.
+    if (const int signal = TerminationSignal()) EndAfterSignal(signal);
     if (!QApplication::clipboard()->ownsClipboard()) {
         std::fflush(nullptr);
         std::_Exit(status);

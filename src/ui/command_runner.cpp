@@ -19,6 +19,9 @@ template <class Ask>
 auto MarshalledHost::AskWindow(Ask&& ask) -> decltype(ask()) {
     using Answer = decltype(ask());
     if (runner_.OnWindowThread()) return ask();
+    // The program is ending: nobody is there to answer, and the command
+    // takes an empty answer as Cancel.
+    if (runner_.Ending()) return Answer();
     std::exception_ptr failure;
     runner_.AnswerComing();
     if constexpr (std::is_void_v<Answer>) {
@@ -206,6 +209,8 @@ bool MarshalledHost::RunMultiGradientDialog(MultiGradientModel& model) {
 }
 
 int MarshalledHost::RunSelectDialog() {
+    // Cancel is 2, not the empty answer.
+    if (runner_.Ending() && !runner_.OnWindowThread()) return 2;
     return AskWindow([&] { return window_.RunSelectDialog(); });
 }
 
@@ -319,6 +324,12 @@ void CommandRunner::Keep(std::function<void()> tell) {
     // Not inside a command (a job of its own): told as soon as the window
     // gets to it.
     QMetaObject::invokeMethod(this, std::move(tell), Qt::QueuedConnection);
+}
+
+void CommandRunner::StopForEnd(std::function<void()> then) {
+    afterEnd_ = std::move(then);
+    ending_.store(true);
+    stop_.store(true);
 }
 
 void CommandRunner::Report(std::string_view command, int percent) {
@@ -441,5 +452,6 @@ void CommandRunner::Run(std::string_view name, const std::function<void()>& comm
     if (onEnd) onEnd(begun_);
     if (pictureChanged && onPictureChanged) onPictureChanged();
     for (const auto& tell : kept) tell();
+    if (const auto then = std::exchange(afterEnd_, nullptr)) then();
     if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
 }

@@ -117,6 +117,16 @@ public:
     // once.  An exception from `command` is thrown again here.
     void Run(std::string_view name, const std::function<void()>& command);
     bool Running() const { return running_; }
+    // Whether the running command waits for a dialog's answer (the dialog
+    // is open on this thread).
+    bool Answering() const { return answering_; }
+
+    // The program is ending (a termination signal): the running command is
+    // asked to stop as Cancel asks it, its questions from now on are
+    // answered Cancel (or No, or nothing) without a dialog, and `then` runs here once it
+    // has ended and the window is up to date, before Run returns.  Called
+    // on the interface thread while a command runs.
+    void StopForEnd(std::function<void()> then);
 
     // Puts `job` after whatever the worker is doing, and returns at once
     // (the live preview).  Jobs run one at a time, in order, each on the
@@ -170,6 +180,7 @@ private:
     void Report(std::string_view command, int percent);
     void ReportsDone();
     bool StopAsked() const { return stop_.load(std::memory_order_relaxed); }
+    bool Ending() const { return ending_.load(); }
     void ShowFeedback(Clock::time_point started);
 
     MarshalledHost host_;
@@ -192,6 +203,8 @@ private:
     std::atomic<bool> answerComing_{false};
     std::atomic<bool> working_{false};
     std::atomic<bool> stop_{false};
+    std::atomic<bool> ending_{false};  // for good: the program is ending
+    std::function<void()> afterEnd_;   // StopForEnd's `then`
     std::atomic<int> percent_{-1};
     std::atomic<bool> reporting_{false};
     std::string reportName_;                   // under mutex_

@@ -1,12 +1,18 @@
 #include "ui/floating_views.h"
 
+#include <sstream>
+#include <string>
+#include <vector>
+
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
 
 #include "core/fast_dib.h"
+#include "commands/command_table.h"
 #include "commands/session.h"
+#include "document/command_guard.h"
 #include "tools/drawing_tools.h"
 #include "tools/text_tool.h"
 #include "ui/display_view.h"
@@ -53,8 +59,8 @@ void ForwardZoomWheel(QWidget* display, QWheelEvent* event) {
 
 }  // namespace
 
-PasteOverlay::PasteOverlay(Session& doc, QWidget* display)
-    : QWidget(display->parentWidget()), doc_(doc), display_(display) {
+PasteOverlay::PasteOverlay(Session& doc, PanelModel& panel, QWidget* display)
+    : QWidget(display->parentWidget()), doc_(doc), panel_(panel), display_(display) {
     setObjectName("pPaste");
     setCursor(Qt::PointingHandCursor);
     setMouseTracking(true);
@@ -113,11 +119,22 @@ void PasteOverlay::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     Follow();
-    if (doc_.Floating.MouseMove(doc_)) {
+    if (doc_.Floating.StampDue()) {
+        Stamp();
         Timer1_.stop();
         hide();
         display_->update();
     }
+}
+
+// The stamp is the Paste As Selection row's routine, run with the place the
+// paste lies at, so the row writes its line.
+void PasteOverlay::Stamp() {
+    const CommandRow* row = FindCommandRow("AsSelection1");
+    if (!row) return;
+    const std::vector<std::string> place{std::to_string(doc_.Floating.Left()), std::to_string(doc_.Floating.Top())};
+    std::ostringstream err;
+    RunCommandSafely(doc_, [&] { RunCommandRow(*row, doc_, panel_, nullptr, err, &place); });
 }
 
 void PasteOverlay::mouseReleaseEvent(QMouseEvent*) {

@@ -7,14 +7,16 @@
 #include <QWidget>
 
 class Session;
+class PanelModel;
 class DrawingTools;
 class TextTool;
 
 class PasteOverlay : public QWidget {
     Q_OBJECT
 public:
-    // `display` is imSine; the overlay is placed in its parent.
-    PasteOverlay(Session& doc, QWidget* display);
+    // `display` is imSine; the overlay is placed in its parent.  The stamp
+    // runs the Paste As Selection row on `doc` and `panel`.
+    PasteOverlay(Session& doc, PanelModel& panel, QWidget* display);
     // AsSelection1Click.
     void AsSelection1Click();
     QTimer* Timer() { return &Timer1_; }
@@ -30,7 +32,9 @@ protected:
 
 private:
     void Follow();
+    void Stamp();
     Session& doc_;
+    PanelModel& panel_;
     QWidget* display_;
     QTimer Timer1_;
     bool dragging_ = false;

@@ -62,9 +62,12 @@ void LivePreview::MarkBox() {
     if (!box_) return;
     const int n = doc_.CurrentEffect;
     const bool can = n < 0 || EffectPreviewInfo(n).kind != PreviewKind::None;
+    const bool random = n >= 0 && EffectPreviewInfo(n).fixedClock;
     box_->setEnabled(can);
-    box_->setToolTip(can ? "Show the chosen effect with these values before Apply"
-                         : "This effect asks something first: it has no preview");
+    box_->setToolTip(!can     ? "This effect asks something first: it has no preview"
+                     : random ? "Show the chosen effect with these values before Apply.  The preview draws its "
+                                "random pattern from a fixed clock; Apply draws a new one."
+                              : "Show the chosen effect with these values before Apply");
 }
 
 void LivePreview::Drop() {

@@ -3,7 +3,7 @@
 // panel value (and the choice of an effect) runs the chosen effect with the
 // panel's values on a copy of what the display shows, on the commands'
 // worker thread, and the display shows the result, marked in the status bar
-// ("Preview — Apply to keep").  A newer change drops a preview still being
+// ("Preview: Apply keeps").  A newer change drops a preview still being
 // made.  Apply commits through the normal apply cycle (the document was
 // never touched); Esc, another command, a press on the picture or unticking
 // the box drops the preview.  Effects that ask a question have no preview:
@@ -28,8 +28,12 @@ class Session;
 
 class LivePreview : public QObject {
 public:
-    static constexpr const char* kStatusText = "Preview \u2014 Apply to keep";
-    static constexpr const char* kFixedClockStatusText = "Preview \u2014 Apply to keep (a fixed clock for its seed)";
+    // Short enough for the status bar's effect panel at the window's
+    // designed size.  The effects that draw from the clock are previewed
+    // with a fixed one, so Apply's picture varies from the preview; the
+    // box's tip says so at length.
+    static constexpr const char* kStatusText = "Preview: Apply keeps";
+    static constexpr const char* kFixedClockStatusText = "Preview: Apply varies";
 
     LivePreview(Session& doc, PanelModel& panel, CommandRunner& runner, DisplayView& view, QObject* parent);
 

@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QTreeView>
 #include <QImage>
 #include <QMimeData>
@@ -17,18 +18,37 @@
 
 namespace QtHostFiles {
 
+namespace {
+
+// The file list's names with their whole text as the tip, for a name
+// shortened to the column.
+class WholeNameTips : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ToolTipRole && index.column() == 0) return QIdentityProxyModel::data(index, Qt::DisplayRole);
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+}  // namespace
+
 void ShowFileColumnsWhole(QFileDialog& dialog) {
     // The toolkit's own dialog (where no desktop dialog is used) opens with
     // narrow columns that cut sizes and dates ("181...tes"): each column but
     // the name takes its contents' width, the name the rest.
     auto* view = dialog.findChild<QTreeView*>("treeView");
     if (!view) return;
+    // A name longer than its column is shortened in its middle, so its
+    // start and its extension show, and is whole in its tip.
+    dialog.setProxyModel(new WholeNameTips(&dialog));
     QHeaderView* header = view->header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int column = 1; column < header->count(); ++column)
         header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
-    view->setTextElideMode(Qt::ElideNone);
+    view->setTextElideMode(Qt::ElideMiddle);
+    if (auto* list = dialog.findChild<QAbstractItemView*>("listView")) list->setTextElideMode(Qt::ElideMiddle);
     dialog.resize(std::max(dialog.width(), 760), std::max(dialog.height(), 460));
 }
 

@@ -20,7 +20,8 @@ namespace QtHostFiles {
 QStringList NameFilters(std::string_view filter);
 
 // The toolkit's own file dialog with its columns (size, type, date) shown
-// whole and the name column taking the rest.
+// whole and the name column taking the rest; a name too long for it is
+// shortened in its middle and is whole in its tip.
 void ShowFileColumnsWhole(QFileDialog& dialog);
 
 std::optional<std::string> AskOpenFileName(QWidget* parent, std::string_view caption, std::string_view folder,

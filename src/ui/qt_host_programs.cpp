@@ -1,6 +1,7 @@
 #include "ui/qt_host_programs.h"
 
 #include "core/qt_text.h"
+#include "core/signal_hold.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,6 +18,7 @@ bool RunProgramWithArguments(const std::string& program, const std::vector<std::
     QProcess process;
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    process.setChildProcessModifier(UnblockSignalsInChild);
     process.start(executable, arguments, QIODevice::ReadOnly);
     if (!process.waitForStarted(timeoutMs)) return false;
     if (!process.waitForFinished(timeoutMs)) {

@@ -123,6 +123,28 @@ void RecoveryCopy::Discard() {
     // A write that ended just now reports later; what it wrote is gone.
 }
 
+bool RecoveryCopy::KeepNow(std::string* error) {
+    const bool due = changed_ || timer_.isActive();
+    timer_.stop();
+    // A write under way has the picture as it was when it began; one that
+    // began before the last change leaves `changed_` set.
+    if (writing_.valid()) writing_.wait();
+    busy_ = false;
+    if (!due && !changed_) return true;
+    changed_ = false;
+    const TFastDIB& now = picture_();
+    if (now.Empty()) return true;
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (ec) {
+        if (error) *error = "Cannot make the folder \"" + folder_ + "\": " + ec.message();
+        return false;
+    }
+    const bool written = WritePlainBmp(own_, now, 0, 0, error);
+    if (written) ++writes_;
+    return written;
+}
+
 std::optional<LeftRecoveryCopy> RecoveryCopy::FindLeftCopy() const {
     std::error_code ec;
     std::optional<LeftRecoveryCopy> newest;

@@ -51,6 +51,11 @@ public:
     // Waits for a write under way and removes this process's copy (a clean
     // exit, a save); a later change writes it again.
     void Discard();
+    // The program ends without asking (a termination signal): waits for a
+    // write under way and writes a change not yet kept now, on this thread,
+    // so that the copy on disk is the picture as it stands.  False when that
+    // write failed (`error` says why).
+    bool KeepNow(std::string* error = nullptr);
 
     // The newest copy left by a process that no longer runs, if any.
     std::optional<LeftRecoveryCopy> FindLeftCopy() const;

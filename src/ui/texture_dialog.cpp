@@ -14,6 +14,7 @@
 
 #include "effects/texture_model.h"
 #include "core/qt_text.h"
+#include "ui/panel_widgets.h"
 
 namespace {
 constexpr int kShownSide = 105;
@@ -46,8 +47,14 @@ TfTexture::TfTexture(QWidget* parent) : QDialog(parent) {
     buttons->addStretch();
     row->addLayout(buttons);
     layout->addLayout(row);
-    lblSource_ = new QLabel;
+    // "Use File " and the file's whole path: a long one is shortened in its
+    // middle, so both the folder's start and the file's name show, and is
+    // whole in the tip; it never widens the dialog past the screen.
+    lblSource_ = new ElidingLabel;
     lblSource_->setObjectName("lblSource");
+    lblSource_->SetElideMode(Qt::ElideMiddle);
+    lblSource_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lblSource_->setMinimumWidth(64 * lblSource_->fontMetrics().averageCharWidth());
     layout->addWidget(lblSource_);
     auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     box->button(QDialogButtonBox::Ok)->setObjectName("BitBtn1");
@@ -85,5 +92,6 @@ void TfTexture::ShowModel() {
     if (!model_) return;
     imTexture_->setPixmap(QPixmap::fromImage(model_->Texture().ConstView()));
     lblSource_->setText(QText(model_->Source()));
+    lblSource_->setToolTip(lblSource_->text());
     bUseBufr_->setEnabled(model_->BufferAvailable());
 }

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QString>
 
+class ElidingLabel;
 class QLabel;
 class QPushButton;
 class TextureModel;
@@ -33,7 +34,7 @@ private:
 
     TextureModel* model_ = nullptr;
     QLabel* imTexture_ = nullptr;
-    QLabel* lblSource_ = nullptr;
+    ElidingLabel* lblSource_ = nullptr;
     QPushButton* bLoadTexur_ = nullptr;
     QPushButton* bUseBufr_ = nullptr;
 };

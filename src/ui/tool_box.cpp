@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QGridLayout>
 #include <QIcon>
 #include <QPixmap>
@@ -19,7 +18,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "commands/effect_table.h"
+#include "commands/command_routines.h"
 #include "commands/scroll_bar_event.h"
 #include "effects/colour_sliders.h"
 #include "commands/panel_model.h"
@@ -32,8 +31,11 @@
 #include "core/qt_text.h"
 
 namespace {
-// Between the panel's rows of fields.
-constexpr int kFieldSpacing = 3;
+// Between the panel's rows of fields, and between the tool box's sections:
+// tight enough that the tools, the effect's bar, five fields, the help line
+// and the buttons fit in the designed height.
+constexpr int kFieldSpacing = 2;
+constexpr int kSectionSpacing = 3;
 }  // namespace
 
 QString SliderAmountText(int position) {
@@ -50,11 +52,10 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     setObjectName("TfToolBox");
     setWindowTitle("Tool Box");
     setMinimumHeight(kHeightWithoutSliders);
-    setMinimumWidth(186);
 
     auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(4, 4, 4, 4);
-    root->setSpacing(4);
+    root->setContentsMargins(3, 4, 3, 4);
+    root->setSpacing(kSectionSpacing);
 
     toolsSection_ = new QVBoxLayout;
     root->addLayout(toolsSection_);
@@ -83,9 +84,9 @@ TfToolBox::TfToolBox(PanelModel& panel, ColourSliders& sliders, QWidget* parent)
     BuildColourPanel();
     root->addStretch();
 
-    // As wide as the longest effect name beside the Preview box needs.
     setMinimumWidth(std::max(minimumWidth(), root->minimumSize().width()));
-    resize(std::max(190, minimumWidth()), kHeightWithoutSliders);
+    fittedWidth_ = std::max(kDesignedWidth, minimumWidth());
+    resize(fittedWidth_, kHeightWithoutSliders);
     Refresh();
 }
 
@@ -96,22 +97,37 @@ void TfToolBox::BuildEffectBar(QVBoxLayout* root) {
     lblEffect_->setFrameShape(QFrame::Panel);
     lblEffect_->setFrameShadow(QFrame::Raised);
     lblEffect_->setMinimumHeight(22);
-    // The live preview's box at the end of the effect's bar: off at start;
-    // the window keeps its state.
+    // The name has the bar to itself: at the designed width every effect's
+    // name shows whole.  A longer text (a larger font) is shortened with
+    // "…" rather than widening the tool box over the main window; the whole
+    // name is the label's tip.
+    lblEffect_->setMinimumWidth(40);
+    auto* effectBar = new QVBoxLayout;
+    effectBar->setSpacing(2);
+    effectBar->addWidget(lblEffect_);
+    // Under the name, what acts on the chosen effect's values as a whole:
+    // the live preview's box (off at start; the window keeps its state) and
+    // the "D" button.
     ckbxPreview_ = new QCheckBox("Preview", this);
     ckbxPreview_->setObjectName("ckbxPreview");
     ckbxPreview_->setToolTip("Show the chosen effect with these values before Apply");
-    // Room for the longest effect name beside it.
-    QFont bold = lblEffect_->font();
-    bold.setBold(true);
-    int longest = 0;
-    for (const EffectRow& e : EffectTable())
-        longest = std::max(longest, QFontMetrics(bold).horizontalAdvance(QText(e.name)));
-    lblEffect_->setMinimumWidth(longest + 12);
-    auto* effectBar = new QHBoxLayout;
-    effectBar->setSpacing(4);
-    effectBar->addWidget(lblEffect_, 1);
-    effectBar->addWidget(ckbxPreview_);
+    btnDefault_ = new QToolButton(this);
+    btnDefault_->setObjectName("btnDefault");
+    btnDefault_->setText("D");
+    btnDefault_->setAutoRaise(true);
+    btnDefault_->setToolTip("Restore the default values of this effect");
+    btnDefault_->setFixedSize(22, ckbxPreview_->sizeHint().height());
+    connect(btnDefault_, &QToolButton::clicked, this, [this] {
+        panel_.DefaultClick();
+        Refresh();
+        ValuesChanged();
+    });
+    auto* valuesRow = new QHBoxLayout;
+    valuesRow->setSpacing(4);
+    valuesRow->addWidget(ckbxPreview_);
+    valuesRow->addStretch(1);
+    valuesRow->addWidget(btnDefault_);
+    effectBar->addLayout(valuesRow);
     root->addLayout(effectBar);
 }
 
@@ -209,8 +225,8 @@ void TfToolBox::BuildScrollBars(QVBoxLayout* params) {
     });
 }
 
-// The button's note, the help line and the "D" button under the fields, and
-// the panel's one height for every effect.
+// The button's note and the help line under the fields, and the panel's
+// one height for every effect.
 void TfToolBox::BuildHelpRow(QVBoxLayout* params) {
     lblBtn_ = new QLabel(this);
     lblBtn_->setObjectName("lblBtn");
@@ -218,30 +234,14 @@ void TfToolBox::BuildHelpRow(QVBoxLayout* params) {
     params->addWidget(lblBtn_);
     params->addStretch(1);
 
-    auto* helpRow = new QHBoxLayout;
     lblHelp_ = new QLabel(this);
     lblHelp_->setObjectName("lblHelp");
     ShowHintInPaletteColour();
     lblHelp_->setWordWrap(true);
-    btnDefault_ = new QToolButton(this);
-    btnDefault_->setObjectName("btnDefault");
-    btnDefault_->setText("D");
-    btnDefault_->setAutoRaise(true);
-    btnDefault_->setToolTip("Restore the default values of this effect");
-    // As tall as the "D" button, so the row keeps its height without it.
-    lblHelp_->setMinimumHeight(btnDefault_->sizeHint().height());
-    helpRow->addWidget(lblHelp_, 1);
-    helpRow->addWidget(btnDefault_);
-    params->addLayout(helpRow);
+    params->addWidget(lblHelp_);
     // Room for the tallest panel: five fields and a help line.
     const int row = eAmtMain_->sizeHint().height();
-    pnlParams_->setFixedHeight(5 * row + 4 * kFieldSpacing + params->spacing() +
-                               std::max(btnDefault_->sizeHint().height(), lblHelp_->fontMetrics().height()));
-    connect(btnDefault_, &QToolButton::clicked, this, [this] {
-        panel_.DefaultClick();
-        Refresh();
-        ValuesChanged();
-    });
+    pnlParams_->setFixedHeight(5 * row + 4 * kFieldSpacing + params->spacing() + lblHelp_->fontMetrics().height());
 }
 
 void TfToolBox::BuildButtons(QVBoxLayout* root) {
@@ -372,8 +372,27 @@ void TfToolBox::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
+// The designed width is the frame's, as the windows' places are their
+// frames' corners: the tool box at (3, 1) then ends left of the main window
+// at (196, 1).  The frame is known once the window is on the desktop; a
+// width the person chose stays.
+void TfToolBox::FitFrameToDesignedWidth() {
+    if (width() != fittedWidth_) return;
+    const int frame = frameGeometry().width() - width();
+    fittedWidth_ = std::max(minimumWidth(), kDesignedWidth - std::max(0, frame));
+    if (fittedWidth_ != width()) resize(fittedWidth_, height());
+}
+
+// A desktop that adds its frame after the window is shown moves the inside
+// then: the width follows the frame.
+void TfToolBox::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (isVisible()) FitFrameToDesignedWidth();
+}
+
 void TfToolBox::showEvent(QShowEvent* event) {
     if (isMinimized()) showNormal();
+    FitFrameToDesignedWidth();
     // The palette may have changed while the tool box was hidden.
     ShowHintInPaletteColour();
     QWidget::showEvent(event);
@@ -387,7 +406,10 @@ void TfToolBox::BuildColourPanel() {
     const char* captions[6] = {"Lightness", "Contrast", "Saturation", "Red", "Green", "Blue"};
     for (int i = 0; i < 6; ++i) {
         auto* caption = new Label3D(captions[i], pnlColors_);
+        caption->setObjectName(QString(names[i]) + "Caption");
         caption->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        // The caption whole: the bar gives way.
+        caption->setMinimumWidth(caption->sizeHint().width());
         auto* bar = new FineScrollBar(pnlColors_);
         bar->setObjectName(names[i]);
         bar->setRange(ColourSliders::kMin, ColourSliders::kMax);
@@ -404,7 +426,8 @@ void TfToolBox::BuildColourPanel() {
         // A sign and up to three digits; beyond the range it stops at the end.
         amount->setValidator(new QRegularExpressionValidator(QRegularExpression("[+-]?[0-9]{0,3}"), amount));
         amount->setToolTip("Type an amount from -255 to +255 and press Enter");
-        amount->setFixedWidth(amount->fontMetrics().horizontalAdvance("-2555") + 12);
+        // Room for "-255" and the field's frame, no more: the bar takes the rest.
+        amount->setFixedWidth(amount->fontMetrics().horizontalAdvance("-255") + 14);
         connect(amount, &QLineEdit::editingFinished, this, [this, i] { AmountTyped(i); });
         grid->addWidget(caption, i, 0);
         grid->addWidget(bar, i, 1);
@@ -418,6 +441,7 @@ void TfToolBox::BuildColourPanel() {
         connect(bar, &QScrollBar::sliderReleased, this, [this, i] { SliderMoved(i, sliders_[i]->value(), true); });
     }
     grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(4);
     auto* row = new QHBoxLayout;
     bGood_ = new QPushButton("Accept", pnlColors_);
     bGood_->setObjectName("bGood");
@@ -431,7 +455,7 @@ void TfToolBox::BuildColourPanel() {
     bGood_->hide();
     bBad_->hide();
     connect(bGood_, &QPushButton::clicked, this, [this] {
-        colourSliders_.Accept(panel_.doc());
+        AcceptColourSliders(panel_.doc(), colourSliders_);
         EndPreview();
     });
     connect(bBad_, &QPushButton::clicked, this, [this] {

@@ -27,6 +27,10 @@ QString SliderAmountText(int position);
 class TfToolBox : public QWidget {
     Q_OBJECT
 public:
+    // Its designed size: beside the main window at its designed place, and
+    // clear of it.  The width is the frame's (the inside is as much
+    // narrower as the frame takes), the heights the inside's.
+    static constexpr int kDesignedWidth = 190;
     static constexpr int kHeightWithoutSliders = 270;
     static constexpr int kHeightWithSliders = 446;
 
@@ -65,7 +69,7 @@ public:
     // Gives the keyboard to the panel: its first field shown, else Apply.
     void FocusPanel();
 
-    // The live preview's switch under the parameter panel, and what the
+    // The live preview's switch under the effect's name, and what the
     // window does whenever a value of the panel changes (typing, the check
     // boxes, the Default button).
     QCheckBox* PreviewBox() const { return ckbxPreview_; }
@@ -75,8 +79,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void FitFrameToDesignedWidth();
     void ReadFieldsIntoModel();
     // The hint line in a colour that reads against the palette's window.
     void ShowHintInPaletteColour();
@@ -97,6 +103,8 @@ private:
     QScrollBar* sliders_[6] = {};
     QPushButton *bGood_ = nullptr, *bBad_ = nullptr;
     Label3D* lblEffect_;
+    // The inside's width last set to fit the frame to the designed width.
+    int fittedWidth_ = 0;
     QLineEdit *eAmtMain_, *eAmtSecond_, *ePeaks2_, *eHeight2_, *eYPos_;
     QLabel *lblMain_, *lblSecond_, *lblPeaks2_, *lblHeight2_, *lYPos_;
     QCheckBox *ckbxPeaks_, *ckbxWrap_, *cbBump_;

@@ -233,7 +233,10 @@ void TfVornTile::BuildStatusBar() {
     bar->setObjectName("stBar");
     bar->setSizeGripEnabled(true);
     for (int i = 0; i < 5; ++i) {
-        panels_[i] = new QLabel;
+        // The last panel's texts vary most (an effect's name, a drawn shape's
+        // size, what a command did, the preview's mark): one too long for
+        // the room left is shortened with "…", the whole in its tip.
+        panels_[i] = i == 4 ? new ElidingLabel : new QLabel;
         panels_[i]->setObjectName(QString("stBarPanel%1").arg(i));
         panels_[i]->setMinimumWidth(kStatusPanelWidths[i]);
         // The last panel takes the room that is left and gives it up first
@@ -382,7 +385,7 @@ void TfVornTile::DeferredStart() {
 void TfVornTile::KeepRecoveryCopies(const std::string& folder) {
     delete recovery_;
     recovery_ = new RecoveryCopy(
-        folder, [this]() -> const TFastDIB& { return doc_->WorkImage; }, this);
+        folder, [this]() -> const TFastDIB& { return CommandRunning() ? shownPicture_ : doc_->WorkImage; }, this);
     if (displayTools_)
         displayTools_->onReleased = [this] {
             if (recovery_) recovery_->PictureChanged();

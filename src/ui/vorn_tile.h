@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -78,8 +79,12 @@ public:
     TfrmSizer* SizerDialog() const { return sizerDialog_; }
     bool DeferredStartDone() const { return deferredStartDone_; }
     int DeferredStartRuns() const { return deferredStartRuns_; }
-    // Ends the program without the save question (a signal, a logout).
+    // Ends the program without the save question, through the event loop
+    // (not while a command runs; the signals end it through EndOnSignal).
     void QuitWithoutAsking();
+    // SIGTERM or SIGINT: ends the program, at once or once the running
+    // command has stopped (ui/vorn_tile_runner.cpp).
+    void EndOnSignal(int signal);
     // Puts on disk what outlasts the program (the settings, the log), as
     // the window's end does; the program may then end at once.
     void FinishForExit();
@@ -93,7 +98,8 @@ public:
     class RecoveryCopy* Recovery() const {
         return recovery_;
     }
-    // Opens a picture file as Open does once the name is chosen.
+    // Opens a picture file as Open does once the name is chosen: the Open
+    // row run with the file (a file dropped on the window).
     void OpenFile(const QString& name);
     // The worker thread the commands run on (vorn_tile_runner.cpp).
     class CommandRunner& Runner() { return *runner_; }
@@ -129,8 +135,10 @@ private:
     void BuildPenModes(QMenu* pen);
     void BuildEffectsMenu(QMenu* effects);
     // Runs a row as its menu item or button does: its routine or the
-    // window's handler, then what the window shows after it.
-    void RunRow(const CommandRow& row);
+    // window's handler, then what the window shows after it.  `line`: the
+    // texts of the row's template's slots, for a routine that takes them
+    // (the Open row given a dropped file).
+    void RunRow(const CommandRow& row, const std::vector<std::string>* line = nullptr);
     void BuildLeftPanel(QWidget* panel);
     // The left panel's width that shows every effect name whole.
     int LeftPanelWidthForNames() const;

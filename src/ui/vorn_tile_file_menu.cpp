@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 
+#include "commands/command_table.h"
 #include "commands/session_commands.h"
 #include "io/file_commands.h"
 #include "log/log_commands.h"
@@ -42,8 +43,9 @@ void TfVornTile::dropEvent(QDropEvent* event) {
     OpenFile(urls.first().toLocalFile());
 }
 
+// A dropped file runs the Open row with the file as its line's text, so the
+// row writes "Open File" with the full name as the menu item's Open does.
 void TfVornTile::OpenFile(const QString& name) {
-    const std::string file = StdText(name);
-    RunOnWorker("Open", [this, &file] { OpenFileCommand(*doc_, file); });
-    AfterEffectCommand();
+    const std::vector<std::string> line{StdText(name)};
+    if (const CommandRow* open = FindCommandRow("Open1")) RunRow(*open, &line);
 }

@@ -63,7 +63,7 @@ void TfVornTile::BuildLayout() {
     // The select and text tools and the floating paste work over the display.
     textTool_ = std::make_unique<TextTool>(*doc_);
     textTool_->Dialog.FormCreate(ScreenFonts());
-    pasteOverlay_ = new PasteOverlay(*doc_, imSine_);
+    pasteOverlay_ = new PasteOverlay(*doc_, *panel_, imSine_);
     auto* imText = new TextOverlay(*textTool_, *drawing_, imSine_);
     drawing_->onSelectRelease = [this](int x1, int y1, int x2, int y2) {
         SelectRelease(*doc_, *drawing_, x1, y1, x2, y2);

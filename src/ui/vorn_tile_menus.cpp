@@ -64,17 +64,17 @@ QAction* TfVornTile::AddItem(QMenu* menu, const char* name, const QString& text,
     return a;
 }
 
-void TfVornTile::RunRow(const CommandRow& row) {
+void TfVornTile::RunRow(const CommandRow& row, const std::vector<std::string>* line) {
     const auto hook = row.windowHook ? hooks_.find(row.name) : hooks_.end();
     // The window's own handlers need the window's widgets and stay on this
     // thread, except the replay, which is all engine work.
     const bool onWorker = !row.windowHook || row.name == "ReplayLog1";
-    const auto command = [this, &row, hook] {
+    const auto command = [this, &row, hook, line] {
         if (row.windowHook) {
             if (hook != hooks_.end()) hook->second();
         } else if (row.run) {
             std::ostringstream err;
-            RunCommandRow(row, *doc_, *panel_, nullptr, err);
+            RunCommandRow(row, *doc_, *panel_, nullptr, err, line);
             if (!err.str().empty()) doc_->host().ShowError(err.str());
         }
     };

@@ -13,7 +13,9 @@
 #include "document/command_guard.h"
 #include "ui/command_runner.h"
 #include "ui/display_view.h"
+#include "ui/guarded_application.h"
 #include "ui/live_preview.h"
+#include "ui/recovery_copy.h"
 #include "ui/tool_box.h"
 
 void TfVornTile::SetUpRunner() {
@@ -69,4 +71,37 @@ void TfVornTile::SetUpPreview() {
         if (!text.isEmpty()) SetStatus(4, text);
         else SetStatus(4, doc_->EffectLogName.empty() ? QString("Idle...") : QText(doc_->EffectLogName));
     };
+}
+
+// A termination signal (a logout, a service manager, Ctrl+C in a terminal)
+// ends the program as Exit does, but without a question: nobody is there to
+// answer one.  A running command is asked to stop first, as Cancel asks it
+// (a file it is writing is finished first: the signal waited for that), so
+// nothing it did stays; then the picture is kept in the recovery copy,
+// which the next start offers back, the settings and the log are written
+// and the program ends with 128 + the signal's number.  When the running
+// command waits for a dialog, the worker is doing nothing and has changed
+// nothing yet that stays: the program ends at once, keeping the picture
+// shown, which is the one from before the command.  The program never
+// goes back into a dialog that is open meanwhile (its answer would be
+// taken as the user's): the end comes from inside it.
+void TfVornTile::EndOnSignal(int signal) {
+    quitting_ = true;
+    const auto end = [this, signal] {
+        std::string error;
+        // Before the deferred start has ended the picture is the one the
+        // program began with or the file it opened: nothing to keep, and a
+        // copy of it would be offered at the next start in place of the one
+        // a crashed session left (whose question may be open now).
+        if (recovery_ && !deferredStartDone_) recovery_->Discard();
+        else if (recovery_ && !recovery_->KeepNow(&error))
+            qWarning("The picture could not be kept: %s", error.c_str());
+        FinishForExit();
+        EndAfterSignal(signal);
+    };
+    if (CommandRunning() && !runner_->Answering()) {
+        runner_->StopForEnd(end);
+        return;
+    }
+    end();
 }

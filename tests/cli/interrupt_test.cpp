@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/fast_dib.h"
 #include "core/signal_hold.h"
+#include "io/bmp_file.h"
 #include "support/test_support.h"
 
 namespace fs = std::filesystem;
@@ -48,15 +51,16 @@ std::vector<std::string> ThreadsTakingSignals(pid_t pid) {
     return found;
 }
 
-// Starts the command line on `picture` with a quick first command and
-// `longCommands` long ones after it, waits until the first has been logged
-// (the log is a pipe the test reads: the child says it is running), looks at
-// its threads' signal masks, sends `signal` and collects how it ended.
-Ended InterruptCommand(int signal, const std::string& output, const std::string& picture, int longCommands) {
+// Starts the command line with `args` after "--log FIFO" (a quick "Soften
+// More" first, long commands after it), waits until the first has been
+// logged (the log is a pipe the test reads: the child says it is running),
+// looks at its threads' signal masks, sends `signal` and collects how it
+// ended.
+Ended InterruptRun(int signal, const std::string& command, const std::vector<std::string>& rest) {
     const std::string fifo = TempFolder() + "/log.fifo";
     if (::mkfifo(fifo.c_str(), 0600) != 0) return {};
-    std::vector<std::string> args = {TESSELLOR_CLI_PATH, "apply", "--log", fifo, picture, output, "Soften More"};
-    for (int i = 0; i < longCommands; ++i) args.push_back("StretchBlur with Self");
+    std::vector<std::string> args = {TESSELLOR_CLI_PATH, command, "--log", fifo};
+    args.insert(args.end(), rest.begin(), rest.end());
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -94,6 +98,23 @@ Ended InterruptCommand(int signal, const std::string& output, const std::string&
     ::close(errPipe[0]);
     if (WIFEXITED(raw)) e.status = WEXITSTATUS(raw);
     return e;
+}
+
+// `apply` on `picture` with a quick first command and `longCommands` long
+// ones after it.
+Ended InterruptCommand(int signal, const std::string& output, const std::string& picture, int longCommands) {
+    std::vector<std::string> rest = {picture, output, "Soften More"};
+    for (int i = 0; i < longCommands; ++i) rest.push_back("StretchBlur with Self");
+    return InterruptRun(signal, "apply", rest);
+}
+
+// The files of `folder` other than `keep`.
+std::vector<std::string> FilesBeside(const std::string& folder, const std::vector<std::string>& keep) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (std::find(keep.begin(), keep.end(), entry.path().filename().string()) == keep.end())
+            left.push_back(entry.path().filename().string());
+    return left;
 }
 
 }  // namespace
@@ -146,4 +167,39 @@ TEST(CommandLineInterrupt, ASignalDuringTheSaveLeavesNoTemporaryFile) {
         }
     }
     std::cout << "interrupted after the save: " << written << ", before it: " << notWritten << '\n';
+}
+
+// A replay stops alike, on one input or on many in parallel (threads of its
+// own): the recipe (a quick line, then long ones) ends where it is with 128
+// + the signal, no output is written and nothing is left beside them.
+TEST(CommandLineInterrupt, StopsAReplayWithoutWritingTheOutput) {
+    for (const bool many : {false, true})
+        for (int signal : {SIGINT, SIGTERM}) {
+            const std::string folder = TempFolder();
+            const std::string recipe = folder + "/recipe.txt", out = folder + "/never.bmp";
+            {
+                std::ofstream f(recipe, std::ios::binary);
+                f << "Soften More\r\n";
+                for (int i = 0; i < 40; ++i)
+                    f << "StretchBlur with Self, Left/Right -1, Up/Down 1, Repetitions 256\r\n";
+            }
+            std::vector<std::string> keep = {"recipe.txt"};
+            std::vector<std::string> args = {recipe, "black:2048x2048", out};
+            if (many) {
+                fs::create_directory(folder + "/out");
+                keep = {"recipe.txt", "out", "a.bmp", "b.bmp"};
+                for (const char* name : {"a.bmp", "b.bmp"})
+                    ASSERT_TRUE(WritePlainBmp(folder + "/" + name, TFastDIB(1024, 1024), 0, 0, nullptr));
+                args = {recipe, "--out-dir", folder + "/out", folder + "/a.bmp", folder + "/b.bmp"};
+            }
+            const Ended e = InterruptRun(signal, "replay", args);
+            EXPECT_EQ(e.status, 128 + signal) << signal << ": " << e.err;
+            EXPECT_NE(e.err.find("interrupted; OUTPUT was not written."), std::string::npos) << e.err;
+            EXPECT_FALSE(fs::exists(out)) << signal;
+            std::vector<std::string> left = FilesBeside(folder, keep);
+            if (many)
+                for (const std::string& name : FilesBeside(folder + "/out", {})) left.push_back("out/" + name);
+            EXPECT_TRUE(left.empty()) << left.front();
+            EXPECT_TRUE(e.threadsNotBlocking.empty()) << e.threadsNotBlocking.front();
+        }
 }

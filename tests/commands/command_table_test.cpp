@@ -211,5 +211,8 @@ TEST(CommandTable, TheCommandLineFindsItsCommandsAndOptions) {
     ASSERT_GE(names.size(), 3u);
     EXPECT_EQ(names[0], "colour-balance");
     EXPECT_EQ(names[1], "new-image");
-    EXPECT_EQ(names.back(), "synthesize");
+    // The rest in the order of their places (tests/cli/command_names_test.cpp
+    // pins the whole list).
+    const std::vector<const CommandRow*> rows = CommandLineRows();
+    for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LT(rows[i - 1]->cliPlace, rows[i]->cliPlace) << rows[i]->cliName;
 }

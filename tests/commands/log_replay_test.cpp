@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "commands/command_routines.h"
 #include "commands/session_commands.h"
 #include "commands/catalogue.h"
 #include "effects/colour_sliders.h"
@@ -252,7 +253,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              RunMenuCommand(s.doc, panel, 41);  // Mirror L/R
              ASSERT_TRUE(s.doc.Floating.Start(s.doc));
              s.doc.Floating.MoveTo(7, -3);
-             s.doc.Floating.Stamp(s.doc);
+             RunRowNamed(s.doc, "AsSelection1");
              RunMenuCommand(s.doc, panel, 42);
              RunRowNamed(s.doc, "UnDo1");
              RunRowNamed(s.doc, "UnDo1");
@@ -283,7 +284,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              ColourSliders sliders;
              sliders.Scroll(s.doc, ColourSlider::Contrast, 300);
              sliders.Scroll(s.doc, ColourSlider::Blue, 200);
-             sliders.Accept(s.doc);
+             AcceptColourSliders(s.doc, sliders);
              h.colourAnswers.push_back(RGBColour(0, 120, 240));
              PanelModel panel(s.doc);
              RunMenuCommand(s.doc, panel, 34);
@@ -327,7 +328,7 @@ const std::vector<TestSessionCase>& SessionCases() {
              h.openAnswers.push_back(folder + "/other.bmp");
              RunRowNamed(s.doc, "LoadBufferfromFile1");
              RunMenuCommand(s.doc, panel, 50);
-             OpenFileCommand(s.doc, folder + "/other.bmp");
+             RunRowNamed(s.doc, "Open1", {folder + "/other.bmp"});
              RunMenuCommand(s.doc, panel, 41);
          }},
     };
@@ -374,7 +375,7 @@ TEST_F(ReplaySessions, AFileOpenedFirstIsTheInput) {
     ASSERT_TRUE(SaveImageFile(folder + "/in.bmp", Gradient(9, 7, 100, 50, 0), nullptr));
     ScriptedHost original;
     TestSession s(original, Start(), folder + "/log.txt");
-    OpenFileCommand(s.doc, folder + "/in.bmp");
+    RunRowNamed(s.doc, "Open1", {folder + "/in.bmp"});
     PanelModel panel(s.doc);
     RunMenuCommand(s.doc, panel, 41);
     s.doc.Log.Close();
@@ -450,6 +451,15 @@ TEST_F(ReplaySessions, EveryFormsLineFillsBackToItself) {
         EXPECT_EQ(forms[static_cast<std::size_t>(plan[0].form)].name, name) << line;
         EXPECT_EQ(FormatLogLine(forms[static_cast<std::size_t>(plan[0].form)].pattern, plan[0].texts), line);
         met.insert(name);
+    }
+    // A row whose line holds no values writes its template as it stands.
+    for (const CommandRow* r : LoggedCommandRows()) {
+        if (!LogTemplateSlots(r->log).empty()) continue;
+        const std::string line = FillLogTemplate(r->log, {});
+        const auto plan = PlanReplay({{1, line}});
+        ASSERT_GE(plan[0].form, 0) << line;
+        EXPECT_EQ(forms[static_cast<std::size_t>(plan[0].form)].name, r->name) << line;
+        met.insert(r->name);
     }
     for (const LogLineForm& f : forms) EXPECT_TRUE(met.count(f.name)) << "no line of the form " << f.name;
 }

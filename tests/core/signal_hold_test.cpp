@@ -1,6 +1,8 @@
 // SIGINT and SIGTERM taken by one thread and held back while files are
 // written; each case runs in a child process of its own, which the signal
 // ends.
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -105,4 +107,90 @@ TEST(SignalHold, ASignalDuringAnAtomicWriteLeavesNoTemporaryFile) {
         EXPECT_EQ(ReadFile(path), commit ? "new" : "old");
         EXPECT_EQ(EntryCount(folder), 1) << "a temporary file was left";
     }
+}
+
+namespace {
+
+std::atomic<int> gHandedOn{0};
+
+void NoteAndReturn(int signal) {
+    Say(signal == SIGTERM ? "SIGTERM\n" : signal == SIGINT ? "SIGINT\n" : "other\n");
+    ++gHandedOn;
+}
+
+// Waits until the signal thread has taken `signal` from the process (it is
+// no longer pending); the deadline only guards against a hang.
+bool Taken(int signal) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, signal) != 1) return true;
+        if (std::chrono::steady_clock::now() > guard) return false;
+        std::this_thread::yield();
+    }
+}
+
+bool HandedOn(int count) {
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (gHandedOn.load() < count)
+        if (std::chrono::steady_clock::now() > guard) return false;
+    return true;
+}
+
+}  // namespace
+
+// A handler that returns (the window's first signal) is handed each signal
+// once, in the order they came, two that came during one hold included;
+// a later hold hands on nothing again.
+TEST(SignalHold, AHandlerThatReturnsIsHandedEachSignalOnceInOrder) {
+    const std::string said = TempFolder() + "/said.txt";
+    const ChildResult r = RunInChild({}, [&](const auto&) {
+        gReportFd = ::open(said.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        TakeSignalsInOnePlace(NoteAndReturn);
+        {
+            HoldSignals hold;
+            ::kill(::getpid(), SIGTERM);
+            if (!Taken(SIGTERM)) return 1;
+            ::kill(::getpid(), SIGINT);
+            if (!Taken(SIGINT)) return 1;
+            Say("held\n");
+        }
+        if (!HandedOn(2)) return 2;
+        { HoldSignals again; }
+        ::kill(::getpid(), SIGTERM);
+        if (!HandedOn(3)) return 3;
+        Say("end\n");
+        return 0;
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(ReadFile(said), "held\nSIGTERM\nSIGINT\nSIGTERM\nend\n");
+}
+
+// Ending the program waits for a hold of another thread (a file being
+// written) and ends it once that is over.
+TEST(SignalHold, ExitOutsideHoldsWaitsForTheWriteUnderWay) {
+    const std::string said = TempFolder() + "/said.txt";
+    const ChildResult r = RunInChild({}, [&](const auto&) {
+        gReportFd = ::open(said.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        TakeSignalsInOnePlace(OnSignal);
+        std::promise<void> held, release;
+        std::thread writer([&] {
+            HoldSignals hold;
+            held.set_value();
+            release.get_future().wait();
+            Say("written\n");
+        });
+        held.get_future().wait();
+        std::thread([&] { release.set_value(); }).detach();
+        {
+            HoldSignals own;  // the caller's own hold is not waited for
+            ExitOutsideHolds(7);
+        }
+        return 0;
+    });
+    EXPECT_TRUE(r.exited);
+    EXPECT_EQ(r.status, 7);
+    EXPECT_EQ(ReadFile(said), "written\n");
 }

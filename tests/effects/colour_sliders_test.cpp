@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "commands/command_routines.h"
 #include "commands/session_commands.h"
 #include "core/colour_balance.h"
 #include "effects/colour_sliders.h"
@@ -93,9 +94,9 @@ TEST(RecomputeSliderPreview, PreviewTakesTheWorkImageSize) {
     EXPECT_TRUE(SameBytes(preview, work));
 }
 
-TEST(SliderLogLine, SignedValuesInSliderOrder) {
-    EXPECT_EQ(SliderLogLine({275, 255, 200, 255, 250, 300}),
-              "ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation -55, Red 0, Green -5, Blue 45");
+TEST(SliderLogTexts, SignedValuesInSliderOrder) {
+    EXPECT_EQ(SliderLogTexts({275, 255, 200, 255, 250, 300}),
+              (std::vector<std::string>{"20", "0", "-55", "0", "-5", "45"}));
 }
 
 TEST_F(SliderFixture, ScrollShowsThePreviewAndLeavesTheWorkImage) {
@@ -133,7 +134,7 @@ TEST_F(SliderFixture, AcceptIsOneUndoStepAndLogsThePositions) {
     for (std::size_t i = 0; i < 6; ++i) sliders.Scroll(doc, order[i], p[i]);
     host.busyCalls.clear();
 
-    ASSERT_TRUE(sliders.Accept(doc));
+    ASSERT_TRUE(AcceptColourSliders(doc, sliders));
     EXPECT_TRUE(SameBytes(doc.WorkImage, ByPasses(start, p)));
     EXPECT_TRUE(SameImage(doc.Display, doc.WorkImage));
     EXPECT_EQ(doc.Undo.UndoCount(), 1);

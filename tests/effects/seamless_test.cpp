@@ -396,26 +396,6 @@ TEST(Swizzle, RunsThePeakWaveFirst) {
 
 // --- The commands on the working document --------------------------------------
 
-namespace {
-
-// Wires the seamless routines into the dispatch for one test.
-class WiredRoutines {
-public:
-    WiredRoutines() {
-        saved_ = {{27, ReplaceEffectRoutine(27, [](Session& s, EffectArgs a) { return VornSwizzleRoutine(s, static_cast<std::int32_t>(a[0])); })},
-                  {44, ReplaceEffectRoutine(44, [](Session& s, EffectArgs) { return RotateSeamlessRoutine(s); })},
-                  {63, ReplaceEffectRoutine(63, [](Session& s, EffectArgs a) { return SeamlessEdgeRoutine(s, static_cast<std::int32_t>(a[0])); })}};
-    }
-    ~WiredRoutines() {
-        for (auto [n, r] : saved_) ReplaceEffectRoutine(n, r);
-    }
-
-private:
-    std::vector<std::pair<int, EffectRoutine>> saved_;
-};
-
-}  // namespace
-
 TEST(EdgeMergeCommand, MergesLogsAndUndoes) {
     struct Case {
         int divisor;
@@ -471,7 +451,6 @@ TEST(FourWayFlipCommand, DoublesTheDisplayLogsAndUndoes) {
 }
 
 TEST(SeamlessRoutines, MenuCommandsRunThemAndLogTheirLines) {
-    WiredRoutines wired;
     struct Case {
         int effect;
         const char* line;
@@ -498,7 +477,6 @@ TEST(SeamlessRoutines, MenuCommandsRunThemAndLogTheirLines) {
 }
 
 TEST(SeamlessRoutines, ApplyReadsTheFieldFirst) {
-    WiredRoutines wired;
     LoggedDocument f(Busy(30, 30));
     ChooseEffectFromTree(f.doc, f.panel, "Seamless Edge");
     f.panel.eAmtMain.text = "5";
@@ -511,7 +489,6 @@ TEST(SeamlessRoutines, ApplyReadsTheFieldFirst) {
 }
 
 TEST(SeamlessRoutines, RefusalsChangeNothingAndOnlyRotateSeamlessLogs) {
-    WiredRoutines wired;
     {
         // The menu command still records itself: its line, then the message.
         LoggedDocument f(Busy(200, 100));
@@ -683,8 +660,7 @@ TEST(SeamlessCommandLine, RefusalsFailTheRunWithAMessage) {
         {{"apply", "black:8x4", dir + "/o.bmp", "Rotate Seamless"}, "Image must be square"},
     };
     for (const Case& c : cases) {
-        WiredRoutines wired;
-        const CliRun r = Cli(c.args);
+            const CliRun r = Cli(c.args);
         EXPECT_EQ(r.status, c.status) << c.message;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
     }

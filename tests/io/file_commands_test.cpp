@@ -56,7 +56,8 @@ TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
         TestSession s;
         const std::string file = s.Picture(name, Gradient(17, 13));
         s.host.openAnswers.push_back(file);
-        ASSERT_TRUE(OpenCommand(s.doc)) << name << ": " << (s.host.errors.empty() ? "" : s.host.errors[0]);
+        // The menu item runs the row, whose routine writes the line.
+        ASSERT_TRUE(RunRowNamed(s.doc, "Open1")) << name << ": " << (s.host.errors.empty() ? "" : s.host.errors[0]);
         EXPECT_EQ(s.doc.WorkImage.Width(), 17) << name;
         EXPECT_EQ(s.doc.WorkImage.Height(), 13) << name;
         EXPECT_TRUE(SameImage(s.doc.LoadedImage, s.doc.WorkImage)) << name;
@@ -69,6 +70,24 @@ TEST(OpenCommand, OpensEachKindAndLogsTheFullName) {
         s.doc.UndoCommand();
         EXPECT_EQ(s.doc.WorkImage.Width(), 256) << "the snapshot holds the picture before";
     }
+}
+
+// The family opens and gives the full name; the line is the Open row's,
+// whether the dialog names the file or the caller does (a dropped file).
+TEST(OpenCommand, TheFamilyWritesNoLineAndTheRowWritesTheFullName) {
+    TestSession s;
+    const std::string file = s.Picture("d.bmp", Gradient(5, 3));
+    s.host.openAnswers.push_back(file);
+    const auto opened = OpenCommand(s.doc);
+    ASSERT_TRUE(opened) << (s.host.errors.empty() ? "" : s.host.errors[0]);
+    EXPECT_EQ(*opened, FullFileName(file));
+    ASSERT_TRUE(OpenFileCommand(s.doc, file));
+    EXPECT_EQ(s.Log(), "");
+    ASSERT_TRUE(RunRowNamed(s.doc, "Open1", {file})) << (s.host.errors.empty() ? "" : s.host.errors[0]);
+    EXPECT_EQ(s.Log(), "Open File " + file + "\r\n");
+    EXPECT_EQ(s.host.openDialogs.size(), 1u) << "the named file asks for no dialog";
+    EXPECT_FALSE(RunRowNamed(s.doc, "Open1", {s.folder + "/missing.bmp"}));
+    EXPECT_EQ(s.Log(), "Open File " + file + "\r\n") << "a file not opened logs nothing";
 }
 
 TEST(OpenCommand, AnUnreadableFileIsReportedAndChangesNoPicture) {

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -39,13 +40,18 @@ struct LoggedDocument {
 
 // Runs the command row `name` as its menu item does: its routine, and its
 // log line when the command did something (the families write none).
-inline bool RunRowNamed(Session& doc, std::string_view name) {
+// `line`: the texts of the row's template's slots, as the window gives them
+// (the dropped file, the place a floating paste is stamped).
+inline bool RunRowNamed(Session& doc, std::string_view name, const std::vector<std::string>* line = nullptr) {
     const CommandRow* row = FindCommandRow(name);
     EXPECT_TRUE(row) << name;
     if (!row) return false;
     PanelModel panel(doc);
     std::ostringstream err;
-    return RunCommandRow(*row, doc, panel, nullptr, err);
+    return RunCommandRow(*row, doc, panel, nullptr, err, line);
+}
+inline bool RunRowNamed(Session& doc, std::string_view name, const std::vector<std::string>& line) {
+    return RunRowNamed(doc, name, &line);
 }
 
 // Runs the command table's row `name` on the fixture as the window does (no

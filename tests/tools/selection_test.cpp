@@ -147,12 +147,14 @@ TEST_F(Pasting, FloatingPasteIsStampedWhereItWasDraggedAfterThePress) {
     ExpectPart(doc.WorkImage, 0, 0, 17, 13, "before the stamp");
     EXPECT_TRUE(doc.Undo.UndoEmpty());
     // A move over it without a press stamps nothing.
-    EXPECT_FALSE(doc.Floating.MouseMove(doc));
+    EXPECT_FALSE(doc.Floating.StampDue());
 
     doc.Floating.Press();
     doc.Floating.MoveTo(15, 2);
     EXPECT_EQ(doc.Floating.PositionText(), "Left: 15 Top: 2");
-    EXPECT_TRUE(doc.Floating.MouseMove(doc));
+    EXPECT_TRUE(doc.Floating.StampDue());
+    // The stamp is the row's routine, which writes the row's line.
+    ASSERT_TRUE(RunRowNamed(doc, "AsSelection1"));
     EXPECT_FALSE(doc.Floating.Floating());
     EXPECT_FALSE(doc.Floating.TimerEnabled());
     for (int y = 0; y < 13; ++y)
@@ -177,9 +179,11 @@ TEST_F(Pasting, ANewPasteReplacesTheFloatingPicture) {
     EXPECT_EQ(doc.Floating.Picture().Width(), 2);
     EXPECT_EQ(doc.Floating.Left(), 0);
     doc.Floating.Press();
-    ASSERT_TRUE(doc.Floating.MouseMove(doc));
+    ASSERT_TRUE(doc.Floating.StampDue());
+    doc.Floating.Stamp(doc);
     EXPECT_EQ(doc.WorkImage.PixelAt(1, 1), MakePixel(9, 9, 9));
     EXPECT_EQ(doc.WorkImage.PixelAt(2, 2), MakePixel(2, 2, 7));
+    EXPECT_EQ(Log(), "") << "the stamp itself writes no line; the row's routine does";
 }
 
 // --- Paste Transparent ------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/session_commands.h"
+#include "support/logged_document.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -194,8 +195,8 @@ TEST(WrapTools, TheFloatingPasteStampsAcrossTheCorner) {
         Painter tile(5, 5, true);
         tile.host.clipboard = Flat(3, 2, MakePixel(255, 0, 0));
         ASSERT_TRUE(tile.doc.Floating.Start(tile.doc));
-        tile.doc.Floating.MoveTo(c.left, c.top);
-        tile.doc.Floating.Stamp(tile.doc);
+        // Stamped as the window's overlay stamps it: the row, with the place.
+        ASSERT_TRUE(RunRowNamed(tile.doc, "AsSelection1", {std::to_string(c.left), std::to_string(c.top)}));
         // The 3 x 2 paste, its edge dotted in xor (so some pixels are not
         // red), lands on columns 4, 0, 1 and rows 4, 0.
         const Rows got = Sketch(tile.doc.WorkImage);

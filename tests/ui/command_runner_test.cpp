@@ -223,3 +223,51 @@ TEST(CommandRunner, TheBarMovesByItselfUntilTheFirstReport) {
     EXPECT_TRUE(cancelWithReport);
     EXPECT_FALSE(w.HostForDialogs().progress->Showing());
 }
+
+// The program is ending (a termination signal): the running command sees
+// the stop at its next report, as after Cancel; a question it asks then
+// gets Cancel without reaching the window, and what was to follow the end
+// runs once the command has ended and the window has been told what it
+// told.
+TEST(CommandRunner, StopForEndStopsTheCommandAndRunsTheEndAfterIt) {
+    ScriptedHost window;
+    window.confirmAnswers = {true};
+    window.textAnswers = {std::string("typed")};
+    window.selectAnswers = {6};
+    CommandRunner runner(window, [] { return nullptr; });
+    Host& host = runner.DocumentHost();
+    std::vector<std::string> order;
+    bool asked = false, stopped = false, answer = true;
+    std::optional<std::string> text;
+    int choice = 0;
+    runner.onEventRound = [&] {
+        if (asked) return;
+        asked = true;
+        runner.StopForEnd([&] { order.push_back("end"); });
+    };
+    runner.onEnd = [&](bool) { order.push_back("window up to date"); };
+    runner.Run("Long", [&] {
+        host.SetBusy(true);  // the long part begins: the window answers events
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < guard)
+            if (!host.Progress("Long", 1)) {
+                stopped = true;
+                break;
+            }
+        answer = host.Confirm("Go on?");
+        text = host.AskText("Text", "Name?", "");
+        choice = host.RunSelectDialog();
+        host.Inform("Done.");
+        host.SetBusy(false);
+    });
+    EXPECT_TRUE(stopped);
+    EXPECT_FALSE(answer);
+    EXPECT_FALSE(text);
+    EXPECT_EQ(choice, 2);  // Cancel
+    EXPECT_TRUE(window.confirms.empty());
+    EXPECT_TRUE(window.prompts.empty());
+    EXPECT_TRUE(window.informs.empty());
+    EXPECT_EQ(window.selectDialogShowings, 0);
+    EXPECT_EQ(order, (std::vector<std::string>{"window up to date", "end"}));
+    EXPECT_EQ(window.busyCalls, (std::vector<bool>{true, false}));
+}

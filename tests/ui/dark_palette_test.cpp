@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -11,6 +12,7 @@
 
 #include "ui/glyph_colours.h"
 #include "ui/glyphs.h"
+#include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 #include "ui/tool_glyphs.h"
 #include "ui/vorn_tile.h"
@@ -88,6 +90,71 @@ TEST(DarkPalette, TheToolBoxHintReads) {
     const PaletteFor dark(DarkPalette());
     QApplication::processEvents();
     EXPECT_GE(LightnessGap(hint->palette().color(QPalette::WindowText), QColor(45, 45, 48)), 90);
+}
+
+namespace {
+
+// Pixels at least as light as halfway from the window to `toward`, or as
+// dark where `toward` is the darker.
+int PixelsToward(const QImage& image, const QColor& window, const QColor& toward) {
+    const int middle = (window.lightness() + toward.lightness()) / 2;
+    const bool lighter = toward.lightness() > window.lightness();
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const int l = image.pixelColor(x, y).lightness();
+            if (lighter ? l >= middle : l <= middle) ++count;
+        }
+    return count;
+}
+
+// The caption as the 3-D label paints it, and its letters painted once in
+// the text colour, both on the window colour.
+std::pair<QImage, QImage> CaptionAndPlainLetters(Label3D::Style style) {
+    Label3D caption("Saturation");
+    caption.SetStyle3D(style);
+    caption.resize(caption.sizeHint() + QSize(6, 6));
+    const QImage painted = caption.grab().toImage();
+    QImage plain(painted.size(), QImage::Format_RGB32);
+    plain.fill(caption.palette().color(QPalette::Window));
+    QPainter p(&plain);
+    p.setFont(caption.font());
+    p.setPen(caption.palette().color(QPalette::WindowText));
+    p.drawText(QRect(QPoint(0, 0), painted.size() / painted.devicePixelRatio()), int(caption.alignment()),
+               caption.text());
+    return {painted, plain};
+}
+
+}  // namespace
+
+// Light letters on a dark window keep their shapes: the relief beside them
+// is drawn in colours near the window's, not in a light that would thicken
+// every stroke.  Dark letters on a light window keep their light highlight.
+TEST(DarkPalette, TheThreeDLabelsKeepTheirLettersShapes) {
+    for (const Label3D::Style style : {Label3D::Style::Raised, Label3D::Style::Inset}) {
+        {
+            const PaletteFor use(DarkPalette());
+            const QColor window = DarkPalette().color(QPalette::Window), text = DarkPalette().color(QPalette::WindowText);
+            const auto [painted, plain] = CaptionAndPlainLetters(style);
+            const int letters = PixelsToward(plain, window, text);
+            ASSERT_GT(letters, 20);
+            EXPECT_LE(PixelsToward(painted, window, text), letters * 11 / 10) << "the letters are thickened";
+            const Label3D::Relief relief = Label3D::ReliefFor(QApplication::palette());
+            EXPECT_GE(LightnessGap(relief.highlight, text), 100) << relief.highlight.name().toStdString();
+            EXPECT_GT(relief.highlight.lightness(), window.lightness());
+            EXPECT_LT(relief.shadow.lightness(), window.lightness());
+        }
+        {
+            const QPalette light(QColor(239, 239, 239));
+            const PaletteFor use(light);
+            const auto [painted, plain] = CaptionAndPlainLetters(style);
+            const QColor window = light.color(QPalette::Window);
+            // The highlight: pixels lighter than the window, which the plain
+            // letters have none of.
+            EXPECT_EQ(PixelsToward(plain, window, Qt::white), 0);
+            EXPECT_GT(PixelsToward(painted, window, Qt::white), 20);
+        }
+    }
 }
 
 TEST(ToolBoxFocus, F6GoesToThePanelAndBack) {

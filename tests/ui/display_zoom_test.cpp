@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
+#include "commands/panel_model.h"
 #include "commands/session_commands.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
@@ -172,7 +173,8 @@ TEST(DisplayZoom, OverlaysPaintAfterThePicture) {
 TEST(DisplayZoom, TheFloatingPasteFollowsTheZoomAndStampsAtPicturePixels) {
     Zoomed z(Flat(20, 20, MakePixel(0, 0, 0)), {2, 1});
     z.view->move(4, 0);
-    PasteOverlay overlay(z.doc, z.view);
+    PanelModel values(z.doc);
+    PasteOverlay overlay(z.doc, values, z.view);
     z.host.clipboard = Flat(3, 2, MakePixel(9, 8, 7));
     overlay.AsSelection1Click();
     EXPECT_EQ(overlay.size(), QSize(6, 4));

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -140,7 +141,8 @@ TEST(EndToEnd, TheProgramShowsTheBlackPictureAndWritesItsSettings) {
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << ReadFile(dir + "/out.txt");
+    // A signal ends the program as Exit does, with 128 + its number.
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << ReadFile(dir + "/out.txt");
     EXPECT_TRUE(shown) << "the black 256 x 256 picture is not on the screen";
     const std::string ini = ReadFile(home + "/VornTile.ini");
     for (const char* section : {"[EffectVals]", "[MainForm]", "[ToolBox]", "[Filter]"})

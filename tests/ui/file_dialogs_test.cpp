@@ -6,11 +6,17 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QDeadlineTimer>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "commands/session.h"
+#include "core/qt_text.h"
 #include "io/file_commands.h"
+#include "io/image_files.h"
 
 #include "io/gif_transparency_model.h"
 #include "io/jpeg_quality_model.h"
@@ -143,6 +149,48 @@ TEST(QtHostFiles, TheChosenSaveTypeGivesATypedNameItsExtension) {
         ASSERT_TRUE(got.has_value()) << c.type;
         EXPECT_EQ(*got, folder + "/" + c.saved) << c.type;
     }
+}
+
+// A name longer than the file list's name column is shortened in its
+// middle (its start and its extension show) and is whole in its tip; a
+// short one shows whole.
+TEST(QtHostFiles, ALongFileNameIsShortenedInItsMiddleWithTheWholeInItsTip) {
+    const std::string folder = TempFolder() + "/long names";
+    std::filesystem::create_directories(folder);
+    const QString longName =
+        "a_really_long_file_name_for_a_seamless_tile_made_from_the_old_stone_bridge_near_the_mill_version_three.bmp";
+    for (const QString& name : {longName, QString("brick.bmp")})
+        ASSERT_TRUE(SaveImageFile(folder + "/" + StdText(name), Gradient(3, 3), nullptr));
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* view = dialog->findChild<QTreeView*>("treeView");
+        if (!view) {
+            dialog->reject();
+            FAIL() << "not the widget-based dialog";
+        }
+        // The folder is read on a thread of the toolkit's: until both files
+        // are listed, with a minute's hang guard.
+        QDeadlineTimer guard(60 * 1000);
+        while (view->model()->rowCount(view->rootIndex()) < 2 && !guard.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        const QAbstractItemModel* model = view->model();
+        ASSERT_EQ(model->rowCount(view->rootIndex()), 2);
+        EXPECT_EQ(view->textElideMode(), Qt::ElideMiddle);
+        bool sawLong = false;
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex name = model->index(row, 0, view->rootIndex());
+            const QString shown = model->data(name, Qt::DisplayRole).toString();
+            EXPECT_EQ(model->data(name, Qt::ToolTipRole).toString(), shown);
+            if (shown == longName) {
+                sawLong = true;
+                EXPECT_GT(view->fontMetrics().horizontalAdvance(shown), view->columnWidth(0)) << "it is shortened";
+            }
+        }
+        EXPECT_TRUE(sawLong);
+        dialog->reject();
+    });
+    EXPECT_FALSE(QtHostFiles::AskOpenFileName(nullptr, "Open", folder, "Bitmaps|*.bmp").has_value());
 }
 
 // Saving a WebP file in the window opens the quality dialog with its

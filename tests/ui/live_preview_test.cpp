@@ -22,6 +22,7 @@
 #include "ui/command_runner.h"
 #include "ui/field_steps.h"
 #include "ui/live_preview.h"
+#include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 #include "ui/vorn_tile.h"
 
@@ -88,6 +89,9 @@ TEST(LivePreview, ShowsTheEffectAndApplyKeepsItByteForByte) {
     ASSERT_TRUE(ShownAfter(w, [&] { box->setChecked(true); }));
     EXPECT_TRUE(w.Preview().Showing());
     EXPECT_EQ(w.StatusText(4), LivePreview::kStatusText);
+    auto* mark = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->ShownText().toStdString(), LivePreview::kStatusText) << "whole in the panel";
     const TFastDIB byDefault = AppliedAlone(picture, kEffectColorRotate, "");
     EXPECT_EQ(Painted(w, 10, 7), Colour(byDefault.PixelAt(7, 10)));
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture)) << "the document is untouched";
@@ -152,6 +156,27 @@ TEST(LivePreview, EscAnotherEffectAndUntickingDropIt) {
     w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative"));
     EXPECT_TRUE(box->isEnabled());
     EXPECT_TRUE(SameImage(w.Document().WorkImage, picture));
+}
+
+// An effect that draws from the clock is previewed with a fixed one: the
+// mark says Apply varies it, whole in the status panel, and the box's tip
+// says why; an effect without randomness keeps the plain mark and tip.
+TEST(LivePreview, AClockDrawnEffectSaysApplyVariesIt) {
+    TfVornTile w;
+    w.show();
+    w.Document().TakeNewPicture(Gradient(40, 30));
+    QCheckBox* box = w.ToolBox()->PreviewBox();
+    w.Tree()->setCurrentItem(Leaf(w.Tree(), "Plasma Cloud"));
+    ASSERT_TRUE(ShownAfter(w, [&] { box->setChecked(true); }));
+    EXPECT_EQ(w.StatusText(4), LivePreview::kFixedClockStatusText);
+    auto* mark = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->ShownText().toStdString(), LivePreview::kFixedClockStatusText);
+    EXPECT_TRUE(box->toolTip().contains("Apply draws a new one")) << box->toolTip().toStdString();
+    ASSERT_TRUE(ShownAfter(w, [&] { w.Tree()->setCurrentItem(Leaf(w.Tree(), "Negative")); }));
+    EXPECT_EQ(w.StatusText(4), LivePreview::kStatusText);
+    EXPECT_FALSE(box->toolTip().contains("clock")) << box->toolTip().toStdString();
+    box->setChecked(false);
 }
 
 // The box is remembered in the settings file under "Preview".

@@ -4,7 +4,11 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "commands/command_table.h"
 #include "commands/effect_table.h"
+#include "core/qt_text.h"
 #include "effects/make_seamless.h"
 #include "support/test_support.h"
 #include "ui/vorn_tile.h"
@@ -18,13 +22,23 @@ TEST(MakeSeamlessMenu, SitsBesideEdgeMergeAndRunsAsOneUndoStep) {
     const std::string log = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
 
-    // Image > Seamless: Edge Merge, Make Seamless, 4-Way Flip, Quilt Seamless, Synthesize.
+    // Image > Seamless: the Edge Merge sub-menu, then Make Seamless, then
+    // the menu's other rows by their places, as the command table has them.
     auto* seamless = w.findChild<QMenu*>("Seamless1");
     ASSERT_NE(seamless, nullptr);
     QStringList items;
     for (QAction* a : seamless->actions()) items << a->text();
-    EXPECT_EQ(items, (QStringList{"&Edge Merge", "&Make Seamless", "&4-Way Flip", "&Quilt Seamless",
-                                  "S&ynthesize..."}));
+    std::map<int, QString> placed;
+    for (const MenuRow& m : CommandMenus())
+        if (m.parent == "Seamless1") placed[m.place] = QText(m.caption);
+    for (const CommandRow& r : CommandRows())
+        if (r.menu == "Seamless1") placed[r.place] = QText(r.caption);
+    QStringList captions;
+    for (const auto& [place, caption] : placed) captions << caption;
+    EXPECT_EQ(items, captions);
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0], "&Edge Merge");
+    EXPECT_EQ(items[1], "&Make Seamless");
 
     w.Action("MakeSeamless1")->trigger();
     TFastDIB expected = picture;

@@ -404,6 +404,28 @@ TEST(MenuWiring, TheGradientThumbnailsDoubleClickPastesTheGradient) {
     EXPECT_EQ(ReadFile(log), "Paste Gradient to Image\r\n");
 }
 
+// A file dropped on the window (dropEvent hands it to OpenFile) runs the
+// Open row with the file: the picture, one undo step and the row's line, as
+// File > Open gives.
+TEST(MenuWiring, ADroppedFileRunsTheOpenRowAndLogsItsLine) {
+    TfVornTile w;
+    w.show();
+    for (int i = 0; i < 20 && !w.DeferredStartDone(); ++i) QApplication::processEvents();
+    w.Document().TakeNewPicture(Gradient(5, 5));
+    const std::string folder = TempFolder();
+    const std::string file = folder + "/dropped.bmp";
+    ASSERT_TRUE(SaveImageFile(file, Gradient(7, 3, 10, 20, 30), nullptr));
+    const std::string log = folder + "/drop_log.txt";
+    std::string error;
+    ASSERT_TRUE(w.Document().Log.StartNew(log, &error)) << error;
+    w.OpenFile(QText(file));
+    w.Document().Log.Close();
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(7, 3, 10, 20, 30)));
+    EXPECT_EQ(ReadFile(log), "Open File " + file + "\r\n");
+    ASSERT_TRUE(w.Document().UndoCommand()) << "the open is one undo step";
+    EXPECT_TRUE(SameImage(w.Document().WorkImage, Gradient(5, 5)));
+}
+
 // The rows that ask something first: each item opens its own dialog (the
 // first one shown, by its title, or a message box's text).
 TEST(MenuWiring, EachAskingItemOpensItsOwnDialog) {

@@ -109,6 +109,47 @@ TEST(RecoveryCopy, KeepsThePictureAtMostOnceASecondInTheBackground) {
     EXPECT_FALSE(fs::exists(copy.OwnFile()));
 }
 
+// Ending on a signal: the change not yet kept is written at once, without
+// the event loop; one under way is waited for, and a change after it was
+// taken is written too; with nothing new nothing is written.
+TEST(RecoveryCopy, KeepNowPutsTheLatestPictureOnDiskBeforeTheProgramEnds) {
+    const std::string folder = TempFolder() + "/state/tessellor99";
+    TFastDIB picture = Gradient(3, 3);
+    QObject owner;
+    RecoveryCopy copy(folder, [&]() -> const TFastDIB& { return picture; }, &owner);
+    // Nothing changed: nothing to keep.
+    EXPECT_TRUE(copy.KeepNow());
+    EXPECT_FALSE(fs::exists(copy.OwnFile()));
+    // A change whose write is due but has not begun.
+    copy.PictureChanged();
+    std::string error;
+    EXPECT_TRUE(copy.KeepNow(&error)) << error;
+    EXPECT_EQ(copy.Writes(), 1);
+    EXPECT_TRUE(SameImage(Load(copy.OwnFile()), picture));
+    // A change within the second after it (its write waits for the second).
+    picture = Gradient(5, 4, 90);
+    copy.PictureChanged();
+    EXPECT_TRUE(copy.KeepNow());
+    EXPECT_EQ(copy.Writes(), 2);
+    EXPECT_TRUE(SameImage(Load(copy.OwnFile()), picture));
+    EXPECT_TRUE(copy.KeepNow());
+    EXPECT_EQ(copy.Writes(), 2);
+    // A write under way, and a change after it took its copy.
+    bool started = false;
+    copy.onWriteStarting = [&] { started = true; };
+    ASSERT_TRUE(RunUntil([&] {
+        if (!started) copy.PictureChanged();
+        return started;
+    }));
+    picture = Gradient(2, 6, 45);
+    copy.PictureChanged();
+    EXPECT_TRUE(copy.KeepNow());
+    EXPECT_TRUE(SameImage(Load(copy.OwnFile()), picture));
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder)) ++files;
+    EXPECT_EQ(files, 1);
+}
+
 TEST(RecoveryCopy, FindsOnlyWhatAnEndedProcessLeft) {
     const std::string folder = TempFolder() + "/state";
     fs::create_directories(folder);

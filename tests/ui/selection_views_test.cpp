@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "commands/panel_model.h"
 #include "commands/session_commands.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -74,7 +75,11 @@ TEST(FloatingPasteView, ShowsThePictureAndStampsAfterADrag) {
     QWidget panel;
     QWidget display(&panel);
     display.setGeometry(0, 0, 20, 20);
-    PasteOverlay overlay(doc, &display);
+    PanelModel values(doc);
+    PasteOverlay overlay(doc, values, &display);
+    const std::string logPath = TempFolder() + "/VornLog.txt";
+    std::string error;
+    ASSERT_TRUE(doc.Log.StartNew(logPath, &error)) << error;
     overlay.AsSelection1Click();  // empty clipboard
     EXPECT_FALSE(overlay.isVisibleTo(&panel));
     host.clipboard = Flat(3, 2, MakePixel(9, 8, 7));
@@ -92,6 +97,9 @@ TEST(FloatingPasteView, ShowsThePictureAndStampsAfterADrag) {
     EXPECT_FALSE(overlay.Timer()->isActive());
     EXPECT_EQ(doc.WorkImage.PixelAt(3, 5), MakePixel(9, 8, 7));
     EXPECT_EQ(doc.WorkImage.PixelAt(2, 5), MakePixel(0, 0, 0));
+    // The stamp ran the Paste As Selection row, which wrote its line.
+    doc.Log.Close();
+    EXPECT_EQ(ReadFile(logPath), "Paste As Selection at Left 5, Top 3\r\n");
 }
 
 }  // namespace

@@ -17,9 +17,12 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include "commands/effect_table.h"
 #include "document/ini_file.h"
 #include "support/test_support.h"
 #include "ui/fine_scroll_bar.h"
+#include "ui/live_preview.h"
+#include "ui/panel_widgets.h"
 #include "ui/tool_box.h"
 #include "ui/tool_palette.h"
 #include "ui/vorn_tile.h"
@@ -66,13 +69,13 @@ TEST(WindowPlacement, TheMainWindowOpensWithItsFrameAtTheDesignedPlace) {
         ShowAndSettle(w);
         EXPECT_EQ(w.frameGeometry().topLeft(), QPoint(196, 1));
         EXPECT_GE(w.geometry().top(), 1);
-        // The tool box keeps its designed left edge; as wide as the longest
-        // effect name beside its Preview box needs, at its designed top it
-        // would cover the main window's menu bar, so it stands clear of it.
+        // The tool box stands at its designed place with its designed size,
+        // beside the main window: neither covers the other.
         const QRect box = w.ToolBox()->frameGeometry();
-        EXPECT_EQ(box.left(), 3);
-        const QRect menus(w.menuBar()->mapToGlobal(QPoint(0, 0)), w.menuBar()->size());
-        EXPECT_FALSE(box.intersects(menus)) << box.top();
+        EXPECT_EQ(box.topLeft(), QPoint(3, 1));
+        EXPECT_EQ(box.width(), TfToolBox::kDesignedWidth);
+        EXPECT_EQ(w.ToolBox()->height(), TfToolBox::kHeightWithoutSliders);
+        EXPECT_FALSE(box.intersects(w.frameGeometry())) << box.right() << " against " << w.frameGeometry().left();
         w.move(240, 30);
         QApplication::processEvents();
         w.close();
@@ -129,6 +132,76 @@ TEST(ToolBoxWindow, ApplyUndoAndTheSliderButtonHoldStillAcrossEffects) {
                     << controls[j].first.toStdString();
         }
     }
+}
+
+// Every effect's name, as the tree and the menu give it, shows whole in the
+// narrow tool box, and the Preview box and the "D" button stay beside each
+// other under it; a text longer than the bar is shortened with "…" and is
+// whole in the tip.
+TEST(ToolBoxWindow, EveryEffectNameShowsWholeAboveThePreviewBox) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    TfToolBox* box = w.ToolBox();
+    auto* name = box->findChild<Label3D*>("lblEffect");
+    ASSERT_NE(name, nullptr);
+    QCheckBox* preview = box->PreviewBox();
+    auto* defaults = box->findChild<QToolButton*>("btnDefault");
+    std::vector<std::pair<int, std::string>> names;
+    for (const EffectRow& e : EffectTable()) {
+        names.emplace_back(e.number, std::string(e.name));
+        if (!e.menuLogName.empty()) names.emplace_back(e.number, std::string(e.menuLogName));
+    }
+    for (const auto& [n, text] : names) {
+        w.Panel().ConfigurePanel(n, text);
+        box->Refresh();
+        QApplication::processEvents();
+        EXPECT_EQ(box->frameGeometry().width(), TfToolBox::kDesignedWidth) << text;
+        EXPECT_EQ(name->ShownText().toStdString(), text);
+        EXPECT_EQ(name->toolTip().toStdString(), text);
+        const QRect nameRect(PlaceIn(name, box), name->size());
+        const QRect previewRect(PlaceIn(preview, box), preview->size());
+        EXPECT_FALSE(nameRect.intersects(previewRect)) << text;
+        EXPECT_GE(preview->width(), preview->sizeHint().width()) << text;
+        EXPECT_TRUE(QRect(QPoint(0, 0), box->size()).contains(previewRect)) << text;
+        if (defaults->isVisible()) {
+            const QRect defaultsRect(PlaceIn(defaults, box), defaults->size());
+            EXPECT_FALSE(defaultsRect.intersects(previewRect)) << text;
+            EXPECT_TRUE(QRect(QPoint(0, 0), box->size()).contains(defaultsRect)) << text;
+        }
+    }
+    const std::string longer = "A name far longer than the tool box is wide";
+    w.Panel().ConfigurePanel(-1, longer);
+    box->Refresh();
+    QApplication::processEvents();
+    EXPECT_EQ(box->frameGeometry().width(), TfToolBox::kDesignedWidth);
+    const QString shown = name->ShownText();
+    EXPECT_TRUE(shown.startsWith("A name far")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(shown), name->contentsRect().width());
+    EXPECT_EQ(name->toolTip().toStdString(), longer);
+    EXPECT_EQ(name->text().toStdString(), longer);
+}
+
+// With the colour sliders shown, the narrow tool box keeps each slider's
+// caption whole; the bar between it and its amount gives way.
+TEST(ToolBoxWindow, TheSliderCaptionsShowWhole) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(box->frameGeometry().width(), TfToolBox::kDesignedWidth);
+    for (const char* name : {"sbBright", "sbContrast", "sbSaturation", "sbRed", "sbGreen", "sbBlue"}) {
+        auto* caption = box->findChild<Label3D*>(QString(name) + "Caption");
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->ShownText().toStdString(), caption->text().toStdString()) << name;
+        QWidget* bar = box->findChild<QWidget*>(name);
+        QWidget* amount = box->findChild<QWidget*>(QString(name) + "Value");
+        EXPECT_LE(PlaceIn(caption, box).x() + caption->width(), PlaceIn(bar, box).x()) << name;
+        EXPECT_LE(PlaceIn(bar, box).x() + bar->width(), PlaceIn(amount, box).x()) << name;
+        EXPECT_LE(PlaceIn(amount, box).x() + amount->width(), box->width()) << name;
+    }
+    w.Action("bColor")->trigger();
 }
 
 TEST(ToolBoxWindow, TheFillBoxKeepsClearOfThePenSize) {
@@ -329,6 +402,34 @@ TEST(StatusPanels, ALongIdleTextStaysInsideTheBar) {
     EXPECT_LE(idle->geometry().right(), logging->geometry().left());
     EXPECT_LE(logging->geometry().right(), w.statusBar()->width());
     EXPECT_EQ(idle->toolTip(), longText);
+    // What does not fit is shortened where it stops, not cut mid-letter.
+    auto* shortened = qobject_cast<ElidingLabel*>(idle);
+    ASSERT_NE(shortened, nullptr);
+    const QString shown = shortened->ShownText();
+    EXPECT_TRUE(shown.startsWith("Make Seamless")) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(idle->fontMetrics().horizontalAdvance(shown), idle->contentsRect().width());
+    EXPECT_EQ(w.StatusText(4), longText);
+}
+
+// The live preview's mark reads whole in the effect panel at the window's
+// designed size, beside four-digit picture sizes too.
+TEST(StatusPanels, ThePreviewsMarkShowsWhole) {
+    TfVornTile w;
+    ShowAndSettle(w);
+    ASSERT_EQ(w.size(), QSize(541, 445));
+    auto* panel = w.findChild<ElidingLabel*>("stBarPanel4");
+    ASSERT_NE(panel, nullptr);
+    for (const bool large : {false, true}) {
+        if (large) w.Document().TakeNewPicture(Flat(2560, 1920, MakePixel(0, 0, 0)));
+        for (const char* mark : {LivePreview::kStatusText, LivePreview::kFixedClockStatusText}) {
+            w.Document().host().SetStatusText(4, mark);
+            QApplication::processEvents();
+            EXPECT_EQ(panel->ShownText().toStdString(), mark) << (large ? "beside 2560 x 1920" : "beside 256 x 256");
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()), panel->contentsRect().width()) << mark;
+            EXPECT_EQ(panel->toolTip().toStdString(), mark);
+        }
+    }
 }
 
 TEST(EffectTreeView, FollowsTheEffectsMenu) {
@@ -389,4 +490,37 @@ TEST(ColourSliderAmounts, ATypedAmountMovesTheSliderAsOneScrollEvent) {
     EXPECT_TRUE(box->AcceptButton()->isVisible());
     box->RejectButton()->click();
     for (int i = 0; i < 6; ++i) EXPECT_EQ(box->SliderValue(i)->text(), "0") << i;
+}
+
+// The tool box's Accept button makes the preview the picture as one undo
+// step and logs the colour-balance line, the same line the command line and
+// the replay write.
+TEST(ColourSliderAmounts, AcceptKeepsThePreviewAndLogsTheSlidersLine) {
+    TfVornTile w;
+    w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
+    ShowAndSettle(w);
+    const std::string log = TempFolder() + "/VornLog.txt";
+    ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
+    TfToolBox* box = w.ToolBox();
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    for (const auto& [slider, typed] : {std::pair{0, "20"}, std::pair{5, "-7"}}) {
+        QLineEdit* field = box->SliderValue(slider);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+    }
+    const int undo = w.Document().Undo.UndoCount();
+    box->AcceptButton()->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(w.Sliders().Pending());
+    EXPECT_EQ(w.Document().Undo.UndoCount(), undo + 1);
+    EXPECT_NE(At(w.Document().WorkImage, 2, 2), MakePixel(100, 100, 100));
+    w.Document().Log.Close();
+    const std::string text = ReadFile(log);
+    EXPECT_NE(text.find("ToolBox Sliders to positions:  Lightness 20, Contrast 0, Saturation 0, Red 0, Green 0, "
+                        "Blue -7\r\n"),
+              std::string::npos)
+        << text;
 }
