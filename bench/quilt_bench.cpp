@@ -12,7 +12,12 @@
 // then the sheet of 2 x 2 tilings (one texture a row, one method a column,
 // written to quilt_sheet.png, or the path in QUILT_SHEET) and the seams'
 // crossings at 1:1 (quilt_sheet_seams.png beside it; QUILT_SEAM_PARTS=1 adds
-// each seam score's left-right and top-bottom parts).  The last column of
+// each seam score's left-right and top-bottom parts).  For the floor tiles
+// the share of broken tiles is printed too: glazed pixels in a tile that
+// is merged with another, cut into, or touching the other glaze without
+// grout (0 for the texture itself).  QUILT_OFFSET=X,Y cuts the textures at
+// another window, QUILT_SEED=N gives Quilt Seamless a seed, and
+// QUILT_TILE_SCAN=1 adds the floor tiles' broken share at six windows.  The last column of
 // the sheet is Synthesize's 1024 x 1024 tile from the 512 x 512 cut, laid
 // 2 x 2; its seam score is printed too (<= 1.05 wanted).  Then the timings
 // (QUILT_QUALITY_ONLY=1 leaves them out): Quilt
@@ -27,6 +32,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -193,13 +199,20 @@ const Texture kTextures[] = {
     {"bricks", Bricks}, {"stone", Stone}, {"planks", Planks}, {"tiles", Tiles}, {"ground", Ground},
 };
 
-// The texture cut at a window off its grid.
-TFastDIB Cut(const Texture& t, int side) {
-    const int ox = 37, oy = 61;
+// The texture cut at a window off its grid: (37, 61), or QUILT_OFFSET=X,Y.
+TFastDIB Cut(const Texture& t, int side, int ox, int oy) {
     TFastDIB big = Render(side + ox, side + oy, t.colour);
     TFastDIB cut(side, side);
     big.PaintRectTo(cut, 0, 0, side, side, ox, oy);
     return cut;
+}
+TFastDIB Cut(const Texture& t, int side) {
+    int ox = 37, oy = 61;
+    if (const char* o = std::getenv("QUILT_OFFSET"); o && *o && std::sscanf(o, "%d,%d", &ox, &oy) == 2) {
+        ox = std::max(0, ox);
+        oy = std::max(0, oy);
+    }
+    return Cut(t, side, ox, oy);
 }
 
 // --- The figures -----------------------------------------------------------
@@ -258,6 +271,65 @@ double CentreChange(const TFastDIB& before, const TFastDIB& after) {
     return sum / n / 255.0;
 }
 
+// The seed Quilt Seamless takes: QUILT_SEED, 0 unless given.
+std::uint32_t Seed() {
+    const char* s = std::getenv("QUILT_SEED");
+    return s && *s ? static_cast<std::uint32_t>(std::strtoul(s, nullptr, 10)) : 0;
+}
+
+// On the floor tiles: the share of the glazed pixels (not grout) that lie
+// in a tile that is not whole: a patch of one glaze, joined across its
+// sides (round the wrap when `wrapping`), that does not fill its bounding
+// box (an L, a notch, two tiles merged), is wider or higher than a tile
+// with its grout, or touches the other glaze with no grout between.  0 for
+// the texture itself; every merged or cut-into tile adds its pixels.
+double BrokenTiles(const TFastDIB& p, bool wrapping = true) {
+    const int w = p.Width(), h = p.Height(), side = 96;
+    // 0 grout, 1 cream, 2 red, by the glazes' hues.
+    std::vector<int> kind(static_cast<std::size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const TPixel24 q = p.PixelAt(y, x);
+            kind[static_cast<std::size_t>(y) * w + x] = q.r - q.g > 50 ? 2 : q.g - q.b > 20 ? 1 : 0;
+        }
+    std::vector<char> seen(kind.size(), 0);
+    long long glazed = 0, broken = 0;
+    std::vector<std::array<int, 4>> stack;  // x, y, and the place unwrapped
+    for (int y0 = 0; y0 < h; ++y0)
+        for (int x0 = 0; x0 < w; ++x0) {
+            const std::size_t i0 = static_cast<std::size_t>(y0) * w + x0;
+            if (kind[i0] == 0 || seen[i0]) continue;
+            const int k = kind[i0];
+            long long area = 0;
+            int minX = x0, maxX = x0, minY = y0, maxY = y0;
+            bool wrapsRound = false, touches = false;
+            stack.push_back({x0, y0, x0, y0});
+            seen[i0] = 1;
+            while (!stack.empty()) {
+                const auto [x, y, ux, uy] = stack.back();
+                stack.pop_back();
+                ++area;
+                minX = std::min(minX, ux), maxX = std::max(maxX, ux), minY = std::min(minY, uy), maxY = std::max(maxY, uy);
+                const int dx[] = {1, -1, 0, 0}, dy[] = {0, 0, 1, -1};
+                for (int d = 0; d < 4; ++d) {
+                    int nx = x + dx[d], ny = y + dy[d];
+                    if (!wrapping && (nx < 0 || ny < 0 || nx >= w || ny >= h)) continue;
+                    nx = (nx + w) % w, ny = (ny + h) % h;
+                    const std::size_t j = static_cast<std::size_t>(ny) * w + nx;
+                    if (kind[j] == 3 - k) touches = true;
+                    if (kind[j] != k || seen[j]) continue;
+                    seen[j] = 1;
+                    stack.push_back({nx, ny, ux + dx[d], uy + dy[d]});
+                }
+            }
+            const long long boxW = maxX - minX + 1, boxH = maxY - minY + 1;
+            wrapsRound = boxW >= w || boxH >= h;
+            glazed += area;
+            if (touches || wrapsRound || boxW > side || boxH > side || area < 0.9 * boxW * boxH) broken += area;
+        }
+    return glazed ? static_cast<double>(broken) / glazed : 0;
+}
+
 struct Method {
     const char* name;
     std::function<void(TFastDIB&)> run;
@@ -268,7 +340,7 @@ const std::vector<Method>& Methods() {
         {"make-seamless", [](TFastDIB& p) { MakeSeamless(p); }},
         {"edge-merge-8", [](TFastDIB& p) { EdgeMerge(p, 8); }},
         {"seamless-edge", [](TFastDIB& p) { SeamlessEdge(p, p.Width() / 8); }},
-        {"quilt-seamless", [](TFastDIB& p) { QuiltSeamless(p, DefaultQuiltBand(p.Width(), p.Height()), 0); }},
+        {"quilt-seamless", [](TFastDIB& p) { QuiltSeamless(p, DefaultQuiltBand(p.Width(), p.Height()), Seed()); }},
     };
     return methods;
 }
@@ -314,7 +386,10 @@ void QualityReport() {
             band[m].push_back(b);
             detail[m].push_back(d);
             centre[m].push_back(c);
-            std::printf("%-8s %-15s %7.3f %7.3f %7.3f %7.4f\n", kTextures[t].name, Methods()[m].name, s, b, d, c);
+            std::printf("%-8s %-15s %7.3f %7.3f %7.3f %7.4f", kTextures[t].name, Methods()[m].name, s, b, d, c);
+            if (kTextures[t].colour == Tiles)
+                std::printf("  broken tiles %.3f (inside the cut %.3f)", BrokenTiles(result), BrokenTiles(cut, false));
+            std::printf("\n");
             if (std::getenv("QUILT_SEAM_PARTS"))
                 std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(result).leftRight,
                             MeasureSeam(result).topBottom);
@@ -327,8 +402,10 @@ void QualityReport() {
         }
         const TFastDIB synth = SynthesizeTexture(cut, 2 * kSide, 2 * kSide, 0);
         synthSeam.push_back(MeasureSeam(synth).total);
-        std::printf("%-8s %-15s %7.3f %7.3f %7.3f\n", kTextures[t].name, "synthesize", synthSeam.back(),
+        std::printf("%-8s %-15s %7.3f %7.3f %7.3f", kTextures[t].name, "synthesize", synthSeam.back(),
                     BandRatio(synth), MeanGradient(synth) / cutGradient);
+        if (kTextures[t].colour == Tiles) std::printf("          broken tiles %.3f", BrokenTiles(synth));
+        std::printf("\n");
         if (std::getenv("QUILT_SEAM_PARTS"))
             std::printf("         left-right %.3f top-bottom %.3f\n", MeasureSeam(synth).leftRight,
                         MeasureSeam(synth).topBottom);
@@ -350,6 +427,24 @@ void QualityReport() {
     seamsPath = (dot == std::string::npos ? seamsPath : seamsPath.substr(0, dot)) + "_seams.png";
     const bool ok = sheet.save(QString::fromStdString(path)) && seams.save(QString::fromStdString(seamsPath));
     std::printf("sheet: %s, crossings: %s%s\n", path.c_str(), seamsPath.c_str(), ok ? "" : " (NOT WRITTEN)");
+    std::fflush(stdout);
+}
+
+// The floor tiles cut at six windows, each made seamless by Quilt Seamless:
+// the share of broken tiles in each (QUILT_TILE_SCAN=1).
+void TileScan() {
+    const std::pair<int, int> windows[] = {{37, 61}, {10, 50}, {70, 20}, {5, 83}, {50, 50}, {0, 0}};
+    const Texture& tiles = kTextures[3];
+    std::printf("floor tiles, Quilt Seamless, broken tiles by window:");
+    double sum = 0;
+    for (const auto& [ox, oy] : windows) {
+        TFastDIB result = Cut(tiles, 512, ox, oy);
+        QuiltSeamless(result, DefaultQuiltBand(512, 512), Seed());
+        const double broken = BrokenTiles(result);
+        sum += broken;
+        std::printf(" (%d,%d) %.3f", ox, oy, broken);
+    }
+    std::printf("; mean %.3f\n", sum / std::size(windows));
     std::fflush(stdout);
 }
 
@@ -391,6 +486,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QualityReport();
+    if (std::getenv("QUILT_TILE_SCAN")) TileScan();
     if (std::getenv("QUILT_QUALITY_ONLY")) return 0;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -138,8 +138,8 @@ void CommandFeedback(benchmark::State& state) {
             if (cursorMs < 0 && QApplication::overrideCursor()) cursorMs = Ms(Clock::now() - t0);
         };
         probe.Start();
-        w.Action(QString::fromUtf8(EffectRowOf(n)->menuItem.data(),
-                                   static_cast<int>(EffectRowOf(n)->menuItem.size())))
+        w.Action(QString::fromUtf8(EffectTable()[static_cast<std::size_t>(n)].menuItem.data(),
+                                   static_cast<int>(EffectTable()[static_cast<std::size_t>(n)].menuItem.size())))
             ->trigger();
         const std::vector<double> these = probe.Stop();
         waits.insert(waits.end(), these.begin(), these.end());
@@ -158,7 +158,7 @@ void CommandFeedback(benchmark::State& state) {
         for (double x : waits) sum += x;
         state.counters["expose_mean_ms"] = sum / static_cast<double>(waits.size());
     }
-    state.SetLabel(std::string(EffectRowOf(n)->name));
+    state.SetLabel(std::string(EffectTable()[static_cast<std::size_t>(n)].name));
 }
 BENCHMARK(CommandFeedback)
     ->Arg(kEffectAstroid)
@@ -192,8 +192,8 @@ void PreviewLatency(benchmark::State& state) {
         if (!shown) loop.exec();
         shown = false;
     };
-    const QString name = QString::fromUtf8(EffectRowOf(n)->name.data(),
-                                           static_cast<int>(EffectRowOf(n)->name.size()));
+    const QString name = QString::fromUtf8(EffectTable()[static_cast<std::size_t>(n)].name.data(),
+                                           static_cast<int>(EffectTable()[static_cast<std::size_t>(n)].name.size()));
     const auto found = w.Tree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
     if (found.isEmpty()) {
         state.SkipWithError("no such leaf");

@@ -32,6 +32,32 @@ constexpr std::size_t kCutTrials = 24;  // windows whose cuts are tried for each
 // Where block k of n starts along a side of `length`.
 int BlockStart(int k, int n, int length) { return static_cast<int>(static_cast<long long>(k) * length / n); }
 
+}  // namespace
+
+SynthesizeLayout SynthesizeBlocks(int sampleWidth, int sampleHeight, int width, int height) {
+    SynthesizeLayout l;
+    l.width = width;
+    l.height = height;
+    l.block = SynthesizeBlockSide(sampleWidth, sampleHeight, width, height);
+    l.overlap = std::max(2, l.block / 4);
+    const int step = l.block - l.overlap;
+    l.columns = (width + step - 1) / step;
+    l.rows = (height + step - 1) / step;
+    // The tile starts half a block into the torus, so its edges run through
+    // the middle of blocks, where the sample's own neighbours meet, rather
+    // than along the grid of cuts.
+    l.originX = l.block / 2 % width;
+    l.originY = l.block / 2 % height;
+    return l;
+}
+
+int SynthesizeLayout::ColumnStart(int c) const { return BlockStart(c, columns, width); }
+int SynthesizeLayout::RowStart(int r) const { return BlockStart(r, rows, height); }
+int SynthesizeLayout::ClosingColumns() const { return columns > 1 ? ColumnStart(columns - 1) + block - width : 0; }
+int SynthesizeLayout::ClosingRows() const { return rows > 1 ? RowStart(rows - 1) + block - height : 0; }
+
+namespace {
+
 struct Cuts {
     std::vector<int> left, right, top, bottom;  // empty: no cut on that side
     std::int64_t cost = 0;
@@ -83,22 +109,21 @@ Cuts BlockCuts(const PatchPixels& source, const PatchSpot& spot, const PatchPixe
 bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint32_t seed, TFastDIB& tile,
                        const std::function<bool(int)>& progress) {
     if (SynthesizeError(sample.Width(), sample.Height(), width, height)) return false;
-    const int b = SynthesizeBlockSide(sample.Width(), sample.Height(), width, height);
-    const int overlap = std::max(2, b / 4);
-    const int cols = (width + (b - overlap) - 1) / (b - overlap), rows = (height + (b - overlap) - 1) / (b - overlap);
+    const SynthesizeLayout layout = SynthesizeBlocks(sample.Width(), sample.Height(), width, height);
+    const int b = layout.block, cols = layout.columns, rows = layout.rows;
     const PatchPixels source = PackSurface(sample);
     const PatchPyramid pyramid(source, b);
     PatchPixels canvas(width, height);
     PatchRandom random(seed);
 
     for (int r = 0; r < rows; ++r) {
-        const int y0 = BlockStart(r, rows, height);
-        const int ovTop = r > 0 ? BlockStart(r - 1, rows, height) + b - y0 : 0;
-        const int ovBottom = r == rows - 1 && r > 0 ? y0 + b - height : 0;
+        const int y0 = layout.RowStart(r);
+        const int ovTop = r > 0 ? layout.RowStart(r - 1) + b - y0 : 0;
+        const int ovBottom = r == rows - 1 ? layout.ClosingRows() : 0;
         for (int c = 0; c < cols; ++c) {
-            const int x0 = BlockStart(c, cols, width);
-            const int ovLeft = c > 0 ? BlockStart(c - 1, cols, width) + b - x0 : 0;
-            const int ovRight = c == cols - 1 && c > 0 ? x0 + b - width : 0;
+            const int x0 = layout.ColumnStart(c);
+            const int ovLeft = c > 0 ? layout.ColumnStart(c - 1) + b - x0 : 0;
+            const int ovRight = c == cols - 1 ? layout.ClosingColumns() : 0;
             PatchPixels under(b, b);
             for (int i = 0; i < b; ++i)
                 for (int j = 0; j < b; ++j)
@@ -146,10 +171,7 @@ bool SynthesizeTexture(const TFastDIB& sample, int width, int height, std::uint3
         if (progress && !progress(100 * (r + 1) / rows)) return false;
     }
     if ((tile.Width() != width || tile.Height() != height) && !tile.TryAllocate(width, height)) return false;
-    // The tile starts half a block into the torus, so its edges run through
-    // the middle of blocks, where the sample's own neighbours meet, rather
-    // than along the grid of cuts.
-    const int sx = b / 2 % width, sy = b / 2 % height;
+    const int sx = layout.originX, sy = layout.originY;
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = tile.Row(y);
         const int from = (y + sy) % height;

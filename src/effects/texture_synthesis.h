@@ -31,6 +31,22 @@ std::optional<std::string> SynthesizeError(int sampleWidth, int sampleHeight, in
 // The side of the blocks for a sample and tile.
 int SynthesizeBlockSide(int sampleWidth, int sampleHeight, int width, int height);
 
+// Where the blocks lie on the torus the tile is cut from: their side, the
+// overlap of neighbours, the columns and rows of them, and the place on the
+// torus of the tile's top left pixel.
+struct SynthesizeLayout {
+    int block = 0, overlap = 0, columns = 0, rows = 0, originX = 0, originY = 0;
+    int width = 0, height = 0;
+    // The torus column / row where block column c / row r starts.
+    int ColumnStart(int c) const;
+    int RowStart(int r) const;
+    // How far the last column / row reaches over the first one across the
+    // wrap (0 with a single column / row): the overlap its closing cut runs in.
+    int ClosingColumns() const;
+    int ClosingRows() const;
+};
+SynthesizeLayout SynthesizeBlocks(int sampleWidth, int sampleHeight, int width, int height);
+
 // Makes `tile` (allocated here at width x height unless it has that size
 // already) from `sample`.  `progress`
 // (may be empty) gets a percent after each row of blocks and answers false

@@ -10,6 +10,7 @@ bool LogEditorModel::Load() {
     lines_ = read ? std::move(*lines) : std::vector<std::string>{};
     if (!read) doc_->host().ShowError(error);
     modified_ = false;
+    loaded_ = read;
     return read;
 }
 
@@ -19,6 +20,9 @@ void LogEditorModel::TextEdited(std::string_view text) {
 }
 
 bool LogEditorModel::Ok() {
+    // A log that could not be read is not overwritten with what the memo
+    // holds instead.
+    if (!loaded_) return false;
     std::string error;
     if (!WriteLogLines(doc_->LogFilePath(), lines_, &error)) {
         doc_->host().ShowError(error);

@@ -16,7 +16,8 @@ public:
     explicit LogEditorModel(WorkingDocument& doc) : doc_(&doc) {}
 
     // On showing: the log file's lines, modified flag cleared.  False (no
-    // lines, error shown) when the file cannot be read.
+    // lines, error shown) when the file cannot be read or is too large to
+    // show; then Ok writes nothing and the window closes.
     bool Load();
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -28,7 +29,8 @@ public:
 
     // bOK: rewrites the log file with the lines (CR LF each) and clears the
     // flag.  True when the window may close; on an error it is shown and the
-    // window stays open with the text.
+    // window stays open with the text.  False, writing nothing, when the log
+    // was not read.
     bool Ok();
     // bCancel: clears the flag (the window then closes without asking).
     void Cancel() { modified_ = false; }
@@ -42,4 +44,5 @@ private:
     WorkingDocument* doc_;
     std::vector<std::string> lines_;
     bool modified_ = false;
+    bool loaded_ = false;
 };

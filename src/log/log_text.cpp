@@ -1,5 +1,7 @@
 #include "log/log_text.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstdio>
 
@@ -7,10 +9,29 @@
 
 #include "document/activity_log.h"
 
-std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error) {
+namespace {
+
+// A size in whole megabytes (MiB), rounded up: "65 MB".
+std::string MegabytesText(std::uintmax_t bytes) {
+    return std::to_string((bytes + (std::uintmax_t(1) << 20) - 1) >> 20) + " MB";
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error,
+                                                     std::uintmax_t maxBytes) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         if (error) *error = LogIoError(path);
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) > maxBytes) {
+        std::fclose(f);
+        if (error)
+            *error = "The log " + path + " is too large to show here (" +
+                     MegabytesText(static_cast<std::uintmax_t>(st.st_size)) + "; the log windows show up to " +
+                     MegabytesText(maxBytes) + ").";
         return std::nullopt;
     }
     std::string data;

@@ -2,6 +2,7 @@
 // Reading and writing the log's text as lines, shared by the viewer and the
 // editor.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,10 +12,16 @@ inline constexpr std::string_view kNothingToSave = "Nothing to Save!";
 inline constexpr std::string_view kTextFileFilter = "Text files (*.txt)";
 inline constexpr std::string_view kTextFileExt = "txt";
 
+// The most a log window reads: a larger log is refused with a message
+// (Replay Log reads a log of any size line by line).
+inline constexpr std::uintmax_t kMaxShownLogBytes = std::uintmax_t(64) << 20;
+
 // The file's lines.  A line ends at CR LF, LF or a lone CR; a last line
 // without an end counts; a Ctrl+Z (code 26) ends the text as it does for the
-// log's writer.  nullopt with `error` set when the file cannot be read.
-std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error);
+// log's writer.  nullopt with `error` set when the file cannot be read or
+// holds more than `maxBytes`.
+std::optional<std::vector<std::string>> ReadLogLines(const std::string& path, std::string* error,
+                                                     std::uintmax_t maxBytes = kMaxShownLogBytes);
 // Writes every line followed by CR LF, replacing the file through a
 // temporary one (a failure leaves the old file untouched).  False with
 // `error` set on failure.

@@ -64,7 +64,13 @@ int TfELog::Run() { return exec(); }
 void TfELog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     if (event->spontaneous()) return;
-    model_.Load();
+    // A log that cannot be read (or is too large to show) has been reported:
+    // there is nothing to edit, and OK must not overwrite it.
+    if (!model_.Load()) {
+        QMetaObject::invokeMethod(
+            this, [this] { reject(); }, Qt::QueuedConnection);
+        return;
+    }
     {
         const QSignalBlocker quiet(mLog_);
         mLog_->setPlainText(QText(TextFromLines(model_.Lines())));

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <filesystem>
@@ -12,6 +14,7 @@
 #include "commands/command_table.h"
 #include "commands/log_replay.h"
 #include "effects/seam_meter.h"
+#include "effects/seamless.h"
 #include "effects/synthesize_commands.h"
 #include "effects/texture_synthesis.h"
 #include "io/image_files.h"
@@ -28,6 +31,46 @@ using namespace patch_pictures;
 
 
 namespace {
+
+// Diagonal stripes of three waves, smooth along them and steep across, whose
+// periods no block side divides: a block whose window does not continue
+// what its overlaps hold breaks them where it meets its neighbours.
+TFastDIB Stripes(int w, int h, double across, double down) {
+    TFastDIB d(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const double t = 2 * M_PI * (x / across + y / down);
+            auto wave = [](double v) { return static_cast<std::uint8_t>(std::lround(128 + 90 * v)); };
+            d.PutPixel(y, x, MakePixel(wave(std::sin(t)), wave(std::sin(t + 2)), wave(std::cos(t / 2 + 1))));
+        }
+    return d;
+}
+
+// The largest channel difference of two neighbours (across or down).
+int Step(TPixel24 a, TPixel24 b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+
+// The largest step between neighbours inside the picture.
+int LargestStep(const TFastDIB& p) {
+    int most = 0;
+    for (int y = 0; y < p.Height(); ++y)
+        for (int x = 0; x < p.Width(); ++x) {
+            if (x + 1 < p.Width()) most = std::max(most, Step(p.PixelAt(y, x), p.PixelAt(y, x + 1)));
+            if (y + 1 < p.Height()) most = std::max(most, Step(p.PixelAt(y, x), p.PixelAt(y + 1, x)));
+        }
+    return most;
+}
+
+// The share of the tile's pixels whose step to their right or lower
+// neighbour, round the wrap, exceeds `limit`.
+double ShareOfBreaks(const TFastDIB& tile, int limit) {
+    const int w = tile.Width(), h = tile.Height();
+    int breaks = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            breaks += Step(tile.PixelAt(y, x), tile.PixelAt(y, (x + 1) % w)) > limit ||
+                      Step(tile.PixelAt(y, x), tile.PixelAt((y + 1) % h, x)) > limit;
+    return static_cast<double>(breaks) / (static_cast<double>(w) * h);
+}
 
 // The size dialog answered with a custom size and OK.
 std::function<bool(SizerModel&)> Answer(int w, int h) {
@@ -61,6 +104,45 @@ TEST(Synthesize, MakesASeamlessTileOfTheSizeAskedFromThePicturesOwnPixels) {
         }
     }
     EXPECT_LE(MeasureSeam(SynthesizeTexture(sample, 200, 150, 0)).total, 1.05);
+}
+
+TEST(Synthesize, EachBlockContinuesWhatItsOverlapsHold) {
+    // Measured: 1.5 % to 3.2 % of the pixels step further than the sample
+    // ever does (where blocks meet along their cuts and where the tile
+    // closes); with blocks chosen without regard to their overlaps, 17.8 %
+    // to 19.7 %.
+    const TFastDIB sample = Stripes(64, 64, 16, 23);
+    const int largest = LargestStep(sample);
+    for (const auto& [w, h] : {std::pair{100, 90}, std::pair{150, 70}})
+        for (std::uint32_t seed = 0; seed < 4; ++seed) {
+            const TFastDIB tile = SynthesizeTexture(sample, w, h, seed);
+            EXPECT_LT(ShareOfBreaks(tile, largest), 0.08) << w << "x" << h << " seed " << seed;
+        }
+}
+
+TEST(Synthesize, TheLastColumnAndRowCloseOntoTheFirstAlongACut) {
+    // The last column of blocks reaches across the right edge over the
+    // first one, and the last row across the bottom over the first: each
+    // replaces only the pixels before its closing cut.  Shifted so that the
+    // ends of those overlaps lie on the tile's wrap edges, the seam meter
+    // reads the first column's and row's own neighbours there (measured:
+    // left-right 1.25 to 1.35, top-bottom 0.58 to 0.65, the stripes being
+    // steeper across than down).  Pasted whole, without their cuts, the
+    // closing blocks meet them in a straight line: left-right 3.3 to 4.2,
+    // top-bottom 1.9 to 3.3.
+    const TFastDIB sample = Stripes(64, 64, 13, 29);
+    for (const auto& [w, h] : {std::pair{100, 90}, std::pair{150, 70}})
+        for (std::uint32_t seed = 0; seed < 4; ++seed) {
+            const SynthesizeLayout layout = SynthesizeBlocks(64, 64, w, h);
+            ASSERT_GT(layout.ClosingColumns(), 1);
+            ASSERT_GT(layout.ClosingRows(), 1);
+            TFastDIB tile = SynthesizeTexture(sample, w, h, seed);
+            WrapShift(tile, ((layout.ClosingColumns() - layout.originX) % w + w) % w,
+                      ((layout.ClosingRows() - layout.originY) % h + h) % h);
+            const SeamScores closing = MeasureSeam(tile);
+            EXPECT_LT(closing.leftRight, 2.0) << w << "x" << h << " seed " << seed;
+            EXPECT_LT(closing.topBottom, 1.2) << w << "x" << h << " seed " << seed;
+        }
 }
 
 TEST(Synthesize, TheSameSeedGivesTheSameBytesOnAnyNumberOfThreads) {

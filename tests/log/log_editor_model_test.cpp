@@ -7,6 +7,7 @@
 
 #include "commands/session_commands.h"
 #include "log/log_commands.h"
+#include "log/log_text.h"
 #include "support/test_support.h"
 
 namespace {
@@ -127,6 +128,22 @@ TEST_F(LogEditor, AnUnreadableLogIsReported) {
     EXPECT_FALSE(editor.Load());
     EXPECT_EQ(host.errors.size(), 1u);
     EXPECT_TRUE(editor.Lines().empty());
+}
+
+// A log too large for the window is refused with a message, and OK then
+// writes nothing: the log is not replaced by the empty memo.
+TEST_F(LogEditor, ALogTooLargeToShowIsReportedAndOkLeavesIt) {
+    PutLog("a\r\n");
+    const std::uintmax_t size = kMaxShownLogBytes + 1;
+    std::filesystem::resize_file(doc.LogFilePath(), size);  // sparse: no disk taken
+    EXPECT_FALSE(editor.Load());
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find("too large to show"), std::string::npos) << host.errors[0];
+    EXPECT_NE(host.errors[0].find(doc.LogFilePath()), std::string::npos) << host.errors[0];
+    EXPECT_TRUE(editor.Lines().empty());
+    editor.TextEdited("x");
+    EXPECT_FALSE(editor.Ok());
+    EXPECT_EQ(std::filesystem::file_size(doc.LogFilePath()), size);
 }
 
 }  // namespace

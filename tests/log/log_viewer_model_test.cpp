@@ -70,6 +70,17 @@ TEST(LogText, WritesEachLineWithCrLf) {
     EXPECT_FALSE(ReadLogLines(TempFolder() + "/missing.txt", &error));
 }
 
+// The log windows read a log up to a size and refuse a larger one with its
+// size in the message; a log of exactly that size is read.
+TEST(LogText, ALogLargerThanTheWindowsShowIsRefused) {
+    const std::string path = TempFolder() + "/big.txt";
+    ASSERT_TRUE(WriteLogLines(path, {"one", "two"}, nullptr));  // 10 bytes
+    std::string error;
+    EXPECT_EQ(ReadLogLines(path, &error, 10), (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(ReadLogLines(path, &error, 9));
+    EXPECT_EQ(error, "The log " + path + " is too large to show here (1 MB; the log windows show up to 1 MB).");
+}
+
 TEST(LogViewerNames, PictureNameFollowsTheTextFile) {
     struct Case {
         const char* path;
