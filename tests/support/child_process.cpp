@@ -112,3 +112,11 @@ ChildResult RunProgramInChild(const std::vector<ChildLimit>& limits, const std::
     close(fds[1]);
     return Wait(pid, fds[0]);
 }
+
+pid_t EndedProcess() {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return child;
+}

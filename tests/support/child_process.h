@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 struct ChildResult {
     bool exited = false;   // exited normally (else killed by a signal)
@@ -46,3 +47,6 @@ constexpr bool BuiltWithAddressSanitizer() {
     return false;
 #endif
 }
+
+// A process id that no longer runs: a child that has ended and been reaped.
+pid_t EndedProcess();

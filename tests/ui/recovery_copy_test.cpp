@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include "support/child_process.h"
+
 #include "io/bmp_file.h"
 #include "io/file_commands.h"
 #include "io/image_files.h"
@@ -37,15 +39,6 @@ bool RunUntil(const std::function<bool()>& done) {
         QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
     }
     return true;
-}
-
-// A process id that no longer runs: a child that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
 }
 
 std::string LeftCopyOf(const std::string& folder, pid_t pid) {

@@ -331,15 +331,6 @@ TEST(WindowSignal, ACommandsOpenDialogIsNotWaitedFor) {
     EXPECT_NE(ReadFile(home + "/VornTile.ini").find("[MainForm]"), std::string::npos);
 }
 
-// A process id that no longer runs: a child that has ended and been reaped.
-pid_t EndedProcess() {
-    const pid_t child = ::fork();
-    if (child == 0) ::_exit(0);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return child;
-}
-
 // A signal while the start asks whether to recover what a crashed session
 // left (after opening the picture named on the command line): the question
 // is not taken as answered, the left picture stays for the next start, and
