@@ -148,13 +148,9 @@ TEST(QuiltSeamlessCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) 
     const std::string log = f.LogText();
     EXPECT_EQ(log, "Quilt Seamless, Band 8\r\nQuilt Seamless, Band 12, Seed 77\r\n");
 
-    ScriptedHost outer;
-    ReplayHost host(outer);
-    Session again(host);
-    again.TakeNewPicture(TFastDIB(cut));
-    const ReplayResult r = ReplayPlan(again, host, PlanReplay(ReadLogEntries(log)), {});
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(SameImage(again.WorkImage, twice));
+    const ReplayedLog again(cut, log);
+    EXPECT_TRUE(again.result.ok) << again.result.error;
+    EXPECT_TRUE(SameImage(again.doc.WorkImage, twice));
 }
 
 TEST(QuiltSeamlessCommand, CancelAndRefusalChangeNothing) {

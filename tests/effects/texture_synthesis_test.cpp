@@ -186,13 +186,9 @@ TEST(SynthesizeCommand, IsOneUndoStepWithItsLogLineAndReplaysToTheSameBytes) {
     const std::string log = f.LogText();
     EXPECT_EQ(log, "Synthesize, Width 100, Height 80\r\nSynthesize, Width 70, Height 50, Seed 9\r\n");
 
-    ScriptedHost outer;
-    ReplayHost host(outer);
-    Session again(host);
-    again.TakeNewPicture(TFastDIB(sample));
-    const ReplayResult r = ReplayPlan(again, host, PlanReplay(ReadLogEntries(log)), {});
-    EXPECT_TRUE(r.ok) << r.error;
-    EXPECT_TRUE(SameImage(again.WorkImage, result));
+    const ReplayedLog again(sample, log);
+    EXPECT_TRUE(again.result.ok) << again.result.error;
+    EXPECT_TRUE(SameImage(again.doc.WorkImage, result));
 }
 
 TEST(SynthesizeCommand, CancelRefusalsAndAClosedDialogChangeNothing) {

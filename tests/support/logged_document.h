@@ -14,6 +14,7 @@
 
 #include "commands/command_table.h"
 #include "commands/dispatch.h"
+#include "commands/log_replay.h"
 #include "commands/session_commands.h"
 #include "commands/panel_model.h"
 #include "support/test_support.h"
@@ -69,3 +70,16 @@ inline bool RunRowNamed(LoggedDocument& f, std::string_view name,
 inline std::function<bool(Session&)> EffectRowRoutine(int n) {
     return [n](Session& doc) { return CallEffectRoutine(doc, n); };
 }
+
+// A log's text replayed on a fresh session over `start`, with no options: the
+// session afterwards and what the replay answered.
+struct ReplayedLog {
+    ScriptedHost outer;
+    ReplayHost host{outer};
+    Session doc{host};
+    ReplayResult result;
+    ReplayedLog(TFastDIB start, const std::string& log) {
+        doc.TakeNewPicture(std::move(start));
+        result = ReplayPlan(doc, host, PlanReplay(ReadLogEntries(log)), {});
+    }
+};

@@ -5,6 +5,7 @@
 #include "commands/log_replay.h"
 #include "commands/session_commands.h"
 #include "log/log_text.h"
+#include "support/logged_document.h"
 #include "support/sketch.h"
 #include "support/test_support.h"
 #include "tools/drawing_tools.h"
@@ -146,13 +147,9 @@ TEST(CloneTool, WithWrapToolsTheSourceAndTheStrokeWrapAndTheReplayDrawsTheSame) 
         }
         const std::string log = c.LogText();
 
-        ScriptedHost outer;
-        ReplayHost host(outer);
-        Session again(host);
-        again.TakeNewPicture(FromSketch(kRows, Letters()));
-        const ReplayResult r = ReplayPlan(again, host, PlanReplay(ReadLogEntries(log)), {});
-        ASSERT_TRUE(r.ok) << r.error << " " << log;
-        EXPECT_EQ(Sketch(again.WorkImage, Letters()), painted) << log;
-        EXPECT_FALSE(again.WrapTools) << "the replay puts the setting back";
+        const ReplayedLog again(FromSketch(kRows, Letters()), log);
+        ASSERT_TRUE(again.result.ok) << again.result.error << " " << log;
+        EXPECT_EQ(Sketch(again.doc.WorkImage, Letters()), painted) << log;
+        EXPECT_FALSE(again.doc.WrapTools) << "the replay puts the setting back";
     }
 }

@@ -182,14 +182,23 @@ TEST(ToolBoxWindow, EveryEffectNameShowsWholeAboveThePreviewBox) {
     EXPECT_EQ(name->text().toStdString(), longer);
 }
 
+namespace {
+
+// The window shown with the tool box's colour sliders out.
+TfToolBox* ShownWithSliders(TfVornTile& w) {
+    ShowAndSettle(w);
+    w.Action("bColor")->trigger();
+    QApplication::processEvents();
+    return w.ToolBox();
+}
+
+}  // namespace
+
 // With the colour sliders shown, the narrow tool box keeps each slider's
 // caption whole; the bar between it and its amount gives way.
 TEST(ToolBoxWindow, TheSliderCaptionsShowWhole) {
     TfVornTile w;
-    ShowAndSettle(w);
-    TfToolBox* box = w.ToolBox();
-    w.Action("bColor")->trigger();
-    QApplication::processEvents();
+    TfToolBox* box = ShownWithSliders(w);
     EXPECT_EQ(box->frameGeometry().width(), TfToolBox::kDesignedWidth);
     for (const char* name : {"sbBright", "sbContrast", "sbSaturation", "sbRed", "sbGreen", "sbBlue"}) {
         auto* caption = box->findChild<Label3D*>(QString(name) + "Caption");
@@ -252,10 +261,7 @@ TEST(ColourSliderAmounts, ShowTheAmountBesideEachSlider) {
 TEST(ColourSliderAmounts, ADragMovesOneStepPerPixelAndKeysKeepTheirSteps) {
     TfVornTile w;
     w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
-    ShowAndSettle(w);
-    TfToolBox* box = w.ToolBox();
-    w.Action("bColor")->trigger();
-    QApplication::processEvents();
+    TfToolBox* box = ShownWithSliders(w);
     auto* bar = qobject_cast<FineScrollBar*>(box->Slider(0));
     ASSERT_NE(bar, nullptr);
     QStyleOptionSlider option;
@@ -456,10 +462,7 @@ TEST(EffectTreeView, FollowsTheEffectsMenu) {
 TEST(ColourSliderAmounts, ATypedAmountMovesTheSliderAsOneScrollEvent) {
     TfVornTile w;
     w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
-    ShowAndSettle(w);
-    TfToolBox* box = w.ToolBox();
-    w.Action("bColor")->trigger();
-    QApplication::processEvents();
+    TfToolBox* box = ShownWithSliders(w);
     struct Case {
         int slider;
         const char* typed;
@@ -498,12 +501,9 @@ TEST(ColourSliderAmounts, ATypedAmountMovesTheSliderAsOneScrollEvent) {
 TEST(ColourSliderAmounts, AcceptKeepsThePreviewAndLogsTheSlidersLine) {
     TfVornTile w;
     w.Document().TakeNewPicture(Flat(5, 5, MakePixel(100, 100, 100)));
-    ShowAndSettle(w);
     const std::string log = TempFolder() + "/VornLog.txt";
     ASSERT_TRUE(w.Document().Log.StartNew(log, nullptr));
-    TfToolBox* box = w.ToolBox();
-    w.Action("bColor")->trigger();
-    QApplication::processEvents();
+    TfToolBox* box = ShownWithSliders(w);
     for (const auto& [slider, typed] : {std::pair{0, "20"}, std::pair{5, "-7"}}) {
         QLineEdit* field = box->SliderValue(slider);
         field->setFocus();
