@@ -116,22 +116,22 @@ TEST(PanelModel, EveryEffectsConfiguration) {
         EXPECT_EQ(panel.lblEffect, name) << what;
         EXPECT_EQ(host.status[4], name) << what;
         const auto it = rows.find(n);
-        const PanelSpec& spec = EffectTable()[static_cast<std::size_t>(n)].panel;
-        EXPECT_EQ(PanelModel::HasParameters(n), it != rows.end() || spec.Shown()) << what;
-        if (it == rows.end() && !spec.Shown()) {
+        const PanelSpec& layout = EffectTable()[static_cast<std::size_t>(n)].panel;
+        EXPECT_EQ(PanelModel::HasParameters(n), it != rows.end() || layout.Shown()) << what;
+        if (it == rows.end() && !layout.Shown()) {
             EXPECT_EQ(panel.lblHelp, "No User Settings") << what;
             ExpectNoFields(panel, what);
             continue;
         }
         if (it == rows.end()) {
             // An effect not listed above: its row's help line and labels.
-            EXPECT_EQ(panel.lblHelp, spec.help) << what;
+            EXPECT_EQ(panel.lblHelp, layout.help) << what;
             const PanelEdit* edits[] = {&panel.eAmtMain, &panel.eAmtSecond, &panel.ePeaks2, &panel.eHeight2,
                                         &panel.eYPos};
             for (std::size_t i = 0; i < 5; ++i) {
-                EXPECT_EQ(edits[i]->visible, spec.fields[i].value.Used()) << what << " field " << i;
-                if (spec.fields[i].value.Used()) {
-                    EXPECT_EQ(edits[i]->label, spec.fields[i].label) << what;
+                EXPECT_EQ(edits[i]->visible, layout.fields[i].value.Used()) << what << " field " << i;
+                if (layout.fields[i].value.Used()) {
+                    EXPECT_EQ(edits[i]->label, layout.fields[i].label) << what;
                 }
             }
             continue;
@@ -320,18 +320,18 @@ std::set<std::string> RestoredKeys(const EffectStore& s) {
 // What the "D" button of an effect not listed below restores: its own value
 // and the values its row's fields, check box and trace colour name.
 std::set<std::string> ValuesNamedByThePanel(int n) {
-    const PanelSpec& spec = EffectTable()[static_cast<std::size_t>(n)].panel;
+    const PanelSpec& layout = EffectTable()[static_cast<std::size_t>(n)].panel;
     std::set<std::string> keys = {"EffectVals" + std::to_string(n)};
     auto add = [&keys](const PanelValue& v) {
         if (v.ev >= 0) keys.insert("EffectVals" + std::to_string(v.ev));
         if (!v.key.empty()) keys.insert(std::string(v.key));
     };
-    for (const PanelField& f : spec.fields) {
+    for (const PanelField& f : layout.fields) {
         add(f.value);
         add(f.unpeaked);
     }
-    if (!spec.checkKey.empty()) keys.insert(std::string(spec.checkKey));
-    if (spec.extras & kPenToTrace) keys.insert("TrColVal");
+    if (!layout.checkKey.empty()) keys.insert(std::string(layout.checkKey));
+    if (layout.extras & kPenToTrace) keys.insert("TrColVal");
     return keys;
 }
 
